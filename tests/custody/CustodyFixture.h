@@ -3,6 +3,7 @@
 // test's engine holding the custody items C1 "Chair" / "كرسي" and C2 "Desk" / "مكتب" (unit 1).
 #include "server/services/custody/CustodyStockServices.h"
 #include "tests/security/SecurityFixture.h"
+#include "tests/support/SharedServers.h"
 #include "tests/stock/StockFixture.h"
 
 #include <QTest>
@@ -131,6 +132,23 @@ public:
         }
     }
 };
+
+} // namespace norvane::test
+
+namespace norvane::test {
+
+// What the custody document cases fill or change, children before parents: a class sharing one
+// of these servers (SharedServers) has them put back before each case.
+inline QStringList custodyDocumentTables()
+{
+    return {QStringLiteral("Custody_Trans_b"), QStringLiteral("Custody_Trans_a"),
+            QStringLiteral("CustodyStock_b"),  QStringLiteral("CustodyStock_a"),
+            QStringLiteral("Custody_stock"),   QStringLiteral("Custody_ledger"),
+            QStringLiteral("Custodys_prices"), QStringLiteral("Custodys_units"),
+            QStringLiteral("Custody_List"),    QStringLiteral("Employees"),
+            QStringLiteral("Firms"),           QStringLiteral("secUsersList"),
+            QStringLiteral("Settings"),        QStringLiteral("Issued_Ids")};
+}
 
 } // namespace norvane::test
 

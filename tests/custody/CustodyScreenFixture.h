@@ -23,6 +23,26 @@ inline QStringList custodyScreenTables()
 }
 using CustodyScreenServers = SharedServers<StockScreenServer>;
 
+// The master tables the custody screens' cases fill or change, and the session's tables.
+inline QStringList custodyMasterTables()
+{
+    return QStringList{QStringLiteral("Emp_Docs"),
+                       QStringLiteral("Custody_Trans_b"),
+                       QStringLiteral("Custody_Trans_a"),
+                       QStringLiteral("Assets"),
+                       QStringLiteral("Makers"),
+                       QStringLiteral("Dealers"),
+                       QStringLiteral("Employees"),
+                       QStringLiteral("Table_02"),
+                       QStringLiteral("Firms"),
+                       QStringLiteral("Lists"),
+                       QStringLiteral("LNational"),
+                       QStringLiteral("L02"),
+                       QStringLiteral("L04"),
+                       QStringLiteral("L05")}
+           + custodyScreenTables();
+}
+
 struct CustodyScreenSession {
     explicit CustodyScreenSession(StockScreenServer &s) : server(s)
     {

@@ -53,6 +53,7 @@ class tst_assetclasses : public QObject
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
     void texts();
     void numbering();
     void find_data();
@@ -61,6 +62,10 @@ private slots:
     void newInstanceOpener();
     void serverRights();
     void screenshots();
+
+private:
+    // One server per engine; what the cases change is put back before each case.
+    test::CustodyScreenServers m_servers{test::securityDatabase(), test::custodyMasterTables()};
 };
 
 void tst_assetclasses::texts()
@@ -79,7 +84,7 @@ void tst_assetclasses::texts()
 // no name at all is refused with message 1 and nothing is written.
 void tst_assetclasses::numbering()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     MasterCardModel m(custody::TList05());
     QVERIFY(m.load(0));
@@ -125,7 +130,7 @@ void tst_assetclasses::find()
 {
     QFETCH(QString, typed);
     QFETCH(int, found);
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     MasterCardModel m(custody::TList05());
     QVERIFY(m.load(0));
     addClass(m, u"أثاث"_s, u"Furniture"_s);
@@ -153,7 +158,7 @@ void tst_assetclasses::find()
 // editable and deleted. Going to an absent number shows message 5 and keeps the cursor.
 void tst_assetclasses::classInUse()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     MasterCardModel m(custody::TList05());
     QVERIFY(m.load(0));
@@ -194,7 +199,7 @@ void tst_assetclasses::classInUse()
 // and none opens when there is none.
 void tst_assetclasses::newInstanceOpener()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     custody::installCodeListOpeners();
     const auto cleanUp = qScopeGuard([] {
         for (const auto &card : openCards())
@@ -217,7 +222,7 @@ void tst_assetclasses::newInstanceOpener()
 // only another list's rights is refused on the server whatever his client does.
 void tst_assetclasses::serverRights()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     s.session.reset();
     {
         auto keeper = server.screenUserSession(u"List05"_s);
@@ -241,7 +246,7 @@ void tst_assetclasses::screenshots()
 {
     if (test::currentEngine() != db::Engine::SQLite)
         QSKIP("the screen looks the same on both engines");
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     server.db.connection().exec(u"INSERT INTO L05 (Item_id, Name_a, Name_e)"
                                 " VALUES (1, 'أثاث', 'Furniture')"_s);
     QPointer<MasterCard> card = new MasterCard(custody::TList05());

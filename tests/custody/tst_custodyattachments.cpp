@@ -62,17 +62,22 @@ class tst_custodyattachments : public QObject
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
     void unsavedReceiptHasNoDocuments();
     void numberedUnderTheFullKey();
     void copyOutNames_data();
     void copyOutNames();
     void refusedUpload();
     void panel();
+
+private:
+    // One server per engine; what the cases change is put back before each case.
+    test::CustodyScreenServers m_servers{test::securityDatabase(), test::custodyMasterTables()};
 };
 
 void tst_custodyattachments::unsavedReceiptHasNoDocuments()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     AttachedDocuments docs(AttachedDocuments::custodyReceipt());
     QVERIFY(docs.open(DocumentOwner::custodyReceipt(1, 1, 0, {}, {})));
     QVERIFY_THROWS_EXCEPTION(n47::EAbort, docs.addRow());
@@ -87,7 +92,7 @@ void tst_custodyattachments::unsavedReceiptHasNoDocuments()
 // of the same number starts again at 1. Each file is stored and copies back out unchanged.
 void tst_custodyattachments::numberedUnderTheFullKey()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     QTemporaryDir dir;
     AttachedDocuments docs(AttachedDocuments::custodyReceipt());
@@ -154,7 +159,7 @@ void tst_custodyattachments::copyOutNames()
     QFETCH(QString, name);
     QFETCH(QString, extension);
     QFETCH(QString, pattern);
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     QTemporaryDir dir;
     AttachedDocuments docs(AttachedDocuments::custodyReceipt());
     QVERIFY(docs.open(Store2));
@@ -178,7 +183,7 @@ void tst_custodyattachments::copyOutNames()
 // stored name, the reason is shown, and nothing says the upload was done.
 void tst_custodyattachments::refusedUpload()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     c.exec(u"DELETE FROM Settings WHERE Setting_id = 2"_s);
     c.exec(u"INSERT INTO Settings (Setting_id, Setting_name, Setting_value, Dept_ID, User_ID)"
@@ -206,7 +211,7 @@ void tst_custodyattachments::refusedUpload()
 // languages.
 void tst_custodyattachments::panel()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     QTemporaryDir dir, out;
     AttachedDocuments docs(AttachedDocuments::custodyReceipt());

@@ -57,6 +57,7 @@ class tst_custodycodelists : public QObject
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
     void texts();
     void numbering_data();
     void numbering();
@@ -67,6 +68,10 @@ private slots:
     void newInstanceOpener();
     void serverRights();
     void screenshots();
+
+private:
+    // One server per engine; what the cases change is put back before each case.
+    test::CustodyScreenServers m_servers{test::securityDatabase(), test::custodyMasterTables()};
 };
 
 void tst_custodycodelists::texts()
@@ -105,7 +110,7 @@ void tst_custodycodelists::numbering()
     QFETCH(QString, command);
     QFETCH(QString, table);
     QFETCH(int, next);
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     MasterCardModel m(list(command));
     QVERIFY(m.load(0));
     QCOMPARE(m.dataSet().state(), DataSetState::Browse);
@@ -154,7 +159,7 @@ void tst_custodycodelists::inUse()
     QFETCH(QString, command);
     QFETCH(int, used);
     QFETCH(QString, referrer);
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     MasterCardModel m(list(command));
     QVERIFY(m.load(0));
@@ -201,7 +206,7 @@ void tst_custodycodelists::findByName()
 {
     QFETCH(QString, typed);
     QFETCH(int, found);
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     MasterCardModel m(custody::TCustodyType());
     QVERIFY(m.load(0));
     addRow(m, 0, u"مالية"_s, u"Financial"_s);
@@ -224,7 +229,7 @@ void tst_custodycodelists::findByName()
 // open one comes to the front.
 void tst_custodycodelists::newInstanceOpener()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     custody::installCodeListOpeners();
     const auto cleanUp = qScopeGuard([] {
         for (const auto &card : openCards(u"CustodyType"_s))
@@ -254,7 +259,7 @@ void tst_custodycodelists::newInstanceOpener()
 // save a type on the server, whatever his client does.
 void tst_custodycodelists::serverRights()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     s.session.reset();
     auto seller = server.screenUserSession(u"Custody_status"_s);
     MasterCardModel states(custody::TCustodystatus());
@@ -280,7 +285,7 @@ void tst_custodycodelists::screenshots()
 {
     if (test::currentEngine() != db::Engine::SQLite)
         QSKIP("the screens look the same on both engines");
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     server.db.connection().exec(u"INSERT INTO Custody_Type (Custody_Type_id, Name_a, Name_e)"
                                 " VALUES (3, 'مالية', 'Financial')"_s);
     for (const MasterScreen *list : custody::custodyCodeLists()) {

@@ -54,10 +54,11 @@ class TestCustodyQueries : public QObject
     Q_OBJECT
 private slots:
     void initTestCase_data() { norvane::test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
 
     void quantities()
     {
-        NV_CUSTODY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Custody c = server.client();
         const bool previous = shared::SetupData().UseExpireDate;
         const auto restore = qScopeGuard([&] { shared::SetupData().UseExpireDate = previous; });
@@ -93,7 +94,7 @@ private slots:
     void consumed()
     {
         clock::FixedClock fixed(QDateTime(QDate(2024, 4, 2), QTime(9, 0)));
-        NV_CUSTODY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Custody c = server.client();
         // Type 7 lines: 5 out on 15 March, 1 back on 20 March; February's is outside the window.
         server.document(12, 7, 1, {{"C1", 5}}, false, 3);
@@ -105,7 +106,7 @@ private slots:
 
     void prices()
     {
-        NV_CUSTODY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Custody c = server.client();
         const auto prices = [&](int unit) {
             const QList<rpc::Value> r =
@@ -149,7 +150,7 @@ private slots:
         QFETCH(qint64, newSize);
         QFETCH(bool, done);
         QFETCH(QString, line);
-        NV_CUSTODY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Custody c = server.client();
         server.document(12, 1, 1, {{"C1", 12}, {"C2", 12}}, true);
         server.db.connection().exec(
@@ -168,7 +169,7 @@ private slots:
 
     void checks()
     {
-        NV_CUSTODY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Custody c = server.client();
         const auto problem = [&] { return c.call("GetCustodysStockProblem").last().toString(); };
         // Receipts of employees 12 and 13 and an issue of 12, posted as the screens do.
@@ -207,7 +208,7 @@ private slots:
     void stocktaking()
     {
         clock::FixedClock fixed(QDateTime(QDate(2024, 4, 2), QTime(9, 0)));
-        NV_CUSTODY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Custody c = server.client();
         QVERIFY(c.add("12", "C1", units(10)));
         QVERIFY(c.add("12", "C2", units(5)));
@@ -252,6 +253,11 @@ private slots:
         QVERIFY(c.error().startsWith(QStringLiteral("[AdaptStocktaking]\r\n")));
         QCOMPARE(server.count("Custody_Trans_a"), 1);
     }
+
+private:
+    // One server per engine; what the cases change is put back before each case.
+    norvane::test::SharedServers<norvane::test::CustodyServer> m_servers{
+        norvane::test::securityDatabase(), norvane::test::custodyDocumentTables()};
 };
 
 QTEST_GUILESS_MAIN(TestCustodyQueries)

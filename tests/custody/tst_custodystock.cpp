@@ -11,12 +11,13 @@ class TestCustodyStock : public QObject
     Q_OBJECT
 private slots:
     void initTestCase_data() { norvane::test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
 
     void postings_data() { addTransportRows(); }
     void postings()
     {
         QFETCH(bool, http);
-        NV_CUSTODY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Custody custody = server.client(http);
 
         // A reversal on a missing key is refused with balance 0 and makes no row.
@@ -126,7 +127,7 @@ private slots:
         QFETCH(QString, firm);
         QFETCH(QString, emp);
         QFETCH(QString, store);
-        NV_CUSTODY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Custody custody = server.client();
         QVERIFY_THROWS_EXCEPTION(
             rpc::Error, custody.call("DoAddToStock", {firm, emp, store, "C1", qint32(0), qint32(0),
@@ -141,7 +142,7 @@ private slots:
 
     void ledger()
     {
-        NV_CUSTODY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Custody custody = server.client();
         custody.ledger("13", "C1", 2024, 1, units(5), units(0));
         custody.ledger("12", "C1", 2024, 1, units(10), units(0));
@@ -168,7 +169,7 @@ private slots:
     void moves()
     {
         QFETCH(bool, http);
-        NV_CUSTODY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Custody custody = server.client(http);
         // A four-line receipt of employee 12, posted as a screen does; C2's line 3 was issued
         // since, so it cannot leave.
@@ -201,7 +202,7 @@ private slots:
 
     void deletion()
     {
-        NV_CUSTODY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Custody custody = server.client();
         const auto del = [&](int type, int id) {
             return custody
@@ -257,7 +258,7 @@ private slots:
 
     void transferDeletion()
     {
-        NV_CUSTODY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Custody custody = server.client();
         // Employee 12 sent 4 of C1 to employee 13, who has used 1 since.
         server.document(12, 4, 9, {{"C1", 4}}, false);
@@ -285,6 +286,11 @@ private slots:
                      .last()
                      .toBool());
     }
+
+private:
+    // One server per engine; what the cases change is put back before each case.
+    norvane::test::SharedServers<norvane::test::CustodyServer> m_servers{
+        norvane::test::securityDatabase(), norvane::test::custodyDocumentTables()};
 };
 
 QTEST_GUILESS_MAIN(TestCustodyStock)

@@ -108,6 +108,7 @@ class tst_departmenttrees : public QObject
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
     void texts();
     void departmentsAdding();
     void departmentsDeleting_data();
@@ -121,6 +122,10 @@ private slots:
     void picker();
     void scriptedPicker();
     void screenshots();
+
+private:
+    // One server per engine; what the cases change is put back before each case.
+    test::CustodyScreenServers m_servers{test::securityDatabase(), test::custodyMasterTables()};
 };
 
 // Both trees carry the messages the tree card asks for and their tree's SQL; the titles.
@@ -144,7 +149,7 @@ void tst_departmenttrees::texts()
 // highest sibling + 1; a cleared code takes the number; a typed code stays; no name: 104.
 void tst_departmenttrees::departmentsAdding()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     seedEmployee(c);
     TreeCard card(std::make_unique<DepartmentTreeModel>());
@@ -223,7 +228,7 @@ void tst_departmenttrees::departmentsDeleting()
     QFETCH(bool, yes);
     QFETCH(QStringList, asked);
     QFETCH(QString, left);
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     seedEmployee(c);
     seedDepartments(c);
@@ -251,7 +256,7 @@ void tst_departmenttrees::departmentsDeleting()
 // the Add right neither Add nor Main starts a node.
 void tst_departmenttrees::rightsAndKeys()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     seedDepartments(c);
     QPointer<TreeCard> card = custody::TDepTree();
@@ -279,7 +284,7 @@ void tst_departmenttrees::rightsAndKeys()
 // numbers and the untouched codes are taken as they save.
 void tst_departmenttrees::twoClientsAdding()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     seedDepartments(c);
     auto other = server.adminSession();
@@ -311,7 +316,7 @@ void tst_departmenttrees::twoClientsAdding()
 // save a department on the server, whatever his client does.
 void tst_departmenttrees::serverRights()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     s.session.reset();
     auto seller = server.screenUserSession(LocationTreeModel::ScreenKey);
@@ -337,7 +342,7 @@ void tst_departmenttrees::serverRights()
 // refused with 100 and no question, a leaf goes at once.
 void tst_departmenttrees::locations()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     TreeCard card(std::make_unique<LocationTreeModel>());
     TreeCardModel &m = card.model();
@@ -373,7 +378,7 @@ void tst_departmenttrees::locations()
 // The hook and the command open another window on every call while the Open right holds.
 void tst_departmenttrees::openers()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     custody::installDepartmentTrees();
     const auto cleanUp = qScopeGuard([] {
         for (const QString &form : {u"DepTree"_s, u"List04"_s})
@@ -421,6 +426,7 @@ void tst_departmenttrees::picker()
     QFETCH(int, node);
     QFETCH(int, answer);
     QFETCH(QString, name);
+    // A server of its own: a row drops the departments table.
     NV_CUSTODY_SCREENS(server, s);
     if (seeded)
         seedDepartments(server.db.connection());
@@ -470,7 +476,7 @@ void tst_departmenttrees::screenshots()
 {
     if (test::currentEngine() != db::Engine::SQLite)
         QSKIP("the screens look the same on both engines");
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     seedDepartments(c);
     c.exec(u"INSERT INTO L04 (Item_id, Name_a, Name_e, Parent_id) VALUES"

@@ -70,6 +70,7 @@ class tst_employeegroups : public QObject
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
     void saving();
     void refusals_data();
     void refusals();
@@ -78,13 +79,17 @@ private slots:
     void openers();
     void serverRights();
     void screenshots();
+
+private:
+    // One server per engine; what the cases change is put back before each case.
+    test::CustodyScreenServers m_servers{test::securityDatabase(), test::custodyMasterTables()};
 };
 
 // The first group is inserted as 1; a new name with an apostrophe updates it intact; a new
 // number renumbers the group only, its member keeps the old one.
 void tst_employeegroups::saving()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     test::seedPeople(c);
     GroupsListModel m;
@@ -136,7 +141,7 @@ void tst_employeegroups::refusals()
     QFETCH(bool, edit);
     QFETCH(bool, del);
     QFETCH(QString, refused);
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     c.exec(u"INSERT INTO Table_02 (Group_id, Name_a, Name_e) VALUES (3, 'أ', 'A')"_s);
     s.rights(GroupsListModel::ScreenKey, true, add, edit, del);
@@ -166,7 +171,7 @@ void tst_employeegroups::refusals()
 // current member leaves, then all leave; a deleted group leaves its members' number alone.
 void tst_employeegroups::members()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     test::seedPeople(c);
     c.exec(u"INSERT INTO Table_02 (Group_id, Name_a, Name_e) VALUES (1, 'سائقون', 'Drivers')"_s);
@@ -210,7 +215,7 @@ void tst_employeegroups::members()
 // and no member of another group.
 void tst_employeegroups::membership()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     test::seedPeople(c);
     test::addEmployee(c, 1, 2, 0, u"Ali"_s);
@@ -244,7 +249,7 @@ void tst_employeegroups::membership()
 // the open one forward unchanged; without the Open right nothing opens.
 void tst_employeegroups::openers()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     test::seedPeople(server.db.connection());
     custody::installEmployeeGroups();
     const auto cleanUp = qScopeGuard([] {
@@ -272,7 +277,7 @@ void tst_employeegroups::openers()
 // one on the server; the groups screen's own rights allow both.
 void tst_employeegroups::serverRights()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     test::seedPeople(c);
     test::addEmployee(c, 1, 2, 0, u"Ali"_s);
@@ -299,7 +304,7 @@ void tst_employeegroups::screenshots()
 {
     if (test::currentEngine() != db::Engine::SQLite)
         QSKIP("the screens look the same on both engines");
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     test::seedPeople(c);
     c.exec(u"INSERT INTO Table_02 (Group_id, Name_a, Name_e) VALUES (1, 'سائقون', 'Drivers')"_s);

@@ -46,6 +46,7 @@ class tst_employees : public QObject
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
     void saving();
     void finding();
     void managedAndMoved();
@@ -54,6 +55,10 @@ private slots:
     void serverRights();
     void refusedByServer();
     void screenshots();
+
+private:
+    // One server per engine; what the cases change is put back before each case.
+    test::CustodyScreenServers m_servers{test::securityDatabase(), test::custodyMasterTables()};
 };
 
 // In department 2 a new employee with only an English name gets number 1, code "1", the
@@ -61,7 +66,7 @@ private slots:
 // to 1 is refused with 107 and the row stays in edit; saving 2 unchanged passes.
 void tst_employees::saving()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     test::seedPeople(c);
     MasterCardModel m(custody::TEmpList());
@@ -113,7 +118,7 @@ void tst_employees::saving()
 // another department, moving the tree; a number nobody has does nothing.
 void tst_employees::finding()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     test::seedPeople(c);
     test::addEmployee(c, 1, 2, 0, u"Ali"_s);
@@ -149,7 +154,7 @@ void tst_employees::finding()
 // one statement, and the selection is let go.
 void tst_employees::managedAndMoved()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     test::seedPeople(c);
     c.exec(u"INSERT INTO Table_02 (Group_id, Name_a, Name_e) VALUES (1, 'أ', 'A')"_s);
@@ -196,7 +201,7 @@ void tst_employees::managedAndMoved()
 // not deleted.
 void tst_employees::keysAndDeletion()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     test::seedPeople(c);
     test::addEmployee(c, 1, 2, 0, u"Ali"_s);
@@ -230,7 +235,7 @@ void tst_employees::keysAndDeletion()
 // Without departments the screen says so and stays closed.
 void tst_employees::noDepartments()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     custody::installEmployeesList();
     s.prompts.clear();
     access::OpenEmployeesList();
@@ -246,7 +251,7 @@ void tst_employees::noDepartments()
 // server; the employees screen's own rights allow both.
 void tst_employees::serverRights()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     test::seedPeople(c);
     test::addEmployee(c, 1, 2, 0, u"Ali"_s);
@@ -272,6 +277,7 @@ void tst_employees::serverRights()
 // insert or edit as typed; nothing is written.
 void tst_employees::refusedByServer()
 {
+    // A server of its own: the refusing triggers stay with it.
     NV_CUSTODY_SCREENS(server, s);
     db::Connection &c = server.db.connection();
     test::seedPeople(c);
@@ -319,7 +325,7 @@ void tst_employees::screenshots()
 {
     if (test::currentEngine() != db::Engine::SQLite)
         QSKIP("the screens look the same on both engines");
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     test::seedPeople(c);
     test::addEmployee(c, 1, 1, 0, u"Ali"_s);

@@ -68,6 +68,7 @@ class tst_makersdealers : public QObject
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
     void texts();
     void saving_data();
     void saving();
@@ -76,6 +77,10 @@ private slots:
     void openers();
     void serverRights();
     void screenshots();
+
+private:
+    // One server per engine; what the cases change is put back before each case.
+    test::CustodyScreenServers m_servers{test::securityDatabase(), test::custodyMasterTables()};
 };
 
 void tst_makersdealers::texts()
@@ -106,7 +111,7 @@ void tst_makersdealers::saving_data()
 void tst_makersdealers::saving()
 {
     QFETCH(QString, command);
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     const MasterScreen &screen = card(command);
     MasterCardModel m(screen);
@@ -164,7 +169,7 @@ void tst_makersdealers::gotoAndDelete_data()
 void tst_makersdealers::gotoAndDelete()
 {
     QFETCH(QString, command);
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     const MasterScreen &screen = card(command);
     seed(c, screen);
@@ -209,7 +214,7 @@ void tst_makersdealers::gotoAndDelete()
 // closed; its print shows "not available yet" until the reports register it.
 void tst_makersdealers::openers()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     custody::installMakersDealersOpeners();
     const auto cleanUp = qScopeGuard([] {
         for (const QString &form : {u"MakersEdit"_s, u"DealersEdit"_s})
@@ -241,7 +246,7 @@ void tst_makersdealers::openers()
 // A user holding another list's rights cannot save a maker on the server.
 void tst_makersdealers::serverRights()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     s.session.reset();
     auto other = server.screenUserSession(u"Custody_status"_s);
     access::CurrentUser() = {};
@@ -257,7 +262,7 @@ void tst_makersdealers::screenshots()
 {
     if (test::currentEngine() != db::Engine::SQLite)
         QSKIP("the screens look the same on both engines");
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     for (const MasterScreen *screen : {&custody::TMakersEdit(), &custody::TDealersEdit()}) {
         seed(server.db.connection(), *screen);
         QPointer<MasterCard> c = new MasterCard(*screen);

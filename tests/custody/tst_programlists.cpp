@@ -40,6 +40,7 @@ class tst_programlists : public QObject
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
     void items();
     void rights_data();
     void rights();
@@ -47,13 +48,17 @@ private slots:
     void openers();
     void serverRights();
     void screenshots();
+
+private:
+    // One server per engine; what the cases change is put back before each case.
+    test::CustodyScreenServers m_servers{test::securityDatabase(), test::custodyMasterTables()};
 };
 
 // A new item of list 2 follows its largest (12); one English name serves as both; the first
 // item of an empty list is 1; the master rows cannot be edited.
 void tst_programlists::items()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     test::seedPeople(c);
     ItemListsModel m(custody::TSetupList());
@@ -102,7 +107,7 @@ void tst_programlists::rights()
     QFETCH(bool, add);
     QFETCH(bool, edit);
     QFETCH(bool, del);
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     test::seedPeople(c);
     s.rights(custody::TSetupList().key, true, add, edit, del);
@@ -145,7 +150,7 @@ void tst_programlists::rights()
 // never deleted, whatever its class.
 void tst_programlists::additionalInformation()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     {
         ItemListsModel none(custody::TList02());
@@ -180,7 +185,7 @@ void tst_programlists::additionalInformation()
 // information through its command, not at all without classes.
 void tst_programlists::openers()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     custody::installItemLists();
     const auto cleanUp = qScopeGuard([] {
         for (const QString &form : {u"SetupList"_s, u"List02"_s})
@@ -203,7 +208,7 @@ void tst_programlists::openers()
 // A user holding another list's rights cannot save an item on the server.
 void tst_programlists::serverRights()
 {
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     test::seedPeople(c);
     addClasses(c);
@@ -229,7 +234,7 @@ void tst_programlists::screenshots()
 {
     if (test::currentEngine() != db::Engine::SQLite)
         QSKIP("the screens look the same on both engines");
-    NV_CUSTODY_SCREENS(server, s);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
     db::Connection &c = server.db.connection();
     test::seedPeople(c);
     addClasses(c);

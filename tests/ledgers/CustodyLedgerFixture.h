@@ -116,6 +116,18 @@ public:
 
 } // namespace norvane::test
 
+namespace norvane::test {
+
+// The ledger cases' tables and the custody ones: vouchers, both ledgers and the employees.
+inline QStringList custodyLedgerTables()
+{
+    return QStringList{QStringLiteral("cVouchers"), QStringLiteral("cCash_ledger"),
+                       QStringLiteral("cCust_ledger"), QStringLiteral("Employees")}
+           + ledgerTables();
+}
+
+} // namespace norvane::test
+
 #define NV_CUSTODY_SERVER(var)                                                                    \
     NV_SERVER_DATABASE(var##Db);                                                                  \
     norvane::test::CustodyLedgerServer var(var##Db);                                              \

@@ -3,6 +3,7 @@
 // engine holding customer 7 (credit limit 1000), customer 8 (no limit) and vendor 3.
 #include "server/services/ledgers/LedgerServices.h"
 #include "tests/security/SecurityFixture.h"
+#include "tests/support/SharedServers.h"
 
 #include <QTest>
 
@@ -135,6 +136,17 @@ public:
     NV_SERVER_DATABASE(var##Db);                                                                  \
     norvane::test::LedgerServer var(var##Db);                                                     \
     QVERIFY(var.started)
+
+// What the ledger cases fill or change, children before parents: a class sharing one of these
+// servers (SharedServers) has them put back before each case.
+inline QStringList ledgerTables()
+{
+    return {QStringLiteral("Vouchers"),    QStringLiteral("Trans_a"),
+            QStringLiteral("Cash_ledger"), QStringLiteral("POS_Cash_ledger"),
+            QStringLiteral("Cust_ledger"), QStringLiteral("Vendors_ledger"),
+            QStringLiteral("Customers"),   QStringLiteral("Vendors"),
+            QStringLiteral("Settings"),    QStringLiteral("Issued_Ids")};
+}
 
 // Transport rows, run on each engine row of the class: tcp, http.
 inline void addLedgerRows()

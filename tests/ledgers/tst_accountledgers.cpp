@@ -11,11 +11,12 @@ class TestAccountLedgers : public QObject
     Q_OBJECT
 private slots:
     void initTestCase_data() { norvane::test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
     void customer_data() { addLedgerRows(); }
     void customer()
     {
         QFETCH(bool, http);
-        NV_LEDGER_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Ledger ledger = server.client(http);
         const QString c7 = QStringLiteral("Cust_id = 7");
 
@@ -61,7 +62,7 @@ private slots:
     void vendor()
     {
         QFETCH(bool, http);
-        NV_LEDGER_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Ledger ledger = server.client(http);
         const QString v3 = QStringLiteral("Vendor_id = 3");
         QVERIFY(ledger.vendor(3, 20240110, {}, units(40)));
@@ -97,7 +98,7 @@ private slots:
     void cashBox()
     {
         QFETCH(bool, http);
-        NV_LEDGER_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Ledger ledger = server.client(http);
 
         // On an empty box a draw cannot be validated, a deposit can.
@@ -145,7 +146,7 @@ private slots:
     void backDatedWithdrawal()
     {
         QFETCH(bool, http);
-        NV_LEDGER_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Ledger ledger = server.client(http);
         QVERIFY(ledger.cash(20230110, units(100), {}));
         QVERIFY(ledger.cash(20230210, {}, units(100)));
@@ -172,7 +173,7 @@ private slots:
     void saveJudgedOnItsNet()
     {
         QFETCH(bool, http);
-        NV_LEDGER_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Ledger ledger = server.client(http);
         QVERIFY(ledger.cash(20230110, units(100), {}));
         QVERIFY(ledger.cash(20230210, {}, units(100)));
@@ -218,7 +219,7 @@ private slots:
     {
         QFETCH(int, date);
         QFETCH(bool, real);
-        NV_LEDGER_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         for (const bool http : {false, true}) {
             Ledger ledger = server.client(http);
             const QStringList cash = server.rows("Cash_ledger");
@@ -253,7 +254,7 @@ private slots:
     {
         QFETCH(QString, setting);
         QFETCH(qint64, expected);
-        NV_LEDGER_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         db::Connection &conn = server.db.connection();
         conn.exec(QStringLiteral("DELETE FROM Settings WHERE LOWER(Setting_name) ="
                                  " 'purchaseaffectcashbox'"));
@@ -283,7 +284,7 @@ private slots:
 
     void balanceBefore()
     {
-        NV_LEDGER_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         db::Connection &conn = server.db.connection();
         const QString doc = QStringLiteral(
             "INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date, Vendor_id, Cust_id,"
@@ -305,6 +306,10 @@ private slots:
         QCOMPARE(ledger.money("CustBalanceBefore", {units(7), 20240201}), units(300 - 30 - 100));
         QCOMPARE(ledger.money("CustBalanceBefore", {units(7), 20240101}), Currency());
     }
+
+private:
+    // One server per engine; what the cases change is put back before each case.
+    SharedServers<LedgerServer> m_servers{securityDatabase(), ledgerTables()};
 };
 
 QTEST_GUILESS_MAIN(TestAccountLedgers)

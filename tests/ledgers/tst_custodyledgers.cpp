@@ -29,12 +29,13 @@ class TestCustodyLedgers : public QObject
     Q_OBJECT
 private slots:
     void initTestCase_data() { norvane::test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
 
     void postings_data() { addLedgerRows(); }
     void postings()
     {
         QFETCH(bool, http);
-        NV_CUSTODY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         CustodyLedger c = server.custody(http);
         QVERIFY(c.cash(20240305, {}, units(200)));
         QVERIFY(c.employee(12, 20240305, {}, units(200)));
@@ -98,7 +99,7 @@ private slots:
         QFETCH(int, type);
         QFETCH(bool, ok);
         QFETCH(QString, error);
-        NV_CUSTODY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         server.insert({0, 1, 20240301, 12, 0, 100, 0, 7});
         server.insert({1, 1, 20240308, 12, 80, 0, 0, 7});
         server.insert({0, 2, 20240302, 13, 0, 500, 0, 8});
@@ -126,7 +127,7 @@ private slots:
     {
         QFETCH(int, outlayDate);
         QFETCH(bool, ok);
-        NV_CUSTODY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         server.insert({0, 1, 20240301, 12, 0, 100, 0, 7});
         server.insert({1, 1, outlayDate, 12, 50, 0, 0, 7});
         CustodyLedger c = server.custody();
@@ -137,7 +138,7 @@ private slots:
     // Moving an outlay to a later day with no voucher after it still counts on that day.
     void moveOutlayPastLastDay()
     {
-        NV_CUSTODY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         server.insert({0, 1, 20240301, 12, 0, 100, 0, 7});
         server.insert({1, 1, 20240302, 12, 50, 0, 0, 7});
         CustodyLedger c = server.custody();
@@ -151,7 +152,7 @@ private slots:
     // box ends at 0: the check holds the box until the transaction ends.
     void outlaysHoldUnderConcurrency()
     {
-        NV_CUSTODY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         server.insert({0, 1, 20240301, 0, 0, 100, 0, 7});
         std::atomic<int> accepted = 0;
         std::atomic<int> failures = 0;
@@ -201,7 +202,7 @@ private slots:
     void deletion()
     {
         QFETCH(bool, http);
-        NV_CUSTODY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         CustodyLedger c = server.custody(http);
         server.save(c, {0, 1, 20240301, 12, 0, 100, 0, 7});
         server.save(c, {1, 1, 20240305, 12, 30, 0, 0, 7});
@@ -245,7 +246,7 @@ private slots:
 
     void deletionRefusesOtherTypes()
     {
-        NV_CUSTODY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         CustodyLedger c = server.custody();
         server.insert({9, 1, 20240301, 0, 10, 0, 1, 7});
         server.insert({5, 1, 20240301, 12, 0, 10, 0, 7});
@@ -262,7 +263,7 @@ private slots:
     void sums()
     {
         QFETCH(bool, http);
-        NV_CUSTODY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         server.insert({0, 1, 20240301, 12, 0, 100, 0, 7});
         server.insert({1, 1, 20240305, 12, 30, 0, 0, 7});
         server.insert({0, 2, 20240305, 12, 0, 50, 1, 7});
@@ -327,6 +328,10 @@ private slots:
         QVERIFY(text.contains(": CurrentCashAmount:"));
         QVERIFY(text.contains(": CashAmount:"));
     }
+
+private:
+    // One server per engine; what the cases change is put back before each case.
+    SharedServers<CustodyLedgerServer> m_servers{securityDatabase(), custodyLedgerTables()};
 };
 
 QTEST_GUILESS_MAIN(TestCustodyLedgers)

@@ -124,6 +124,7 @@ class tst_salesbooking : public QObject
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
 
     // A line reserves in its batch and books its month; an edit releases the stored line
     // first; a new line after an edit releases nothing; a refused edit keeps the stored
@@ -131,7 +132,7 @@ private slots:
     // screen user's rights suffice, and a rebuild finds the same stock afterwards.
     void reservations()
     {
-        NV_SALES_BOOKING_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         {
             auto session = server.screenUserSession(QStringLiteral("Book_Edit"));
             test::PromptRecorder prompts;
@@ -205,7 +206,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(double, value);
         QFETCH(int, message);
-        NV_SALES_BOOKING_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         SalesBookingModel booking(0);
@@ -227,7 +228,7 @@ private slots:
     // and starts the next one.
     void scannedCode()
     {
-        NV_SALES_BOOKING_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         SalesBookingModel booking(0);
@@ -249,7 +250,7 @@ private slots:
     // discount: three packs of 6 reserve 18 pieces.
     void packsAndClassDiscount()
     {
-        NV_SALES_BOOKING_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         server.db.connection().exec(
@@ -281,7 +282,7 @@ private slots:
     // together at once; the finds reach a booking by its customer's code or name.
     void lineDeletionAndFinds()
     {
-        NV_SALES_BOOKING_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         SalesBookingModel booking(0);
@@ -320,7 +321,7 @@ private slots:
     // header deleted; closing on a saved header without lines removes it.
     void deletionAndClosing()
     {
-        NV_SALES_BOOKING_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         {
             auto session = server.screenUserSession(QStringLiteral("Book_Edit"));
             test::PromptRecorder prompts;
@@ -373,7 +374,7 @@ private slots:
     {
         QFETCH(bool, converted);
         QFETCH(int, message);
-        NV_SALES_BOOKING_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         prompts.answerYes = true;
@@ -418,7 +419,7 @@ private slots:
     // Row_id; the reservation becomes stock out and the ledger keeps the booking's month.
     void conversion()
     {
-        NV_SALES_BOOKING_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.screenUserSession(QStringLiteral("Sales_Post2"));
         test::PromptRecorder prompts;
         prompts.answerYes = true;
@@ -468,7 +469,7 @@ private slots:
     void conversionRefusals()
     {
         QFETCH(bool, lowered);
-        NV_SALES_BOOKING_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         prompts.answerYes = true;
@@ -497,7 +498,7 @@ private slots:
     // Without Open the conversion screen does not open; without Add, Convert is refused.
     void postRights()
     {
-        NV_SALES_BOOKING_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.screenUserSession(QStringLiteral("Sales_Post2"));
         test::PromptRecorder prompts;
         prompts.answerYes = true;
@@ -548,7 +549,7 @@ private slots:
     // customer and, closed on a booking without lines, leaves nothing behind.
     void screens()
     {
-        NV_SALES_BOOKING_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         registerSalesScreens();
@@ -597,6 +598,11 @@ private slots:
         post->close();
         QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
     }
+
+private:
+    // One server per engine; what the cases change is put back before each case.
+    test::SharedServers<test::SalesBookingServer> m_servers{test::securityDatabase(),
+                                                            test::salesDocumentTables()};
 };
 
 QTEST_MAIN(tst_salesbooking)

@@ -11,12 +11,15 @@
 #include "library/components/dates/IntDates.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "tests/sales/SalesInvoiceSteps.h"
+#include "tests/support/RefusedRows.h"
 #include "tests/support/SalesInvoiceServer.h"
 #include "tests/support/ScopedGlobal.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QtTest>
+
+#include <optional>
 
 using namespace norvane;
 using namespace norvane::sales;
@@ -29,11 +32,6 @@ using norvane::test::tableText;
 using norvane::test::tryPost;
 
 namespace {
-
-bool isSqlite(const test::StockScreenServer &server)
-{
-    return server.db.params().engine == db::Engine::SQLite;
-}
 
 // Types a line (or, with edit, changes the current one) and saves it; answers whether it was
 // saved.
@@ -60,35 +58,6 @@ bool saveLine(SalesInvoiceModel &inv, bool edit, const QString &item, int unit, 
     }
 }
 
-// Creates a trigger that refuses the statement on the table with the text.
-void refuse(test::SalesInvoiceServer &server, const QString &name, const QString &event,
-            const QString &table)
-{
-    db::Connection &c = server.db.connection();
-    if (isSqlite(server)) {
-        c.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT,"
-                              " '%1 refused'); END")
-                   .arg(name, event, table));
-        return;
-    }
-    c.exec(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION"
-                          " '%1 refused'; END $$ LANGUAGE plpgsql")
-               .arg(name));
-    c.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1()")
-               .arg(name, event, table));
-}
-
-void dropRefusal(test::SalesInvoiceServer &server, const QString &name, const QString &table)
-{
-    db::Connection &c = server.db.connection();
-    if (isSqlite(server)) {
-        c.exec(QStringLiteral("DROP TRIGGER %1").arg(name));
-        return;
-    }
-    c.exec(QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, table));
-    c.exec(QStringLiteral("DROP FUNCTION %1()").arg(name));
-}
-
 const QString HeadersSql = QStringLiteral(
     "SELECT Store_id, Trans_type, Trans_ID, Book_Id, Cust_id, Trans_date, Comm_id, Extra_cost,"
     " Disc_b, Postponed FROM Trans_a ORDER BY Trans_type, Trans_ID");
@@ -101,6 +70,7 @@ class tst_salesinvoice : public QObject
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
 
     // A new invoice and the stock of its line through every edit: the unit, the quantity, the
     // bonus, another item, then quantities the stock refuses. As Admin, and as a user holding
@@ -114,7 +84,7 @@ private slots:
     void invoiceAndLineStock()
     {
         QFETCH(bool, screenUser);
-        NV_SALES_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = screenUser ? server.screenUserSession(QStringLiteral("Sales_Invoice"))
                                   : server.adminSession();
         test::PromptRecorder prompts;
@@ -187,7 +157,7 @@ private slots:
     // typed to be mended or cancelled, and nothing of the line is posted.
     void firstLineRefusedAtCommit()
     {
-        NV_SALES_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         SalesInvoiceModel inv(0);
@@ -217,7 +187,7 @@ private slots:
     // the allocator in the header's save, past the postponed invoice's 1.
     void twoClientsNumbering()
     {
-        NV_SALES_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto first = server.adminSession();
         test::PromptRecorder prompts;
         SalesInvoiceModel a(0);
@@ -249,7 +219,7 @@ private slots:
     // in its first line; Add on it makes no second blank invoice.
     void cashCustomerSavesAtOnce()
     {
-        NV_SALES_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         const test::ScopedGlobal<bool> cash(
@@ -272,7 +242,7 @@ private slots:
     // Each header check refuses with its message and writes nothing.
     void headerChecks()
     {
-        NV_SALES_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         server.db.connection().exec(QStringLiteral(
@@ -345,7 +315,7 @@ private slots:
     // screen on an invoice without lines takes it back with the header.
     void customerLedgerAndClosing()
     {
-        NV_SALES_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         SalesInvoiceModel inv(0);
@@ -377,7 +347,7 @@ private slots:
     // A returned quantity on any line, or another voucher naming the invoice, locks it.
     void invoiceLocks()
     {
-        NV_SALES_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         SalesInvoiceModel inv(0);
@@ -427,7 +397,7 @@ private slots:
     // line deleted and all lines cleared give their stock back.
     void refusalsAndDeletions()
     {
-        NV_SALES_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         SalesInvoiceModel inv(0);
@@ -438,8 +408,10 @@ private slots:
         QVERIFY(saveLine(inv, false, QStringLiteral("1001"), 1, 3, 20));
         const QString saved = postingsText(server);
 
-        refuse(server, QStringLiteral("refuse_line"), QStringLiteral("INSERT"),
-               QStringLiteral("Trans_b"));
+        std::optional<test::RefusedRows> refused;
+        refused.emplace(
+            server.db.connection(), QStringLiteral("Trans_b"),
+            test::Refusal{{}, QStringLiteral("INSERT"), QStringLiteral("refuse_line refused")});
         prompts.clear();
         QVERIFY(!saveLine(inv, false, QStringLiteral("1001"), 1, 5, 20));
         QVERIFY(prompts.boxTexts().value(0).contains(QStringLiteral("refuse_line refused")));
@@ -448,16 +420,17 @@ private slots:
         QCOMPARE(l.state(), DataSetState::Insert);
         QCOMPARE(l.fieldByName(u"Qty")->asCurrency(), money(5));
         l.cancel();
-        dropRefusal(server, QStringLiteral("refuse_line"), QStringLiteral("Trans_b"));
+        refused.reset();
 
-        refuse(server, QStringLiteral("refuse_clear"), QStringLiteral("DELETE"),
-               QStringLiteral("Trans_b"));
+        refused.emplace(
+            server.db.connection(), QStringLiteral("Trans_b"),
+            test::Refusal{{}, QStringLiteral("DELETE"), QStringLiteral("refuse_clear refused")});
         prompts.clear();
         QVERIFY_THROWS_EXCEPTION(std::exception, inv.rules.clearAllLines());
         QVERIFY(prompts.boxTexts().value(0).contains(QStringLiteral("refuse_clear refused")));
         QCOMPARE(postingsText(server), saved);
         QCOMPARE(server.count(QStringLiteral("Trans_b"), QStringLiteral("Trans_type = 7")), 2);
-        dropRefusal(server, QStringLiteral("refuse_clear"), QStringLiteral("Trans_b"));
+        refused.reset();
 
         // With an amount paid, the line whose removal would leave it above the total stays
         // (134), and the customer of a paid invoice stays too (133). The total is 80 and its
@@ -501,14 +474,15 @@ private slots:
         QVERIFY(saveLine(inv, false, QStringLiteral("1002"), 1, 5, 10));
         QCOMPARE(server.custDebits(5, 2024, 1), money(57.5));
         const QString withLine = postingsText(server);
-        refuse(server, QStringLiteral("refuse_header"), QStringLiteral("DELETE"),
-               QStringLiteral("Trans_a"));
+        refused.emplace(
+            server.db.connection(), QStringLiteral("Trans_a"),
+            test::Refusal{{}, QStringLiteral("DELETE"), QStringLiteral("refuse_header refused")});
         prompts.clear();
         QVERIFY_THROWS_EXCEPTION(std::exception, inv.rules.clearInvoice());
         QVERIFY(prompts.boxTexts().value(0).contains(QStringLiteral("refuse_header refused")));
         QCOMPARE(postingsText(server), withLine);
         QCOMPARE(server.count(QStringLiteral("Trans_b"), QStringLiteral("Trans_type = 7")), 1);
-        dropRefusal(server, QStringLiteral("refuse_header"), QStringLiteral("Trans_a"));
+        refused.reset();
         inv.rules.clearInvoice();
         QCOMPARE(server.count(QStringLiteral("Trans_a"), QStringLiteral("Trans_type = 7")), 0);
         QCOMPARE(server.count(QStringLiteral("Trans_b"), QStringLiteral("Trans_type = 7")), 0);
@@ -520,7 +494,7 @@ private slots:
     // lines moves the lines and their ledger month.
     void twoCalendars()
     {
-        NV_SALES_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         SalesInvoiceModel inv(0);
@@ -562,7 +536,7 @@ private slots:
     void zakatRestriction()
     {
         QFETCH(bool, zakat);
-        NV_SALES_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         const test::ScopedGlobal<bool> restriction(
             [] { return shared::SetupData().UseZakateRestriction; },
@@ -592,7 +566,7 @@ private slots:
     // and when the line's item changes, showing the line's own unit each time.
     void linePanel()
     {
-        NV_SALES_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         TSalesInvoice *screen = openScreen();
@@ -651,7 +625,7 @@ private slots:
     // A line saved in the window changes again: its discount is saved over the stored row.
     void editAgainInWindow()
     {
-        NV_SALES_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         TSalesInvoice *screen = openScreen();
@@ -679,7 +653,7 @@ private slots:
 
     void window()
     {
-        NV_SALES_INVOICE_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         TSalesInvoice *screen = openScreen();
@@ -726,6 +700,9 @@ private:
         }
         return screen;
     }
+    // One server per engine; what the cases change is put back before each case.
+    test::SharedServers<test::SalesInvoiceServer> m_servers{test::securityDatabase(),
+                                                            test::salesDocumentTables()};
 };
 
 QTEST_MAIN(tst_salesinvoice)

@@ -12,6 +12,7 @@
 #include "common/settings/SetupRecord.h"
 #include "library/components/dates/IntDates.h"
 #include "tests/sales/SalesInvoiceSteps.h"
+#include "tests/support/RefusedRows.h"
 #include "tests/support/SalesPaymentServer.h"
 #include "tests/support/ScopedGlobal.h"
 
@@ -19,6 +20,8 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QtTest>
+
+#include <optional>
 
 using namespace norvane;
 using namespace norvane::sales;
@@ -46,21 +49,6 @@ bool pay(SalesInvoiceModel &inv, double amount)
     return tryPost(h);
 }
 
-// A trigger refusing every insert into Vouchers, on either engine.
-void refuseReceipts(test::StockScreenServer &server)
-{
-    db::Connection &c = server.db.connection();
-    if (server.db.params().engine == db::Engine::SQLite) {
-        c.exec(QStringLiteral("CREATE TRIGGER refuse_receipt BEFORE INSERT ON Vouchers BEGIN"
-                              " SELECT RAISE(ABORT, 'receipt refused'); END"));
-        return;
-    }
-    c.exec(QStringLiteral("CREATE FUNCTION refuse_receipt() RETURNS trigger AS $$ BEGIN RAISE"
-                          " EXCEPTION 'receipt refused'; END $$ LANGUAGE plpgsql"));
-    c.exec(QStringLiteral("CREATE TRIGGER refuse_receipt BEFORE INSERT ON Vouchers FOR EACH ROW"
-                          " EXECUTE FUNCTION refuse_receipt()"));
-}
-
 } // namespace
 
 class tst_salesinvoicepayment : public QObject
@@ -69,6 +57,7 @@ class tst_salesinvoicepayment : public QObject
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
 
     // 100 paid on invoice 2, then 60, then 0, then 50 again: the receipt, Voucher_Id, C5's
     // credits, the box and the remainder after each save. As Admin and as a user holding only
@@ -82,7 +71,7 @@ private slots:
     void paymentChangeAndReturnToZero()
     {
         QFETCH(bool, screenUser);
-        NV_SALES_PAYMENT_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = screenUser ? server.screenUserSession(QStringLiteral("Sales_Invoice"))
                                   : server.adminSession();
         const QString user = QString::number(access::CurrentUser().User_ID);
@@ -151,7 +140,7 @@ private slots:
     void refusedPaymentsLeaveNothing()
     {
         QFETCH(bool, cashShort);
-        NV_SALES_PAYMENT_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         SalesInvoiceModel inv(2);
@@ -159,6 +148,7 @@ private slots:
         QVERIFY(doc.open());
         data::DataSet &h = doc.db1;
         double typed = 100;
+        std::optional<test::RefusedRows> refused;
         if (cashShort) {
             QVERIFY(pay(inv, 100));
             // 80 drawn from the box leaves 20.
@@ -166,7 +156,8 @@ private slots:
                                                                 money(80), false, false));
             typed = 10;
         } else {
-            refuseReceipts(server);
+            refused.emplace(server.db.connection(), QStringLiteral("Vouchers"),
+                            test::Refusal{.message = QStringLiteral("receipt refused")});
         }
         const QString before = server.rowText(ReceiptsSql) + server.cashBox(2024, 1)
                                + server.custCredits(5, 2024, 1).toString()
@@ -193,7 +184,7 @@ private slots:
     // clerk moves to another invoice; C5's invoice 2 stays unpaid.
     void cashCustomerInvoicePaidOnLeaving()
     {
-        NV_SALES_PAYMENT_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         server.db.connection().exec(
@@ -238,7 +229,7 @@ private slots:
     void deletionRefusals()
     {
         QFETCH(bool, paid);
-        NV_SALES_PAYMENT_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         prompts.answerYes = true;
@@ -280,7 +271,7 @@ private slots:
     void deletionGivesStockAndDebitBack()
     {
         QFETCH(bool, screenUser);
-        NV_SALES_PAYMENT_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = screenUser ? server.screenUserSession(QStringLiteral("Sales_Invoice"))
                                   : server.adminSession();
         test::PromptRecorder prompts;
@@ -327,7 +318,7 @@ private slots:
     // receipt and hide once an outlay names the invoice, and their print goes to the receipt.
     void printsAndReceiptButtons()
     {
-        NV_SALES_PAYMENT_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         SalesInvoiceModel inv(2);
@@ -403,7 +394,7 @@ private slots:
     // no customer has shows message 1.
     void findByCustomerCode()
     {
-        NV_SALES_PAYMENT_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         SalesInvoiceModel inv(2);
@@ -423,7 +414,7 @@ private slots:
     // new-customer card; on an invoice with lines none of them changes anything.
     void customerPickersBeforeLines()
     {
-        NV_SALES_PAYMENT_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         stock::registerEditCustomer([] { return Currency::fromUnits(12); });
@@ -457,7 +448,7 @@ private slots:
     // on the server's date in the Hijri calendar and writes both calendars.
     void datePickers()
     {
-        NV_SALES_PAYMENT_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         SalesInvoiceModel inv(3);
@@ -488,6 +479,11 @@ private slots:
         QCOMPARE(doc.db1.fieldByName(u"Trans_date")->asInteger(), 20240118);
         QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
     }
+
+private:
+    // One server per engine; what the cases change is put back before each case.
+    test::SharedServers<test::SalesPaymentServer> m_servers{test::securityDatabase(),
+                                                            test::salesDocumentTables()};
 };
 
 QTEST_MAIN(tst_salesinvoicepayment)

@@ -13,6 +13,7 @@
 #include "client/sales/SalesScreens.h"
 #include "common/settings/SetupRecord.h"
 #include "library/components/dataaware/DbControls.h"
+#include "tests/support/RefusedRows.h"
 #include "tests/support/SalesOfferServer.h"
 
 #include <QApplication>
@@ -107,13 +108,14 @@ class tst_salesoffer : public QObject
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
 
     // The first offer is numbered from the floor and valid for 15 days; a line's VAT is on
     // its price, its Gross after the discount; the header's totals follow each line's save
     // and deletion on the server; a box keeps its size; the screen user's rights suffice.
     void offerAndLines()
     {
-        NV_SALES_OFFER_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.screenUserSession(QStringLiteral("Offer_Edit"));
         test::PromptRecorder prompts;
         SalesOfferModel offer(0);
@@ -164,7 +166,7 @@ private slots:
     // A customer of class 3 (Disc 5) gets 5 % on every new line, as an amount of the price.
     void classDiscount()
     {
-        NV_SALES_OFFER_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         db::Connection &c = server.db.connection();
@@ -195,7 +197,7 @@ private slots:
     {
         QFETCH(double, discA);
         QFETCH(bool, accepted);
-        NV_SALES_OFFER_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         SalesOfferModel offer(0);
@@ -220,7 +222,7 @@ private slots:
     // with 16 and a deleted one with 11.
     void closingAndLocks()
     {
-        NV_SALES_OFFER_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         {
@@ -275,7 +277,7 @@ private slots:
     // offer by its customer's code or name.
     void deleteAndFind()
     {
-        NV_SALES_OFFER_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         prompts.answerYes = true;
@@ -304,7 +306,7 @@ private slots:
     // converts at the invoice's VAT after discount; two boxes come from batch 20 alone.
     void conversion()
     {
-        NV_SALES_OFFER_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.screenUserSession(QStringLiteral("Sales_Post"));
         test::PromptRecorder prompts;
         prompts.answerYes = true;
@@ -357,7 +359,7 @@ private slots:
     // Batches of one expiry are taken by batch number; an item without VAT converts without.
     void equalExpiries()
     {
-        NV_SALES_OFFER_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         prompts.answerYes = true;
@@ -400,7 +402,7 @@ private slots:
     {
         QFETCH(QString, refusal);
         QFETCH(QString, box);
-        NV_SALES_OFFER_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         prompts.answerYes = refusal != QLatin1String("no");
@@ -409,17 +411,11 @@ private slots:
         server.addOfferLine(101, 1, QStringLiteral("1001"), 1, 1, 30, 20);
         if (refusal == QLatin1String("short"))
             server.addOfferLine(101, 2, QStringLiteral("1001"), 1, 1, 60, 20);
-        if (refusal == QLatin1String("trigger")) {
-            if (server.db.engine() == db::Engine::SQLite) {
-                c.exec(QStringLiteral("CREATE TRIGGER refuse_mark BEFORE UPDATE ON Offers_a"
-                                      " BEGIN SELECT RAISE(ABORT, 'offer locked'); END"));
-            } else {
-                c.exec(QStringLiteral("CREATE FUNCTION refuse_mark() RETURNS trigger AS $$ BEGIN"
-                                      " RAISE EXCEPTION 'offer locked'; END $$ LANGUAGE plpgsql"));
-                c.exec(QStringLiteral("CREATE TRIGGER refuse_mark BEFORE UPDATE ON Offers_a"
-                                      " FOR EACH ROW EXECUTE FUNCTION refuse_mark()"));
-            }
-        }
+        std::optional<test::RefusedRows> refused;
+        if (refusal == QLatin1String("trigger"))
+            refused.emplace(
+                c, QStringLiteral("Offers_a"),
+                test::Refusal{{}, QStringLiteral("UPDATE"), QStringLiteral("offer locked")});
         const QString before = server.writtenText();
         BookAnswer answer = book(refusal == QLatin1String("book") ? 2 : 7);
         if (refusal == QLatin1String("cancel"))
@@ -448,7 +444,7 @@ private slots:
     // customer and, closed on an offer without lines, leaves nothing behind.
     void screens()
     {
-        NV_SALES_OFFER_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         registerSalesScreens();
@@ -490,7 +486,7 @@ private slots:
     // Without Open the conversion screen does not open; without Add, Convert is refused.
     void postRights()
     {
-        NV_SALES_OFFER_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.screenUserSession(QStringLiteral("Sales_Post"));
         test::PromptRecorder prompts;
         prompts.answerYes = true;
@@ -530,6 +526,11 @@ private slots:
         QCOMPARE(screen.convert(), 4);
         QCOMPARE(screen.offers().recordCount(), 0);
     }
+
+private:
+    // One server per engine; what the cases change is put back before each case.
+    test::SharedServers<test::SalesOfferServer> m_servers{test::securityDatabase(),
+                                                          test::salesDocumentTables()};
 };
 
 QTEST_MAIN(tst_salesoffer)

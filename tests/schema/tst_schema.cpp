@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QtTest/QTest>
 
+#include <memory>
+
 using namespace norvane;
 using namespace Qt::StringLiterals;
 using schema::Stage;
@@ -283,6 +285,11 @@ private slots:
     void functions();
     void descriptionForUpgrade();
     void upgradeBuildingBlocks();
+    void cleanupTestCase() { m_functionsDb.reset(); }
+
+private:
+    // The functions are only read: one copy of the current schema serves every row.
+    std::unique_ptr<test::TestDatabase> m_functionsDb;
 };
 
 void tst_schema::tablesAndColumns()
@@ -690,8 +697,13 @@ void tst_schema::functions()
     // The functions of the PostgreSQL schema.
     if (test::currentEngine() != db::Engine::PostgreSQL)
         QSKIP("PostgreSQL functions");
-    NV_TEST_DATABASE_FROM(db, stageSchema(Stage::Current));
-    const QVariant v = db.connection().query(u"SELECT "_s + expression).value(0, 0);
+    if (!m_functionsDb || !m_functionsDb->isOpen())
+        m_functionsDb = std::make_unique<test::TestDatabase>(db::Engine::PostgreSQL,
+                                                             stageSchema(Stage::Current));
+    if (m_functionsDb->shouldSkip())
+        QSKIP(qPrintable(m_functionsDb->problem()));
+    QVERIFY2(m_functionsDb->isOpen(), qPrintable(m_functionsDb->problem()));
+    const QVariant v = m_functionsDb->connection().query(u"SELECT "_s + expression).value(0, 0);
     QCOMPARE(v.toString(), expected);
 }
 

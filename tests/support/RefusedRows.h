@@ -13,7 +13,7 @@ namespace norvane::test {
 // "OLD.Vendor_id = 1"; empty: every row), and the message (letters and spaces).
 struct Refusal {
     QString when;
-    QString event = QStringLiteral("INSERT"); // or "UPDATE"
+    QString event = QStringLiteral("INSERT"); // or "UPDATE" or "DELETE"
     QString message = QStringLiteral("row refused");
 };
 
@@ -30,9 +30,11 @@ public:
                    + QStringLiteral(" BEGIN SELECT RAISE(ABORT, '%1'); END").arg(r.message));
             return;
         }
-        c.exec(QStringLiteral("CREATE FUNCTION refuse_row() RETURNS trigger AS $$ BEGIN IF %1"
-                              " THEN RAISE EXCEPTION '%2'; END IF; RETURN NEW; END $$"
-                              " LANGUAGE plpgsql")
+        c.exec(QStringLiteral(
+                   "CREATE FUNCTION refuse_row() RETURNS trigger AS $$ BEGIN IF %1"
+                   " THEN RAISE EXCEPTION '%2'; END IF; IF TG_OP = 'DELETE' THEN RETURN OLD;"
+                   " END IF; RETURN NEW; END $$"
+                   " LANGUAGE plpgsql")
                    .arg(r.when.isEmpty() ? QStringLiteral("TRUE") : r.when, r.message));
         c.exec(trigger + QStringLiteral(" FOR EACH ROW EXECUTE FUNCTION refuse_row()"));
     }

@@ -15,8 +15,25 @@
 //   NV_SALES_INVOICE_SERVER(server);
 //   auto session = server.adminSession();
 #include "tests/support/PurchaseInvoiceServer.h"
+#include "tests/support/SharedServers.h"
 
 namespace norvane::test {
+
+// What the sales documents' cases fill or change, children before parents: a class sharing one
+// of these servers (SharedServers) has them put back before each case.
+inline QStringList salesDocumentTables()
+{
+    return {QStringLiteral("Items_Stock_Log"), QStringLiteral("Items_Log"),
+            QStringLiteral("Offers_b"),        QStringLiteral("Offers_a"),
+            QStringLiteral("Vouchers"),        QStringLiteral("Cash_ledger"),
+            QStringLiteral("Trans_b"),         QStringLiteral("Trans_a"),
+            QStringLiteral("Items_ledger"),    QStringLiteral("Items_stock"),
+            QStringLiteral("Cust_ledger"),     QStringLiteral("Customers"),
+            QStringLiteral("Cust_class"),      QStringLiteral("Commissary"),
+            QStringLiteral("Items_Barcode"),   QStringLiteral("Items_units"),
+            QStringLiteral("Items"),           QStringLiteral("secUsersList"),
+            QStringLiteral("Settings"),        QStringLiteral("Issued_Ids")};
+}
 
 class SalesInvoiceServer : public StockScreenServer
 {

@@ -24,6 +24,19 @@ inline QList<Currency> units(std::initializer_list<int> values)
     return list;
 }
 
+// What the exchange cases fill or change, children before parents: a class sharing one server
+// (SharedServers) has them put back before each case.
+inline QStringList exchangeTables()
+{
+    return {QStringLiteral("Trans_b_serials"), QStringLiteral("Trans_b"),
+            QStringLiteral("Trans_a"),         QStringLiteral("Items_Stock_Log"),
+            QStringLiteral("Items_Log"),       QStringLiteral("Items_ledger"),
+            QStringLiteral("Items_stock"),     QStringLiteral("Items_units"),
+            QStringLiteral("Items"),           QStringLiteral("LUnit"),
+            QStringLiteral("Stores"),          QStringLiteral("secUsersList"),
+            QStringLiteral("Settings"),        QStringLiteral("Issued_Ids")};
+}
+
 // Stores 1 to 3, units 1 "Piece" and 2 "Box" (12), AB-12X with both units and AB'1 with
 // pieces only.
 inline void seedExchange(StockScreenServer &server)
@@ -32,7 +45,8 @@ inline void seedExchange(StockScreenServer &server)
     db::Connection &c = server.db.connection();
     c.exec(QStringLiteral("INSERT INTO Stores (Store_id, Store_name, Store_nameE) VALUES"
                           " (3, 'مخزن ٣', 'Store 3')"
-                          " ON CONFLICT (Store_id) DO UPDATE SET Store_name = excluded.Store_name, Store_nameE = excluded.Store_nameE"));
+                          " ON CONFLICT (Store_id) DO UPDATE SET Store_name = "
+                          "excluded.Store_name, Store_nameE = excluded.Store_nameE"));
     c.exec(QStringLiteral("INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id, Can_buy, Can_sell)"
                           " VALUES (?, 'صنف', 'Quoted', 1, 1, 1)"),
            {QuoteItem});

@@ -14,6 +14,7 @@
 #include "platform/zip/XmlPackage.h"
 #include "platform/zip/ZipArchive.h"
 #include "tests/support/PromptRecorder.h"
+#include "tests/support/SharedServers.h"
 #include "tests/voucherexchange/ExchangeSeed.h"
 
 #include <QDir>
@@ -107,6 +108,7 @@ class tst_voucherexchange : public QObject
 
 private slots:
     void initTestCase_data() { addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
 
     // Issues 40 and 41 of store 3 travel as one package and become receiving vouchers 18 and
     // 19 with their stock; the same package imported on the other engine gives the same lines.
@@ -116,7 +118,7 @@ private slots:
         const QString file = dir.filePath(QStringLiteral("issues.Zip"));
         QString lines;
         {
-            NV_STOCK_SCREEN_SERVER(server);
+            NV_SHARED_SERVER(server, m_servers);
             auto session = server.adminSession();
             seedExchange(server);
             seedIssues(server);
@@ -204,7 +206,7 @@ private slots:
     {
         QFETCH(QByteArray, entry);
         QFETCH(QString, xml);
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         seedExchange(server);
         addHeader(server, 1, 1, 17);
@@ -237,7 +239,7 @@ private slots:
     // and "Process done" shown; a cancelled dialog does nothing.
     void importButton()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         seedExchange(server);
         addHeader(server, 1, 1, 17);
@@ -271,7 +273,7 @@ private slots:
     // no file.
     void exportButton()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         seedExchange(server);
         addHeader(server, 2, 2, 15, QStringLiteral("x & y < z"));
@@ -341,7 +343,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, shown);
         QFETCH(QString, box);
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         seedExchange(server);
         addHeader(server, 1, 1, 15);
@@ -386,7 +388,7 @@ private slots:
     // The buttons on the two screens, in English and Arabic.
     void screens()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         seedExchange(server);
         addHeader(server, 1, 1, 17);
@@ -411,6 +413,10 @@ private slots:
         out->close();
         QCoreApplication::processEvents();
     }
+
+private:
+    // One server per engine; what the cases change is put back before each case.
+    SharedServers<StockScreenServer> m_servers{securityDatabase(), exchangeTables()};
 };
 
 QTEST_MAIN(tst_voucherexchange)
