@@ -1,0 +1,72 @@
+#include "client/treasury/custody/VoucherCollect.h"
+
+#include "client/foundation/ui/ScreenTexts.h"
+#include "client/treasury/custody/CustodyPrints.h"
+#include "client/treasury/custody/CustodyVouchers.h"
+#include "library/components/core/BiDi.h"
+#include "library/components/core/Exceptions.h"
+#include "library/components/widgets/N47Boxes.h"
+
+namespace norvane::treasury {
+
+using namespace frames::vouchers;
+
+namespace {
+
+QString collectMessage(int id, Currency amount)
+{
+    return clientui::ScreenTexts::of(CollectScreenKey)
+        .message(id)
+        .replace(u'@', plainAmount(amount));
+}
+
+// The refusal of a collect of `credits` from an employee whose balance is `balance`, or
+// empty when it is accepted. A balance above 0 (the employee holds nothing) is the question's.
+QString collectRefusal(Currency balance, Currency credits)
+{
+    if (balance > Currency() || credits <= -balance)
+        return QString();
+    if (balance.isZero())
+        return collectMessage(CollectMsg::Zero, Currency());
+    return collectMessage(CollectMsg::AboveBalance, -balance);
+}
+
+MoneyVoucherType makeCollectType()
+{
+    CustodyMember m;
+    m.type = CustodyVoucherType::Collect;
+    m.screenKey = CollectScreenKey;
+    m.amount = AmountSide::Credits;
+    m.check = [](MoneyVoucherModel &v, Currency balance) {
+        if (balance > Currency()) {
+            if (!n47::Sure(n47::BiStr(QStringLiteral("عهدة الموظف اقل من المبلغ المستلم"),
+                                      QStringLiteral("Employee Custody less amount recieved"))))
+                n47::Abort();
+            return;
+        }
+        const QString refusal =
+            collectRefusal(balance, v.field(QStringLiteral("Credits"))->asCurrency());
+        if (!refusal.isEmpty()) {
+            v.focusField(QStringLiteral("Credits"));
+            n47::RaiseError(refusal);
+        }
+    };
+    // Again inside the save, against what other sessions saved meanwhile.
+    m.recheck = [](const VoucherSide &after, Currency balance) {
+        const QString refusal = collectRefusal(balance, after.credits);
+        if (!refusal.isEmpty())
+            throw n47::Exception(refusal);
+    };
+    m.print = [](int voucherId) { PrintCustodyCollectVoucher(voucherId, false); };
+    return custodyVoucherType(m);
+}
+
+} // namespace
+
+const MoneyVoucherType &collectVoucherType()
+{
+    static const MoneyVoucherType type = makeCollectType();
+    return type;
+}
+
+} // namespace norvane::treasury
