@@ -4,6 +4,7 @@
 #include "client/stock/pickers/ListPickers.h"
 #include "client/treasury/CashVouchers.h"
 #include "client/treasury/VendorOutlay.h"
+#include "client/treasury/VoucherEditors.h"
 #include "client/treasury/custody/CustodyPrints.h"
 #include "client/treasury/custody/MoneyTransactionsCri.h"
 
@@ -13,6 +14,7 @@ void registerTreasuryScreens()
 {
     registerCashVouchers();
     registerVendorOutlay();
+    registerVoucherEditors();
     access::registerTreasuryHooks(
         {[](bool activeOnly) { return short(stock::PickBank(activeOnly)); },
          [](int vendorId, int invoiceId, int invoiceType, Currency amount, short storeId) {

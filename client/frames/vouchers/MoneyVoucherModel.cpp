@@ -251,9 +251,12 @@ bool MoneyVoucherModel::load(int transId)
     try {
         openLists();
         m_provider = m_type.listProvider;
-        m_listSql =
-            sql(shared::SetupData().Show_Del_Document ? QStringLiteral("VouchersWithDeleted")
-                                                      : QStringLiteral("Vouchers"));
+        if (isSingle())
+            m_listSql = voucherSql(transId, hasStation() ? m_type.box.station() : 0);
+        else
+            m_listSql =
+                sql(shared::SetupData().Show_Del_Document ? QStringLiteral("VouchersWithDeleted")
+                                                          : QStringLiteral("Vouchers"));
         if (!dataaccess::OpenQuery(m_db, m_provider, m_listSql))
             return false;
         if (transId > 0) {
@@ -278,8 +281,19 @@ bool MoneyVoucherModel::load(int transId)
     }
 }
 
+QString MoneyVoucherModel::voucherSql(int transId, int station) const
+{
+    clientui::SqlValues values{{QStringLiteral("transId"), transId}};
+    if (hasStation())
+        values.append({QStringLiteral("station"), station});
+    return sql(QStringLiteral("Voucher"), values);
+}
+
 void MoneyVoucherModel::reopen(int transId, int station)
 {
+    // The single window reads only the voucher it stands on.
+    if (isSingle())
+        m_listSql = voucherSql(transId, station);
     if (hasStation())
         dialogs::OpenAndLocatePair(m_db, m_type.columns.id + u';' + m_type.stationField,
                                    transId, station, m_provider, m_listSql);
@@ -297,7 +311,8 @@ void MoneyVoucherModel::refresh()
     openLists();
     // Refresh and activation read every voucher, deleted ones included.
     m_provider = m_type.refreshProvider;
-    m_listSql = sql(QStringLiteral("VouchersWithDeleted"));
+    if (!isSingle())
+        m_listSql = sql(QStringLiteral("VouchersWithDeleted"));
     reopen(id, station);
 }
 
@@ -871,7 +886,9 @@ bool MoneyVoucherModel::deleteCurrent()
         afterMove();
         return true;
     }
-    if (shared::SetupData().Show_Del_Document && hasStation())
+    if (isSingle())
+        reopen(id, station);
+    else if (shared::SetupData().Show_Del_Document && hasStation())
         dialogs::LocateKeyPair(m_db, m_type.columns.id + u';' + m_type.stationField, id,
                                station);
     else if (shared::SetupData().Show_Del_Document)

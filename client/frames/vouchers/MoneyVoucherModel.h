@@ -64,6 +64,8 @@ public:
     const QString &screenKey() const { return m_type.screenKey; }
     int voucherType() const { return m_type.transType; }
     bool isAdjustment() const { return m_type.amount == AmountSide::OneOfBoth; }
+    // One voucher, or a new one, with no list around it.
+    bool isSingle() const { return m_type.window == VoucherWindow::Single; }
     // The field the amount box shows: Credits, or Debits for a voucher paying out.
     QString amountField() const;
 
@@ -162,6 +164,8 @@ private:
     void saveFailed(const std::exception *error);
     void afterMove();
     void reopen(int transId, int station = 0);
+    // The single window's statement: the one voucher of that number (and station).
+    QString voucherSql(int transId, int station) const;
     bool locateRow(int transId, int station);
     bool locateVoucher(int transId);
     int nextNumber() const;

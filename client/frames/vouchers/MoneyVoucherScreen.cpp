@@ -58,20 +58,27 @@ MoneyVoucherScreen::MoneyVoucherScreen(MoneyVoucherModel *model, int transId, QW
     band->setCaptionE(texts.captionE());
     band->setMinimumHeight(32);
     layout->addWidget(band);
-    // Cancel answers Esc while a voucher is edited, Close while browsing.
+    // Cancel answers Esc while a voucher is edited, Close while browsing. The single window
+    // holds one voucher: nothing to move to, find, add or delete.
+    const bool single = m_model->isSingle();
     m_buttons = frames::card::buildCardToolbar(
         this, layout,
-        {Button::Close, Button::Cancel, Button::Save, Button::First, Button::Prior, Button::Next,
-         Button::Last, Button::Add, Button::Del, Button::Print, Button::Goto, Button::Refresh},
+        single ? QList<Button>{Button::Close, Button::Cancel, Button::Save, Button::Print,
+                               Button::Refresh}
+               : QList<Button>{Button::Close, Button::Cancel, Button::Save, Button::First,
+                               Button::Prior, Button::Next, Button::Last, Button::Add,
+                               Button::Del, Button::Print, Button::Goto, Button::Refresh},
         frames::card::Esc::CancelsFirst, &m_model->source());
-    button(int(Button::Del))->SetOnClick([this] {
-        runCardStep([this] { m_model->deleteCurrent(); });
-    });
+    if (!single)
+        button(int(Button::Del))->SetOnClick([this] {
+            runCardStep([this] { m_model->deleteCurrent(); });
+        });
     button(int(Button::Refresh))->SetOnClick([this] {
         runCardStep([this] { m_model->refresh(); });
     });
     button(int(Button::Print))->SetOnClick([this] { runCardStep([this] { m_model->print(); }); });
-    buildMenu();
+    if (!single)
+        buildMenu();
 
     Status = new n47::Tk47Panel(this);
     Status->setObjectName(QStringLiteral("Status"));
@@ -94,7 +101,10 @@ MoneyVoucherScreen::MoneyVoucherScreen(MoneyVoucherModel *model, int transId, QW
     connect(m_model.get(), &MoneyVoucherModel::closeRequested, this, &QWidget::close,
             Qt::QueuedConnection);
     Fx->Loaded();
-    resize(760, 460);
+    if (single)
+        setFixedSize(sizeHint().expandedTo(QSize(480, 0)));
+    else
+        resize(760, 460);
     if (QMdiArea *area = clientui::MainMdiArea()) {
         QMdiSubWindow *sub = area->addSubWindow(this);
         sub->setAttribute(Qt::WA_DeleteOnClose);

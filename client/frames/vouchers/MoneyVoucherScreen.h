@@ -5,6 +5,8 @@
 // for a card, or a debit and a credit box; the collector list where the type has one; the
 // remarks; and the strip that marks a deleted voucher. The rules live in MoneyVoucherModel;
 // this class lays out, binds the boxes and turns keys and clicks into the model's steps.
+// A type of VoucherWindow::Single gets the single-voucher window: the same body under Close,
+// Cancel, Save, Print and Refresh only, at a fixed size.
 //
 //   auto *screen = new MoneyVoucherScreen(new MoneyVoucherModel(type), 12);  // voucher 12
 //   screen->show();

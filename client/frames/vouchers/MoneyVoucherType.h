@@ -39,6 +39,14 @@ enum class OpeningRule {
     Debits   // the party's Acc_Credits - Acc_Debits must be above 0; the amount adds to Acc_Debits
 };
 
+// How a window holds the type's vouchers.
+enum class VoucherWindow {
+    List,  // every voucher of the type, one at a time: moves, go-to and deletion
+    Single // one voucher, or a new one, read by the SQL text "Voucher" (":transId", and
+           // ":station" with a station column): no list, moves, go-to or deletion; the window
+           // keeps its laid-out size
+};
+
 // What the business area lends the frame. An empty picker shows "not available yet".
 struct MoneyVoucherHooks {
     std::function<Currency(bool activeOnly)> pickParty;      // -1 on cancel
@@ -121,6 +129,7 @@ struct MoneyVoucherRules {
 
 struct MoneyVoucherType {
     int transType = 0;   // Vouchers.Trans_type
+    VoucherWindow window = VoucherWindow::List;
     QString commandName; // the opener's command and the window's name: "VendorPay"
     QString screenKey;   // rights, texts and labels: "Vendor_Pay"
     // The server's names of the lists: the vouchers, the parties, the banks, and the vouchers

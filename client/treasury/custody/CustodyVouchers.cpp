@@ -180,6 +180,7 @@ MoneyVoucherType custodyVoucherType(const CustodyMember &member)
 {
     MoneyVoucherType t;
     t.transType = int(member.type);
+    t.window = VoucherWindow::Single;
     t.commandName = member.screenKey;
     t.screenKey = member.screenKey;
     t.listProvider = member.screenKey;
