@@ -15,6 +15,9 @@
 #include "tests/support/ReportSink.h"
 #include "tests/treasury/CustodyVoucherFixture.h"
 
+#include <QLineEdit>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -351,6 +354,80 @@ private slots:
         QVERIFY(v.db().state() != DataSetState::Insert);
         QCOMPARE(prompts.boxTexts(),
                  QStringList{QStringLiteral("You do not have permission to do this task")});
+    }
+
+    // The window: one per call, refused without Open; Cancel keeps a stored voucher's window
+    // with its stored values and closes a new one's.
+    void opening()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        test::PromptRecorder prompts;
+        {
+            auto session = server.adminSession();
+            QPointer<QWidget> first = OpenCustodyCollectVoucher(4, Currency());
+            QPointer<QWidget> second = OpenCustodyCollectVoucher(4, Currency());
+            QVERIFY(first && second && first != second);
+            auto *stored = qobject_cast<TVoucherCollect *>(first.data());
+            QCOMPARE(stored->windowTitle(), QStringLiteral("Voucher Collect"));
+            QVERIFY(qobject_cast<QLineEdit *>(stored->box(QStringLiteral("xCust_id")))
+                        ->isReadOnly());
+            stored->voucher().db().edit();
+            stored->voucher().field(QStringLiteral("Credits"))->setAsInteger(20);
+            stored->voucher().db().cancel();
+            QCoreApplication::processEvents();
+            QVERIFY(first);
+            QCOMPARE(stored->voucher().field(QStringLiteral("Credits"))->asCurrency(),
+                     Currency::fromUnits(50));
+            delete first;
+            delete second;
+
+            QPointer<QWidget> typed = OpenCustodyCollectVoucher(0, Currency::fromUnits(7));
+            auto *fresh = qobject_cast<TVoucherCollect *>(typed.data());
+            QVERIFY(!qobject_cast<QLineEdit *>(fresh->box(QStringLiteral("xCust_id")))
+                         ->isReadOnly());
+            QCOMPARE(fresh->voucher().db().state(), DataSetState::Insert);
+            fresh->voucher().db().cancel();
+            QTRY_VERIFY(!typed);
+        }
+        QCOMPARE(prompts.boxTexts(), QStringList());
+        auto session = server.screenUserSession(CollectScreenKey);
+        server.grantScreen(7, CollectScreenKey, false, true, true, true);
+        session->reloadRights();
+        QVERIFY(!OpenCustodyCollectVoucher(0, Currency()));
+        QCOMPARE(prompts.boxTexts(), QStringList{collectText(11)});
+    }
+
+    // The window paid in cash, by cheque and by card, in both languages.
+    void windows_data()
+    {
+        QTest::addColumn<int>("payMethod");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("cash") << 0 << QStringLiteral("CustodyCollectCash");
+        QTest::newRow("cheque") << 1 << QStringLiteral("CustodyCollectCheque");
+        QTest::newRow("card") << 2 << QStringLiteral("CustodyCollectCard");
+    }
+    void windows()
+    {
+        QFETCH(int, payMethod);
+        QFETCH(QString, name);
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        auto *window = qobject_cast<TVoucherCollect *>(OpenCustodyCollectVoucher(0, Currency()));
+        QVERIFY(window);
+        const auto close = qScopeGuard([window] { delete window; });
+        MoneyVoucherModel &v = window->voucher();
+        v.setParty(Currency::fromUnits(7));
+        v.field(QStringLiteral("Credits"))->setAsInteger(100);
+        v.field(QStringLiteral("Pay_method"))->setAsInteger(payMethod);
+        v.field(QStringLiteral("Asset_name"))->setAsString(QStringLiteral("Petty cash"));
+        QCoreApplication::processEvents();
+        QCOMPARE(window->PCheque->isVisible(), payMethod == 1);
+        QCOMPARE(window->PCard->isVisible(), payMethod == 2);
+        QCOMPARE(test::saveScreenshots(window, name).size(), 2);
+        QVERIFY2(test::coveredBoxes(window).isEmpty(),
+                 qPrintable(test::coveredBoxes(window).join(u',')));
+        QCOMPARE(prompts.boxTexts(), QStringList());
     }
 
     // A calendar pick fills the date and its twin, each in its own calendar.

@@ -102,6 +102,9 @@ struct VoucherColumns {
     QString payMode = QStringLiteral("Pay_mode");
     QString bank = QStringLiteral("Bank_ID");
     QString time; // the voucher's time as hhmm; empty: the table has none
+    // The dates (the voucher's and the cheque's) have Hijri twins, the names with "H": each
+    // shows in its own box with its own calendar button.
+    bool hijriTwins = false;
 };
 
 class MoneyVoucherModel;
@@ -142,6 +145,14 @@ struct MoneyVoucherType {
     QStringList partyColumns;      // the list's code, Arabic and English name columns
     QStringList partyLookupFields; // the voucher's lookup fields of those columns
     bool partyActiveOnly = false;  // the party picker lists active parties only
+    // The party's number box and its Arabic and English name fields, where they are not the
+    // list's lookups (partyLookupFields): calculated fields of the type's rules.
+    QStringList partyBoxes;
+    // More boxes below the party, two a row, each under "label." + its name; a calculated
+    // field's box is read-only.
+    QStringList extraFields;
+    // The cheque's bank is a drop list of the banks bound to the bank column, not the picker.
+    bool bankList = false;
 
     AmountSide amount = AmountSide::Credits;
     QList<PayMode> payModes; // the modes a voucher may be saved with; empty: no pay mode

@@ -5,6 +5,7 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/dataaccess/LedgerWrappers.h"
 #include "client/frames/vouchers/VoucherMoney.h"
+#include "client/treasury/custody/GeneralSearch.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dates/IntDates.h"
@@ -190,7 +191,19 @@ MoneyVoucherType custodyVoucherType(const CustodyMember &member)
     if (member.employee) {
         t.partyField = QStringLiteral("Cust_id");
         t.partyTable = QStringLiteral("Employees");
+        t.partyBoxes = {t.partyField, QStringLiteral("CustName"), QStringLiteral("CustName")};
+        t.extraFields = {QStringLiteral("Bill_dues"), QStringLiteral("CustBalance"),
+                         QStringLiteral("Asset_name")};
+        // The employee by the general search: its Emp_id, -1 on Cancel.
+        t.hooks.pickParty = [](bool) {
+            QVariant key;
+            QString name;
+            if (!GeneralSearchList(SearchList::Employees, key, name))
+                return Currency::fromUnits(-1);
+            return Currency::fromString(key.toString());
+        };
     }
+    t.bankList = true;
     t.amount = member.amount;
     t.payModes = {PayMode::Cash, PayMode::Cheque, PayMode::Card};
     t.sourceType = 0;
@@ -201,6 +214,7 @@ MoneyVoucherType custodyVoucherType(const CustodyMember &member)
     t.columns.payMode = QStringLiteral("Pay_method");
     t.columns.bank = QStringLiteral("Bank_id");
     t.columns.time = QStringLiteral("Voucher_time");
+    t.columns.hijriTwins = true;
 
     t.rules.newVoucher = newCustodyVoucher;
     t.rules.calcFields = {QStringLiteral("DeletedStatus"), QStringLiteral("CustName"),

@@ -1,11 +1,15 @@
 #include "client/treasury/custody/VoucherCollect.h"
 
+#include "client/foundation/access/Registries.h"
+#include "client/foundation/ui/RightRefusals.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/treasury/custody/CustodyPrints.h"
 #include "client/treasury/custody/CustodyVouchers.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
+
+#include <QLineEdit>
 
 namespace norvane::treasury {
 
@@ -67,6 +71,28 @@ const MoneyVoucherType &collectVoucherType()
 {
     static const MoneyVoucherType type = makeCollectType();
     return type;
+}
+
+TVoucherCollect::TVoucherCollect(int VoucherId, Currency EmpId, QWidget *parent)
+    : MoneyVoucherScreen(new MoneyVoucherModel(collectVoucherType()), VoucherId, parent)
+{
+    setWindowTitle(voucher().msg(CollectMsg::Caption));
+    setPartyTypeable(EmpId > Currency());
+    if (QWidget *employee = box(QStringLiteral("xCust_id")))
+        employee->setFocusPolicy(EmpId > Currency() ? Qt::StrongFocus : Qt::NoFocus);
+    clientui::SetTimePickerFormat(this);
+}
+
+QWidget *OpenCustodyCollectVoucher(int VoucherId, Currency EmpId)
+{
+    if (!access::HasRight(CollectScreenKey, QStringLiteral("Open"))) {
+        n47::ShowError(clientui::ScreenTexts::of(CollectScreenKey).message(CollectMsg::NoPermission));
+        return nullptr;
+    }
+    // Every call opens its own window.
+    auto *window = new TVoucherCollect(VoucherId, EmpId);
+    window->show();
+    return window;
 }
 
 } // namespace norvane::treasury

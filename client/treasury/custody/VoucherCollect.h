@@ -7,7 +7,7 @@
 //
 //   OpenCustodyCollectVoucher(0, Currency());            // a new collect, employee by search
 //   OpenCustodyCollectVoucher(6, Currency::fromUnits(7)); // voucher 6, employee box typeable
-#include "client/frames/vouchers/MoneyVoucherType.h"
+#include "client/frames/vouchers/MoneyVoucherScreen.h"
 #include "platform/core/Currency.h"
 
 namespace norvane::treasury {
@@ -20,6 +20,15 @@ enum : int { Caption = 8, NoPermission = 11, Zero = 15, AboveBalance = 16 };
 inline const QString CollectScreenKey = QStringLiteral("CLVoucher_Collect");
 
 const frames::vouchers::MoneyVoucherType &collectVoucherType();
+
+// The collect's window: one voucher (or a new one) at a fixed size, titled with message 8.
+class TVoucherCollect : public frames::vouchers::MoneyVoucherScreen
+{
+    Q_OBJECT
+public:
+    // EmpId > 0: the employee number is typed (read as a number) as well as searched.
+    TVoucherCollect(int VoucherId, Currency EmpId, QWidget *parent = nullptr);
+};
 
 // With the Open right, a new window on voucher VoucherId (0: a new voucher); otherwise the
 // refusal (message 11) and no window. EmpId > 0 makes the employee box typeable.
