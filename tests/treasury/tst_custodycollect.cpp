@@ -64,7 +64,7 @@ bool editAndSave(MoneyVoucherModel &v, const QVariantMap &values)
 
 QString collectText(int id)
 {
-    return clientui::ScreenTexts::of(CollectScreenKey).message(id);
+    return clientui::ScreenTexts::of(TVoucherCollect::ScreenKey).message(id);
 }
 
 QString voucherRow(test::StockScreenServer &s, int id)
@@ -333,7 +333,7 @@ private slots:
         test::PromptRecorder prompts;
         test::ReportSink sink;
         {
-            auto session = server.screenUserSession(CollectScreenKey);
+            auto session = server.screenUserSession(TVoucherCollect::ScreenKey);
             MoneyVoucherModel v(collectVoucherType());
             QVERIFY(v.load(0));
             type(v, 7, 100);
@@ -346,8 +346,8 @@ private slots:
         QCOMPARE(test::employeeMonth(server, 7), QStringLiteral("130 0"));
         QCOMPARE(test::custodyCashMonth(server), QStringLiteral("1170 550 620 0"));
 
-        auto session = server.screenUserSession(CollectScreenKey);
-        server.grantScreen(7, CollectScreenKey, true, false, true, true);
+        auto session = server.screenUserSession(TVoucherCollect::ScreenKey);
+        server.grantScreen(7, TVoucherCollect::ScreenKey, true, false, true, true);
         session->reloadRights();
         MoneyVoucherModel v(collectVoucherType());
         v.load(0);
@@ -390,8 +390,8 @@ private slots:
             QTRY_VERIFY(!typed);
         }
         QCOMPARE(prompts.boxTexts(), QStringList());
-        auto session = server.screenUserSession(CollectScreenKey);
-        server.grantScreen(7, CollectScreenKey, false, true, true, true);
+        auto session = server.screenUserSession(TVoucherCollect::ScreenKey);
+        server.grantScreen(7, TVoucherCollect::ScreenKey, false, true, true, true);
         session->reloadRights();
         QVERIFY(!OpenCustodyCollectVoucher(0, Currency()));
         QCOMPARE(prompts.boxTexts(), QStringList{collectText(11)});

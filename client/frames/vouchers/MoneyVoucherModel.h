@@ -1,6 +1,6 @@
 #pragma once
-// The rules of a money voucher without its window: one row of Vouchers of the type's
-// Trans_type in the data set db. Its party, invoice, bank and date pickers with their guards,
+// The rules of a money voucher without its window: one row of the type's table (Vouchers by
+// its Trans_type, or another table by its own columns: cVouchers) in the data set db. Its party, invoice, bank and date pickers with their guards,
 // the checks of a save, and the save itself in one session transaction: the stored voucher's
 // party ledger, cash box and invoice settlement (or opening balance) taken back, the row
 // applied, the new ones posted. Deletion takes the same back in one session transaction, at

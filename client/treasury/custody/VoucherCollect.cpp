@@ -19,7 +19,7 @@ namespace {
 
 QString collectMessage(int id, Currency amount)
 {
-    return clientui::ScreenTexts::of(CollectScreenKey)
+    return clientui::ScreenTexts::of(TVoucherCollect::ScreenKey)
         .message(id)
         .replace(u'@', plainAmount(amount));
 }
@@ -39,7 +39,7 @@ MoneyVoucherType makeCollectType()
 {
     CustodyMember m;
     m.type = CustodyVoucherType::Collect;
-    m.screenKey = CollectScreenKey;
+    m.screenKey = TVoucherCollect::ScreenKey;
     m.amount = AmountSide::Credits;
     m.check = [](MoneyVoucherModel &v, Currency balance) {
         if (balance > Currency()) {
@@ -85,8 +85,8 @@ TVoucherCollect::TVoucherCollect(int VoucherId, Currency EmpId, QWidget *parent)
 
 QWidget *OpenCustodyCollectVoucher(int VoucherId, Currency EmpId)
 {
-    if (!access::HasRight(CollectScreenKey, QStringLiteral("Open"))) {
-        n47::ShowError(clientui::ScreenTexts::of(CollectScreenKey).message(CollectMsg::NoPermission));
+    if (!access::HasRight(TVoucherCollect::ScreenKey, QStringLiteral("Open"))) {
+        n47::ShowError(clientui::ScreenTexts::of(TVoucherCollect::ScreenKey).message(CollectMsg::NoPermission));
         return nullptr;
     }
     // Every call opens its own window.

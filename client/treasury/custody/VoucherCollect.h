@@ -17,8 +17,6 @@ namespace CollectMsg {
 enum : int { Caption = 8, NoPermission = 11, Zero = 15, AboveBalance = 16 };
 }
 
-inline const QString CollectScreenKey = QStringLiteral("CLVoucher_Collect");
-
 const frames::vouchers::MoneyVoucherType &collectVoucherType();
 
 // The collect's window: one voucher (or a new one) at a fixed size, titled with message 8.
@@ -26,6 +24,7 @@ class TVoucherCollect : public frames::vouchers::MoneyVoucherScreen
 {
     Q_OBJECT
 public:
+    inline static const QString ScreenKey = QStringLiteral("CLVoucher_Collect");
     // EmpId > 0: the employee number is typed (read as a number) as well as searched.
     TVoucherCollect(int VoucherId, Currency EmpId, QWidget *parent = nullptr);
 };
