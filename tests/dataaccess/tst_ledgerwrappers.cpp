@@ -73,6 +73,9 @@ void tst_ledgerwrappers::balances()
                           "End_credits) VALUES (7, 2024, 2, 90, 100)"));
     c.exec(QStringLiteral("INSERT INTO CVouchers (Voucher_type, Voucher_id, Cust_id, Debits, "
                           "Credits) VALUES (1, 1, 4, 0, 75.25), (2, 2, 4, 5, 0)"));
+    // A deleted voucher is left out of the balance.
+    c.exec(QStringLiteral("INSERT INTO CVouchers (Voucher_type, Voucher_id, Cust_id, Debits, "
+                          "Credits, Deleted) VALUES (1, 3, 4, 0, 500, 1)"));
     auto s = session(server, http);
     test::PromptRecorder prompts;
     const Currency seven = units(7);

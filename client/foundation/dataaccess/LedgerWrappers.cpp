@@ -136,8 +136,10 @@ Currency EmpCustodyBalance(Currency empId)
 {
     if (empId.isZero())
         return Currency();
+    // A deleted voucher no longer counts, as in the box sums.
     return RemoteDSum(QStringLiteral("cVouchers"), QStringLiteral("Credits-Debits"),
-                      QStringLiteral("Cust_id=") + empId.toString());
+                      QStringLiteral("(Cust_id=") + empId.toString()
+                          + QStringLiteral(") And (COALESCE(Deleted, 0) = 0)"));
 }
 
 QString EmpCustodyBalanceText(Currency empId)

@@ -40,7 +40,7 @@ bool DeleteTransferTrans(const Field *storeField, const Field *toStoreField,
 Currency CustBalance(qint16 yearId, qint16 monthId, Currency custId);
 // "150 Debitor" / "150 مدين", "20 Creditor" / "20 دائن", empty for 0.
 QString CustBalanceText(qint16 yearId, qint16 monthId, Currency custId);
-// Credits - Debits of the employee's custody vouchers; 0 for employee 0.
+// Credits - Debits of the employee's custody vouchers that are not deleted; 0 for employee 0.
 Currency EmpCustodyBalance(Currency empId);
 QString EmpCustodyBalanceText(Currency empId);
 

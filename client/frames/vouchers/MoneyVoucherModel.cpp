@@ -67,7 +67,8 @@ void postRaisingFirst(const VoucherSide &before, const VoucherSide &after,
 {
     std::vector<VoucherSide> steps{after};
     if (before.exists)
-        steps.push_back({true, before.date, before.station, -before.debits, -before.credits});
+        steps.push_back({true, before.date, before.station, -before.debits, -before.credits,
+                         before.party, before.payMode});
     std::stable_sort(steps.begin(), steps.end(), [](const VoucherSide &a, const VoucherSide &b) {
         return a.credits - a.debits > b.credits - b.debits;
     });
@@ -113,6 +114,22 @@ QString MoneyVoucherModel::sql(const QString &name, const clientui::SqlValues &v
     return screenTexts().sql(name, values);
 }
 
+void MoneyVoucherModel::requireRight(const QString &right) const
+{
+    if (m_type.rules.taskRefusal) {
+        if (!access::HasRight(screenKey(), right))
+            n47::RaiseError(n47::BiStr(QStringLiteral("ليس لديك الصلاحية لعمل هذه الوظيفة"),
+                                       QStringLiteral("You do not have permission to do this task")));
+        return;
+    }
+    if (right == u"Add")
+        clientui::RequireAddRight(screenKey());
+    else if (right == u"Edit")
+        clientui::RequireEditRight(screenKey());
+    else
+        clientui::RequireDeleteRight(screenKey());
+}
+
 void MoneyVoucherModel::refuse(MoneyVoucherMsg id, const QString &at) const
 {
     QString text = msg(id);
@@ -128,6 +145,7 @@ void MoneyVoucherModel::addLookupFields()
     QStringList names = m_type.partyLookupFields;
     names << QStringLiteral("BankCode") << QStringLiteral("BankNameA")
           << QStringLiteral("BankNameE");
+    names << m_type.rules.calcFields;
     for (const QString &name : names)
         m_db.addField(data::FieldType::String, name, 100, data::FieldKind::Calculated);
     // Each name column takes its value from the list's row of the voucher's key.
@@ -144,7 +162,9 @@ void MoneyVoucherModel::addLookupFields()
         if (!m_type.partyField.isEmpty())
             copy(m_parties, m_type.partyField, m_type.partyField, m_type.partyColumns,
                  m_type.partyLookupFields);
-        copy(m_banks, QStringLiteral("Bank_id"), QStringLiteral("Bank_ID"),
+        if (m_type.rules.calc)
+            m_type.rules.calc(*this);
+        copy(m_banks, QStringLiteral("Bank_id"), m_type.columns.bank,
              {QStringLiteral("Bank_Code"), QStringLiteral("Bank_name"),
               QStringLiteral("Bank_nameE")},
              {QStringLiteral("BankCode"), QStringLiteral("BankNameA"),
@@ -154,7 +174,7 @@ void MoneyVoucherModel::addLookupFields()
 
 void MoneyVoucherModel::wireEvents()
 {
-    m_db.beforeInsert = [this](DataSet &) { clientui::RequireAddRight(screenKey()); };
+    m_db.beforeInsert = [this](DataSet &) { requireRight(QStringLiteral("Add")); };
     m_db.onNewRecord = [this](DataSet &) { newVoucher(); };
     m_db.beforeEdit = [this](DataSet &) {
         if (m_quiet)
@@ -163,7 +183,7 @@ void MoneyVoucherModel::wireEvents()
             refuse(MoneyVoucherMsg::Deleted);
         if (isPosted())
             refuse(MoneyVoucherMsg::Posted);
-        clientui::RequireEditRight(screenKey());
+        requireRight(QStringLiteral("Edit"));
     };
     m_db.beforePost = [this](DataSet &) { beforeSave(); };
     m_db.afterPost = [this](DataSet &) { afterSave(); };
@@ -173,7 +193,7 @@ void MoneyVoucherModel::wireEvents()
     m_db.afterDelete = [this](DataSet &) { afterMove(); };
     // Each opening makes new fields: the layout follows the pay mode as it is chosen.
     m_db.afterOpen = [this](DataSet &db) {
-        db.fieldByName(u"Pay_mode")->onChange = [this](Field &) {
+        db.fieldByName(m_type.columns.payMode)->onChange = [this](Field &) {
             if (!m_quiet)
                 emit moved();
         };
@@ -186,9 +206,9 @@ void MoneyVoucherModel::newVoucher()
     auto set = [this](const QString &name, qint64 value) {
         m_db.fieldByName(name)->setAsInteger(value);
     };
-    set(QStringLiteral("Trans_type"), voucherType());
-    set(QStringLiteral("Trans_id"), 0);
-    set(QStringLiteral("Trans_Date"), shared::TodayInt());
+    set(m_type.columns.type, voucherType());
+    set(m_type.columns.id, 0);
+    set(m_type.columns.date, shared::TodayInt());
     if (m_type.sourceType > 0)
         set(QStringLiteral("Source_type"), m_type.sourceType);
     set(QStringLiteral("Deleted"), 0);
@@ -200,6 +220,8 @@ void MoneyVoucherModel::newVoucher()
     if (hasStation())
         set(m_type.stationField, m_type.box.station());
     set(QStringLiteral("User_id"), access::CurrentUser().User_ID);
+    if (m_type.rules.newVoucher)
+        m_type.rules.newVoucher(*this);
 }
 
 void MoneyVoucherModel::afterMove()
@@ -273,10 +295,10 @@ void MoneyVoucherModel::reopen(int transId, int station)
     if (isSingle())
         m_listSql = voucherSql(transId, station);
     if (hasStation())
-        dialogs::OpenAndLocatePair(m_db, QStringLiteral("Trans_id;") + m_type.stationField,
+        dialogs::OpenAndLocatePair(m_db, m_type.columns.id + u';' + m_type.stationField,
                                    transId, station, m_provider, m_listSql);
     else
-        dialogs::OpenAndLocate(m_db, QStringLiteral("Trans_id"), transId, m_provider, m_listSql);
+        dialogs::OpenAndLocate(m_db, m_type.columns.id, transId, m_provider, m_listSql);
 }
 
 void MoneyVoucherModel::refresh()
@@ -298,7 +320,7 @@ void MoneyVoucherModel::refresh()
 
 int MoneyVoucherModel::currentId() const
 {
-    return hasVoucher() ? m_db.fieldByName(u"Trans_id")->asInteger() : 0;
+    return hasVoucher() ? m_db.fieldByName(m_type.columns.id)->asInteger() : 0;
 }
 
 int MoneyVoucherModel::voucherStation() const
@@ -320,7 +342,7 @@ Currency MoneyVoucherModel::boxBalance() const
 {
     if (!m_type.box.balance || !hasVoucher())
         return Currency();
-    const int date = m_db.fieldByName(u"Trans_Date")->asInteger();
+    const int date = m_db.fieldByName(m_type.columns.date)->asInteger();
     if (date < 1)
         return Currency();
     // A box overdrawn in the books shows as empty.
@@ -347,7 +369,7 @@ PayMode MoneyVoucherModel::payMode() const
 {
     if (!hasVoucher() || m_type.payModes.isEmpty())
         return PayMode::Cash;
-    switch (m_db.fieldByName(u"Pay_mode")->asInteger()) {
+    switch (m_db.fieldByName(m_type.columns.payMode)->asInteger()) {
     case 1:
         return PayMode::Cheque;
     case 2:
@@ -372,7 +394,7 @@ void MoneyVoucherModel::guardChange() const
         refuse(MoneyVoucherMsg::Deleted);
     if (isPosted())
         refuse(MoneyVoucherMsg::Posted);
-    clientui::RequireEditRight(screenKey());
+    requireRight(QStringLiteral("Edit"));
 }
 
 void MoneyVoucherModel::pickParty()
@@ -429,7 +451,7 @@ void MoneyVoucherModel::pickBank()
 void MoneyVoucherModel::pickDate()
 {
     guardChange();
-    if (const int date = dialogs::PickDate(false, m_db.fieldByName(u"Trans_Date")->asInteger()))
+    if (const int date = dialogs::PickDate(false, m_db.fieldByName(m_type.columns.date)->asInteger()))
         setDate(date);
 }
 
@@ -457,7 +479,7 @@ void MoneyVoucherModel::setBank(int bankId)
 {
     if (!isEditing(m_db))
         m_db.edit();
-    m_db.fieldByName(u"Bank_ID")->setAsInteger(bankId);
+    m_db.fieldByName(m_type.columns.bank)->setAsInteger(bankId);
     // The cheque keeps the bank's Arabic name as text.
     m_db.fieldByName(u"Check_bank")
         ->setAsString(
@@ -471,14 +493,63 @@ void MoneyVoucherModel::setDate(int date)
 {
     if (!isEditing(m_db))
         m_db.edit();
-    m_db.fieldByName(u"Trans_Date")->setAsInteger(date);
+    m_db.fieldByName(m_type.columns.date)->setAsInteger(date);
+}
+
+void MoneyVoucherModel::pickHintedDate(const QString &hint)
+{
+    guardChange();
+    const bool hijri = hint.section(u'|', 0, 0) != QLatin1String("0");
+    qint32 today = 0;
+    qint32 time = 0;
+    access::MethodAdminClient().GetServerDateAndTime(today, time);
+    if (const int date = dialogs::PickDate(hijri, hijri ? n47::ConvertDate(today) : today))
+        setHintedDate(hint, date);
+}
+
+void MoneyVoucherModel::setHintedDate(const QString &hint, int date)
+{
+    const bool hijri = hint.section(u'|', 0, 0) != QLatin1String("0");
+    const QString name = hint.section(u'|', 1);
+    Field *gregorian = m_db.findField(name);
+    Field *twin = m_db.findField(QString(name + u'H'));
+    if (!gregorian)
+        return;
+    if (!isEditing(m_db))
+        m_db.edit();
+    const int converted = n47::ConvertDate(date);
+    gregorian->setAsInteger(hijri ? converted : date);
+    if (twin)
+        twin->setAsInteger(hijri ? date : converted);
+}
+
+void MoneyVoucherModel::setTime(int hhmm)
+{
+    if (m_type.columns.time.isEmpty())
+        return;
+    if (!isEditing(m_db))
+        m_db.edit();
+    m_db.fieldByName(m_type.columns.time)->setAsInteger(hhmm);
+}
+
+QString MoneyVoucherModel::bankText() const
+{
+    const QVariant id = hasVoucher() ? m_db.fieldByName(m_type.columns.bank)->value() : QVariant();
+    if (id.isNull() || id.toInt() == 0 || !m_banks.isActive())
+        return QString();
+    const QString name =
+        m_banks
+            .lookup(QStringLiteral("Bank_id"), {id},
+                    n47::IsRightToLeft() ? QStringLiteral("Bank_name") : QStringLiteral("Bank_nameE"))
+            .toString();
+    return QString::number(id.toInt()) + QStringLiteral(": ") + name;
 }
 
 // ---- saving
 
 void MoneyVoucherModel::checkVoucher()
 {
-    const Field *date = m_db.fieldByName(u"Trans_Date");
+    const Field *date = m_db.fieldByName(m_type.columns.date);
     if (date->isNull() || !n47::IsDate(date->asInteger()))
         refuse(MoneyVoucherMsg::BadDate);
     if (m_type.party == Party::None) {
@@ -576,7 +647,7 @@ void MoneyVoucherModel::checkCash(bool onDelete)
         return;
     const Field *credits = m_db.fieldByName(u"Credits");
     const Field *debits = m_db.fieldByName(u"Debits");
-    const int date = m_db.fieldByName(u"Trans_Date")->asInteger();
+    const int date = m_db.fieldByName(m_type.columns.date)->asInteger();
     const bool cash = payMode() == PayMode::Cash;
     auto &ledger = access::CashLedgerClient();
     if (onDelete) {
@@ -586,7 +657,7 @@ void MoneyVoucherModel::checkCash(bool onDelete)
             refuse(MoneyVoucherMsg::NegativeCash);
         return;
     }
-    const bool stored = !m_wasInsert && !m_db.fieldByName(u"Trans_id")->oldValue().isNull();
+    const bool stored = !m_wasInsert && !m_db.fieldByName(m_type.columns.id)->oldValue().isNull();
     const Currency oldCredits = stored ? moneyOf(credits->oldValue()) : Currency();
     const Currency oldDebits = stored ? moneyOf(debits->oldValue()) : Currency();
     if (m_type.cashCheckEveryMode
@@ -595,7 +666,7 @@ void MoneyVoucherModel::checkCash(bool onDelete)
         refuse(MoneyVoucherMsg::NegativeCash);
     // What really passes through the box: a cheque or card never does, so a cash voucher
     // turned into a cheque takes its cash out.
-    const bool wasCash = stored && m_db.fieldByName(u"Pay_mode")->oldValue().toInt() == 0;
+    const bool wasCash = stored && m_db.fieldByName(m_type.columns.payMode)->oldValue().toInt() == 0;
     if ((cash || wasCash)
         && !ledger.ValidateCashLedger(cash ? credits->asCurrency() : Currency(),
                                       cash ? debits->asCurrency() : Currency(),
@@ -631,13 +702,16 @@ void MoneyVoucherModel::settle(const QVariant &partyId, int invoice, Currency de
 void MoneyVoucherModel::beforeSave()
 {
     m_wasInsert = m_db.state() == DataSetState::Insert;
-    checkVoucher();
+    if (m_type.rules.check)
+        m_type.rules.check(*this);
+    else
+        checkVoucher();
     const VoucherBox &box = m_type.box;
     if (!box.isSet())
         checkCash(false);
     const Field *credits = m_db.fieldByName(u"Credits");
     const Field *debits = m_db.fieldByName(u"Debits");
-    const Field *storedId = m_db.fieldByName(u"Trans_id");
+    const Field *storedId = m_db.fieldByName(m_type.columns.id);
     const bool stored = !m_wasInsert && !storedId->oldValue().isNull();
     const bool cashBox = m_type.cashBox && m_type.cashBox();
     try {
@@ -651,24 +725,25 @@ void MoneyVoucherModel::beforeSave()
                 throw n47::Exception(msg(MoneyVoucherMsg::NegativeCash));
         }
         if (storedId->asInteger() == 0)
-            m_db.fieldByName(u"Trans_id")->setAsInteger(nextNumber());
+            m_db.fieldByName(m_type.columns.id)->setAsInteger(nextNumber());
         if (stored && !box.isSet()) {
             // What the stored voucher posted is taken back in its own month.
             const Currency oldCredits = moneyOf(credits->oldValue());
             const Currency oldDebits = moneyOf(debits->oldValue());
             const QVariant oldParty = m_db.fieldByName(m_type.partyField)->oldValue();
-            const int oldDate = m_db.fieldByName(u"Trans_Date")->oldValue().toInt();
-            const bool wasCash = m_db.fieldByName(u"Pay_mode")->oldValue().toInt() == 0;
+            const int oldDate = m_db.fieldByName(m_type.columns.date)->oldValue().toInt();
+            const bool wasCash = m_db.fieldByName(m_type.columns.payMode)->oldValue().toInt() == 0;
             reverseVoucherMoney({m_type.party, partyOf(oldParty), oldDate, oldDate, oldDebits,
                                  oldCredits, cashBox && wasCash && !m_type.payModes.isEmpty()});
             settle(oldParty, m_db.fieldByName(u"Source_id")->oldValue().toInt(), oldDebits,
                    oldCredits, -1);
         }
-        m_db.fieldByName(u"User_id")->setAsInteger(access::CurrentUser().User_ID);
+        if (m_wasInsert || !m_type.rules.keepsCreator)
+            m_db.fieldByName(u"User_id")->setAsInteger(access::CurrentUser().User_ID);
     } catch (const std::exception &e) {
         m_save.reset();
         if (m_wasInsert)
-            m_db.fieldByName(u"Trans_id")->setAsInteger(0);
+            m_db.fieldByName(m_type.columns.id)->setAsInteger(0);
         if (!ui::isSilentAbort(e))
             n47::ShowError(QString::fromUtf8(e.what()));
         n47::Abort();
@@ -683,7 +758,7 @@ void MoneyVoucherModel::afterSave()
     try {
         if (m_db.applyUpdates(0) != 0)
             throw n47::Exception(m_db.lastApplyErrors().value(0).message);
-        const int date = m_db.fieldByName(u"Trans_Date")->asInteger();
+        const int date = m_db.fieldByName(m_type.columns.date)->asInteger();
         const Currency credits = m_db.fieldByName(u"Credits")->asCurrency();
         const Currency debits = m_db.fieldByName(u"Debits")->asCurrency();
         const bool cashBox = m_type.cashBox && m_type.cashBox() && !m_type.payModes.isEmpty();
@@ -701,6 +776,10 @@ void MoneyVoucherModel::afterSave()
         saveFailed(&e);
     }
     afterMove();
+    if (m_type.rules.saved)
+        m_type.rules.saved(*this);
+    if (m_type.rules.closesAfterSave)
+        emit closeRequested();
 }
 
 void MoneyVoucherModel::saveFailed(const std::exception *error)
@@ -709,7 +788,7 @@ void MoneyVoucherModel::saveFailed(const std::exception *error)
         error && !ui::isSilentAbort(*error) ? QString::fromUtf8(error->what()) : QString();
     m_save.reset(); // rolled back: the server holds what it held before the save
     const QVariantList typed = m_typed;
-    const int transId = typed.value(m_db.fieldByName(u"Trans_id")->index()).toInt();
+    const int transId = typed.value(m_db.fieldByName(m_type.columns.id)->index()).toInt();
     const int station =
         hasStation() ? typed.value(m_db.fieldByName(m_type.stationField)->index()).toInt() : 0;
     // The vouchers are read again and the voucher comes back in edit as it was typed.
@@ -727,7 +806,7 @@ void MoneyVoucherModel::saveFailed(const std::exception *error)
                     f->setValue(typed.value(i));
             }
             if (m_wasInsert)
-                m_db.fieldByName(u"Trans_id")->setAsInteger(0);
+                m_db.fieldByName(m_type.columns.id)->setAsInteger(0);
         }
     } catch (const std::exception &) {
         m_quiet = false;
@@ -746,7 +825,7 @@ bool MoneyVoucherModel::deleteCurrent()
 {
     if (!hasVoucher() || isEditing(m_db))
         return false;
-    clientui::RequireDeleteRight(screenKey());
+    requireRight(QStringLiteral("Delete"));
     if (isDeleted())
         refuse(MoneyVoucherMsg::Deleted);
     if (isPosted())
@@ -760,8 +839,9 @@ bool MoneyVoucherModel::deleteCurrent()
     const int station = voucherStation();
     const QVariant party =
         m_type.partyField.isEmpty() ? QVariant() : m_db.fieldByName(m_type.partyField)->value();
-    const int date = m_db.fieldByName(u"Trans_Date")->asInteger();
-    const int invoice = m_db.fieldByName(u"Source_id")->asInteger();
+    const int date = m_db.fieldByName(m_type.columns.date)->asInteger();
+    const Field *source = m_db.findField(u"Source_id");
+    const int invoice = source ? source->asInteger() : 0;
     const Currency debits = m_db.fieldByName(u"Debits")->asCurrency();
     const Currency credits = m_db.fieldByName(u"Credits")->asCurrency();
     // Everything the voucher posted is taken back and the voucher marked deleted (or removed),
@@ -809,10 +889,10 @@ bool MoneyVoucherModel::deleteCurrent()
     if (isSingle())
         reopen(id, station);
     else if (shared::SetupData().Show_Del_Document && hasStation())
-        dialogs::LocateKeyPair(m_db, QStringLiteral("Trans_id;") + m_type.stationField, id,
+        dialogs::LocateKeyPair(m_db, m_type.columns.id + u';' + m_type.stationField, id,
                                station);
     else if (shared::SetupData().Show_Del_Document)
-        dialogs::LocateKey(m_db, QStringLiteral("Trans_id"), id);
+        dialogs::LocateKey(m_db, m_type.columns.id, id);
     else
         dataaccess::OpenQuery(m_db, m_provider, m_listSql);
     // Back on the same voucher the cursor does not move: the view shows it deleted now.
@@ -825,8 +905,8 @@ bool MoneyVoucherModel::deleteCurrent()
 bool MoneyVoucherModel::locateRow(int transId, int station)
 {
     if (hasStation())
-        return m_db.locate(QStringLiteral("Trans_id;") + m_type.stationField, {transId, station});
-    return m_db.locate(QStringLiteral("Trans_id"), transId);
+        return m_db.locate(m_type.columns.id + u';' + m_type.stationField, {transId, station});
+    return m_db.locate(m_type.columns.id, transId);
 }
 
 // With stations, the number means this station's voucher.
@@ -837,14 +917,28 @@ bool MoneyVoucherModel::locateVoucher(int transId)
 
 int MoneyVoucherModel::nextNumber() const
 {
-    const Field *type = m_db.fieldByName(u"Trans_type");
-    if (!hasStation())
+    const Field *type = m_db.fieldByName(m_type.columns.type);
+    if (!hasStation() && m_type.table == u"Vouchers")
         return access::NextTransIdByField(type, m_type.table);
-    return dataaccess::RemoteNextID(m_type.table, QStringLiteral("Trans_id"),
-                                    QStringLiteral("(Trans_type=%1) and(%2=%3)")
-                                        .arg(type->asInteger())
-                                        .arg(m_type.stationField)
-                                        .arg(m_db.fieldByName(m_type.stationField)->asInteger()));
+    // Deleted vouchers keep their numbers: the next is above the type's highest.
+    QString criteria = QStringLiteral("(%1=%2)").arg(m_type.columns.type).arg(type->asInteger());
+    if (hasStation())
+        criteria += QStringLiteral(" and(%1=%2)")
+                        .arg(m_type.stationField)
+                        .arg(m_db.fieldByName(m_type.stationField)->asInteger());
+    return dataaccess::RemoteNextID(m_type.table, m_type.columns.id, criteria);
+}
+
+VoucherSide MoneyVoucherModel::storedSide() const
+{
+    const bool stored = hasVoucher() && m_db.state() != DataSetState::Insert
+                        && !m_db.fieldByName(m_type.columns.id)->oldValue().isNull();
+    return side(stored, true);
+}
+
+VoucherSide MoneyVoucherModel::shownSide() const
+{
+    return side(hasVoucher(), false);
 }
 
 // The voucher as stored (old values) or as shown, for a box's check and postings.
@@ -856,9 +950,15 @@ VoucherSide MoneyVoucherModel::side(bool exists, bool old) const
         const Field *f = m_db.fieldByName(name);
         return old ? f->oldValue() : f->value();
     };
-    return {true, value(QStringLiteral("Trans_Date")).toInt(),
+    const int mode = m_type.payModes.isEmpty() ? 0 : value(m_type.columns.payMode).toInt();
+    return {true,
+            value(m_type.columns.date).toInt(),
             hasStation() ? value(m_type.stationField).toInt() : 0,
-            moneyOf(value(QStringLiteral("Debits"))), moneyOf(value(QStringLiteral("Credits")))};
+            moneyOf(value(QStringLiteral("Debits"))),
+            moneyOf(value(QStringLiteral("Credits"))),
+            m_type.partyField.isEmpty() ? Currency::fromUnits(-1)
+                                        : partyOf(value(m_type.partyField)),
+            mode == 1 ? PayMode::Cheque : mode == 2 ? PayMode::Card : PayMode::Cash};
 }
 
 bool MoneyVoucherModel::findById(int transId)
@@ -880,10 +980,10 @@ bool MoneyVoucherModel::findFirst(const QString &table, const QString &criteria,
     if (partyStep && dataaccess::RemoteDCount(table, criteria) == 0)
         return findById(0);
     QString found = dataaccess::RemoteDMin(
-        table, partyStep ? m_type.partyField : QStringLiteral("Trans_id"), criteria);
+        table, partyStep ? m_type.partyField : m_type.columns.id, criteria);
     if (partyStep)
         found = dataaccess::RemoteDMin(
-            m_type.table, QStringLiteral("Trans_id"),
+            m_type.table, m_type.columns.id,
             sql(QStringLiteral("OfParty"),
                 {{QStringLiteral("partyId"), QVariant::fromValue(Currency::fromString(found))}}));
     return findById(found.toInt());

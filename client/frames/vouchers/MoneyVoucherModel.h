@@ -1,6 +1,6 @@
 #pragma once
-// The rules of a money voucher without its window: one row of Vouchers of the type's
-// Trans_type in the data set db. Its party, invoice, bank and date pickers with their guards,
+// The rules of a money voucher without its window: one row of the type's table (Vouchers by
+// its Trans_type, or another table by its own columns: cVouchers) in the data set db. Its party, invoice, bank and date pickers with their guards,
 // the checks of a save, and the save itself in one session transaction: the stored voucher's
 // party ledger, cash box and invoice settlement (or opening balance) taken back, the row
 // applied, the new ones posted. Deletion takes the same back in one session transaction, at
@@ -99,6 +99,9 @@ public:
     PayMode payMode() const;
     // The voucher's party, -1 when none is chosen.
     Currency partyId() const;
+    // The voucher as stored before this edit (exists false for a new one), and as shown.
+    VoucherSide storedSide() const;
+    VoucherSide shownSide() const;
 
     // The pickers, each after the guards (deleted, posted, the Edit right); a choice puts the
     // voucher in edit. The setters are the pickers' second half.
@@ -110,6 +113,19 @@ public:
     void setInvoice(int invoiceId);
     void setBank(int bankId);
     void setDate(int date);
+    // A calendar button's pick: hint "0|Voucher_date" (Gregorian) or "1|Voucher_date" (Hijri)
+    // names the calendar and the field; the calendar opens at the server's date. The field and
+    // its Hijri twin (the name with "H") both get the date, each in its own calendar.
+    void pickHintedDate(const QString &hint);
+    void setHintedDate(const QString &hint, int date);
+    // The voucher's time (hhmm) in the type's time column.
+    void setTime(int hhmm);
+
+    // The bank list's text of the voucher's bank: its id, a colon, a blank and its name in the
+    // interface language; empty without a bank.
+    QString bankText() const;
+    // Asks the window to put the focus on the field's box (a refusal's field).
+    void focusField(const QString &field) { emit focusRequested(field); }
 
     // The deletion steps; true when the voucher was deleted.
     bool deleteCurrent();
@@ -127,8 +143,9 @@ signals:
     void moved();
     // The vouchers were read again, with new fields: the view formats them before a voucher shows.
     void opened();
-    // No voucher is left to show.
+    // No voucher is left to show, or the voucher is saved in a window that then closes.
     void closeRequested();
+    void focusRequested(const QString &field);
 
 private:
     const clientui::ScreenTexts &screenTexts() const;
@@ -137,6 +154,8 @@ private:
     void wireEvents();
     void newVoucher();
     void guardChange() const;
+    // The Add, Edit or Delete right on the screen key; refuses and aborts without it.
+    void requireRight(const QString &right) const;
     void checkVoucher();
     void checkAmounts();
     void checkCash(bool onDelete);

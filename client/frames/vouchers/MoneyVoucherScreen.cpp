@@ -24,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimeEdit>
 
 namespace norvane::frames::vouchers {
 
@@ -100,6 +101,11 @@ MoneyVoucherScreen::MoneyVoucherScreen(MoneyVoucherModel *model, int transId, QW
     connect(m_model.get(), &MoneyVoucherModel::moved, this, &MoneyVoucherScreen::showState);
     connect(m_model.get(), &MoneyVoucherModel::closeRequested, this, &QWidget::close,
             Qt::QueuedConnection);
+    connect(m_model.get(), &MoneyVoucherModel::focusRequested, this, [this](const QString &f) {
+        if (QWidget *target = box(QStringLiteral("x") + f))
+            target->setFocus();
+    });
+    markReadOnly();
     Fx->Loaded();
     if (single)
         setFixedSize(sizeHint().expandedTo(QSize(480, 0)));
@@ -178,12 +184,11 @@ QWidget *MoneyVoucherScreen::buildBody()
     auto *form = new QGridLayout(page);
     form->setContentsMargins(0, 0, 0, 0);
 
-    QLineEdit *number = addEdit(page, QStringLiteral("Trans_id"));
+    const VoucherColumns &cols = type.columns;
+    QLineEdit *number = addEdit(page, cols.id);
     number->setReadOnly(true);
-    labelled(page, form, 0, 0, QStringLiteral("label.Trans_id"), number);
-    labelled(page, form, 0, 2, QStringLiteral("label.Trans_Date"),
-             withPicker(addEdit(page, QStringLiteral("Trans_Date"), 10),
-                        QStringLiteral("btnPickDate"), [this] { m_model->pickDate(); }));
+    labelled(page, form, 0, 0, QStringLiteral("label.") + cols.id, number);
+    labelled(page, form, 0, 2, QStringLiteral("label.") + cols.date, dateCell(page, cols.date));
     form->setColumnStretch(1, 1);
     form->setColumnStretch(3, 1);
     if (type.party == Party::None) {
@@ -203,20 +208,28 @@ QWidget *MoneyVoucherScreen::buildBody()
     }
 
     // The party: its code (Space opens the picker), its name in the form's language, "...".
-    QLineEdit *party = addEdit(page, type.partyLookupFields.value(0));
+    const QStringList partyBoxes = partyFields();
+    QLineEdit *party = addEdit(page, partyBoxes.value(0));
     party->setReadOnly(true);
     party->installEventFilter(this);
     auto *partyName = new n47::Tk47dbText(page);
     partyName->setObjectName(QStringLiteral("xPartyName"));
     partyName->SetDataSource(&m_model->source());
-    partyName->Set_DataField_a(type.partyLookupFields.value(1));
-    partyName->Set_DataField_e(type.partyLookupFields.value(2));
+    partyName->Set_DataField_a(partyBoxes.value(1));
+    partyName->Set_DataField_e(partyBoxes.value(2));
     partyName->setMinimumWidth(220);
     m_boxes.insert(QStringLiteral("xpartyname"), partyName);
     labelled(page, form, 1, 0, QStringLiteral("label.") + type.partyField,
              withPicker(party, QStringLiteral("btnParty"), [this] { m_model->pickParty(); }));
     form->addWidget(partyName, 1, 2, 1, 2);
 
+    if (type.party == Party::Employee) {
+        // No invoice: the type's own boxes, then the pay mode, amount and panels.
+        int row = 2;
+        addExtraRows(page, form, row);
+        addPayRows(page, form, row);
+        return page;
+    }
     // The invoice: digits only, read as a whole number; Space opens the picker.
     QLineEdit *invoice = addEdit(page, QStringLiteral("Source_id"), 9);
     invoice->installEventFilter(this);
@@ -239,17 +252,90 @@ QWidget *MoneyVoucherScreen::buildBody()
         addRemarks(page, form, 4);
         return page;
     }
-    auto *payMode = dropList(page, QStringLiteral("Pay_mode"), QStringLiteral("PayModes"));
-    labelled(page, form, 3, 0, QStringLiteral("label.Pay_mode"), payMode);
-    labelled(page, form, 3, 2, QStringLiteral("label.") + m_model->amountField(),
-             addEdit(page, m_model->amountField()));
-
-    // The panels keep their heights and take the whole width.
-    form->addWidget(buildChequePanel(), 4, 0, 1, 4);
-    if (type.cardPanel)
-        form->addWidget(buildCardPanel(), 5, 0, 1, 4);
-    addRemarks(page, form, 6);
+    int row = 3;
+    addPayRows(page, form, row);
     return page;
+}
+
+QStringList MoneyVoucherScreen::partyFields() const
+{
+    const MoneyVoucherType &type = m_model->type();
+    return type.partyBoxes.isEmpty() ? type.partyLookupFields : type.partyBoxes;
+}
+
+// The pay mode and the amount, the cheque and card panels, the remarks.
+void MoneyVoucherScreen::addPayRows(QWidget *page, QGridLayout *form, int &row)
+{
+    const MoneyVoucherType &type = m_model->type();
+    const QString &payField = type.columns.payMode;
+    auto *payMode = dropList(page, payField, QStringLiteral("PayModes"));
+    labelled(page, form, row, 0, QStringLiteral("label.") + payField, payMode);
+    labelled(page, form, row, 2, QStringLiteral("label.") + m_model->amountField(),
+             addEdit(page, m_model->amountField()));
+    ++row;
+    // The panels keep their heights and take the whole width.
+    form->addWidget(buildChequePanel(), row++, 0, 1, 4);
+    if (type.cardPanel)
+        form->addWidget(buildCardPanel(), row++, 0, 1, 4);
+    addRemarks(page, form, row++);
+}
+
+// The type's own boxes, two a row, and the voucher's time where the table keeps one.
+void MoneyVoucherScreen::addExtraRows(QWidget *page, QGridLayout *form, int &row)
+{
+    const MoneyVoucherType &type = m_model->type();
+    QStringList fields = type.extraFields;
+    int column = 0;
+    const auto place = [&](const QString &labelKey, QWidget *control) {
+        labelled(page, form, row, column, labelKey, control);
+        column += 2;
+        if (column == 4) {
+            column = 0;
+            ++row;
+        }
+    };
+    for (const QString &field : fields) {
+        QLineEdit *edit = addEdit(page, field, 100);
+        edit->setReadOnly(type.rules.calcFields.contains(field, Qt::CaseInsensitive));
+        place(QStringLiteral("label.") + field, edit);
+    }
+    if (!type.columns.time.isEmpty()) {
+        // Shown, not typed: the time comes from the server.
+        auto *time = new QTimeEdit(page);
+        time->setObjectName(QStringLiteral("x") + type.columns.time);
+        time->setEnabled(false);
+        m_boxes.insert(time->objectName().toLower(), time);
+        place(QStringLiteral("label.") + type.columns.time, time);
+    }
+    if (column != 0)
+        ++row;
+}
+
+// A date box with its calendar button; with Hijri twins, the Gregorian and the Hijri box,
+// read-only, each with its calendar button ("0|field" and "1|field").
+QWidget *MoneyVoucherScreen::dateCell(QWidget *parent, const QString &field)
+{
+    if (!m_model->type().columns.hijriTwins) {
+        if (field != m_model->type().columns.date)
+            return addEdit(parent, field, 10);
+        return withPicker(addEdit(parent, field, 10), QStringLiteral("btnPickDate"),
+                          [this] { m_model->pickDate(); });
+    }
+    auto *cell = new QWidget(parent);
+    auto *line = new QHBoxLayout(cell);
+    line->setContentsMargins(0, 0, 0, 0);
+    for (const bool hijri : {false, true}) {
+        const QString name = hijri ? field + u'H' : field;
+        QLineEdit *box = addEdit(cell, name, 10);
+        box->setReadOnly(true);
+        const QString hint = (hijri ? QStringLiteral("1|") : QStringLiteral("0|")) + field;
+        QWidget *picked = withPicker(box, QStringLiteral("btn") + name,
+                                     [this, hint] { m_model->pickHintedDate(hint); });
+        if (auto *button = box->parentWidget()->findChild<QPushButton *>())
+            button->setToolTip(hint);
+        line->addWidget(picked);
+    }
+    return cell;
 }
 
 void MoneyVoucherScreen::addRemarks(QWidget *page, QGridLayout *form, int row)
@@ -281,6 +367,16 @@ QWidget *MoneyVoucherScreen::buildChequePanel()
         payPanel(PCheque, QStringLiteral("PCheque"), QStringLiteral("panel.cheque"));
     labelled(PCheque, form, 1, 0, QStringLiteral("label.Check_id"),
              addEdit(PCheque, QStringLiteral("Check_id"), 20));
+    if (m_model->type().bankList) {
+        labelled(PCheque, form, 1, 2, QStringLiteral("label.Check_bank"),
+                 dropList(PCheque, m_model->type().columns.bank, QStringLiteral("Banks"),
+                          QStringLiteral("Bank_id"), QStringLiteral("Bank_name"),
+                          QStringLiteral("Bank_nameE")));
+        labelled(PCheque, form, 2, 0, QStringLiteral("label.Check_date"),
+                 dateCell(PCheque, QStringLiteral("Check_date")));
+        PCheque->setFixedHeight(PCheque->sizeHint().height());
+        return PCheque;
+    }
     // The bank's name is written by the bank picker only.
     auto *bank =
         static_cast<n47::Tk47dbEdit *>(addEdit(PCheque, QStringLiteral("Check_bank"), 50));
@@ -343,7 +439,7 @@ void MoneyVoucherScreen::ask(QAction *action)
         else
             m_model->findByPartyName(typed);
     } else if (action == mDate) {
-        const data::Field *day = m_model->field(QStringLiteral("Trans_Date"));
+        const data::Field *day = m_model->field(m_model->type().columns.date);
         QDate date = n47::IntToDate(day ? day->asInteger() : 0);
         if (dialogs::AskForDate(title, m_model->msg(MoneyVoucherMsg::FindDate), date, QDate(),
                                 QDate()))
@@ -351,9 +447,34 @@ void MoneyVoucherScreen::ask(QAction *action)
     }
 }
 
+void MoneyVoucherScreen::setPartyTypeable(bool typeable)
+{
+    m_partyTypeable = typeable;
+    markReadOnly();
+}
+
+// The boxes that only pickers and calendars fill stay read-only whatever their fields allow.
+void MoneyVoucherScreen::markReadOnly()
+{
+    const MoneyVoucherType &type = m_model->type();
+    const auto mark = [this](const QString &name, bool readOnly) {
+        if (auto *edit = qobject_cast<n47::Tk47dbEdit *>(box(QStringLiteral("x") + name)))
+            edit->SetReadonly(readOnly);
+    };
+    mark(type.columns.id, true);
+    if (!type.partyBoxes.isEmpty())
+        mark(type.partyBoxes.value(0), !m_partyTypeable);
+    if (type.columns.hijriTwins) {
+        for (const QString &date : {type.columns.date, QStringLiteral("Check_date")}) {
+            mark(date, true);
+            mark(date + u'H', true);
+        }
+    }
+}
+
 void MoneyVoucherScreen::showDatesAsDates()
 {
-    stock::showAsDate(m_model->field(QStringLiteral("Trans_Date")));
+    stock::showAsDate(m_model->field(m_model->type().columns.date));
     stock::showAsDate(m_model->field(QStringLiteral("Check_date")));
     // The boxes read the record while the vouchers opened: they show it again as dates.
     emit m_model->source().recordChanged(nullptr);
@@ -375,6 +496,11 @@ void MoneyVoucherScreen::showState()
         PCard->setVisible(mode == PayMode::Card);
         PCard->setEnabled(mode == PayMode::Card);
     }
+    const QString &timeField = m_model->type().columns.time;
+    if (auto *time = qobject_cast<QTimeEdit *>(box(QStringLiteral("x") + timeField))) {
+        const int hhmm = m_model->hasVoucher() ? m_model->field(timeField)->asInteger() : 0;
+        time->setTime(QTime(hhmm / 100 % 24, hhmm % 100 % 60));
+    }
 }
 
 bool MoneyVoucherScreen::eventFilter(QObject *watched, QEvent *event)
@@ -384,7 +510,7 @@ bool MoneyVoucherScreen::eventFilter(QObject *watched, QEvent *event)
     auto *key = static_cast<QKeyEvent *>(event);
     const bool plainSpace = key->key() == Qt::Key_Space && !(key->modifiers() & Qt::ShiftModifier);
     if (m_model->type().party != Party::None
-        && watched == box(QStringLiteral("x") + m_model->type().partyLookupFields.value(0))
+        && watched == box(QStringLiteral("x") + partyFields().value(0))
         && plainSpace) {
         runCardStep([this] { m_model->pickParty(); });
         return true;

@@ -58,6 +58,8 @@ public:
 
     n47::TsDBSpeedButtonMod *button(int b) const { return m_buttons.value(b); }
     QWidget *box(const QString &name) const { return m_boxes.value(name.toLower()); }
+    // The party's number box (of a type with partyBoxes) is typed as well as picked.
+    void setPartyTypeable(bool typeable);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -68,6 +70,10 @@ private:
     QWidget *caption(QWidget *parent, const QString &key) const;
     QWidget *buildBody();
     QWidget *buildChequePanel();
+    QStringList partyFields() const;
+    void addPayRows(QWidget *page, QGridLayout *form, int &row);
+    void addExtraRows(QWidget *page, QGridLayout *form, int &row);
+    QWidget *dateCell(QWidget *parent, const QString &field);
     QWidget *buildCardPanel();
     QWidget *labelled(QWidget *parent, QGridLayout *form, int row, int column,
                       const QString &labelKey, QWidget *control);
@@ -84,10 +90,12 @@ private:
     void buildMenu();
     void showState();
     void showDatesAsDates();
+    void markReadOnly();
     void ask(QAction *action);
 
     std::unique_ptr<MoneyVoucherModel> m_model;
     int m_requested = 0;
+    bool m_partyTypeable = false;
     QHash<int, n47::TsDBSpeedButtonMod *> m_buttons;
     QHash<QString, QWidget *> m_boxes; // lower-case names
 };

@@ -61,6 +61,8 @@ struct VoucherSide {
     int date = 0;
     int station = 0;
     Currency debits, credits;
+    Currency party = Currency::fromUnits(-1); // the voucher's party, -1 when none
+    PayMode payMode = PayMode::Cash;
 };
 
 // A box's change from `before` to `after` as its postings: the new amounts and the stored ones
@@ -91,6 +93,43 @@ struct VoucherBox {
     bool isSet() const { return bool(post); }
 };
 
+// The voucher table's key, date, pay-mode and bank columns: Vouchers' unless the type names
+// its own table's (cVouchers: Voucher_type, Voucher_id, Voucher_date, Pay_method, Bank_id).
+struct VoucherColumns {
+    QString type = QStringLiteral("Trans_type");
+    QString id = QStringLiteral("Trans_id");
+    QString date = QStringLiteral("Trans_Date");
+    QString payMode = QStringLiteral("Pay_mode");
+    QString bank = QStringLiteral("Bank_ID");
+    QString time; // the voucher's time as hhmm; empty: the table has none
+    // The dates (the voucher's and the cheque's) have Hijri twins, the names with "H": each
+    // shows in its own box with its own calendar button.
+    bool hijriTwins = false;
+};
+
+class MoneyVoucherModel;
+
+// A type's own steps where the frame's do not fit (an employee custody voucher's checks and
+// defaults). Each runs outside the save's transaction, so it may ask and refuse.
+struct MoneyVoucherRules {
+    // Fills a new voucher after the frame's defaults.
+    std::function<void(MoneyVoucherModel &)> newVoucher;
+    // The checks of a save, in place of the frame's party, invoice and amount checks; a refusal
+    // throws (n47::RaiseError, or the silent abort after a question answered No).
+    std::function<void(MoneyVoucherModel &)> check;
+    // The calculated fields' names (text) and their values for the current record.
+    QStringList calcFields;
+    std::function<void(MoneyVoucherModel &)> calc;
+    // After the commit (the print), on the saved voucher.
+    std::function<void(MoneyVoucherModel &)> saved;
+    // The window closes once the voucher is saved.
+    bool closesAfterSave = false;
+    // User_id stays the creating user's when another user edits the voucher.
+    bool keepsCreator = false;
+    // The Add, Edit and Delete guards refuse with "You do not have permission to do this task".
+    bool taskRefusal = false;
+};
+
 struct MoneyVoucherType {
     int transType = 0;   // Vouchers.Trans_type
     VoucherWindow window = VoucherWindow::List;
@@ -106,6 +145,14 @@ struct MoneyVoucherType {
     QStringList partyColumns;      // the list's code, Arabic and English name columns
     QStringList partyLookupFields; // the voucher's lookup fields of those columns
     bool partyActiveOnly = false;  // the party picker lists active parties only
+    // The party's number box and its Arabic and English name fields, where they are not the
+    // list's lookups (partyLookupFields): calculated fields of the type's rules.
+    QStringList partyBoxes;
+    // More boxes below the party, two a row, each under "label." + its name; a calculated
+    // field's box is read-only.
+    QStringList extraFields;
+    // The cheque's bank is a drop list of the banks bound to the bank column, not the picker.
+    bool bankList = false;
 
     AmountSide amount = AmountSide::Credits;
     QList<PayMode> payModes; // the modes a voucher may be saved with; empty: no pay mode
@@ -130,8 +177,10 @@ struct MoneyVoucherType {
 
     MoneyVoucherHooks hooks;
 
-    // The table the vouchers live in.
+    // The table the vouchers live in, and its columns.
     QString table = QStringLiteral("Vouchers");
+    VoucherColumns columns;
+    MoneyVoucherRules rules;
     // The column of the voucher's station: numbers run per type and station, and a voucher is
     // found by its number and station. Empty: one numbering per type.
     QString stationField;

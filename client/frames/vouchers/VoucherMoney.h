@@ -1,7 +1,8 @@
 #pragma once
 // The money of a voucher on the ledgers: its debits and credits on the party's ledger (a vendor
 // or a customer) and, when it passes through the cash box, on the cash ledger from the box's
-// side (the voucher's credits are the box's debits). Each save takes back what the stored
+// side (the voucher's credits are the box's debits). An employee's custody voucher moves the
+// employee's custody ledger and the custody cash box the same way. Each save takes back what the stored
 // voucher posted, then posts the new amounts.
 //
 //   reverseVoucherMoney({Party::Vendor, oldVendor, oldDate, oldDate, 0, oldCredits, oldCash});
@@ -11,7 +12,7 @@
 namespace norvane::frames::vouchers {
 
 // Whose ledger a voucher moves.
-enum class Party { Vendor, Customer, None };
+enum class Party { Vendor, Customer, None, Employee };
 
 struct VoucherMoney {
     Party party = Party::Vendor;
@@ -21,6 +22,9 @@ struct VoucherMoney {
     Currency debits;  // on the party's side
     Currency credits;
     bool cashBox = false; // the voucher passes through the cash box
+    // The employee custody ledgers of the administration class: the employee's ledger and the
+    // custody cash box (of the user), in place of the firm's cash box.
+    bool custody = false;
 };
 
 // Posts the amounts; a refused posting throws the ledger's text.

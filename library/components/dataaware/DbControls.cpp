@@ -62,8 +62,14 @@ void DbEditBinder::showField()
     m_showing = true;
     const norvane::data::Field *f = m_link.Active() ? m_link.Field() : nullptr;
     m_edit->setText(f ? (m_edit->hasFocus() ? f->text() : f->displayText()) : QString());
-    m_edit->setReadOnly(!f || f->isReadOnly() || f->isCalculated());
+    m_edit->setReadOnly(m_readOnly || !f || f->isReadOnly() || f->isCalculated());
     m_showing = false;
+}
+
+void DbEditBinder::SetReadonly(bool on)
+{
+    m_readOnly = on;
+    showField();
 }
 
 bool DbEditBinder::UpdateRecord()

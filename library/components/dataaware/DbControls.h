@@ -23,12 +23,15 @@ public:
     // Writes the typed text into the field; false (after the error box) when it is refused,
     // and the edit shows the field's stored value again.
     bool UpdateRecord();
+    // Read-only whatever the field allows (a box that only a picker fills).
+    void SetReadonly(bool on);
 
 private:
     void showField();
     bool eventFilter(QObject *o, QEvent *e) override;
     QLineEdit *m_edit;
     FieldDataLink m_link;
+    bool m_readOnly = false;
     bool m_modified = false;
     bool m_showing = false;
 };
@@ -44,6 +47,7 @@ public:
     void SetDataField(const QString &name) { m_binder.Link()->SetFieldName(name); }
     norvane::data::Field *Field() const { return m_binder.Link()->Field(); }
     bool UpdateRecord() { return m_binder.UpdateRecord(); }
+    void SetReadonly(bool on) { m_binder.SetReadonly(on); }
 
 private:
     mutable DbEditBinder m_binder;
