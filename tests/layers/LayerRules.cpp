@@ -109,8 +109,10 @@ QStringList standingCrossings(const QString &area)
         return {QStringLiteral("client/stock/lines/StockLineRules.h"),
                 QStringLiteral("client/sales/SalesLinePricing.h"),
                 QStringLiteral("client/sales/SalesLineKeys.h")};
+    // The deposit slip goes to the receipt printer through the reports' output step.
     if (area == u"treasury")
         return {QStringLiteral("client/reports/frame/PrintProcedure.h"),
+                QStringLiteral("client/reports/frame/ReportOutput.h"),
                 QStringLiteral("client/purchasing/VendorPay.h")};
     // The assets preview searches employees and users with the custody cash ledger's general
     // search dialog.

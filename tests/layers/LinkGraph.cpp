@@ -57,8 +57,9 @@ bool sharedWith(const QString &area, const QString &target)
         return target == u"client_sales";
     if (area == u"treasury")
         return target == u"client_reports" || target == u"client_purchasing";
+    // The assets preview searches with the custody cash ledger's general search dialog.
     if (area == u"custody")
-        return target == u"client_reports";
+        return target == u"client_reports" || target == u"client_treasury_custody";
     return false;
 }
 
