@@ -474,8 +474,13 @@ void MoneyVoucherScreen::markReadOnly()
 
 void MoneyVoucherScreen::showDatesAsDates()
 {
-    stock::showAsDate(m_model->field(m_model->type().columns.date));
-    stock::showAsDate(m_model->field(QStringLiteral("Check_date")));
+    const MoneyVoucherType &type = m_model->type();
+    for (const QString &date : {type.columns.date, QStringLiteral("Check_date")}) {
+        stock::showAsDate(m_model->field(date));
+        // The Hijri twins hold the same yyyymmdd form.
+        if (type.columns.hijriTwins)
+            stock::showAsDate(m_model->field(date + u'H'));
+    }
     // The boxes read the record while the vouchers opened: they show it again as dates.
     emit m_model->source().recordChanged(nullptr);
 }
