@@ -239,6 +239,14 @@ private slots:
         QCOMPARE(test::employeeMonth(server, 10), QStringLiteral("100 0"));
         QCOMPARE(prompts.boxTexts(), QStringList());
         QCOMPARE(sink.jobs(QString()).size(), 4);
+        // Design opens the stored voucher's print (paid by cheque now) in the designer, and
+        // prints nothing.
+        v.design();
+        const QList<QJsonObject> designs = sink.jobs(QStringLiteral("design"));
+        QCOMPARE(designs.size(), 1);
+        QCOMPARE(designs.first().value(QStringLiteral("template")).toString(),
+                 QStringLiteral("CL_402-2_e"));
+        QCOMPARE(sink.jobs(QString()).size(), 5);
     }
 
     // An employee whose balance is already his own is asked about first: No saves nothing.
@@ -422,6 +430,9 @@ private slots:
         v.field(QStringLiteral("Pay_method"))->setAsInteger(payMethod);
         v.field(QStringLiteral("Asset_name"))->setAsString(QStringLiteral("Petty cash"));
         QCoreApplication::processEvents();
+        // Design sits beside Print, idle until a stored voucher is shown.
+        auto *design = window->findChild<QWidget *>(QStringLiteral("btnDesign"));
+        QVERIFY(design && design->isVisible() && !design->isEnabled());
         QCOMPARE(window->PCheque->isVisible(), payMethod == 1);
         QCOMPARE(window->PCard->isVisible(), payMethod == 2);
         QCOMPARE(test::saveScreenshots(window, name).size(), 2);

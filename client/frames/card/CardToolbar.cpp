@@ -42,6 +42,8 @@ ToolButtonDef defOf(Button b)
         return {"btnLast", atLast, txBrowsing, Qt::CTRL | Qt::Key_PageDown, u"الأخير", u"Last"};
     case Button::Close:
         return {"btnClose", atCloseForm, txAllways, Qt::Key_Escape, u"إغلاق", u"Close"};
+    case Button::Design:
+        return {"btnDesign", atUserOnClick, txBrowsingNotEmpty, QKeySequence(), u"تصميم", u"Design"};
     }
     return {};
 }

@@ -71,7 +71,8 @@ enum class Button {
     Prior,
     Next,
     Last,
-    Close
+    Close,
+    Design // the print's template in the designer; no key of its own, F10 stays with Print
 };
 enum class Esc {
     Closes,      // Close answers Esc first: an edit in progress is dropped

@@ -1028,4 +1028,10 @@ void MoneyVoucherModel::print()
         access::ShowNotAvailableYet();
 }
 
+void MoneyVoucherModel::design()
+{
+    if (currentId() > 0 && isOwnVoucher() && m_type.hooks.design)
+        m_type.hooks.design(currentId());
+}
+
 } // namespace norvane::frames::vouchers

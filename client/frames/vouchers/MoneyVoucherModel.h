@@ -137,6 +137,8 @@ public:
     bool findByDate(int date);
 
     void print();
+    // The print's template in the designer, where the type has one.
+    void design();
 
 signals:
     // The voucher moved, was saved or changed its pay mode: the view shows its state again.

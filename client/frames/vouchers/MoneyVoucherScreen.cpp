@@ -62,14 +62,22 @@ MoneyVoucherScreen::MoneyVoucherScreen(MoneyVoucherModel *model, int transId, QW
     // Cancel answers Esc while a voucher is edited, Close while browsing. The single window
     // holds one voucher: nothing to move to, find, add or delete.
     const bool single = m_model->isSingle();
-    m_buttons = frames::card::buildCardToolbar(
-        this, layout,
+    QList<Button> buttons =
         single ? QList<Button>{Button::Close, Button::Cancel, Button::Save, Button::Print,
                                Button::Refresh}
                : QList<Button>{Button::Close, Button::Cancel, Button::Save, Button::First,
                                Button::Prior, Button::Next, Button::Last, Button::Add,
-                               Button::Del, Button::Print, Button::Goto, Button::Refresh},
-        frames::card::Esc::CancelsFirst, &m_model->source());
+                               Button::Del, Button::Print, Button::Goto, Button::Refresh};
+    const bool designs = bool(m_model->type().hooks.design);
+    if (designs)
+        buttons.insert(buttons.indexOf(Button::Print) + 1, Button::Design);
+    m_buttons = frames::card::buildCardToolbar(this, layout, buttons,
+                                               frames::card::Esc::CancelsFirst,
+                                               &m_model->source());
+    if (designs)
+        button(int(Button::Design))->SetOnClick([this] {
+            runCardStep([this] { m_model->design(); });
+        });
     if (!single)
         button(int(Button::Del))->SetOnClick([this] {
             runCardStep([this] { m_model->deleteCurrent(); });

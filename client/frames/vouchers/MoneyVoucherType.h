@@ -53,6 +53,7 @@ struct MoneyVoucherHooks {
     std::function<int(const QString &criteria)> pickInvoice; // 0 on cancel
     std::function<short(bool activeOnly)> pickBank;          // 0 on cancel
     std::function<void(int transId)> print;
+    std::function<void(int transId)> design; // set: the window has a Design button
 };
 
 // One side of a voucher's save: the stored voucher before it, or the voucher as it is saved.

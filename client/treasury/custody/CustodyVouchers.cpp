@@ -241,6 +241,7 @@ MoneyVoucherType custodyVoucherType(const CustodyMember &member)
     };
     if (member.print)
         t.hooks.print = member.print;
+        t.hooks.design = member.design;
     t.messageIds = {{int(MoneyVoucherMsg::Deleted), 1},   {int(MoneyVoucherMsg::BadAmount), 2},
                     {int(MoneyVoucherMsg::BadCard), 4},   {int(MoneyVoucherMsg::BadCheque), 5},
                     {int(MoneyVoucherMsg::BadDate), 12}};

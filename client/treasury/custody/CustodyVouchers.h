@@ -44,6 +44,7 @@ struct CustodyMember {
     // refusal's text.
     std::function<void(const frames::vouchers::VoucherSide &after, Currency balance)> recheck;
     std::function<void(int voucherId)> print;
+    std::function<void(int voucherId)> design; // set: a Design button beside Print
 };
 
 frames::vouchers::MoneyVoucherType custodyVoucherType(const CustodyMember &member);

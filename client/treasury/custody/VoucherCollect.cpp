@@ -62,6 +62,7 @@ MoneyVoucherType makeCollectType()
             throw n47::Exception(refusal);
     };
     m.print = [](int voucherId) { PrintCustodyCollectVoucher(voucherId, false); };
+    m.design = [](int voucherId) { PrintCustodyCollectVoucher(voucherId, true); };
     return custodyVoucherType(m);
 }
 
