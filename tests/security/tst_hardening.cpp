@@ -991,7 +991,9 @@ private slots:
         const qint64 grown = residentKilobytes() - settled;
         qInfo("resident memory %lld kB, %lld kB more after the rounds", settled, grown);
         QVERIFY2(grown < 8 * 1024, qPrintable(QStringLiteral("%1 kB more").arg(grown)));
-        QCOMPARE(rpcServer.httpWaitingConnections(), 0);
+        // The last refused connection is closed on our side; the server drops it once it has
+        // read the close.
+        QTRY_COMPARE_WITH_TIMEOUT(rpcServer.httpWaitingConnections(), 0, 10000);
         QVERIFY(logsIn(*server.connect(QStringLiteral("http"))));
     }
 
