@@ -96,7 +96,7 @@ QString MoneyVoucherModel::amountField() const
 
 const clientui::ScreenTexts &MoneyVoucherModel::screenTexts() const
 {
-    return clientui::ScreenTexts::of(screenKey());
+    return clientui::ScreenTexts::of(textsName());
 }
 
 QString MoneyVoucherModel::msg(MoneyVoucherMsg id) const
@@ -958,7 +958,8 @@ VoucherSide MoneyVoucherModel::side(bool exists, bool old) const
             moneyOf(value(QStringLiteral("Credits"))),
             m_type.partyField.isEmpty() ? Currency::fromUnits(-1)
                                         : partyOf(value(m_type.partyField)),
-            mode == 1 ? PayMode::Cheque : mode == 2 ? PayMode::Card : PayMode::Cash};
+            mode == 1 ? PayMode::Cheque : mode == 2 ? PayMode::Card : PayMode::Cash,
+            int(value(QStringLiteral("User_id")).toInt())};
 }
 
 bool MoneyVoucherModel::findById(int transId)

@@ -62,6 +62,11 @@ public:
 
     const MoneyVoucherType &type() const { return m_type; }
     const QString &screenKey() const { return m_type.screenKey; }
+    // The name of the screen's texts and labels.
+    const QString &textsName() const
+    {
+        return m_type.textsName.isEmpty() ? m_type.screenKey : m_type.textsName;
+    }
     int voucherType() const { return m_type.transType; }
     bool isAdjustment() const { return m_type.amount == AmountSide::OneOfBoth; }
     // One voucher, or a new one, with no list around it.

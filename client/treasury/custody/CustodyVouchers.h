@@ -29,11 +29,32 @@ enum class CustodyVoucherType : int {
     CardDraw = 10,
 };
 
+// The user's custody box a member shows and weighs: cash, cheques or card payments.
+enum class CustodyBox { None, Cash, Cheque, Card };
+
 struct CustodyMember {
     CustodyVoucherType type = CustodyVoucherType::Collect;
     QString screenKey; // rights, texts and provider: "CLVoucher_Collect"
+    QString textsName; // texts and labels where two members share a key; empty: screenKey
     frames::vouchers::AmountSide amount = frames::vouchers::AmountSide::Credits;
     bool employee = true; // the voucher names an employee (Cust_id)
+    // A member without the pay-method list saves every voucher with this Pay_method (-1: the
+    // pay method is chosen on the screen).
+    int payMethod = -1;
+    // The member's own boxes after the employee's (a field of extraLists as its drop list).
+    QStringList fields;
+    // The user's box shown as the calculated field custodyBoxField(box), read-only.
+    CustodyBox box = CustodyBox::None;
+    // The box's check: the refusal's text (empty: accepted) of saving `after` in place of
+    // `before` while the user's box at after's date holds `box`, the stored voucher still in
+    // it. Run after the member's check, and again inside the save's transaction with the box
+    // held to the commit, so that two saves at once cannot both take what the box held once.
+    std::function<QString(const frames::vouchers::VoucherSide &before,
+                          const frames::vouchers::VoucherSide &after, Currency box)>
+        boxRefusal;
+    bool wholeAmount = false; // the amount box ignores "."
+    bool remarksBox = true;
+    bool timeTyped = false; // the time picker is enabled
     // The family's messages (MoneyVoucherMsg) a member's table holds under other numbers than
     // the family's: deleted 1, amount 2, card 4, cheque 5, date 12.
     QHash<int, int> messageIds;
@@ -51,6 +72,19 @@ frames::vouchers::MoneyVoucherType custodyVoucherType(const CustodyMember &membe
 
 // True when vouchers of the type pass through the user's custody cash box when paid in cash.
 bool movesCustodyCash(int voucherType);
+
+// The calculated field that shows the box: "CurCashAmount", "CurChequeAmount",
+// "CurCreditcardAmount" (empty for None).
+QString custodyBoxField(CustodyBox box);
+// The user's box at the end of the date, as the server sums it (CashAmount, CheckAmount,
+// CreditCardAmount).
+Currency custodyBoxAmount(CustodyBox box, qint32 user, qint32 date);
+// An amount to the nearest whole unit, halves to the even unit: the box as the screens show it.
+Currency wholeUnits(Currency amount);
+
+// The expense types (list 11) as a drop list: the field and the SQL text that fills it.
+inline const QString ExpenseTypeField = QStringLiteral("ExpenseType");
+inline const QString ExpensesListSql = QStringLiteral("ExpensesList");
 
 // The employee's custody balance as stored (deleted vouchers left out), with the shown
 // voucher's stored amounts taken out when it is stored for the same employee.
