@@ -292,9 +292,8 @@ void MoneyVoucherScreen::addPayRows(QWidget *page, QGridLayout *form, int &row)
     QWidget *payMode = nullptr;
     if (type.hooks.pickPayMode) {
         // The pay mode's number, picked only, and its name beside it.
-        QLineEdit *number = addEdit(page, payField, 2);
+        QLineEdit *number = addEdit(page, payField);
         number->setReadOnly(true);
-        number->setMaximumWidth(48);
         payMode = withPicker(number, QStringLiteral("btnPayMode"),
                              [this] { m_model->pickPayMode(); });
         auto *name = new n47::Tk47dbText(payMode);
