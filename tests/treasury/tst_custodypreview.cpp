@@ -340,7 +340,7 @@ private slots:
         QVERIFY(!w->model().db.isActive());
         QCOMPARE(w->model().SelectedUserId, 0);
         QVERIFY(!w->btnPrintOne->isEnabled() && !w->btnDelete->isEnabled());
-        w->btnFind->click();
+        QTest::keyClick(w, Qt::Key_F3);
         QCOMPARE(listed(w->model().db), QStringList{"1,2"});
         QCOMPARE(prompts.texts(), QStringList());
         QCOMPARE(picks.pending(), 0);

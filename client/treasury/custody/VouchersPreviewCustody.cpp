@@ -13,6 +13,7 @@
 #include "common/shared/DateFormats.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/dates/IntDates.h"
+#include "library/components/grid/GridColumns.h"
 #include "library/components/widgets/Tk47Choices.h"
 #include "library/components/widgets/Tk47Edits.h"
 #include "library/components/widgets/Tk47Form.h"
@@ -99,11 +100,9 @@ TVouchersPreviewCustody::TVouchersPreviewCustody(QWidget *parent) : QWidget(pare
     xCustody = new n47::Tk47Edit(this);
     xCustody->setObjectName(QStringLiteral("xCustody"));
     xCustody->setFixedSizeStep(0);
-    chDeleted = new n47::Tk47CheckBox(this);
-    chDeleted->setObjectName(QStringLiteral("chDeleted"));
-    chDeleted->setCaptionA(previewLabels().arabic(QStringLiteral("chDeleted")));
-    chDeleted->setCaptionE(previewLabels().english(QStringLiteral("chDeleted")));
-    chDeleted->setMinimumWidth(110);
+    chDeleted = management::BiCheckBox(this, "chDeleted",
+                                       previewLabels().arabic(QStringLiteral("chDeleted")),
+                                       previewLabels().english(QStringLiteral("chDeleted")), false);
     btn_From = pickerBox(this, "btn_From", true);
     btn_to = pickerBox(this, "btn_to", true);
     btn_fromH = pickerBox(this, "btn_fromH", true);
@@ -164,6 +163,9 @@ TVouchersPreviewCustody::TVouchersPreviewCustody(QWidget *parent) : QWidget(pare
                  {"CustName", "CustNameE", "CustNameA", 129},
                  {"Credits", "Credits", "Credits", 94},
                  {"Debits", "Debits", "Debits", 84}});
+    // Amounts on the side figures are read from.
+    for (int amount : {6, 7})
+        G->Columns().Items(amount)->_BiDiField()->SetAlign_e(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(G, 1);
 
     const auto step = [](auto work) { return [work] { frames::card::runCardStep(work); }; };
@@ -185,6 +187,7 @@ TVouchersPreviewCustody::TVouchersPreviewCustody(QWidget *parent) : QWidget(pare
     texts.loadInto(*Fx);
     Fx->BeforeOpen = [this](QObject *, bool &) {
         theme::RestyleForm(this, true);
+        shared::InitFormatSettings();
         for (n47::Tk47EditButton *box : {VTypes, UserName, CustomerName})
             box->clear();
     };
