@@ -1,6 +1,6 @@
 #include "client/treasury/custody/VouchersPreviewCustody.h"
 
-#include "client/foundation/dialogs/Pickers.h"
+#include "client/foundation/dialogs/TwinDateBoxes.h"
 #include "client/foundation/management/AskForRange.h"
 #include "client/foundation/theme/FormRestyle.h"
 #include "client/foundation/ui/ClientUtilities.h"
@@ -12,7 +12,6 @@
 #include "client/treasury/custody/GeneralSearch.h"
 #include "common/shared/DateFormats.h"
 #include "library/components/core/BiDi.h"
-#include "library/components/dates/IntDates.h"
 #include "library/components/grid/GridColumns.h"
 #include "library/components/widgets/Tk47Choices.h"
 #include "library/components/widgets/Tk47Edits.h"
@@ -33,8 +32,6 @@ namespace norvane::treasury {
 namespace {
 
 using Model = VouchersPreviewCustodyModel;
-
-const char *const BoxDateProperty = "date";
 
 const frames::card::CardLabels &previewLabels()
 {
@@ -174,10 +171,12 @@ TVouchersPreviewCustody::TVouchersPreviewCustody(QWidget *parent) : QWidget(pare
     connect(VTypes, &n47::Tk47EditButton::buttonClicked, this,
             step([this] { pickVoucherType(); }));
     connect(UserName, &n47::Tk47EditButton::buttonClicked, this, step([this] { pickUser(); }));
-    connect(btn_From, &n47::Tk47EditButton::buttonClicked, this, [this] { pickDate(0, false); });
-    connect(btn_fromH, &n47::Tk47EditButton::buttonClicked, this, [this] { pickDate(0, true); });
-    connect(btn_to, &n47::Tk47EditButton::buttonClicked, this, [this] { pickDate(1, false); });
-    connect(btn_ToH, &n47::Tk47EditButton::buttonClicked, this, [this] { pickDate(1, true); });
+    m_dates = {{btn_From, XFrom}, {btn_fromH, XFromH}, {btn_to, XTo}, {btn_ToH, XToH}};
+    for (const auto &[box, end, hijri] :
+         {std::tuple{btn_From, 0, false}, std::tuple{btn_fromH, 0, true},
+          std::tuple{btn_to, 1, false}, std::tuple{btn_ToH, 1, true}})
+        connect(box, &n47::Tk47EditButton::buttonClicked, this,
+                [this, end = end, hijri = hijri] { m_dates.pick(end, hijri); });
     for (auto signal : {&data::DataSource::dataSetChanged, &data::DataSource::stateChanged,
                         &data::DataSource::scrolled})
         connect(&m_model.ds, signal, this, &TVouchersPreviewCustody::showButtonStates);
@@ -216,40 +215,15 @@ CustodyVoucherFilter TVouchersPreviewCustody::filter() const
     f.custody = xCustody->text();
     f.deleted = chDeleted->Checked();
     // Only the Gregorian boxes filter.
-    f.dateFrom = btn_From->property(BoxDateProperty).toInt();
-    f.dateTo = btn_to->property(BoxDateProperty).toInt();
+    f.dateFrom = dialogs::TwinDateBoxes::dateOf(btn_From);
+    f.dateTo = dialogs::TwinDateBoxes::dateOf(btn_to);
     f.arabic = n47::IsRightToLeft(this);
     return f;
 }
 
-n47::Tk47Label *TVouchersPreviewCustody::labelOf(const n47::Tk47EditButton *box) const
-{
-    return box == btn_From ? XFrom : box == btn_fromH ? XFromH : box == btn_to ? XTo : XToH;
-}
-
-void TVouchersPreviewCustody::setBoxDate(n47::Tk47EditButton *box, int date)
-{
-    box->setProperty(BoxDateProperty, date);
-    box->setText(date > 0 ? QString::number(date) : QString());
-    // The year first right-to-left, the day first otherwise (DateIntToStrByLang).
-    labelOf(box)->setCaptionA(date > 0 ? shared::DateIntToStrYMD(date) : QString());
-    labelOf(box)->setCaptionE(date > 0 ? shared::DateIntToStrDMY(date) : QString());
-}
-
 void TVouchersPreviewCustody::chooseDate(int end, bool hijri, int date)
 {
-    if (date <= 0)
-        return;
-    n47::Tk47EditButton *gregorian = end == 0 ? btn_From : btn_to;
-    n47::Tk47EditButton *hijriBox = end == 0 ? btn_fromH : btn_ToH;
-    setBoxDate(hijri ? hijriBox : gregorian, date);
-    setBoxDate(hijri ? gregorian : hijriBox, n47::ConvertDate(date));
-}
-
-void TVouchersPreviewCustody::pickDate(int end, bool hijri)
-{
-    const int today = shared::TodayInt();
-    chooseDate(end, hijri, dialogs::PickDate(hijri, hijri ? n47::ConvertDate(today) : today));
+    m_dates.choose(end, hijri, date);
 }
 
 void TVouchersPreviewCustody::FindVouchers()
@@ -263,8 +237,7 @@ void TVouchersPreviewCustody::Clear()
     for (n47::Tk47EditButton *box : {CustomerName, VTypes, UserName})
         box->clear();
     xCustody->clear();
-    for (n47::Tk47EditButton *box : {btn_From, btn_fromH, btn_to, btn_ToH})
-        setBoxDate(box, 0);
+    m_dates.clear();
     m_voucherTypeId = -1;
     m_model.clear();
     showButtonStates();

@@ -6,6 +6,7 @@
 // users' menu, which runs Find), Print Selected [Ctrl+P], Print List [F10], Delete (an
 // adjustment), Find [F3], Clear [Ctrl+R] and Close [Esc]. The rules are the model's
 // (VouchersPreviewCustodyModel); the window reads its boxes into the filter.
+#include "client/foundation/dialogs/TwinDateBoxes.h"
 #include "client/treasury/custody/VouchersPreviewCustodyModel.h"
 
 #include <QWidget>
@@ -66,13 +67,11 @@ public:
     n47::Tk47Form *Fx = nullptr;
 
 private:
-    void setBoxDate(n47::Tk47EditButton *box, int date);
-    n47::Tk47Label *labelOf(const n47::Tk47EditButton *box) const;
-    void pickDate(int end, bool hijri);
     void showButtonStates();
 
     VouchersPreviewCustodyModel m_model;
     int m_voucherTypeId = -1; // ChosenVoucherTypeId; -1 before a choice
+    dialogs::TwinDateBoxes m_dates;
 };
 
 // The cash book's Find: with the Open right of "CLVouchers_Preview" the preview, an open one
