@@ -1,5 +1,5 @@
 #pragma once
-// The custody days of the cash book and the voucher preview on the custody vouchers' server
+// The custody days of the cash book and the voucher preview on the custody ledgers' server
 // (today 2024-01-15 10:30, Admin user 2), with the ledgers posted to agree:
 //   employee 7 "Employee Seven"; user 2: deposit (3,2) 1000 cash on 2024-01-14; on 2024-01-15
 //   collect (0,1) 100 cash ("Van 1_2"), outlay (1,1) 80 cash ("Van 112"), collect (0,2) 70 by
@@ -14,17 +14,10 @@
 
 namespace norvane::test {
 
-class CustodyDayServer : public StockScreenServer
+class CustodyDayServer : public CustodyLedgerServer
 {
 public:
-    explicit CustodyDayServer(TestDatabase &database)
-        : StockScreenServer(database), today(QDateTime(QDate(2024, 1, 15), QTime(10, 30)))
-    {
-        services::registerCustodyLedgers(container.registry());
-        reports::installTemplates(n47::ReportPath());
-        seed();
-    }
-    clock::FixedClock today;
+    explicit CustodyDayServer(TestDatabase &database) : CustodyLedgerServer(database) { seed(); }
 
 private:
     void seed()
