@@ -138,17 +138,20 @@ TVouchersPreviewCustody::TVouchersPreviewCustody(QWidget *parent) : QWidget(pare
     }
     panel->setColumnStretch(2, 1);
     panel->setColumnStretch(5, 1);
-    btnFind = button(this, "btnFind", QKeySequence(Qt::Key_F3), [this] { FindVouchers(); });
-    btnEmpty = button(this, "btnEmpty", QKeySequence(Qt::CTRL | Qt::Key_R), [this] { Clear(); });
-    auto *actions = new QVBoxLayout;
+    // Deleted, Find and Clear in a column beside the filters.
+    auto *actionsColumn = new QWidget(this);
+    auto *actions = new QVBoxLayout(actionsColumn);
+    actions->setContentsMargins(0, 0, 0, 0);
     actions->addWidget(chDeleted);
-    actions->addWidget(btnFind);
-    actions->addWidget(btnEmpty);
+    btnFind = button(actionsColumn, "btnFind", QKeySequence(Qt::Key_F3),
+                     [this] { FindVouchers(); });
+    btnEmpty = button(actionsColumn, "btnEmpty", QKeySequence(Qt::CTRL | Qt::Key_R),
+                      [this] { Clear(); });
     actions->addStretch();
     auto *filters = new QHBoxLayout;
     filters->addLayout(panel, 1);
     filters->addSpacing(12);
-    filters->addLayout(actions);
+    filters->addWidget(actionsColumn);
     layout->addLayout(filters);
 
     G = DayGrid(this, &m_model.ds, Model::ScreenKey,

@@ -6,7 +6,7 @@
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/card/CardLabels.h"
-#include "client/treasury/custody/CashDayPanel.h" // DayFigureText
+#include "client/treasury/custody/CashDayPanel.h"
 #include "client/treasury/custody/CustodyPrints.h"
 #include "common/shared/SharedTypes.h"
 #include "library/components/browsers/BrowserItems.h"
@@ -65,11 +65,6 @@ void addCommonConditions(const CustodyVoucherFilter &f, const QString &employees
 }
 
 } // namespace
-
-QString VouchersPreviewCustodyModel::message(int id)
-{
-    return previewTexts().message(id);
-}
 
 VouchersPreviewCustodyModel::VouchersPreviewCustodyModel(QObject *parent)
     : QObject(parent), db(this), ds(&db, this)

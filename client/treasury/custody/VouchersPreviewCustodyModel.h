@@ -37,9 +37,6 @@ class VouchersPreviewCustodyModel : public QObject
 public:
     static inline const QString ScreenKey = QStringLiteral("CLVouchers_Preview");
     static inline const QString FormName = QStringLiteral("VouchersPreviewCustody");
-    // The messages by their numbers in the screen's texts.
-    enum Msg { AllUsers = 3 };
-    static QString message(int id);
 
     explicit VouchersPreviewCustodyModel(QObject *parent = nullptr);
 
