@@ -227,8 +227,8 @@ private slots:
         QCOMPARE(prompts.texts(), QStringList());
     }
 
-    // Print Selected prints the current voucher's slip by its type; the cheque and card draws
-    // print nothing here.
+    // Print Selected prints the current voucher's slip by its type, an expense outlay and the
+    // insurance vouchers included; the cheque and card draws print nothing here.
     void printSelected_data()
     {
         QTest::addColumn<int>("type");
@@ -237,6 +237,9 @@ private slots:
         QTest::newRow("adjustment") << 2 << 1 << QStringLiteral("CL_406");
         QTest::newRow("cash outlay") << 1 << 1 << QStringLiteral("CL_410-1");
         QTest::newRow("cash collect") << 0 << 1 << QStringLiteral("CL_402-1");
+        QTest::newRow("expense outlay") << 1 << 3 << QStringLiteral("CL_465-1");
+        QTest::newRow("insurance collect") << 5 << 1 << QStringLiteral("CL_443-1");
+        QTest::newRow("insurance draw") << 8 << 1 << QStringLiteral("CL_441");
         QTest::newRow("cheque draw") << 9 << 1 << QString();
         QTest::newRow("card draw") << 10 << 1 << QString();
     }
@@ -249,6 +252,16 @@ private slots:
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         test::ReportSink sink;
+        // An expense outlay and two insurance vouchers besides the day's.
+        const QString voucher = QStringLiteral(
+            "INSERT INTO cVouchers (Voucher_type, Voucher_id, Voucher_date, Voucher_dateH,"
+            " Voucher_time, Cust_id, Debits, Credits, Pay_method, User_id, Deleted, Posted,"
+            " Is_Transfer, Is_insTransfer, ExpenseType) VALUES (?, ?, 20240115, ?, 900, ?, ?, ?,"
+            " 0, 2, 0, 0, 0, 0, ?)");
+        const int hijri = n47::ConvertDate(20240115);
+        server.db.connection().exec(voucher, {1, 3, hijri, 7, 15, 0, 2});
+        server.db.connection().exec(voucher, {5, 1, hijri, 7, 0, 60, 0});
+        server.db.connection().exec(voucher, {8, 1, hijri, QVariant(), 5, 0, 0});
         VouchersPreviewCustodyModel preview;
         QVERIFY(preview.find(CustodyVoucherFilter()));
         QVERIFY(locateVoucher(preview.db, type, id));
