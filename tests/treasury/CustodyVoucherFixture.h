@@ -28,17 +28,27 @@ inline QStringList custodyVoucherTables()
             QStringLiteral("Issued_Ids")};
 }
 
-class CustodyVoucherServer : public StockScreenServer
+// The stock screens' server with the custody ledgers of the administration class, today
+// 2024-01-15 at 10:30 and the custody templates in its home; a fixture seeds its own rows.
+class CustodyLedgerServer : public StockScreenServer
 {
 public:
-    explicit CustodyVoucherServer(TestDatabase &database)
+    explicit CustodyLedgerServer(TestDatabase &database)
         : StockScreenServer(database), today(QDateTime(QDate(2024, 1, 15), QTime(10, 30)))
     {
         services::registerCustodyLedgers(container.registry());
         reports::installTemplates(n47::ReportPath());
-        seed();
     }
     clock::FixedClock today;
+};
+
+class CustodyVoucherServer : public CustodyLedgerServer
+{
+public:
+    explicit CustodyVoucherServer(TestDatabase &database) : CustodyLedgerServer(database)
+    {
+        seed();
+    }
 
 private:
     void seed()

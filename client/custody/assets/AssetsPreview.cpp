@@ -3,7 +3,7 @@
 #include "client/custody/ScreenWindow.h"
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/dialogs/ListFillers.h"
-#include "client/foundation/dialogs/Pickers.h"
+#include "client/foundation/dialogs/TwinDateBoxes.h"
 #include "client/foundation/management/AskForRange.h"
 #include "client/foundation/theme/FormRestyle.h"
 #include "client/foundation/ui/MainArea.h"
@@ -12,9 +12,7 @@
 #include "client/frames/card/CardLabels.h"
 #include "client/frames/card/CardToolbar.h"
 #include "client/treasury/custody/GeneralSearch.h"
-#include "common/shared/DateFormats.h"
 #include "library/components/core/BiDi.h"
-#include "library/components/dates/IntDates.h"
 #include "library/components/widgets/Tk47Buttons.h"
 #include "library/components/widgets/Tk47Edits.h"
 #include "library/components/widgets/Tk47Labels.h"
@@ -42,8 +40,6 @@ const ScreenTexts &previewTexts()
 {
     return ScreenTexts::of(AssetsPreviewModel::ScreenKey);
 }
-
-const char *const PreviewDateProperty = "date";
 
 n47::Tk47Edit *previewTextBox(QWidget *parent, const char *name, bool digits = false)
 {
@@ -246,10 +242,13 @@ TAssetsPreview::TAssetsPreview(QWidget *parent) : QWidget(parent)
     connect(xEmployee, &n47::Tk47EditButton::buttonClicked, this,
             step([this] { searchEmployee(); }));
     connect(xUser, &n47::Tk47EditButton::buttonClicked, this, step([this] { searchUser(); }));
-    connect(xDateFrom, &n47::Tk47EditButton::buttonClicked, this, [this] { pickDate(0, false); });
-    connect(xDateFromH, &n47::Tk47EditButton::buttonClicked, this, [this] { pickDate(0, true); });
-    connect(xDateTo, &n47::Tk47EditButton::buttonClicked, this, [this] { pickDate(1, false); });
-    connect(xDateToH, &n47::Tk47EditButton::buttonClicked, this, [this] { pickDate(1, true); });
+    m_dates = {{xDateFrom, lDateFrom}, {xDateFromH, lDateFromH}, {xDateTo, lDateTo},
+               {xDateToH, lDateToH}};
+    for (const auto &[box, end, hijri] :
+         {std::tuple{xDateFrom, 0, false}, std::tuple{xDateFromH, 0, true},
+          std::tuple{xDateTo, 1, false}, std::tuple{xDateToH, 1, true}})
+        connect(box, &n47::Tk47EditButton::buttonClicked, this,
+                [this, end = end, hijri = hijri] { m_dates.pick(end, hijri); });
     for (auto signal : {&data::DataSource::dataSetChanged, &data::DataSource::stateChanged,
                         &data::DataSource::scrolled})
         connect(&m_model.ds, signal, this, &TAssetsPreview::showButtonStates);
@@ -321,42 +320,21 @@ AssetCriteria TAssetsPreview::criteria() const
     c.maker = previewKey(xMaker);
     c.dealer = previewKey(xDealer);
     // Only the Gregorian boxes filter.
-    c.dateFrom = xDateFrom->property(PreviewDateProperty).toInt();
-    c.dateTo = xDateTo->property(PreviewDateProperty).toInt();
+    c.dateFrom = dialogs::TwinDateBoxes::dateOf(xDateFrom);
+    c.dateTo = dialogs::TwinDateBoxes::dateOf(xDateTo);
     return c;
-}
-
-n47::Tk47Label *TAssetsPreview::labelOf(const n47::Tk47EditButton *box) const
-{
-    return box == xDateFrom    ? lDateFrom
-           : box == xDateFromH ? lDateFromH
-           : box == xDateTo    ? lDateTo
-                               : lDateToH;
 }
 
 void TAssetsPreview::setBoxDate(n47::Tk47EditButton *box, int date)
 {
-    box->setProperty(PreviewDateProperty, date);
-    box->setText(date > 0 ? QString::number(date) : QString());
-    // The year first right-to-left, the day first otherwise (DateIntToStrByLang).
-    labelOf(box)->setCaptionA(date > 0 ? shared::DateIntToStrYMD(date) : QString());
-    labelOf(box)->setCaptionE(date > 0 ? shared::DateIntToStrDMY(date) : QString());
+    for (const dialogs::DateBox &d : {m_dates.from, m_dates.fromH, m_dates.to, m_dates.toH})
+        if (d.box == box)
+            dialogs::TwinDateBoxes::setDate(d, date);
 }
 
 void TAssetsPreview::chooseDate(int end, bool hijri, int date)
 {
-    if (date <= 0)
-        return;
-    n47::Tk47EditButton *gregorian = end == 0 ? xDateFrom : xDateTo;
-    n47::Tk47EditButton *hijriBox = end == 0 ? xDateFromH : xDateToH;
-    setBoxDate(hijri ? hijriBox : gregorian, date);
-    setBoxDate(hijri ? gregorian : hijriBox, n47::ConvertDate(date));
-}
-
-void TAssetsPreview::pickDate(int end, bool hijri)
-{
-    const int today = shared::TodayInt();
-    chooseDate(end, hijri, dialogs::PickDate(hijri, hijri ? n47::ConvertDate(today) : today));
+    m_dates.choose(end, hijri, date);
 }
 
 void TAssetsPreview::find()
@@ -372,8 +350,7 @@ void TAssetsPreview::clear()
         box->clear();
     for (n52::Tk52LookupCombo *list : {xLocation, xClass, xStatus, xMaker, xDealer})
         list->Clear();
-    for (n47::Tk47EditButton *box : {xDateFrom, xDateFromH, xDateTo, xDateToH})
-        setBoxDate(box, 0);
+    m_dates.clear();
     xEmployee->clear();
     xUser->clear();
     m_employee = QVariant();

@@ -5,6 +5,7 @@
 // [Ctrl+P], Print List [F10] and Close [Ctrl+F, Esc]. The rules are the model's
 // (AssetsPreviewModel); the window reads its boxes into criteria and asks the searches.
 #include "client/custody/assets/AssetsPreviewModel.h"
+#include "client/foundation/dialogs/TwinDateBoxes.h"
 
 #include <QWidget>
 
@@ -67,12 +68,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    n47::Tk47Label *labelOf(const n47::Tk47EditButton *box) const;
-    void pickDate(int end, bool hijri);
     void showButtonStates();
     void fitColumns();
 
     AssetsPreviewModel m_model;
+    dialogs::TwinDateBoxes m_dates;
     QVariant m_employee; // the employee chosen; it takes no part in the search
 };
 
