@@ -398,6 +398,14 @@ private slots:
             QTRY_VERIFY(!typed);
         }
         QCOMPARE(prompts.boxTexts(), QStringList());
+        {
+            // A number that is not stored is named as such, not as a wrong amount.
+            auto session = server.adminSession();
+            std::unique_ptr<QWidget> missing(OpenCustodyCollectVoucher(999, Currency()));
+            QCOMPARE(prompts.boxTexts(),
+                     QStringList{QStringLiteral("Voucher number (999) not found.")});
+            prompts.clear();
+        }
         auto session = server.screenUserSession(TVoucherCollect::ScreenKey);
         server.grantScreen(7, TVoucherCollect::ScreenKey, false, true, true, true);
         session->reloadRights();

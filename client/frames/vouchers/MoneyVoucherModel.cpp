@@ -270,7 +270,7 @@ bool MoneyVoucherModel::load(int transId)
             return false;
         if (transId > 0) {
             if (!locateVoucher(transId))
-                n47::ShowError(msg(MoneyVoucherMsg::NotFound));
+                n47::ShowError(notFoundText(transId));
         } else {
             try {
                 m_db.append();
@@ -992,8 +992,18 @@ bool MoneyVoucherModel::findById(int transId)
         return false;
     if (locateVoucher(transId))
         return true;
-    n47::ShowError(msg(MoneyVoucherMsg::NotFound));
+    n47::ShowError(notFoundText(transId));
     return false;
+}
+
+QString MoneyVoucherModel::notFoundText(int transId) const
+{
+    // A table without a message of its own for it (mapped to 0) names the number instead.
+    if (m_type.messageIds.value(int(MoneyVoucherMsg::NotFound), -1) != 0)
+        return msg(MoneyVoucherMsg::NotFound);
+    return n47::BiStr(QStringLiteral("السند رقم (@) غير موجود."),
+                      QStringLiteral("Voucher number (@) not found."))
+        .replace(u'@', QString::number(transId));
 }
 
 // The first voucher under the criteria (with partyStep, the criteria pick the party first).

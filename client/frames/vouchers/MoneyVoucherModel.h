@@ -80,6 +80,8 @@ public:
 
     // The message the frame knows by this number, under the type's own number for it.
     QString msg(MoneyVoucherMsg id) const;
+    // The refusal shown for a voucher number the list does not hold.
+    QString notFoundText(int transId) const;
     QString msg(int id) const;
     QString sql(const QString &name, const clientui::SqlValues &values = {}) const;
 

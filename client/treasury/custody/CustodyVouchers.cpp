@@ -378,7 +378,9 @@ MoneyVoucherType custodyVoucherType(const CustodyMember &member)
     t.hooks.design = member.design;
     t.messageIds = {{int(MoneyVoucherMsg::Deleted), 1},   {int(MoneyVoucherMsg::BadAmount), 2},
                     {int(MoneyVoucherMsg::BadCard), 4},   {int(MoneyVoucherMsg::BadCheque), 5},
-                    {int(MoneyVoucherMsg::BadDate), 12}};
+                    {int(MoneyVoucherMsg::BadDate), 12},
+                    // The custody tables hold no message for a voucher that is not there.
+                    {int(MoneyVoucherMsg::NotFound), 0}};
     for (auto it = member.messageIds.cbegin(); it != member.messageIds.cend(); ++it)
         t.messageIds.insert(it.key(), it.value());
     return t;
