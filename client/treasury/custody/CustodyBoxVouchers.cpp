@@ -174,6 +174,19 @@ CustodyBoxVoucher::CustodyBoxVoucher(const MoneyVoucherType &type, int VoucherId
     clientui::SetTimePickerFormat(this);
 }
 
+bool CustodyBoxVoucher::event(QEvent *event)
+{
+    MoneyVoucherModel &v = voucher();
+    const auto state = v.hasVoucher() ? v.db().state() : data::DataSetState::Browse;
+    if (event->type() == QEvent::WindowActivate
+        && (state == data::DataSetState::Edit || state == data::DataSetState::Insert)) {
+        // Setting the date again works out the calculated fields anew.
+        data::Field *date = v.field(QStringLiteral("Voucher_date"));
+        date->setValue(date->value());
+    }
+    return MoneyVoucherScreen::event(event);
+}
+
 TCustodyCashDeposit::TCustodyCashDeposit(int VoucherId, QWidget *parent)
     : CustodyBoxVoucher(cashDepositType(), VoucherId, parent)
 {

@@ -31,6 +31,10 @@ class CustodyBoxVoucher : public frames::vouchers::MoneyVoucherScreen
 public:
     CustodyBoxVoucher(const frames::vouchers::MoneyVoucherType &type, int VoucherId,
                       QWidget *parent);
+
+protected:
+    // Coming back to a voucher being typed shows the box as other screens left it.
+    bool event(QEvent *event) override;
 };
 
 class TCustodyCashDeposit : public CustodyBoxVoucher
