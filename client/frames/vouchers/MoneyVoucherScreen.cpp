@@ -236,10 +236,19 @@ QWidget *MoneyVoucherScreen::buildBody()
     form->addWidget(partyName, 1, 2, 1, 2);
 
     if (type.party == Party::Employee) {
-        // No invoice: the type's own boxes, then the pay mode, amount and panels.
+        // No invoice: the type's own boxes, then the pay mode, amount and panels, or an
+        // adjustment's debit and credit.
         int row = 2;
         addExtraRows(page, form, row);
-        addPayRows(page, form, row);
+        if (!type.payModes.isEmpty()) {
+            addPayRows(page, form, row);
+            return page;
+        }
+        labelled(page, form, row, 0, QStringLiteral("label.Debits"),
+                 addEdit(page, QStringLiteral("Debits")));
+        labelled(page, form, row, 2, QStringLiteral("label.Credits"),
+                 addEdit(page, QStringLiteral("Credits")));
+        addRemarks(page, form, row + 1);
         return page;
     }
     // The invoice: digits only, read as a whole number; Space opens the picker.
@@ -280,7 +289,24 @@ void MoneyVoucherScreen::addPayRows(QWidget *page, QGridLayout *form, int &row)
 {
     const MoneyVoucherType &type = m_model->type();
     const QString &payField = type.columns.payMode;
-    auto *payMode = dropList(page, payField, QStringLiteral("PayModes"));
+    QWidget *payMode = nullptr;
+    if (type.hooks.pickPayMode) {
+        // The pay mode's number, picked only, and its name beside it.
+        QLineEdit *number = addEdit(page, payField, 2);
+        number->setReadOnly(true);
+        number->setMaximumWidth(48);
+        payMode = withPicker(number, QStringLiteral("btnPayMode"),
+                             [this] { m_model->pickPayMode(); });
+        auto *name = new n47::Tk47dbText(payMode);
+        name->setObjectName(QStringLiteral("xPayName"));
+        name->SetDataSource(&m_model->source());
+        name->Set_DataField_a(QStringLiteral("PayNameA"));
+        name->Set_DataField_e(QStringLiteral("PayNameE"));
+        static_cast<QHBoxLayout *>(payMode->layout())->insertWidget(2, name, 1);
+        m_boxes.insert(QStringLiteral("xpayname"), name);
+    } else {
+        payMode = dropList(page, payField, QStringLiteral("PayModes"));
+    }
     labelled(page, form, row, 0, QStringLiteral("label.") + payField, payMode);
     QLineEdit *amount = addEdit(page, m_model->amountField());
     if (type.wholeAmount)

@@ -54,6 +54,9 @@ struct MoneyVoucherHooks {
     std::function<short(bool activeOnly)> pickBank;          // 0 on cancel
     std::function<void(int transId)> print;
     std::function<void(int transId)> design; // set: the window has a Design button
+    // The pay mode picked from a search (-1 on cancel) in a box beside its name, in place of
+    // the drop list.
+    std::function<int()> pickPayMode;
 };
 
 // One side of a voucher's save: the stored voucher before it, or the voucher as it is saved.

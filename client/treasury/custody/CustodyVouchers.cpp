@@ -4,6 +4,7 @@
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/dataaccess/LedgerWrappers.h"
+#include "client/foundation/ui/RightRefusals.h"
 #include "client/frames/vouchers/VoucherMoney.h"
 #include "client/treasury/custody/GeneralSearch.h"
 #include "library/components/core/BiDi.h"
@@ -75,6 +76,22 @@ void calcCustodyVoucher(MoneyVoucherModel &v, CustodyBox box)
     n47::RaiseError(v.msg(id));
 }
 
+// The member's own check, then its box's.
+void checkMember(MoneyVoucherModel &v, const CustodyMember &member)
+{
+    if (member.check)
+        member.check(v, member.employee ? employeeBalanceBesides(v) : Currency());
+    if (member.boxRefusal) {
+        const VoucherSide after = v.shownSide();
+        const QString refusal = member.boxRefusal(
+            v.storedSide(), after, custodyBoxAmount(member.box, after.user, after.date));
+        if (!refusal.isEmpty()) {
+            v.focusField(v.amountField());
+            n47::RaiseError(refusal);
+        }
+    }
+}
+
 // The family's checks of a save, in the order the screens show them.
 void checkCustodyVoucher(MoneyVoucherModel &v, const CustodyMember &member)
 {
@@ -100,9 +117,14 @@ void checkCustodyVoucher(MoneyVoucherModel &v, const CustodyMember &member)
     case AmountSide::OneOfBoth:
         if (debits < Currency() || credits < Currency()
             || (debits > Currency()) == (credits > Currency()))
-            refuse(v, MoneyVoucherMsg::BadAmount, QStringLiteral("Debits"));
+            refuse(v, MoneyVoucherMsg::BadAmount);
         break;
     }
+    if (member.checksBeforePayment)
+        checkMember(v, member);
+    // A pay method the member does not take (a card on an outlay) has no data to save.
+    if (!v.type().payModes.isEmpty() && !v.type().payModes.contains(v.payMode()))
+        refuse(v, MoneyVoucherMsg::BadCard);
     switch (v.payMode()) {
     case PayMode::Cheque:
         if (v.field(QStringLiteral("Check_id"))->asString().trimmed().isEmpty()
@@ -117,17 +139,8 @@ void checkCustodyVoucher(MoneyVoucherModel &v, const CustodyMember &member)
     case PayMode::Cash:
         break;
     }
-    if (member.check)
-        member.check(v, member.employee ? employeeBalanceBesides(v) : Currency());
-    if (member.boxRefusal) {
-        const VoucherSide after = v.shownSide();
-        const QString refusal = member.boxRefusal(
-            v.storedSide(), after, custodyBoxAmount(member.box, after.user, after.date));
-        if (!refusal.isEmpty()) {
-            v.focusField(v.amountField());
-            n47::RaiseError(refusal);
-        }
-    }
+    if (!member.checksBeforePayment)
+        checkMember(v, member);
 }
 
 // The stored balance of the employee, the stored voucher's own amounts taken out when it is
@@ -235,6 +248,38 @@ Currency wholeUnits(Currency amount)
     if (twice > Currency::Scale || (twice == Currency::Scale && units % 2 != 0))
         units += raw < 0 ? -1 : 1;
     return Currency::fromUnits(units);
+}
+
+QString expenseTypeName(int itemId)
+{
+    if (itemId <= 0)
+        return QString();
+    return dataaccess::RemoteDLookup(
+        QStringLiteral("Lists"),
+        n47::IsRightToLeft() ? QStringLiteral("Name_a") : QStringLiteral("Name_e"),
+        QStringLiteral("(List_id=11) and (Item_id=%1)").arg(itemId));
+}
+
+void setUpCustodyWindow(MoneyVoucherScreen &window, const QString &title, Currency EmpId)
+{
+    window.setWindowTitle(title);
+    window.setPartyTypeable(EmpId > Currency());
+    if (QWidget *employee = window.box(QStringLiteral("xCust_id")))
+        employee->setFocusPolicy(EmpId > Currency() ? Qt::StrongFocus : Qt::NoFocus);
+    clientui::SetTimePickerFormat(&window);
+}
+
+QWidget *openCustodyVoucher(const QString &screenKey, const QString &refusal,
+                            const std::function<MoneyVoucherScreen *()> &create)
+{
+    if (!access::HasRight(screenKey, QStringLiteral("Open"))) {
+        if (!refusal.isEmpty())
+            n47::ShowError(refusal);
+        return nullptr;
+    }
+    MoneyVoucherScreen *window = create();
+    window->show();
+    return window;
 }
 
 Currency employeeBalanceBesides(const MoneyVoucherModel &voucher)

@@ -13,6 +13,7 @@
 //   m.check = [](MoneyVoucherModel &v, Currency balance) { ... };
 //   const MoneyVoucherType type = custodyVoucherType(m);
 #include "client/frames/vouchers/MoneyVoucherModel.h"
+#include "client/frames/vouchers/MoneyVoucherScreen.h"
 
 #include <functional>
 
@@ -52,6 +53,9 @@ struct CustodyMember {
     std::function<QString(const frames::vouchers::VoucherSide &before,
                           const frames::vouchers::VoucherSide &after, Currency box)>
         boxRefusal;
+    // The member's check and the box's run right after the amount's, before the pay method's
+    // (the outlays weigh the box first).
+    bool checksBeforePayment = false;
     bool wholeAmount = false; // the amount box ignores "."
     bool remarksBox = true;
     bool timeTyped = false; // the time picker is enabled
@@ -85,6 +89,19 @@ Currency wholeUnits(Currency amount);
 // The expense types (list 11) as a drop list: the field and the SQL text that fills it.
 inline const QString ExpenseTypeField = QStringLiteral("ExpenseType");
 inline const QString ExpensesListSql = QStringLiteral("ExpensesList");
+
+// The name of the expense type (list 11) with that Item_id in the interface language; empty
+// for none.
+QString expenseTypeName(int itemId);
+
+// A member's window as the family opens it: its title, the employee box typeable (and in the
+// tab order) only when opened with an employee, the time shown as the settings say.
+void setUpCustodyWindow(frames::vouchers::MoneyVoucherScreen &window, const QString &title,
+                        Currency EmpId);
+// With the Open right on the screen key, the window create() makes, shown; otherwise the
+// refusal (nothing when empty) and no window. Every call opens its own window.
+QWidget *openCustodyVoucher(const QString &screenKey, const QString &refusal,
+                            const std::function<frames::vouchers::MoneyVoucherScreen *()> &create);
 
 // The employee's custody balance as stored (deleted vouchers left out), with the shown
 // voucher's stored amounts taken out when it is stored for the same employee.
