@@ -1,13 +1,9 @@
 #include "client/treasury/custody/CustodyBoxVouchers.h"
 
-#include "client/foundation/access/Registries.h"
-#include "client/foundation/dataaccess/DataAccess.h"
-#include "client/foundation/ui/RightRefusals.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/treasury/custody/CustodyPrints.h"
 #include "client/treasury/custody/CustodyVouchers.h"
 #include "library/components/core/BiDi.h"
-#include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 
 namespace norvane::treasury {
@@ -95,11 +91,7 @@ MoneyVoucherType makeExpenseDrawType()
             v.focusField(ExpenseTypeField);
             n47::RaiseError(v.msg(BoxVoucherMsg::BadExpenseType));
         }
-        v.field(QStringLiteral("Remarks"))
-            ->setAsString(dataaccess::RemoteDLookup(
-                QStringLiteral("Lists"),
-                n47::IsRightToLeft() ? QStringLiteral("Name_a") : QStringLiteral("Name_e"),
-                QStringLiteral("(List_id=11) and (Item_id=%1)").arg(item)));
+        v.field(QStringLiteral("Remarks"))->setAsString(expenseTypeName(item));
         takeWholeBox(v, CustodyBox::Cash);
     };
     m.print = [](int id) { PrintCustodyCashDraw(id); };
@@ -126,11 +118,8 @@ MoneyVoucherType makeCardDrawType()
 template<class Screen>
 QWidget *openBoxVoucher(int VoucherId)
 {
-    if (!access::HasRight(Screen::ScreenKey, QStringLiteral("Open")))
-        return nullptr;
-    auto *window = new Screen(VoucherId);
-    window->show();
-    return window;
+    return openCustodyVoucher(Screen::ScreenKey, QString(),
+                              [VoucherId] { return new Screen(VoucherId); });
 }
 
 } // namespace
@@ -170,8 +159,8 @@ CustodyBoxVoucher::CustodyBoxVoucher(const MoneyVoucherType &type, int VoucherId
     : MoneyVoucherScreen(new MoneyVoucherModel(type), VoucherId, parent)
 {
     const auto &texts = clientui::ScreenTexts::of(voucher().textsName());
-    setWindowTitle(n47::IsRightToLeft() ? texts.captionA() : texts.captionE());
-    clientui::SetTimePickerFormat(this);
+    setUpCustodyWindow(*this, n47::IsRightToLeft() ? texts.captionA() : texts.captionE(),
+                       Currency());
 }
 
 bool CustodyBoxVoucher::event(QEvent *event)
