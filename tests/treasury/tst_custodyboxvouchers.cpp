@@ -348,8 +348,9 @@ private slots:
         QCOMPARE(sink.jobs(QString()).size(), 0);
     }
 
-    // Two sessions of user 2 draw 400 cheques each from a cheque box of 600: the second is
-    // weighed again inside its save against the first and refused, nothing written.
+    // Two sessions of user 2 draw 400 cheques each from a cheque box of 600. The second passes
+    // its checks while the box still holds 600; the first is saved right then, and the second
+    // is weighed again inside its save's transaction and refused, nothing written.
     void twoSessions()
     {
         NV_SHARED_SERVER(server, m_servers);
@@ -361,21 +362,26 @@ private slots:
         QVERIFY(a.load(0));
         a.field(QStringLiteral("Debits"))->setAsInteger(400);
         auto second = server.adminSession();
-        MoneyVoucherModel b(chequeDrawType());
+        MoneyVoucherModel *other = &a;
+        bool firstSaved = false;
+        QString saved;
+        MoneyVoucherType racing = chequeDrawType();
+        racing.rules.check = [&, check = racing.rules.check](MoneyVoucherModel &v) {
+            check(v);
+            first->use();
+            firstSaved = saveVoucher(*other);
+            saved = test::custodyState(server);
+            second->use();
+        };
+        MoneyVoucherModel b(racing);
         QVERIFY(b.load(0));
         b.field(QStringLiteral("Debits"))->setAsInteger(400);
-        first->use();
-        QVERIFY(saveVoucher(a));
-        const QString saved = test::custodyState(server);
-        second->use();
-        // The box check inside the save's transaction, on its own.
-        const VoucherSide draw{true, 20240115, 0, Currency::fromUnits(400), Currency(),
-                               Currency::fromUnits(-1), PayMode::Cheque, 2};
-        QVERIFY_THROWS_EXCEPTION(std::exception, chequeDrawType().box.holds(9, {}, draw));
         QVERIFY(!saveVoucher(b));
+        QVERIFY(firstSaved);
         QCOMPARE(prompts.boxTexts(), QStringList{QStringLiteral("Not enough cheque to draw.")});
         QCOMPARE(b.db().state(), DataSetState::Insert);
         QCOMPARE(test::custodyState(server), saved);
+        QCOMPARE(boxRow(server, 9, 2), QStringLiteral("none"));
         QCOMPARE(box(CustodyBox::Cheque), Currency::fromUnits(200));
     }
 
