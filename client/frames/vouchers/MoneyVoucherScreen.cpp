@@ -348,6 +348,7 @@ void MoneyVoucherScreen::addExtraRows(QWidget *page, QGridLayout *form, int &row
         auto *time = new QTimeEdit(page);
         time->setObjectName(QStringLiteral("x") + type.columns.time);
         time->setEnabled(type.timeTyped);
+        time->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         if (type.timeTyped)
             connect(time, &QTimeEdit::timeChanged, this, [this](QTime t) {
                 if (m_showing || !m_model->hasVoucher())
