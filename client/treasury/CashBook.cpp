@@ -143,8 +143,6 @@ TCashBook::TCashBook(QWidget *parent) : DayBookWindow(FormName, CashBookModel::S
                         [this, day] { day->popUserMenu(btnUser); });
     DayButton(bar, "btnRefresh", QStringLiteral("Refresh"), QStringLiteral("تنشيط"),
               QKeySequence(), [this] { load(); });
-    connect(&m_book.source(), &data::DataSource::recordChanged, this,
-            [this] { showCurrent(m_book.db()); });
     finish(&m_book.source(),
            {{"Trans_date", "Trans_date", "Trans_date", 80},
             {"VoucherTypeName", "VoucherTypeNameE", "VoucherTypeNameA", 165},
@@ -166,7 +164,7 @@ void TCashBook::load()
         return;
     if (m_book.load(panel()->date(), panel()->userId()))
         panel()->showBalances(m_book.balances());
-    showCurrent(m_book.db());
+    showRow();
 }
 
 void OpenCashBook()

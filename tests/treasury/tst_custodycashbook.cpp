@@ -9,8 +9,10 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/treasury/custody/CashBookCustody.h"
 #include "client/treasury/custody/CustodyPrints.h"
+#include "client/reports/templates/TemplateInstall.h"
 #include "client/treasury/custody/VoucherCollect.h"
 #include "library/components/core/BiDi.h"
+#include "library/components/core/ProgramPaths.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "server/services/ledgers/CustodyServices.h"
 #include "tests/stockscreens/StockScreenFixture.h"
@@ -264,8 +266,16 @@ private slots:
             book.panel()->buildUserMenu()->actions().constFirst()->trigger();
             QCOMPARE(book.panel()->userCaption(), QStringLiteral("All users"));
         }
+        // Newest first: by number, down (the order within a number is the engine's).
         QStringList shown = rows(book.book().db());
-        QCOMPARE(shown.size(), list.size());
+        QStringList ids;
+        for (const QString &row : shown)
+            ids << row.section(u' ', 0, 0).section(u',', 1);
+        QStringList descending = ids;
+        std::sort(descending.begin(), descending.end(), std::greater<>());
+        QCOMPARE(ids, descending);
+        shown.sort();
+        list.sort();
         QCOMPARE(shown, list);
         QCOMPARE(figures(*book.panel()), panel);
         // The current row's user and remarks under the list.
@@ -365,7 +375,7 @@ private slots:
         click(book, QStringLiteral("btnDel"));
         QCOMPARE(prompts.texts(),
                  QStringList{QStringLiteral(
-                     "Attempt to delete voucher (Custody Collecting slip 1).")});
+                     "Attempt to delete voucher (Custody Collecting slip 1). Are you sure?")});
         QCOMPARE(deletedMark(server, 0, 1), 1);
         QCOMPARE(ledgers(server), QStringLiteral("1000 100|80 140 0 60|0 60"));
         QCOMPARE(book.panel()->figure(0, 3), QStringLiteral("900"));
@@ -448,14 +458,11 @@ private slots:
         go(book, 1, 1);
         click(book, QStringLiteral("btnPrintV"));
         click(book, QStringLiteral("btnPrint"));
-        const QList<QJsonObject> jobs = sink.jobs(QString());
-        QCOMPARE(jobs.size(), 2);
-        QVERIFY2(jobs.at(0).value(QStringLiteral("template")).toString().startsWith(
-                     QStringLiteral("CL_410-1")),
-                 qPrintable(jobs.at(0).value(QStringLiteral("template")).toString()));
-        QVERIFY2(jobs.at(1).value(QStringLiteral("template")).toString().startsWith(
-                     QStringLiteral("CL_407")),
-                 qPrintable(jobs.at(1).value(QStringLiteral("template")).toString()));
+        QStringList templates;
+        for (const QJsonObject &job : sink.jobs(QString()))
+            templates << job.value(QStringLiteral("template")).toString();
+        templates.sort();
+        QCOMPARE(templates, (QStringList{"CL_407_e", "CL_410-1_e"}));
         QVERIFY2(prompts.boxTexts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
     }
 

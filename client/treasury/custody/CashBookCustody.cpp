@@ -340,10 +340,6 @@ TCashBookCustody::TCashBookCustody(QWidget *parent)
               QStringLiteral("استلام  عهدة"), none, added([] { openDeposit(0); }));
     row->addStretch();
 
-    connect(&m_book.source(), &data::DataSource::recordChanged, this,
-            &TCashBookCustody::showCurrentRow);
-    connect(&m_book.source(), &data::DataSource::stateChanged, this,
-            &TCashBookCustody::showCurrentRow);
     finish(&m_book.source(),
            {{"Voucher_date", "Voucher_date", "Voucher_date", 66},
             {"VoucherTypeName", "VoucherTypeNameE", "VoucherTypeNameA", 79},
@@ -372,12 +368,12 @@ void TCashBookCustody::load()
         return;
     if (m_book.load(panel()->date(), panel()->userId()))
         panel()->showBalances(m_book.balances());
-    showCurrentRow();
+    showRow();
 }
 
-void TCashBookCustody::showCurrentRow()
+void TCashBookCustody::showRow()
 {
-    showCurrent(m_book.db());
+    DayBookWindow::showRow();
     const bool any = m_book.hasVoucher();
     btnEdit->setEnabled(any);
     btnPrint->setEnabled(any);

@@ -86,9 +86,11 @@ public:
     n47::TsDBSpeedButtonMod *btnDel = nullptr;
     n47::TsDBSpeedButtonMod *btnEdit = nullptr;
 
-private:
-    void showCurrentRow();
+protected:
+    // The labels, then the button states.
+    void showRow() override;
 
+private:
     CustodyCashBookModel m_book;
 };
 

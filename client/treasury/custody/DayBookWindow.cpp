@@ -6,6 +6,7 @@
 #include "library/components/widgets/Tk47Form.h"
 #include "library/generations/data/grid/N52Grids.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/DataSource.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -50,6 +51,11 @@ void DayBookWindow::finish(data::DataSource *source, std::initializer_list<DayCo
     m_layout->addWidget(m_panel);
 
     connect(m_panel, &CashDayPanel::dayChanged, this, &DayBookWindow::load);
+    m_source = source;
+    for (auto signal : {&data::DataSource::dataSetChanged, &data::DataSource::scrolled,
+                        &data::DataSource::stateChanged})
+        connect(source, signal, this, &DayBookWindow::showRow);
+    connect(source, &data::DataSource::recordChanged, this, &DayBookWindow::showRow);
 
     Fx = new n47::Tk47Form(this);
     clientui::ScreenTexts::of(m_screenKey).loadInto(*Fx);
@@ -68,12 +74,18 @@ void DayBookWindow::finish(data::DataSource *source, std::initializer_list<DayCo
 void DayBookWindow::releaseList()
 {
     hide();
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = nullptr;
     if (G)
         G->SetDataSource(nullptr);
 }
 
-void DayBookWindow::showCurrent(data::DataSet &db)
+void DayBookWindow::showRow()
 {
+    if (!m_source)
+        return;
+    const data::DataSet &db = *m_source->dataSet();
     const bool any = db.isActive() && !db.isEmpty();
     UserName->setText(any ? db.fieldByName(u"User_name")->asString() : QString());
     Remarks->setText(any ? db.fieldByName(u"Remarks")->asString() : QString());

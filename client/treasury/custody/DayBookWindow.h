@@ -50,13 +50,14 @@ protected:
     // The list over `source` with its columns, the labels and the panel under it, the texts
     // of the screen; then the form opens on the server's day and joins the main window.
     void finish(data::DataSource *source, std::initializer_list<DayColumn> columns);
-    // The current voucher's user and remarks from the list's current row.
-    void showCurrent(data::DataSet &db);
+    // After every load and every move of the list: the current voucher's user and remarks.
+    virtual void showRow();
 
     bool event(QEvent *event) override;
 
 private:
     QString m_screenKey;
+    data::DataSource *m_source = nullptr;
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_bar = nullptr;
     CashDayPanel *m_panel = nullptr;
