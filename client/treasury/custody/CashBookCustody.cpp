@@ -18,6 +18,9 @@
 #include "library/components/widgets/N47Boxes.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 
+#include <QBoxLayout>
+#include <QGridLayout>
+
 namespace norvane::treasury {
 
 namespace {
@@ -279,7 +282,7 @@ void CustodyCashBookModel::printCurrent()
 TCashBookCustody::TCashBookCustody(QWidget *parent)
     : DayBookWindow(FormName, CustodyCashBookModel::ScreenKey, parent)
 {
-    setMinimumSize(900, 600);
+    setMinimumSize(960, 640);
     QWidget *bar = toolBar();
     CashDayPanel *day = panel();
     btnPrintV = DayButton(bar, "btnPrintV", QStringLiteral("Print Voucher"),
@@ -311,38 +314,43 @@ TCashBookCustody::TCashBookCustody(QWidget *parent)
     DayButton(bar, "btnClose", QStringLiteral("Close"), QStringLiteral("إغلاق"),
               QKeySequence(Qt::Key_Escape), [this] { close(); });
 
-    // The new vouchers, in a second row: the two expense screens check their own rights.
+    // The new vouchers, under the toolbar in two rows; the two expense screens check their
+    // own rights.
     auto *news = new QWidget(this);
     news->setObjectName(QStringLiteral("NewVouchers"));
-    auto *row = new QHBoxLayout(news);
-    row->setContentsMargins(0, 0, 0, 0);
-    static_cast<QBoxLayout *>(layout())->insertWidget(2, news);
     const QKeySequence none;
-    DayButton(news, "btnExpenceoutlay", QStringLiteral("Expences  Debits advise"),
-              QStringLiteral("سند سحب مصروفات"), none, [] { openExpenseOutlay(0, Currency()); });
-    DayButton(news, "btnCashExpenceDraw", QStringLiteral("Cash Expence Draw"),
-              QStringLiteral("سحب مصروفات نقدى"), none, [] { openExpenseDraw(0); });
-    DayButton(news, "btnCardDraw", QStringLiteral("Custody Card  Check out"),
-              QStringLiteral("تسليم   عهدة إئتمان"), none, added([] { openCardDraw(0); }));
-    DayButton(news, "btnchequeDraw", QStringLiteral("Custody Cheque Check out"),
-              QStringLiteral("تسليم عهدة  شيك"), none, added([] { openChequeDraw(0); }));
-    DayButton(news, "btnEmpAdjust", QStringLiteral("Emp Custody Adjust"),
-              QStringLiteral("تسوية عهدة  موظف"), none,
-              added([] { openAdjustment(0, Currency()); }));
-    DayButton(news, "BtnEmpDraw", QStringLiteral("Emp  Custody Check out"),
-              QStringLiteral("تسليم عهدة موظف"), none, added([] { openOutlay(0, Currency()); }));
-    DayButton(news, "BtnEmpDeposit", QStringLiteral("Emp Custody Check in"),
-              QStringLiteral("استلام عهدة  موظف"), none,
-              added([] { OpenCustodyCollectVoucher(0, Currency()); }));
-    DayButton(news, "BtnDraw", QStringLiteral(" Custody Check out"), QStringLiteral("تسليم  عهدة"),
-              none, added([] { openDraw(0); }));
-    DayButton(news, "BtnDeposit", QStringLiteral("Custody Check in"),
-              QStringLiteral("استلام  عهدة"), none, added([] { openDeposit(0); }));
-    row->addStretch();
+    const QList<n47::TsDBSpeedButtonMod *> newButtons{
+        DayButton(news, "btnExpenceoutlay", QStringLiteral("Expences  Debits advise"),
+                  QStringLiteral("سند سحب مصروفات"), none,
+                  [] { openExpenseOutlay(0, Currency()); }),
+        DayButton(news, "btnCashExpenceDraw", QStringLiteral("Cash Expence Draw"),
+                  QStringLiteral("سحب مصروفات نقدى"), none, [] { openExpenseDraw(0); }),
+        DayButton(news, "btnCardDraw", QStringLiteral("Custody Card  Check out"),
+                  QStringLiteral("تسليم   عهدة إئتمان"), none, added([] { openCardDraw(0); })),
+        DayButton(news, "btnchequeDraw", QStringLiteral("Custody Cheque Check out"),
+                  QStringLiteral("تسليم عهدة  شيك"), none, added([] { openChequeDraw(0); })),
+        DayButton(news, "btnEmpAdjust", QStringLiteral("Emp Custody Adjust"),
+                  QStringLiteral("تسوية عهدة  موظف"), none,
+                  added([] { openAdjustment(0, Currency()); })),
+        DayButton(news, "BtnEmpDraw", QStringLiteral("Emp  Custody Check out"),
+                  QStringLiteral("تسليم عهدة موظف"), none,
+                  added([] { openOutlay(0, Currency()); })),
+        DayButton(news, "BtnEmpDeposit", QStringLiteral("Emp Custody Check in"),
+                  QStringLiteral("استلام عهدة  موظف"), none,
+                  added([] { OpenCustodyCollectVoucher(0, Currency()); })),
+        DayButton(news, "BtnDraw", QStringLiteral(" Custody Check out"),
+                  QStringLiteral("تسليم  عهدة"), none, added([] { openDraw(0); })),
+        DayButton(news, "BtnDeposit", QStringLiteral("Custody Check in"),
+                  QStringLiteral("استلام  عهدة"), none, added([] { openDeposit(0); }))};
+    auto *grid = new QGridLayout(news);
+    grid->setContentsMargins(0, 0, 0, 0);
+    for (qsizetype i = 0; i < newButtons.size(); ++i)
+        grid->addWidget(newButtons.at(i), int(i / 5), int(i % 5));
+    static_cast<QBoxLayout *>(layout())->insertWidget(2, news);
 
     finish(&m_book.source(),
-           {{"Voucher_date", "Voucher_date", "Voucher_date", 66},
-            {"VoucherTypeName", "VoucherTypeNameE", "VoucherTypeNameA", 79},
+           {{"Voucher_date", "Voucher_date", "Voucher_date", 80},
+            {"VoucherTypeName", "VoucherTypeNameE", "VoucherTypeNameA", 150},
             {"Voucher_id", "Voucher_id", "Voucher_id", 50},
             {"Asset_name", "Asset_name", "Asset_name", 92},
             {"CustName", "CustNameE", "CustNameA", 135},
