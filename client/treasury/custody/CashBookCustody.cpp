@@ -12,6 +12,7 @@
 #include "client/treasury/custody/CustodyPrints.h"
 #include "client/treasury/custody/CustodyVouchers.h"
 #include "client/treasury/custody/VoucherCollect.h"
+#include "client/treasury/custody/VouchersPreviewCustody.h"
 #include "common/shared/SharedTypes.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
@@ -85,10 +86,6 @@ void openChequeDraw(int id)
 void openCardDraw(int id)
 {
     (void)id;
-    access::ShowNotAvailableYet();
-}
-void openPreview()
-{
     access::ShowNotAvailableYet();
 }
 
@@ -292,7 +289,7 @@ TCashBookCustody::TCashBookCustody(QWidget *parent)
                          QKeySequence(Qt::CTRL | Qt::Key_P),
                          [day] { PrintCustodyCashBook(day->date(), day->userId()); });
     DayButton(bar, "btnFind", QStringLiteral("Find"), QStringLiteral("بحث"),
-              QKeySequence(Qt::Key_F3), [] { openPreview(); });
+              QKeySequence(Qt::Key_F3), [] { OpenCustodyVoucherPreview(); });
     btnUser = DayButton(bar, "btnUser", QStringLiteral("User"), QStringLiteral("المستخدم"),
                         QKeySequence(Qt::CTRL | Qt::Key_U),
                         [this, day] { day->popUserMenu(btnUser); });

@@ -70,6 +70,21 @@ QString PaymentText(const QVariant &payMode)
     }
 }
 
+void FillUserMenu(QMenu *menu)
+{
+    menu->clear();
+    menu->addAction(panelTexts().message(3))->setData(0);
+    menu->addSeparator();
+    data::DataSet users;
+    dataaccess::OpenQuery(users, QStringLiteral("UsersList"),
+                          panelTexts().sql(QStringLiteral("UsersList")));
+    if (users.isActive()) {
+        for (users.first(); !users.eof(); users.next())
+            menu->addAction(users.fieldByName(u"User_name")->asString())
+                ->setData(users.fieldByName(u"User_id")->asInteger());
+    }
+}
+
 n47::TsDBSpeedButtonMod *DayButton(QWidget *bar, const char *name, const QString &english,
                                    const QString &arabic, const QKeySequence &key,
                                    const std::function<void()> &click)
@@ -219,17 +234,7 @@ QMenu *CashDayPanel::buildUserMenu()
             selectUser(id, id == 0 ? QString() : a->text());
         });
     }
-    m_menu->clear();
-    m_menu->addAction(panelTexts().message(3))->setData(0);
-    m_menu->addSeparator();
-    data::DataSet users;
-    dataaccess::OpenQuery(users, QStringLiteral("UsersList"),
-                          panelTexts().sql(QStringLiteral("UsersList")));
-    if (users.isActive()) {
-        for (users.first(); !users.eof(); users.next())
-            m_menu->addAction(users.fieldByName(u"User_name")->asString())
-                ->setData(users.fieldByName(u"User_id")->asInteger());
-    }
+    FillUserMenu(m_menu);
     return m_menu;
 }
 

@@ -40,6 +40,10 @@ QString DayFigureText(Currency amount);
 // the voucher has none.
 QString PaymentText(const QVariant &payMode);
 
+// Fills a users' menu again: "All users", a separator, then every user; each action carries
+// its user id (0: all users).
+void FillUserMenu(QMenu *menu);
+
 // A toolbar button of the day books, added to the bar's layout: its name, captions and hot key;
 // a click runs `click`, a refusal having shown its box.
 n47::TsDBSpeedButtonMod *DayButton(QWidget *bar, const char *name, const QString &english,
