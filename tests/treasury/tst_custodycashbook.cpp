@@ -11,6 +11,7 @@
 #include "client/treasury/custody/CustodyPrints.h"
 #include "client/reports/templates/TemplateInstall.h"
 #include "client/treasury/custody/VoucherCollect.h"
+#include "client/treasury/custody/VouchersPreviewCustody.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/ProgramPaths.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
@@ -486,8 +487,8 @@ private slots:
         QVERIFY(openWindows<TVoucherCollect>().isEmpty());
     }
 
-    // The command opens the book once, a second call brings it forward; without the Open
-    // right nothing happens.
+    // The command opens the book once, a second call brings it forward; Find opens the
+    // preview; without the Open right nothing happens.
     void opener()
     {
         NV_SHARED_SERVER(server, m_servers);
@@ -499,6 +500,12 @@ private slots:
             QPointer<QWidget> first = openWindows<TCashBookCustody>().first();
             QCOMPARE(OpenCustodyCashBook(), first.data());
             QCOMPARE(openWindows<TCashBookCustody>().size(), 1);
+            // Find is the custody voucher preview.
+            click(*static_cast<TCashBookCustody *>(first.data()), QStringLiteral("btnFind"));
+            const QList<TVouchersPreviewCustody *> previews =
+                openWindows<TVouchersPreviewCustody>();
+            QCOMPARE(previews.size(), 1);
+            delete previews.first();
             delete first;
         }
         auto session = server.screenUserSession(CustodyCashBookModel::ScreenKey);
