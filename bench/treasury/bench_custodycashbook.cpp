@@ -18,7 +18,7 @@ using namespace norvane::test;
 namespace {
 
 constexpr int Vouchers = 100000;
-constexpr int Day = 20240115;
+constexpr int ShownDay = 20240115;
 
 // Collects, outlays, deposits, draws, cheque and card draws over 62 days, cash, cheque and
 // card, five users, one in fifty deleted.
@@ -52,7 +52,7 @@ QStringList rawSums()
                 {Day::Before, 2, "0, 1, 3, 4, 10"}, {Day::On, 2, "0, 1, 3, 4, 10"}};
     for (const auto &s : sums) {
         QString sql = amountSql({s.day, s.method, s.types, Users::All});
-        sql.replace(sql.indexOf(u'?'), 1, QString::number(::Day));
+        sql.replace(sql.indexOf(u'?'), 1, QString::number(ShownDay));
         sql.replace(sql.indexOf(u'?'), 1, QString::number(s.method));
         out << sql;
     }
@@ -67,14 +67,14 @@ void benchEngine(TestDatabase &db, StockScreenServer &server)
     std::printf("%s: %d custody vouchers made in %.1f ms\n",
                 qPrintable(db::Dialect::engineName(engine)), Vouchers, seeded);
     auto session = server.adminSession();
-    const QString list = treasury::CustodyCashBookModel::listSql(Day, 0);
+    const QString list = treasury::CustodyCashBookModel::listSql(ShownDay, 0);
     const QStringList sums = rawSums();
     const bench::RawReader reader(db);
     treasury::CustodyCashBookModel book;
     std::vector<double> ours, raw;
     size_t rawCells = 0;
     for (int round = 0; round < bench::rounds(3); ++round) {
-        ours.push_back(bench::timed([&] { book.load(Day, 0); }));
+        ours.push_back(bench::timed([&] { book.load(ShownDay, 0); }));
         raw.push_back(bench::timed([&] {
             rawCells = reader.read(list).size();
             for (const QString &sql : sums)
