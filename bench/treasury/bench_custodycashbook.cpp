@@ -47,8 +47,8 @@ QStringList rawSums()
         Day day;
         int method;
         const char *types;
-    } sums[] = {{Day::Before, 0, "0, 1, 3, 4"},    {Day::On, 0, "0, 1, 3, 4"},
-                {Day::Before, 1, "0, 1, 3, 4, 9"}, {Day::On, 1, "0, 1, 3, 4, 9"},
+    } sums[] = {{Day::Before, 0, "0, 1, 3, 4"},     {Day::On, 0, "0, 1, 3, 4"},
+                {Day::Before, 1, "0, 1, 3, 4, 9"},  {Day::On, 1, "0, 1, 3, 4, 9"},
                 {Day::Before, 2, "0, 1, 3, 4, 10"}, {Day::On, 2, "0, 1, 3, 4, 10"}};
     for (const auto &s : sums) {
         QString sql = amountSql({s.day, s.method, s.types, Users::All});

@@ -28,45 +28,21 @@ const clientui::ScreenTexts &bookTexts()
     return clientui::ScreenTexts::of(CashBookModel::ScreenKey);
 }
 
-QString listCriteria(int date, qint32 userId)
-{
-    QString where;
-    shared::AddCriteria(QStringLiteral(" V.Trans_type in (0,1,3,4,9,10)"), where);
-    shared::AddCriteria(QStringLiteral("V.Trans_date=") + QString::number(date), where);
-    if (userId > 0)
-        shared::AddCriteria(QStringLiteral("V.User_id=") + QString::number(userId), where);
-    return where;
-}
-
 } // namespace
 
 // ---- the model
 
 CashBookModel::CashBookModel(QObject *parent) : QObject(parent), m_db(this), m_ds(&m_db, this)
 {
-    m_db.setObjectName(QStringLiteral("db"));
-    m_db.addField(data::FieldType::String, QStringLiteral("PaymentMethodName"), 20,
-                  data::FieldKind::Calculated);
-    m_db.onCalcFields = [](data::DataSet &db) {
-        db.fieldByName(u"PaymentMethodName")
-            ->setValue(PaymentText(db.fieldByName(u"Pay_mode")->value()));
-    };
-    // Dates as dates, amounts as "#,#" (blank for 0).
-    m_db.afterOpen = [](data::DataSet &db) {
-        stock::showAsDate(db.fieldByName(u"Trans_date"));
-        for (const char16_t *money : {u"Credits", u"Debits"})
-            db.fieldByName(QString::fromUtf16(money))->onGetText =
-                [](const data::Field &field, QString &text, bool) {
-                    text = DayFigureText(field.asCurrency());
-                };
-    };
+    SetUpDayList(m_db, QStringLiteral("Trans_date"), QStringLiteral("Pay_mode"));
 }
 
 QString CashBookModel::listSql(int date, qint32 userId)
 {
+    const QString where = DayListCriteria(QStringLiteral("Trans_type"), QStringLiteral("Trans_date"), date, userId);
     return bookTexts().sql(QStringLiteral("List"),
-                       {{QStringLiteral("where"),
-                         QVariant::fromValue(clientui::SqlFragment{listCriteria(date, userId)})}});
+                           {{QStringLiteral("where"),
+                             QVariant::fromValue(clientui::SqlFragment{where})}});
 }
 
 QString CashBookModel::balancesSql(int date, qint32 userId)

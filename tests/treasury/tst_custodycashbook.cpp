@@ -227,13 +227,12 @@ private slots:
         QTest::addColumn<int>("user");
         QTest::addColumn<QStringList>("list");
         QTest::addColumn<QStringList>("panel");
-        const QStringList user2{
-            "9,1 Custody Cheque Draw|Check||",
-            "4,1 Custody Draw|Cash||",
-            "1,2 Custody Outlay slip|Cash|Employee Seven|",
-            "1,1 Custody Outlay slip|Cash|Employee Seven|Van 112",
-            "0,2 Custody Collecting slip|Check|Employee Seven|",
-            "0,1 Custody Collecting slip|Cash|Employee Seven|Van 1_2"};
+        const QStringList user2{"9,1 Custody Cheque Draw|Check||",
+                                "4,1 Custody Draw|Cash||",
+                                "1,2 Custody Outlay slip|Cash|Employee Seven|",
+                                "1,1 Custody Outlay slip|Cash|Employee Seven|Van 112",
+                                "0,2 Custody Collecting slip|Check|Employee Seven|",
+                                "0,1 Custody Collecting slip|Cash|Employee Seven|Van 1_2"};
         QTest::newRow("user 2") << 2 << user2
                                 << QStringList{"1,000/100/100/1,000", "/70/70/", "///",
                                                "1,000/170/170/1,000"};
@@ -330,8 +329,8 @@ private slots:
         go(book, 4, 1);
         click(book, QStringLiteral("btnEdit"));
         QCOMPARE(prompts.boxTexts(),
-                 QStringList{QStringLiteral(
-                     "Cann't edit or delete Transfer Vouchers from this form.")});
+                 QStringList{
+                     QStringLiteral("Cann't edit or delete Transfer Vouchers from this form.")});
         prompts.clear();
         go(book, 9, 1);
         click(book, QStringLiteral("btnEdit"));

@@ -33,16 +33,6 @@ const clientui::ScreenTexts &bookTexts()
     return clientui::ScreenTexts::of(CustodyCashBookModel::ScreenKey);
 }
 
-QString listCriteria(int date, qint32 userId)
-{
-    QString where;
-    shared::AddCriteria(QStringLiteral("V.Voucher_type in (0,1,3,4,9,10)"), where);
-    shared::AddCriteria(QStringLiteral("V.Voucher_date=") + QString::number(date), where);
-    if (userId > 0)
-        shared::AddCriteria(QStringLiteral("V.User_id=") + QString::number(userId), where);
-    return where;
-}
-
 // The custody voucher screens the book opens, on a voucher (0: a new one) and, where the
 // screen takes one, an employee.
 void openOutlay(int id, Currency employee)
@@ -105,29 +95,16 @@ std::function<void()> added(const std::function<void()> &open)
 CustodyCashBookModel::CustodyCashBookModel(QObject *parent)
     : QObject(parent), m_db(this), m_ds(&m_db, this)
 {
-    m_db.setObjectName(QStringLiteral("db"));
-    m_db.addField(data::FieldType::String, QStringLiteral("PaymentMethodName"), 20,
-                  data::FieldKind::Calculated);
-    m_db.onCalcFields = [](data::DataSet &db) {
-        db.fieldByName(u"PaymentMethodName")
-            ->setValue(PaymentText(db.fieldByName(u"Pay_method")->value()));
-    };
-    // Dates as dates, amounts as "#,#" (blank for 0).
-    m_db.afterOpen = [](data::DataSet &db) {
-        stock::showAsDate(db.fieldByName(u"Voucher_date"));
-        for (const char16_t *money : {u"Credits", u"Debits"})
-            db.fieldByName(QString::fromUtf16(money))->onGetText =
-                [](const data::Field &field, QString &text, bool) {
-                    text = DayFigureText(field.asCurrency());
-                };
-    };
+    SetUpDayList(m_db, QStringLiteral("Voucher_date"), QStringLiteral("Pay_method"));
 }
 
 QString CustodyCashBookModel::listSql(int date, qint32 userId)
 {
-    return bookTexts().sql(QStringLiteral("List"),
-                           {{QStringLiteral("where"), QVariant::fromValue(clientui::SqlFragment{
-                                                          listCriteria(date, userId)})}});
+    const QString where = DayListCriteria(QStringLiteral("Voucher_type"),
+                                          QStringLiteral("Voucher_date"), date, userId);
+    return bookTexts().sql(
+        QStringLiteral("List"),
+        {{QStringLiteral("where"), QVariant::fromValue(clientui::SqlFragment{where})}});
 }
 
 bool CustodyCashBookModel::load(int date, qint32 userId)
@@ -217,7 +194,8 @@ bool CustodyCashBookModel::deleteCurrent()
     const QString typeName =
         m_db.fieldByName(n47::IsRightToLeft() ? u"VoucherTypeNameA" : u"VoucherTypeNameE")
             ->asString();
-    if (!n47::Sure(bookTexts().message(CashBookCustodyMsg::ConfirmDelete)
+    if (!n47::Sure(bookTexts()
+                       .message(CashBookCustodyMsg::ConfirmDelete)
                        .replace(u'@', typeName + u' ' + QString::number(id))))
         return false;
     bool deleted = false;
@@ -282,17 +260,17 @@ TCashBookCustody::TCashBookCustody(QWidget *parent)
     setMinimumSize(960, 640);
     QWidget *bar = toolBar();
     CashDayPanel *day = panel();
-    btnPrintV = DayButton(bar, "btnPrintV", QStringLiteral("Print Voucher"),
-                          QStringLiteral("طباعة السند"), QKeySequence(Qt::CTRL | Qt::Key_V),
-                          [this] { m_book.printCurrent(); });
+    btnPrintV =
+        DayButton(bar, "btnPrintV", QStringLiteral("Print Voucher"), QStringLiteral("طباعة السند"),
+                  QKeySequence(Qt::CTRL | Qt::Key_V), [this] { m_book.printCurrent(); });
     btnPrint = DayButton(bar, "btnPrint", QStringLiteral("Print"), QStringLiteral("طباعة"),
                          QKeySequence(Qt::CTRL | Qt::Key_P),
                          [day] { PrintCustodyCashBook(day->date(), day->userId()); });
     DayButton(bar, "btnFind", QStringLiteral("Find"), QStringLiteral("بحث"),
               QKeySequence(Qt::Key_F3), [] { OpenCustodyVoucherPreview(); });
-    btnUser = DayButton(bar, "btnUser", QStringLiteral("User"), QStringLiteral("المستخدم"),
-                        QKeySequence(Qt::CTRL | Qt::Key_U),
-                        [this, day] { day->popUserMenu(btnUser); });
+    btnUser =
+        DayButton(bar, "btnUser", QStringLiteral("User"), QStringLiteral("المستخدم"),
+                  QKeySequence(Qt::CTRL | Qt::Key_U), [this, day] { day->popUserMenu(btnUser); });
     btnDel = DayButton(bar, "btnDel", QStringLiteral("Delete"), QStringLiteral("إلغاء"),
                        QKeySequence(), [this] {
                            if (m_book.deleteCurrent())
@@ -345,16 +323,15 @@ TCashBookCustody::TCashBookCustody(QWidget *parent)
         grid->addWidget(newButtons.at(i), int(i / 5), int(i % 5));
     static_cast<QBoxLayout *>(layout())->insertWidget(2, news);
 
-    finish(&m_book.source(),
-           {{"Voucher_date", "Voucher_date", "Voucher_date", 80},
-            {"VoucherTypeName", "VoucherTypeNameE", "VoucherTypeNameA", 150},
-            {"Voucher_id", "Voucher_id", "Voucher_id", 50},
-            {"Asset_name", "Asset_name", "Asset_name", 92},
-            {"CustName", "CustNameE", "CustNameA", 135},
-            {"PaymentMethodName", "PaymentMethodName", "PaymentMethodName", 106},
-            {"Credits", "Credits", "Credits", 60},
-            {"Debits", "Debits", "Debits", 65},
-            {"ExpenceTypeName", "ExpenceTypeNameE", "ExpenceTypeNameA", 100}});
+    finish(&m_book.source(), {{"Voucher_date", "Voucher_date", "Voucher_date", 80},
+                              {"VoucherTypeName", "VoucherTypeNameE", "VoucherTypeNameA", 150},
+                              {"Voucher_id", "Voucher_id", "Voucher_id", 50},
+                              {"Asset_name", "Asset_name", "Asset_name", 92},
+                              {"CustName", "CustNameE", "CustNameA", 135},
+                              {"PaymentMethodName", "PaymentMethodName", "PaymentMethodName", 106},
+                              {"Credits", "Credits", "Credits", 60},
+                              {"Debits", "Debits", "Debits", 65},
+                              {"ExpenceTypeName", "ExpenceTypeNameE", "ExpenceTypeNameA", 100}});
 }
 
 TCashBookCustody::~TCashBookCustody()

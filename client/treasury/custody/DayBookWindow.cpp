@@ -95,8 +95,7 @@ bool DayBookWindow::event(QEvent *event)
 {
     // Coming back to the book shows what the voucher screens changed meanwhile; the names
     // of the list are read again in the interface's language.
-    if ((event->type() == QEvent::WindowActivate
-         || event->type() == QEvent::LayoutDirectionChange)
+    if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::LayoutDirectionChange)
         && m_panel->date() != 0)
         load();
     return QWidget::event(event);
