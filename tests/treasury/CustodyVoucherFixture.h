@@ -2,7 +2,8 @@
 // The custody vouchers' server: the stock screens' server with the custody ledgers of the
 // administration class, today 2024-01-15 at 10:30, the custody templates in its home, and the
 // day user 2 (Admin) starts from:
-//   employees 7, 8, 9, 10; bank 1 "Bank A"; card type 1 (list 10);
+//   employees 7, 8, 9, 10; bank 1 "Bank A"; card type 1 (list 10); expense types (list 11)
+//   1 "Fuel", 2 "Meals", 3 "Stationery";
 //   cVouchers: deposit (3,1) 1000 cash; outlays (1,1) 250 cash to 7, (1,3) 300 cash to 10,
 //   (1,2) 80 to 8 deleted; collects (0,4) 50 cash from 9, (0,5) 40 from 7 deleted;
 //   cCash_ledger(2024,1) Trans 1050/550, End 500/0; cCust_ledger 7 End 250/0, 9 End 0/50,
@@ -54,6 +55,10 @@ private:
         c.exec(QStringLiteral("DELETE FROM Lists WHERE List_Id = 10"));
         c.exec(QStringLiteral("INSERT INTO Lists (List_Id, Item_Id, Name_a, Name_e) VALUES"
                               " (10, 1, 'بطاقة أ', 'Card type A')"));
+        c.exec(QStringLiteral("DELETE FROM Lists WHERE List_Id = 11"));
+        c.exec(QStringLiteral("INSERT INTO Lists (List_Id, Item_Id, Name_a, Name_e) VALUES"
+                              " (11, 1, 'وقود', 'Fuel'), (11, 2, 'وجبات', 'Meals'),"
+                              " (11, 3, 'أدوات مكتبية', 'Stationery')"));
         const QString voucher = QStringLiteral(
             "INSERT INTO cVouchers (Voucher_type, Voucher_id, Voucher_date, Voucher_dateH,"
             " Voucher_time, Cust_id, Debits, Credits, Pay_method, User_id, Deleted, Posted,"

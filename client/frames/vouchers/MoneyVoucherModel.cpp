@@ -78,7 +78,7 @@ void postRaisingFirst(const VoucherSide &before, const VoucherSide &after,
 
 MoneyVoucherModel::MoneyVoucherModel(MoneyVoucherType type, QObject *parent)
     : QObject(parent), m_type(std::move(type)), m_db(this), m_parties(this), m_banks(this),
-      m_ds(&m_db, this)
+      m_payModes(this), m_ds(&m_db, this)
 {
     m_db.setObjectName(QStringLiteral("db"));
     m_ds.setObjectName(QStringLiteral("ds"));
@@ -96,7 +96,7 @@ QString MoneyVoucherModel::amountField() const
 
 const clientui::ScreenTexts &MoneyVoucherModel::screenTexts() const
 {
-    return clientui::ScreenTexts::of(screenKey());
+    return clientui::ScreenTexts::of(textsName());
 }
 
 QString MoneyVoucherModel::msg(MoneyVoucherMsg id) const
@@ -145,6 +145,8 @@ void MoneyVoucherModel::addLookupFields()
     QStringList names = m_type.partyLookupFields;
     names << QStringLiteral("BankCode") << QStringLiteral("BankNameA")
           << QStringLiteral("BankNameE");
+    if (m_type.hooks.pickPayMode)
+        names << QStringLiteral("PayNameA") << QStringLiteral("PayNameE");
     names << m_type.rules.calcFields;
     for (const QString &name : names)
         m_db.addField(data::FieldType::String, name, 100, data::FieldKind::Calculated);
@@ -169,6 +171,10 @@ void MoneyVoucherModel::addLookupFields()
               QStringLiteral("Bank_nameE")},
              {QStringLiteral("BankCode"), QStringLiteral("BankNameA"),
               QStringLiteral("BankNameE")});
+        if (m_type.hooks.pickPayMode)
+            copy(m_payModes, QStringLiteral("Item_id"), m_type.columns.payMode,
+                 {QStringLiteral("Name_a"), QStringLiteral("Name_e")},
+                 {QStringLiteral("PayNameA"), QStringLiteral("PayNameE")});
     };
 }
 
@@ -241,6 +247,9 @@ void MoneyVoucherModel::openLists()
         dataaccess::OpenQuery(m_parties, m_type.partiesProvider, sql(QStringLiteral("Parties")));
     if (!m_type.banksProvider.isEmpty())
         dataaccess::OpenQuery(m_banks, m_type.banksProvider, sql(QStringLiteral("Banks")));
+    // The picked pay mode's name beside its box.
+    if (m_type.hooks.pickPayMode)
+        dataaccess::OpenQuery(m_payModes, m_type.banksProvider, sql(QStringLiteral("PayModes")));
 }
 
 bool MoneyVoucherModel::load(int transId)
@@ -446,6 +455,21 @@ void MoneyVoucherModel::pickBank()
     }
     if (const short bank = m_type.hooks.pickBank(false))
         setBank(bank);
+}
+
+void MoneyVoucherModel::pickPayMode()
+{
+    guardChange();
+    const int mode = m_type.hooks.pickPayMode ? m_type.hooks.pickPayMode() : -1;
+    if (mode >= 0)
+        setPayMode(mode);
+}
+
+void MoneyVoucherModel::setPayMode(int payMode)
+{
+    if (!isEditing(m_db))
+        m_db.edit();
+    m_db.fieldByName(m_type.columns.payMode)->setAsInteger(payMode);
 }
 
 void MoneyVoucherModel::pickDate()
@@ -958,7 +982,8 @@ VoucherSide MoneyVoucherModel::side(bool exists, bool old) const
             moneyOf(value(QStringLiteral("Credits"))),
             m_type.partyField.isEmpty() ? Currency::fromUnits(-1)
                                         : partyOf(value(m_type.partyField)),
-            mode == 1 ? PayMode::Cheque : mode == 2 ? PayMode::Card : PayMode::Cash};
+            mode == 1 ? PayMode::Cheque : mode == 2 ? PayMode::Card : PayMode::Cash,
+            int(value(QStringLiteral("User_id")).toInt())};
 }
 
 bool MoneyVoucherModel::findById(int transId)

@@ -62,6 +62,11 @@ public:
 
     const MoneyVoucherType &type() const { return m_type; }
     const QString &screenKey() const { return m_type.screenKey; }
+    // The name of the screen's texts and labels.
+    const QString &textsName() const
+    {
+        return m_type.textsName.isEmpty() ? m_type.screenKey : m_type.textsName;
+    }
     int voucherType() const { return m_type.transType; }
     bool isAdjustment() const { return m_type.amount == AmountSide::OneOfBoth; }
     // One voucher, or a new one, with no list around it.
@@ -109,9 +114,11 @@ public:
     void pickInvoice();
     void pickBank();
     void pickDate();
+    void pickPayMode();
     void setParty(Currency partyId);
     void setInvoice(int invoiceId);
     void setBank(int bankId);
+    void setPayMode(int payMode);
     void setDate(int date);
     // A calendar button's pick: hint "0|Voucher_date" (Gregorian) or "1|Voucher_date" (Hijri)
     // names the calendar and the field; the calendar opens at the server's date. The field and
@@ -178,7 +185,7 @@ private:
     [[noreturn]] void refuse(MoneyVoucherMsg id, const QString &at = QString()) const;
 
     MoneyVoucherType m_type;
-    data::DataSet m_db, m_parties, m_banks;
+    data::DataSet m_db, m_parties, m_banks, m_payModes;
     data::DataSource m_ds;
     QString m_provider, m_listSql; // what the vouchers were last read with
     std::unique_ptr<dataaccess::DocumentTransaction> m_save;

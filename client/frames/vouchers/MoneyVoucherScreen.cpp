@@ -33,7 +33,7 @@ using frames::card::runCardStep;
 
 const frames::card::CardLabels &MoneyVoucherScreen::labels() const
 {
-    return frames::card::CardLabels::of(m_model->screenKey());
+    return frames::card::CardLabels::of(m_model->textsName());
 }
 
 QWidget *MoneyVoucherScreen::caption(QWidget *parent, const QString &key) const
@@ -50,7 +50,7 @@ MoneyVoucherScreen::MoneyVoucherScreen(MoneyVoucherModel *model, int transId, QW
 {
     setObjectName(m_model->type().commandName);
     setAttribute(Qt::WA_DeleteOnClose);
-    const auto &texts = clientui::ScreenTexts::of(m_model->screenKey());
+    const auto &texts = clientui::ScreenTexts::of(m_model->textsName());
 
     auto *layout = new QVBoxLayout(this);
     auto *band = new ts::TsGradientPanelMod(this);
@@ -201,8 +201,10 @@ QWidget *MoneyVoucherScreen::buildBody()
     form->setColumnStretch(3, 1);
     if (type.party == Party::None) {
         // A dated amount into or out of the type's box, beside what the box holds.
-        labelled(page, form, 1, 0, QStringLiteral("label.") + m_model->amountField(),
-                 addEdit(page, m_model->amountField(), 14));
+        QLineEdit *amount = addEdit(page, m_model->amountField(), 14);
+        if (type.wholeAmount)
+            amount->installEventFilter(this);
+        labelled(page, form, 1, 0, QStringLiteral("label.") + m_model->amountField(), amount);
         if (type.box.balance) {
             // Read-only, an edit of the amount's kind so that it sizes and aligns alike.
             auto *cash = new n47::Tk47Edit(page);
@@ -211,7 +213,9 @@ QWidget *MoneyVoucherScreen::buildBody()
             m_boxes.insert(QStringLiteral("xcurcash"), cash);
             labelled(page, form, 1, 2, QStringLiteral("label.CurCash"), cash);
         }
-        addRemarks(page, form, 2);
+        int row = 2;
+        addExtraRows(page, form, row);
+        addRemarks(page, form, row);
         return page;
     }
 
@@ -232,10 +236,19 @@ QWidget *MoneyVoucherScreen::buildBody()
     form->addWidget(partyName, 1, 2, 1, 2);
 
     if (type.party == Party::Employee) {
-        // No invoice: the type's own boxes, then the pay mode, amount and panels.
+        // No invoice: the type's own boxes, then the pay mode, amount and panels, or an
+        // adjustment's debit and credit.
         int row = 2;
         addExtraRows(page, form, row);
-        addPayRows(page, form, row);
+        if (!type.payModes.isEmpty()) {
+            addPayRows(page, form, row);
+            return page;
+        }
+        labelled(page, form, row, 0, QStringLiteral("label.Debits"),
+                 addEdit(page, QStringLiteral("Debits")));
+        labelled(page, form, row, 2, QStringLiteral("label.Credits"),
+                 addEdit(page, QStringLiteral("Credits")));
+        addRemarks(page, form, row + 1);
         return page;
     }
     // The invoice: digits only, read as a whole number; Space opens the picker.
@@ -276,10 +289,29 @@ void MoneyVoucherScreen::addPayRows(QWidget *page, QGridLayout *form, int &row)
 {
     const MoneyVoucherType &type = m_model->type();
     const QString &payField = type.columns.payMode;
-    auto *payMode = dropList(page, payField, QStringLiteral("PayModes"));
+    QWidget *payMode = nullptr;
+    if (type.hooks.pickPayMode) {
+        // The pay mode's number, picked only, and its name beside it.
+        QLineEdit *number = addEdit(page, payField, 2);
+        number->setReadOnly(true);
+        number->setMaximumWidth(48);
+        payMode = withPicker(number, QStringLiteral("btnPayMode"),
+                             [this] { m_model->pickPayMode(); });
+        auto *name = new n47::Tk47dbText(payMode);
+        name->setObjectName(QStringLiteral("xPayName"));
+        name->SetDataSource(&m_model->source());
+        name->Set_DataField_a(QStringLiteral("PayNameA"));
+        name->Set_DataField_e(QStringLiteral("PayNameE"));
+        static_cast<QHBoxLayout *>(payMode->layout())->insertWidget(2, name, 1);
+        m_boxes.insert(QStringLiteral("xpayname"), name);
+    } else {
+        payMode = dropList(page, payField, QStringLiteral("PayModes"));
+    }
     labelled(page, form, row, 0, QStringLiteral("label.") + payField, payMode);
-    labelled(page, form, row, 2, QStringLiteral("label.") + m_model->amountField(),
-             addEdit(page, m_model->amountField()));
+    QLineEdit *amount = addEdit(page, m_model->amountField());
+    if (type.wholeAmount)
+        amount->installEventFilter(this);
+    labelled(page, form, row, 2, QStringLiteral("label.") + m_model->amountField(), amount);
     ++row;
     // The panels keep their heights and take the whole width.
     form->addWidget(buildChequePanel(), row++, 0, 1, 4);
@@ -303,15 +335,28 @@ void MoneyVoucherScreen::addExtraRows(QWidget *page, QGridLayout *form, int &row
         }
     };
     for (const QString &field : fields) {
+        if (type.extraLists.contains(field)) {
+            place(QStringLiteral("label.") + field,
+                  dropList(page, field, type.extraLists.value(field)));
+            continue;
+        }
         QLineEdit *edit = addEdit(page, field, 100);
         edit->setReadOnly(type.rules.calcFields.contains(field, Qt::CaseInsensitive));
         place(QStringLiteral("label.") + field, edit);
     }
     if (!type.columns.time.isEmpty()) {
-        // Shown, not typed: the time comes from the server.
+        // The time comes from the server; a type with timeTyped lets it be changed.
         auto *time = new QTimeEdit(page);
         time->setObjectName(QStringLiteral("x") + type.columns.time);
-        time->setEnabled(false);
+        time->setEnabled(type.timeTyped);
+        if (type.timeTyped)
+            connect(time, &QTimeEdit::timeChanged, this, [this](QTime t) {
+                if (m_showing || !m_model->hasVoucher())
+                    return;
+                const int hhmm = t.hour() * 100 + t.minute();
+                if (m_model->field(m_model->type().columns.time)->asInteger() != hhmm)
+                    runCardStep([this, hhmm] { m_model->setTime(hhmm); });
+            });
         m_boxes.insert(time->objectName().toLower(), time);
         place(QStringLiteral("label.") + type.columns.time, time);
     }
@@ -348,6 +393,8 @@ QWidget *MoneyVoucherScreen::dateCell(QWidget *parent, const QString &field)
 
 void MoneyVoucherScreen::addRemarks(QWidget *page, QGridLayout *form, int row)
 {
+    if (!m_model->type().remarksBox)
+        return;
     form->addWidget(caption(page, QStringLiteral("label.Remarks")), row, 0);
     auto *remarks = static_cast<n47::Tk47dbEdit *>(addEdit(page, QStringLiteral("Remarks"), 100));
     remarks->setFixedSizeStep(0);
@@ -512,7 +559,9 @@ void MoneyVoucherScreen::showState()
     const QString &timeField = m_model->type().columns.time;
     if (auto *time = qobject_cast<QTimeEdit *>(box(QStringLiteral("x") + timeField))) {
         const int hhmm = m_model->hasVoucher() ? m_model->field(timeField)->asInteger() : 0;
+        m_showing = true;
         time->setTime(QTime(hhmm / 100 % 24, hhmm % 100 % 60));
+        m_showing = false;
     }
 }
 
@@ -528,6 +577,10 @@ bool MoneyVoucherScreen::eventFilter(QObject *watched, QEvent *event)
         runCardStep([this] { m_model->pickParty(); });
         return true;
     }
+    // A whole-units amount: the decimal point is not typed.
+    if (m_model->type().wholeAmount && watched == box(QStringLiteral("x") + m_model->amountField())
+        && key->text() == u".")
+        return true;
     if (watched == box(QStringLiteral("xSource_id"))) {
         if (plainSpace) {
             runCardStep([this] { m_model->pickInvoice(); });

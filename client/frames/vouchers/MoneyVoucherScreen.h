@@ -96,6 +96,7 @@ private:
     std::unique_ptr<MoneyVoucherModel> m_model;
     int m_requested = 0;
     bool m_partyTypeable = false;
+    bool m_showing = false; // the time box shows the voucher's time: no edit
     QHash<int, n47::TsDBSpeedButtonMod *> m_buttons;
     QHash<QString, QWidget *> m_boxes; // lower-case names
 };

@@ -54,6 +54,9 @@ struct MoneyVoucherHooks {
     std::function<short(bool activeOnly)> pickBank;          // 0 on cancel
     std::function<void(int transId)> print;
     std::function<void(int transId)> design; // set: the window has a Design button
+    // The pay mode picked from a search (-1 on cancel) in a box beside its name, in place of
+    // the drop list.
+    std::function<int()> pickPayMode;
 };
 
 // One side of a voucher's save: the stored voucher before it, or the voucher as it is saved.
@@ -64,6 +67,7 @@ struct VoucherSide {
     Currency debits, credits;
     Currency party = Currency::fromUnits(-1); // the voucher's party, -1 when none
     PayMode payMode = PayMode::Cash;
+    int user = 0; // the voucher's User_id
 };
 
 // A box's change from `before` to `after` as its postings: the new amounts and the stored ones
@@ -136,6 +140,8 @@ struct MoneyVoucherType {
     VoucherWindow window = VoucherWindow::List;
     QString commandName; // the opener's command and the window's name: "VendorPay"
     QString screenKey;   // rights, texts and labels: "Vendor_Pay"
+    // The texts and labels, where two screens share one screen key; empty: the screen key's.
+    QString textsName;
     // The server's names of the lists: the vouchers, the parties, the banks, and the vouchers
     // read again by Refresh.
     QString listProvider, partiesProvider, banksProvider, refreshProvider;
@@ -149,9 +155,18 @@ struct MoneyVoucherType {
     // The party's number box and its Arabic and English name fields, where they are not the
     // list's lookups (partyLookupFields): calculated fields of the type's rules.
     QStringList partyBoxes;
-    // More boxes below the party, two a row, each under "label." + its name; a calculated
-    // field's box is read-only.
+    // More boxes below the party (below the amount without one), two a row, each under
+    // "label." + its name; a calculated field's box is read-only.
     QStringList extraFields;
+    // The extra fields shown as drop lists bound to them: the field and the name of the SQL
+    // text that fills it (Item_id, Name_a, Name_e).
+    QHash<QString, QString> extraLists;
+    // The voucher's time (columns.time) is picked on the screen, not only shown.
+    bool timeTyped = false;
+    // The amount is typed in whole units: its box ignores the "." key.
+    bool wholeAmount = false;
+    // The remarks box is laid out (a type that writes the remarks itself has none).
+    bool remarksBox = true;
     // The cheque's bank is a drop list of the banks bound to the bank column, not the picker.
     bool bankList = false;
 

@@ -13,6 +13,7 @@
 //   m.check = [](MoneyVoucherModel &v, Currency balance) { ... };
 //   const MoneyVoucherType type = custodyVoucherType(m);
 #include "client/frames/vouchers/MoneyVoucherModel.h"
+#include "client/frames/vouchers/MoneyVoucherScreen.h"
 
 #include <functional>
 
@@ -29,11 +30,35 @@ enum class CustodyVoucherType : int {
     CardDraw = 10,
 };
 
+// The user's custody box a member shows and weighs: cash, cheques or card payments.
+enum class CustodyBox { None, Cash, Cheque, Card };
+
 struct CustodyMember {
     CustodyVoucherType type = CustodyVoucherType::Collect;
     QString screenKey; // rights, texts and provider: "CLVoucher_Collect"
+    QString textsName; // texts and labels where two members share a key; empty: screenKey
     frames::vouchers::AmountSide amount = frames::vouchers::AmountSide::Credits;
     bool employee = true; // the voucher names an employee (Cust_id)
+    // A member without the pay-method list saves every voucher with this Pay_method (-1: the
+    // pay method is chosen on the screen).
+    int payMethod = -1;
+    // The member's own boxes after the employee's (a field of extraLists as its drop list).
+    QStringList fields;
+    // The user's box shown as the calculated field custodyBoxField(box), read-only.
+    CustodyBox box = CustodyBox::None;
+    // The box's check: the refusal's text (empty: accepted) of saving `after` in place of
+    // `before` while the user's box at after's date holds `box`, the stored voucher still in
+    // it. Run after the member's check, and again inside the save's transaction with the box
+    // held to the commit, so that two saves at once cannot both take what the box held once.
+    std::function<QString(const frames::vouchers::VoucherSide &before,
+                          const frames::vouchers::VoucherSide &after, Currency box)>
+        boxRefusal;
+    // The member's check and the box's run right after the amount's, before the pay method's
+    // (the outlays weigh the box first).
+    bool checksBeforePayment = false;
+    bool wholeAmount = false; // the amount box ignores "."
+    bool remarksBox = true;
+    bool timeTyped = false; // the time picker is enabled
     // The family's messages (MoneyVoucherMsg) a member's table holds under other numbers than
     // the family's: deleted 1, amount 2, card 4, cheque 5, date 12.
     QHash<int, int> messageIds;
@@ -51,6 +76,32 @@ frames::vouchers::MoneyVoucherType custodyVoucherType(const CustodyMember &membe
 
 // True when vouchers of the type pass through the user's custody cash box when paid in cash.
 bool movesCustodyCash(int voucherType);
+
+// The calculated field that shows the box: "CurCashAmount", "CurChequeAmount",
+// "CurCreditcardAmount" (empty for None).
+QString custodyBoxField(CustodyBox box);
+// The user's box at the end of the date, as the server sums it (CashAmount, CheckAmount,
+// CreditCardAmount).
+Currency custodyBoxAmount(CustodyBox box, qint32 user, qint32 date);
+// An amount to the nearest whole unit, halves to the even unit: the box as the screens show it.
+Currency wholeUnits(Currency amount);
+
+// The expense types (list 11) as a drop list: the field and the SQL text that fills it.
+inline const QString ExpenseTypeField = QStringLiteral("ExpenseType");
+inline const QString ExpensesListSql = QStringLiteral("ExpensesList");
+
+// The name of the expense type (list 11) with that Item_id in the interface language; empty
+// for none.
+QString expenseTypeName(int itemId);
+
+// A member's window as the family opens it: its title, the employee box typeable (and in the
+// tab order) only when opened with an employee, the time shown as the settings say.
+void setUpCustodyWindow(frames::vouchers::MoneyVoucherScreen &window, const QString &title,
+                        Currency EmpId);
+// With the Open right on the screen key, the window create() makes, shown; otherwise the
+// refusal (nothing when empty) and no window. Every call opens its own window.
+QWidget *openCustodyVoucher(const QString &screenKey, const QString &refusal,
+                            const std::function<frames::vouchers::MoneyVoucherScreen *()> &create);
 
 // The employee's custody balance as stored (deleted vouchers left out), with the shown
 // voucher's stored amounts taken out when it is stored for the same employee.

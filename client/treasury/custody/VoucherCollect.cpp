@@ -77,23 +77,15 @@ const MoneyVoucherType &collectVoucherType()
 TVoucherCollect::TVoucherCollect(int VoucherId, Currency EmpId, QWidget *parent)
     : MoneyVoucherScreen(new MoneyVoucherModel(collectVoucherType()), VoucherId, parent)
 {
-    setWindowTitle(voucher().msg(CollectMsg::Caption));
-    setPartyTypeable(EmpId > Currency());
-    if (QWidget *employee = box(QStringLiteral("xCust_id")))
-        employee->setFocusPolicy(EmpId > Currency() ? Qt::StrongFocus : Qt::NoFocus);
-    clientui::SetTimePickerFormat(this);
+    setUpCustodyWindow(*this, voucher().msg(CollectMsg::Caption), EmpId);
 }
 
 QWidget *OpenCustodyCollectVoucher(int VoucherId, Currency EmpId)
 {
-    if (!access::HasRight(TVoucherCollect::ScreenKey, QStringLiteral("Open"))) {
-        n47::ShowError(clientui::ScreenTexts::of(TVoucherCollect::ScreenKey).message(CollectMsg::NoPermission));
-        return nullptr;
-    }
-    // Every call opens its own window.
-    auto *window = new TVoucherCollect(VoucherId, EmpId);
-    window->show();
-    return window;
+    return openCustodyVoucher(
+        TVoucherCollect::ScreenKey,
+        clientui::ScreenTexts::of(TVoucherCollect::ScreenKey).message(CollectMsg::NoPermission),
+        [&] { return new TVoucherCollect(VoucherId, EmpId); });
 }
 
 } // namespace norvane::treasury

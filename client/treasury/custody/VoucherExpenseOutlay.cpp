@@ -1,0 +1,73 @@
+#include "client/treasury/custody/VoucherExpenseOutlay.h"
+
+#include "client/foundation/ui/ScreenTexts.h"
+#include "client/treasury/custody/CustodyPrints.h"
+#include "client/treasury/custody/VoucherOutlay.h"
+#include "library/components/core/BiDi.h"
+#include "library/components/core/Exceptions.h"
+#include "library/components/widgets/N47Boxes.h"
+
+namespace norvane::treasury {
+
+using namespace frames::vouchers;
+
+namespace {
+
+MoneyVoucherType makeExpenseOutlayType()
+{
+    CustodyMember m;
+    m.screenKey = TVoucherExpenceOutlay::ScreenKey;
+    // After the amount's check, before the box's: the expense type, whose name becomes the
+    // remarks.
+    m.check = [](MoneyVoucherModel &v, Currency) {
+        data::Field *expense = v.field(ExpenseTypeField);
+        if (expense->isNull())
+            expense->setAsInteger(0);
+        if (expense->asInteger() < 1) {
+            v.focusField(ExpenseTypeField);
+            n47::RaiseError(v.msg(ExpenseOutlayMsg::BadExpenseType));
+        }
+        v.field(QStringLiteral("Remarks"))->setAsString(expenseTypeName(expense->asInteger()));
+    };
+    m.print = [](int voucherId) { PrintCustodyExpenseOutlay(voucherId, false); };
+    m.design = [](int voucherId) { PrintCustodyExpenseOutlay(voucherId, true); };
+    m.textsName = TVoucherExpenceOutlay::TextsKey;
+    // The expense list below the balances, bound to ExpenseType by Item_id; the remarks are
+    // its name.
+    m.fields = {ExpenseTypeField};
+    m.remarksBox = false;
+    m.wholeAmount = true;
+    m.timeTyped = true;
+    MoneyVoucherType t = outlayFamilyType(m);
+    const auto fresh = t.rules.newVoucher;
+    t.rules.newVoucher = [fresh](MoneyVoucherModel &v) {
+        fresh(v);
+        v.field(ExpenseTypeField)->clear();
+    };
+    return t;
+}
+
+} // namespace
+
+const MoneyVoucherType &expenseOutlayVoucherType()
+{
+    static const MoneyVoucherType type = makeExpenseOutlayType();
+    return type;
+}
+
+TVoucherExpenceOutlay::TVoucherExpenceOutlay(int VoucherId, Currency EmpId, QWidget *parent)
+    : MoneyVoucherScreen(new MoneyVoucherModel(expenseOutlayVoucherType()), VoucherId, parent)
+{
+    const auto &texts = clientui::ScreenTexts::of(TextsKey);
+    setUpCustodyWindow(*this, n47::BiStr(texts.captionA(), texts.captionE()), EmpId);
+}
+
+QWidget *OpenCustodyExpenseOutlay(int VoucherId, Currency EmpId)
+{
+    return openCustodyVoucher(TVoucherExpenceOutlay::ScreenKey,
+                              clientui::ScreenTexts::of(TVoucherExpenceOutlay::TextsKey)
+                                  .message(ExpenseOutlayMsg::NoPermission),
+                              [&] { return new TVoucherExpenceOutlay(VoucherId, EmpId); });
+}
+
+} // namespace norvane::treasury
