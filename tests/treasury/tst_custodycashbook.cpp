@@ -11,6 +11,7 @@
 #include "client/treasury/custody/CustodyPrints.h"
 #include "client/reports/templates/TemplateInstall.h"
 #include "client/treasury/custody/VoucherCollect.h"
+#include "client/treasury/custody/VoucherExpenseOutlay.h"
 #include "client/treasury/custody/VouchersPreviewCustody.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/ProgramPaths.h"
@@ -29,6 +30,7 @@
 
 using namespace norvane;
 using namespace norvane::treasury;
+using frames::vouchers::MoneyVoucherScreen;
 
 namespace norvane::test {
 
@@ -316,8 +318,8 @@ private slots:
         QVERIFY(book.panel()->dayLine().contains(QStringLiteral("31 December, 2023")));
     }
 
-    // Edit opens the voucher's own screen on it (with its employee); a transfer is refused
-    // with message 8; a cheque draw has no screen to open here.
+    // Edit opens the voucher's own screen on it (with its employee): the collect's, the
+    // outlay's; a transfer is refused with message 8; a cheque draw has no screen here.
     void edit()
     {
         NV_SHARED_SERVER(server, m_servers);
@@ -334,15 +336,20 @@ private slots:
         prompts.clear();
         go(book, 9, 1);
         click(book, QStringLiteral("btnEdit"));
-        QVERIFY(openWindows<TVoucherCollect>().isEmpty());
-        go(book, 0, 1);
-        click(book, QStringLiteral("btnEdit"));
-        const QList<TVoucherCollect *> opened = openWindows<TVoucherCollect>();
-        QCOMPARE(opened.size(), 1);
-        const auto close = qScopeGuard([&opened] { delete opened.first(); });
-        auto &voucher = opened.first()->voucher();
-        QCOMPARE(voucher.field(QStringLiteral("Voucher_id"))->asInteger(), 1);
-        QCOMPARE(voucher.field(QStringLiteral("Cust_id"))->asInteger(), 7);
+        QVERIFY(openWindows<MoneyVoucherScreen>().isEmpty());
+        for (const auto &[type, screen] : {std::pair{0, "norvane::treasury::TVoucherCollect"},
+                                           std::pair{1, "norvane::treasury::TVoucherOutlay"}}) {
+            go(book, type, 1);
+            click(book, QStringLiteral("btnEdit"));
+            const QList<MoneyVoucherScreen *> opened = openWindows<MoneyVoucherScreen>();
+            QCOMPARE(opened.size(), 1);
+            const auto close = qScopeGuard([&opened] { delete opened.first(); });
+            QCOMPARE(opened.first()->metaObject()->className(), screen);
+            auto &voucher = opened.first()->voucher();
+            QCOMPARE(voucher.field(QStringLiteral("Voucher_type"))->asInteger(), type);
+            QCOMPARE(voucher.field(QStringLiteral("Voucher_id"))->asInteger(), 1);
+            QCOMPARE(voucher.field(QStringLiteral("Cust_id"))->asInteger(), 7);
+        }
         QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
     }
 
@@ -466,12 +473,45 @@ private slots:
         QVERIFY2(prompts.boxTexts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
     }
 
-    // The new-voucher buttons of the book's Add right refuse without it.
+    // Each new-voucher button opens its screen on a new voucher.
+    void newVouchers()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        TCashBookCustody book;
+        book.show();
+        QCoreApplication::processEvents();
+        const std::pair<const char *, const char *> buttons[] = {
+            {"btnExpenceoutlay", "TVoucherExpenceOutlay"},
+            {"btnCashExpenceDraw", "TCashDrawExpences"},
+            {"btnCardDraw", "TCreditcardDraw"},
+            {"btnchequeDraw", "TChequeDraw"},
+            {"btnEmpAdjust", "TVoucherAdjust"},
+            {"BtnEmpDraw", "TVoucherOutlay"},
+            {"BtnEmpDeposit", "TVoucherCollect"},
+            {"BtnDraw", "TCustodyCashDraw"},
+            {"BtnDeposit", "TCustodyCashDeposit"}};
+        for (const auto &[name, screen] : buttons) {
+            click(book, QLatin1String(name));
+            const QList<MoneyVoucherScreen *> opened = openWindows<MoneyVoucherScreen>();
+            QCOMPARE(opened.size(), 1);
+            const auto close = qScopeGuard([&opened] { delete opened.first(); });
+            QCOMPARE(QLatin1String(opened.first()->metaObject()->className()),
+                     QLatin1String("norvane::treasury::") + QLatin1String(screen));
+            QCOMPARE(opened.first()->voucher().db().state(), data::DataSetState::Insert);
+        }
+        QVERIFY2(prompts.boxTexts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+    }
+
+    // Without the book's Add right its seven buttons refuse; the expense outlay, which checks
+    // only its own rights, opens.
     void newVouchersWithoutAdd()
     {
         NV_SHARED_SERVER(server, m_servers);
         auto session = server.screenUserSession(CustodyCashBookModel::ScreenKey);
         server.grantScreen(7, CustodyCashBookModel::ScreenKey, true, false, true, true);
+        server.grantScreen(7, QStringLiteral("CLVoucher_Collect"), true, true, true, true);
         session->reloadRights();
         test::PromptRecorder prompts;
         TCashBookCustody book;
@@ -483,7 +523,13 @@ private slots:
             click(book, QLatin1String(name));
             QCOMPARE(prompts.texts(), QStringList{NoPermission});
         }
-        QVERIFY(openWindows<TVoucherCollect>().isEmpty());
+        QVERIFY(openWindows<MoneyVoucherScreen>().isEmpty());
+        prompts.clear();
+        click(book, QStringLiteral("btnExpenceoutlay"));
+        const QList<TVoucherExpenceOutlay *> opened = openWindows<TVoucherExpenceOutlay>();
+        QCOMPARE(opened.size(), 1);
+        delete opened.first();
+        QVERIFY2(prompts.boxTexts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
     }
 
     // The command opens the book once, a second call brings it forward; Find opens the

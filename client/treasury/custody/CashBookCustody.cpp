@@ -1,7 +1,6 @@
 #include "client/treasury/custody/CashBookCustody.h"
 
 #include "client/foundation/access/CommandOpeners.h"
-#include "client/foundation/access/Hooks.h"
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/dataaccess/DataAccess.h"
@@ -9,9 +8,13 @@
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/card/CardRights.h"
 #include "client/frames/document/DocScreen.h"
+#include "client/treasury/custody/CustodyBoxVouchers.h"
 #include "client/treasury/custody/CustodyPrints.h"
 #include "client/treasury/custody/CustodyVouchers.h"
+#include "client/treasury/custody/VoucherAdjust.h"
 #include "client/treasury/custody/VoucherCollect.h"
+#include "client/treasury/custody/VoucherExpenseOutlay.h"
+#include "client/treasury/custody/VoucherOutlay.h"
 #include "client/treasury/custody/VouchersPreviewCustody.h"
 #include "common/shared/SharedTypes.h"
 #include "library/components/core/BiDi.h"
@@ -31,52 +34,6 @@ using Type = CustodyVoucherType;
 const clientui::ScreenTexts &bookTexts()
 {
     return clientui::ScreenTexts::of(CustodyCashBookModel::ScreenKey);
-}
-
-// The custody voucher screens the book opens, on a voucher (0: a new one) and, where the
-// screen takes one, an employee.
-void openOutlay(int id, Currency employee)
-{
-    (void)id;
-    (void)employee;
-    access::ShowNotAvailableYet();
-}
-void openExpenseOutlay(int id, Currency employee)
-{
-    (void)id;
-    (void)employee;
-    access::ShowNotAvailableYet();
-}
-void openAdjustment(int id, Currency employee)
-{
-    (void)id;
-    (void)employee;
-    access::ShowNotAvailableYet();
-}
-void openDeposit(int id)
-{
-    (void)id;
-    access::ShowNotAvailableYet();
-}
-void openDraw(int id)
-{
-    (void)id;
-    access::ShowNotAvailableYet();
-}
-void openExpenseDraw(int id)
-{
-    (void)id;
-    access::ShowNotAvailableYet();
-}
-void openChequeDraw(int id)
-{
-    (void)id;
-    access::ShowNotAvailableYet();
-}
-void openCardDraw(int id)
-{
-    (void)id;
-    access::ShowNotAvailableYet();
 }
 
 // A new voucher of a screen guarded by the book's Add right.
@@ -170,13 +127,13 @@ void CustodyCashBookModel::editCurrent()
         OpenCustodyCollectVoucher(id, employee);
         break;
     case Type::Outlay:
-        openOutlay(id, employee);
+        OpenCustodyOutlayVoucher(id, employee);
         break;
     case Type::Deposit:
-        openDeposit(id);
+        OpenCustodyCashDeposit(id);
         break;
     case Type::Draw:
-        openDraw(id);
+        OpenCustodyCashDraw(id);
         break;
     default:
         break;
@@ -297,26 +254,28 @@ TCashBookCustody::TCashBookCustody(QWidget *parent)
     const QList<n47::TsDBSpeedButtonMod *> newButtons{
         DayButton(news, "btnExpenceoutlay", QStringLiteral("Expences  Debits advise"),
                   QStringLiteral("سند سحب مصروفات"), none,
-                  [] { openExpenseOutlay(0, Currency()); }),
+                  [] { OpenCustodyExpenseOutlay(0, Currency()); }),
         DayButton(news, "btnCashExpenceDraw", QStringLiteral("Cash Expence Draw"),
-                  QStringLiteral("سحب مصروفات نقدى"), none, [] { openExpenseDraw(0); }),
+                  QStringLiteral("سحب مصروفات نقدى"), none, [] { OpenCustodyExpenseDraw(0); }),
         DayButton(news, "btnCardDraw", QStringLiteral("Custody Card  Check out"),
-                  QStringLiteral("تسليم   عهدة إئتمان"), none, added([] { openCardDraw(0); })),
+                  QStringLiteral("تسليم   عهدة إئتمان"), none,
+                  added([] { OpenCustodyCardDraw(0); })),
         DayButton(news, "btnchequeDraw", QStringLiteral("Custody Cheque Check out"),
-                  QStringLiteral("تسليم عهدة  شيك"), none, added([] { openChequeDraw(0); })),
+                  QStringLiteral("تسليم عهدة  شيك"), none,
+                  added([] { OpenCustodyChequeDraw(0); })),
         DayButton(news, "btnEmpAdjust", QStringLiteral("Emp Custody Adjust"),
                   QStringLiteral("تسوية عهدة  موظف"), none,
-                  added([] { openAdjustment(0, Currency()); })),
+                  added([] { OpenCustodyAdjustVoucher(0, Currency()); })),
         DayButton(news, "BtnEmpDraw", QStringLiteral("Emp  Custody Check out"),
                   QStringLiteral("تسليم عهدة موظف"), none,
-                  added([] { openOutlay(0, Currency()); })),
+                  added([] { OpenCustodyOutlayVoucher(0, Currency()); })),
         DayButton(news, "BtnEmpDeposit", QStringLiteral("Emp Custody Check in"),
                   QStringLiteral("استلام عهدة  موظف"), none,
                   added([] { OpenCustodyCollectVoucher(0, Currency()); })),
         DayButton(news, "BtnDraw", QStringLiteral(" Custody Check out"),
-                  QStringLiteral("تسليم  عهدة"), none, added([] { openDraw(0); })),
+                  QStringLiteral("تسليم  عهدة"), none, added([] { OpenCustodyCashDraw(0); })),
         DayButton(news, "BtnDeposit", QStringLiteral("Custody Check in"),
-                  QStringLiteral("استلام  عهدة"), none, added([] { openDeposit(0); }))};
+                  QStringLiteral("استلام  عهدة"), none, added([] { OpenCustodyCashDeposit(0); }))};
     auto *grid = new QGridLayout(news);
     grid->setContentsMargins(0, 0, 0, 0);
     for (qsizetype i = 0; i < newButtons.size(); ++i)
