@@ -30,16 +30,16 @@ MoneyVoucherType makeAdjustType()
                     {int(MoneyVoucherMsg::BadDate), AdjustMsg::BadDate}};
     MoneyVoucherType t = custodyVoucherType(m);
     t.extraFields.removeAll(QStringLiteral("Bill_dues"));
-    t.rules.calcFields.removeAll(QStringLiteral("Bill_dues"));
     // The employee's Arabic name in both languages.
     const auto calc = t.rules.calc;
     t.rules.calc = [calc](MoneyVoucherModel &v) {
         calc(v);
-        const Currency id = v.partyId();
+        const data::Field *employee = v.field(QStringLiteral("Cust_id"));
+        const Currency id = employee->isNull() ? Currency() : employee->asCurrency();
         v.field(QStringLiteral("CustName"))
             ->setAsString(id > Currency() ? dataaccess::RemoteDLookup(
                                                 QStringLiteral("Employees"),
-                                                QStringLiteral("Name_A"),
+                                                QStringLiteral("Name_a"),
                                                 QStringLiteral("EMP_id=") + id.toString())
                                           : QString());
     };

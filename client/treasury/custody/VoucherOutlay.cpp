@@ -70,7 +70,6 @@ MoneyVoucherType outlayFamilyType(CustodyMember m)
     t.payModes = {PayMode::Cash, PayMode::Cheque};
     t.cardPanel = false;
     t.extraFields.removeAll(QStringLiteral("Bill_dues"));
-    t.rules.calcFields.removeAll(QStringLiteral("Bill_dues"));
     // The amount starts empty.
     const auto fresh = t.rules.newVoucher;
     t.rules.newVoucher = [fresh](MoneyVoucherModel &v) {
