@@ -283,7 +283,7 @@ TCashBookCustody::TCashBookCustody(QWidget *parent)
     static_cast<QBoxLayout *>(layout())->insertWidget(2, news);
 
     finish(&m_book.source(), {{"Voucher_date", "Voucher_date", "Voucher_date", 80},
-                              {"VoucherTypeName", "VoucherTypeNameE", "VoucherTypeNameA", 150},
+                              {"VoucherTypeName", "VoucherTypeNameE", "VoucherTypeNameA", 170},
                               {"Voucher_id", "Voucher_id", "Voucher_id", 50},
                               {"Asset_name", "Asset_name", "Asset_name", 92},
                               {"CustName", "CustNameE", "CustNameA", 135},
