@@ -9,15 +9,13 @@
 //
 //   CashBookModel book;
 //   book.load(20240115, 2);   // user 2's day
-#include "client/treasury/custody/CashDayPanel.h"
+#include "client/treasury/custody/DayBookWindow.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 
 #include <QWidget>
 
 namespace n47 {
-class Tk47Form;
-class TsDBGridMod;
 class TsDBSpeedButtonMod;
 } // namespace n47
 
@@ -51,7 +49,7 @@ private:
     CustodyBalances m_balances;
 };
 
-class TCashBook : public QWidget
+class TCashBook : public DayBookWindow
 {
     Q_OBJECT
 public:
@@ -61,24 +59,12 @@ public:
     ~TCashBook() override;
 
     CashBookModel &book() { return m_book; }
-    CashDayPanel *panel() const { return m_panel; }
-    // Reads the day of the panel's date and user again.
-    void load();
+    void load() override;
 
-    n47::Tk47Form *Fx = nullptr;
-    n47::TsDBGridMod *G = nullptr;
-    QLabel *UserName = nullptr;
-    QLabel *Remarks = nullptr;
     n47::TsDBSpeedButtonMod *btnUser = nullptr;
 
-protected:
-    bool event(QEvent *event) override;
-
 private:
-    void showCurrent();
-
     CashBookModel m_book;
-    CashDayPanel *m_panel = nullptr;
 };
 
 // Opens the cash book, or brings it to the front; without the Open right of "Cash_Book" the

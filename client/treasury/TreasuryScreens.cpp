@@ -9,6 +9,7 @@
 #include "client/treasury/DailyTransPrints.h"
 #include "client/treasury/VendorOutlay.h"
 #include "client/treasury/VoucherEditors.h"
+#include "client/treasury/custody/CashBookCustody.h"
 #include "client/treasury/custody/CustodyPrints.h"
 #include "client/treasury/custody/MoneyTransactionsCri.h"
 
@@ -30,6 +31,7 @@ void registerTreasuryScreens()
          },
          [](int voucherId) { OpenVendorOutlay(voucherId); }});
     registerCustodyPrints();
+    installCustodyCashBook();
     installMoneyTransactionsCriteria();
 }
 

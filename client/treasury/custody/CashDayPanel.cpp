@@ -6,6 +6,8 @@
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/card/CardLabels.h"
 #include "client/frames/card/CardToolbar.h"
+#include "client/frames/document/DocScreen.h"
+#include "common/shared/SharedTypes.h"
 #include "common/shared/DateFormats.h"
 #include "library/components/dates/IntDates.h"
 #include "library/components/widgets/Tk47Labels.h"
@@ -83,6 +85,37 @@ void FillUserMenu(QMenu *menu)
             menu->addAction(users.fieldByName(u"User_name")->asString())
                 ->setData(users.fieldByName(u"User_id")->asInteger());
     }
+}
+
+QString DayListCriteria(const QString &typeColumn, const QString &dateColumn, int date,
+                        qint32 userId)
+{
+    QString where;
+    shared::AddCriteria(QStringLiteral("V.") + typeColumn + QStringLiteral(" in (0,1,3,4,9,10)"),
+                        where);
+    shared::AddCriteria(QStringLiteral("V.") + dateColumn + u'=' + QString::number(date), where);
+    if (userId > 0)
+        shared::AddCriteria(QStringLiteral("V.User_id=") + QString::number(userId), where);
+    return where;
+}
+
+void SetUpDayList(data::DataSet &db, const QString &dateField, const QString &payField)
+{
+    db.setObjectName(QStringLiteral("db"));
+    db.addField(data::FieldType::String, QStringLiteral("PaymentMethodName"), 20,
+                data::FieldKind::Calculated);
+    db.onCalcFields = [payField](data::DataSet &ds) {
+        ds.fieldByName(u"PaymentMethodName")
+            ->setValue(PaymentText(ds.fieldByName(payField)->value()));
+    };
+    db.afterOpen = [dateField](data::DataSet &ds) {
+        stock::showAsDate(ds.fieldByName(dateField));
+        for (const char16_t *money : {u"Credits", u"Debits"})
+            ds.fieldByName(QString::fromUtf16(money))->onGetText =
+                [](const data::Field &field, QString &text, bool) {
+                    text = DayFigureText(field.asCurrency());
+                };
+    };
 }
 
 n47::TsDBSpeedButtonMod *DayButton(QWidget *bar, const char *name, const QString &english,

@@ -29,8 +29,9 @@ class TsDBGridMod;
 class TsDBSpeedButtonMod;
 } // namespace n47
 namespace norvane::data {
+class DataSet;
 class DataSource;
-}
+} // namespace norvane::data
 
 namespace norvane::treasury {
 
@@ -43,6 +44,14 @@ QString PaymentText(const QVariant &payMode);
 // Fills a users' menu again: "All users", a separator, then every user; each action carries
 // its user id (0: all users).
 void FillUserMenu(QMenu *menu);
+
+// The condition of a day book's list (statement alias V): the types 0, 1, 3, 4, 9 and 10 in
+// `typeColumn`, the day in `dateColumn`, and the user unless 0.
+QString DayListCriteria(const QString &typeColumn, const QString &dateColumn, int date,
+                        qint32 userId);
+// A day book's list data set: the calculated "PaymentMethodName" from `payField`, the date
+// field shown as a date, "Credits" and "Debits" as "#,#" (blank for 0).
+void SetUpDayList(data::DataSet &db, const QString &dateField, const QString &payField);
 
 // A toolbar button of the day books, added to the bar's layout: its name, captions and hot key;
 // a click runs `click`, a refusal having shown its box.
