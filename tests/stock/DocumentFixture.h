@@ -190,6 +190,15 @@ public:
     Stock &c;
 };
 
+// What the document operations (and the cases around them) change, for a class's shared server.
+inline QStringList documentTables()
+{
+    return QStringList{QStringLiteral("Trans_b"),     QStringLiteral("Trans_a"),
+                       QStringLiteral("Cust_ledger"), QStringLiteral("Vendors_ledger"),
+                       QStringLiteral("Customers"),   QStringLiteral("Vendors")}
+           + stockTables();
+}
+
 } // namespace norvane::test
 
 #define NV_DOCUMENT_SERVER(var)                                                                   \
