@@ -126,15 +126,8 @@ private slots:
 private:
     // One server per engine; the samples, the postings (with the logs the database keeps of
     // them) and what the session writes are put back before each case.
-    test::SharedServers<test::StockScreenServer> m_servers{
-        test::securityDatabase(),
-        {QStringLiteral("Cash_ledger"), QStringLiteral("Items_stock_log"),
-         QStringLiteral("Items_log"), QStringLiteral("Items_ledger"),
-         QStringLiteral("Items_stock"), QStringLiteral("Items_prices"),
-         QStringLiteral("Items_Barcode"), QStringLiteral("Trans_b"), QStringLiteral("Trans_a"),
-         QStringLiteral("Items_units"), QStringLiteral("Items"), QStringLiteral("LUnit"),
-         QStringLiteral("Stores"), QStringLiteral("secUsersList"), QStringLiteral("Settings"),
-         QStringLiteral("Issued_Ids")}};
+    test::SharedServers<test::StockScreenServer> m_servers{test::securityDatabase(),
+                                                           test::stockScreenTables()};
 };
 
 void tst_stockposting::modesAndStoreVariants()
