@@ -298,11 +298,14 @@ inline QStringList coveredBoxes(QWidget *window)
 }
 
 // What the stock screens' cases write, for a class's shared server: the documents and their
-// postings (with the logs the database keeps of them), the purchase requests and offers, the
-// samples, and the rights, settings and keys a session writes; children before parents.
+// postings (with the logs the database keeps of them), the stock counts, the purchase requests
+// and offers, the samples, and the rights, settings and keys a session writes; children before
+// parents.
 inline QStringList stockScreenTables()
 {
-    return {QStringLiteral("Cash_ledger"),
+    return {QStringLiteral("Stock_b"),
+            QStringLiteral("Stock_a"),
+            QStringLiteral("Cash_ledger"),
             QStringLiteral("Items_stock_log"),
             QStringLiteral("Items_log"),
             QStringLiteral("Items_ledger"),
@@ -322,6 +325,7 @@ inline QStringList stockScreenTables()
             QStringLiteral("Trans_a"),
             QStringLiteral("Items_units"),
             QStringLiteral("Items"),
+            QStringLiteral("IGroups"),
             QStringLiteral("LUnit"),
             QStringLiteral("Stores"),
             QStringLiteral("Vendors"),
