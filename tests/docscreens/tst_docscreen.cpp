@@ -7,7 +7,6 @@
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/widgets/Tk47Labels.h"
 #include "tests/stockscreens/StockScreenFixture.h"
-#include "tests/support/SharedServers.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -37,18 +36,14 @@ void addLine(DocModel &doc, int unit, int qty, int cost, int price)
 class tst_docscreen : public QObject
 {
     Q_OBJECT
-    // One server per engine; what the cases write is put back before each case.
-    norvane::test::SharedServers<norvane::test::StockScreenServer> m_servers{
-        norvane::test::securityDatabase(), norvane::test::stockScreenTables()};
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
-    void cleanupTestCase() { m_servers.clear(); }
 
     // Esc closes; F4 and F12 go to the header while its buttons are enabled, else to the lines.
     void keys()
     {
-        NV_SHARED_SERVER(server, m_servers);
+        NV_STOCK_SCREEN_SERVER(server);
         server.seedStockSamples();
         auto session = server.adminSession();
         test::PromptRecorder prompts;
@@ -88,7 +83,7 @@ private slots:
     // editor is written before a key acts, and a refused value shows the stored one again.
     void keysActWhereTheFocusIs()
     {
-        NV_SHARED_SERVER(server, m_servers);
+        NV_STOCK_SCREEN_SERVER(server);
         server.seedStockSamples();
         auto session = server.adminSession();
         test::PromptRecorder prompts;
@@ -186,7 +181,7 @@ private slots:
     // A deleted voucher shown read-only under its strip; screenshots of a voucher with lines.
     void looks()
     {
-        NV_SHARED_SERVER(server, m_servers);
+        NV_STOCK_SCREEN_SERVER(server);
         server.seedStockSamples();
         auto session = server.adminSession();
         test::PromptRecorder prompts;
@@ -233,7 +228,7 @@ private slots:
     // The serial numbers of a line: blanks refused, one number once per line.
     void serials()
     {
-        NV_SHARED_SERVER(server, m_servers);
+        NV_STOCK_SCREEN_SERVER(server);
         server.seedStockSamples();
         auto session = server.adminSession();
         test::PromptRecorder prompts;

@@ -4,7 +4,6 @@
 // recalculation, and the window in both languages.
 #include "client/stock/vouchers/StockAdjust.h"
 #include "tests/stock-common/StockSeed.h"
-#include "tests/support/SharedServers.h"
 
 #include "library/generations/data/grid/N52Grids.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
@@ -70,19 +69,15 @@ void issueWithoutReceipt(StockScreenServer &server, const QString &item, int sto
 class tst_stockadjust : public QObject
 {
     Q_OBJECT
-    // One server per engine; what the cases write is put back before each case.
-    norvane::test::SharedServers<norvane::test::StockScreenServer> m_servers{
-        norvane::test::securityDatabase(), norvane::test::stockScreenTables()};
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
-    void cleanupTestCase() { m_servers.clear(); }
 
     // IN, then OUT by reversing the whole line, a refused OUT that keeps the old posting, the
     // line and header checks; the window and its screenshots; nothing left for a rebuild.
     void adjustmentLines()
     {
-        NV_SHARED_SERVER(server, m_servers);
+        NV_STOCK_SCREEN_SERVER(server);
         clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
         auto session = server.adminSession();
         seedReceived(server);
@@ -187,7 +182,7 @@ private slots:
     // stock rows, a row whose stock is used up included; typed keys still reach the cell.
     void spaceInBatchCell()
     {
-        NV_SHARED_SERVER(server, m_servers);
+        NV_STOCK_SCREEN_SERVER(server);
         auto session = server.adminSession();
         seedReceived(server);
         db::Connection &c = server.db.connection();
@@ -224,7 +219,7 @@ private slots:
     // in one go, then the server's recalculation; a document with lines is not filled.
     void fillFromNegativeStock()
     {
-        NV_SHARED_SERVER(server, m_servers);
+        NV_STOCK_SCREEN_SERVER(server);
         clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
         auto session = server.adminSession();
         server.seedStockSamples();

@@ -12,7 +12,6 @@
 #include "library/components/widgets/Tk47Buttons.h"
 #include "library/components/widgets/Tk47Edits.h"
 #include "tests/support/ScopedGlobal.h"
-#include "tests/support/SharedServers.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,21 +116,16 @@ const QStringList Fields = {
 class tst_stocktakingsearch : public QObject
 {
     Q_OBJECT
-    // One server per engine; what the cases write is put back before each case.
-    norvane::test::SharedServers<norvane::test::StockScreenServer> m_servers{
-        norvane::test::securityDatabase(), norvane::test::stockScreenTables()};
-
     const test::ScopedGlobal<bool> m_direction{n47::IsRightToLeft, n47::SetRightToLeft, false};
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
-    void cleanupTestCase() { m_servers.clear(); }
     void cleanup() { m_direction.set(false); }
 
     // Conditions as text and the lines they leave; orders; a text with a quote.
     void filterAndSort()
     {
-        NV_SHARED_SERVER(server, m_servers);
+        NV_STOCK_SCREEN_SERVER(server);
         seedSheets(server);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
@@ -215,7 +209,7 @@ private slots:
     // lines, and without its template.
     void findAndExport()
     {
-        NV_SHARED_SERVER(server, m_servers);
+        NV_STOCK_SCREEN_SERVER(server);
         seedSheets(server);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
@@ -269,7 +263,7 @@ private slots:
     // The panel on the window: boxes, pickers, Filter, the menus; screenshots.
     void panel()
     {
-        NV_SHARED_SERVER(server, m_servers);
+        NV_STOCK_SCREEN_SERVER(server);
         seedSheets(server);
         auto session = server.adminSession();
         test::PromptRecorder prompts;

@@ -12,7 +12,6 @@
 #include "library/generations/data/grid/N52Grids.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "tests/support/ScopedGlobal.h"
-#include "tests/support/SharedServers.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -86,19 +85,15 @@ QVariantList lineOf(StockScreenServer &server, int sheet, int unit)
 class tst_stocktakingsheet : public QObject
 {
     Q_OBJECT
-    // One server per engine; what the cases write is put back before each case.
-    norvane::test::SharedServers<norvane::test::StockScreenServer> m_servers{
-        norvane::test::securityDatabase(), norvane::test::stockScreenTables()};
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
-    void cleanupTestCase() { m_servers.clear(); }
 
     // A count, its adaptation into an adjustment, the lock on both; a second sheet counted in
     // two units, a line deleted, a duplicate; an adaptation the store refuses.
     void countAndAdapt()
     {
-        NV_SHARED_SERVER(server, m_servers);
+        NV_STOCK_SCREEN_SERVER(server);
         clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
         auto session = server.adminSession();
         seedReceived(server);
@@ -253,7 +248,7 @@ private slots:
     // change empties the sheet; deletion; the window; a rebuild finds nothing to mend.
     void fillStoreChangeAndDelete()
     {
-        NV_SHARED_SERVER(server, m_servers);
+        NV_STOCK_SCREEN_SERVER(server);
         clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
         auto session = server.adminSession();
         seedReceived(server);
@@ -333,7 +328,7 @@ private slots:
     // language; a fill of 1,101 stock rows moves the strip's counters block by block.
     void windowDateTitlesAndCounters()
     {
-        NV_SHARED_SERVER(server, m_servers);
+        NV_STOCK_SCREEN_SERVER(server);
         clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
         auto session = server.adminSession();
         seedReceived(server);
