@@ -6,6 +6,7 @@
 #include "client/stock/vouchers/StockIn.h"
 #include "library/components/core/Exceptions.h"
 #include "tests/stock-common/StockSeed.h"
+#include "tests/support/SharedServers.h"
 
 #include <QtTest>
 
@@ -105,14 +106,18 @@ QStringList openWithHeader(RecordedDoc &doc)
 class tst_documentrules : public QObject
 {
     Q_OBJECT
+    // One server per engine; what the cases write is put back before each case.
+    norvane::test::SharedServers<norvane::test::StockScreenServer> m_servers{
+        norvane::test::securityDatabase(), norvane::test::stockScreenTables()};
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
 
     // Header save, line save and line deletion call the rules' steps in the frame's order.
     void stepsInOrder()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         server.seedStockSamples();
         auto session = server.adminSession();
         test::PromptRecorder prompts;
@@ -137,7 +142,7 @@ private slots:
     // A model made from a type has its own rules object, which keeps its own state.
     void rulesPerModel()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         server.seedStockSamples();
         auto session = server.adminSession();
         RecordedDoc first(StockInType(), 0);
@@ -159,7 +164,7 @@ private slots:
     void refusalRollsBack()
     {
         QFETCH(QString, step);
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         server.seedStockSamples();
         auto session = server.adminSession();
         test::PromptRecorder prompts;
@@ -200,7 +205,7 @@ private slots:
     {
         QFETCH(bool, rowWithHeader);
         QFETCH(QString, refuseAt);
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         server.seedStockSamples();
         auto session = server.adminSession();
         test::PromptRecorder prompts;

@@ -14,6 +14,7 @@
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "tests/labels/LabelFixture.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/SharedServers.h"
 
 #include <QPointer>
 #include <QScopeGuard>
@@ -84,10 +85,15 @@ void typeKey(QWidget *fallback, Qt::Key key)
 class tst_barcodelabels : public QObject
 {
     Q_OBJECT
+    // One server per engine; what the cases write is put back before each case.
+    norvane::test::SharedServers<norvane::test::StockScreenServer> m_servers{
+        norvane::test::securityDatabase(), norvane::test::stockScreenTables()};
+
     const test::ScopedGlobal<bool> m_direction{n47::IsRightToLeft, n47::SetRightToLeft, false};
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
     void init() { QVERIFY(QDir(n47::ProgPath() + QStringLiteral("Reports")).removeRecursively()); }
     void cleanup() { m_direction.set(false); }
 
@@ -120,7 +126,7 @@ private slots:
     // asks for a Save first; Down on the last valid row validates and adds a row.
     void gridRules()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         seedLabelItems(server);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
@@ -193,7 +199,7 @@ private slots:
     // Save needs the Edit right: the refusal, and the rows stay in edit mode.
     void saveNeedsEditRight()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         seedLabelItems(server);
         server.grantScreen(5, BarCodePrintModel::ScreenKey, true, true, false, true);
         auto session = server.clerkSession();
@@ -209,7 +215,7 @@ private slots:
     // the barcode reads back as the item code; a quote in a name prints as typed.
     void printJobs()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         seedLabelItems(server);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
@@ -278,7 +284,7 @@ private slots:
     // second press only brings the open label screen forward.
     void voucherButton()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         seedLabelItems(server);
         seedDocument(server, 1, 7, {{"1001", 1, 4, 99}, {"1002", 2, 2, 99}, {"AB-12X", 1, 1, 99}});
         auto session = server.adminSession();
@@ -319,7 +325,7 @@ private slots:
     // The label screen opens from a voucher only with its Open right.
     void voucherNeedsOpenRight()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         seedLabelItems(server);
         seedDocument(server, 1, 7, {{"1001", 1, 4, 99}});
         server.grantScreen(5, BarCodePrintModel::ScreenKey, false, true, true, true);
@@ -334,7 +340,7 @@ private slots:
     // at their own prices; without purchasing the hook's "not available" box.
     void addInvoice()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         seedLabelItems(server);
         seedDocument(server, 5, 12, {{"1001", 1, 6, 11.25}, {"1002", 1, 10, 6.5}});
         auto session = server.adminSession();
@@ -386,7 +392,7 @@ private slots:
     // The window: titles, typing and keys on the grid, the toolbar's states; screenshots.
     void window()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         seedLabelItems(server);
         auto session = server.adminSession();
         test::PromptRecorder prompts;

@@ -14,6 +14,7 @@
 #include "platform/report/ui/PreviewWidget.h"
 #include "tests/labels/LabelFixture.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/SharedServers.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -90,10 +91,15 @@ QString writeTemplate(const QString &name, bool withItemNo)
 class tst_labeloptions : public QObject
 {
     Q_OBJECT
+    // One server per engine; what the cases write is put back before each case.
+    norvane::test::SharedServers<norvane::test::StockScreenServer> m_servers{
+        norvane::test::securityDatabase(), norvane::test::stockScreenTables()};
+
     const test::ScopedGlobal<bool> m_direction{n47::IsRightToLeft, n47::SetRightToLeft, false};
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
     void init() { QVERIFY(QDir(reports()).removeRecursively()); }
     void cleanup() { m_direction.set(false); }
 
@@ -101,7 +107,7 @@ private slots:
     // model moved the barcode and saved.
     void defaultAndDesigner()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         BarcodeOptionsModel options(true);
@@ -173,7 +179,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, text);
         QFETCH(QString, message);
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         BarcodeOptionsModel options(true);
         QVERIFY(options.setDefaults());
@@ -195,7 +201,7 @@ private slots:
     // leaves the template as it is and shows its layout.
     void templateKeepsItsOwn()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         const QString file = writeTemplate(QStringLiteral("460e.fr3"), false);
         const QByteArray before = fileBytes(file);
@@ -236,7 +242,7 @@ private slots:
         QFETCH(bool, english);
         QFETCH(QStringList, existing);
         QFETCH(QString, written);
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         for (const QString &name : existing)
             writeTemplate(name, true);
@@ -256,7 +262,7 @@ private slots:
     // The screen from its command: boxes, Default, Preview into the pane; screenshots.
     void window()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         static const bool registered = [] {

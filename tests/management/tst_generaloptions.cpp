@@ -20,6 +20,7 @@
 
 #include "tests/dialogs/DialogDriver.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/SharedServers.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <QColorDialog>
@@ -115,6 +116,7 @@ class tst_generaloptions : public QObject
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
     void initTestCase() { management::registerManagement(); }
+    void cleanupTestCase() { m_servers.clear(); }
 
     // Options the documents depend on cannot be changed any more.
     void locks_data()
@@ -139,7 +141,7 @@ private slots:
     {
         QFETCH(QString, data);
         QFETCH(QStringList, disabled);
-        NV_SECURITY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         db::Connection &c = server.db.connection();
         if (data == u"purchase")
             addInvoice(c, 5, 0, 0);
@@ -171,7 +173,7 @@ private slots:
     // "Posponed Bill Affect on Stock" follows "Use Postponed Invoices".
     void postponedAffectsStockFollowsItsOption()
     {
-        NV_SECURITY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Session s(server);
         Screen w;
         QVERIFY(!w->cbUsePostponedInvoices->Checked());
@@ -201,7 +203,7 @@ private slots:
     {
         QFETCH(QString, change);
         QFETCH(QString, message);
-        NV_SECURITY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         db::Connection &c = server.db.connection();
         c.exec(QStringLiteral("INSERT INTO Items_stock (Store_id, Item_id, Batch_id, Exp_date) "
                               "VALUES (1, 'I1', 3, 20250101)"));
@@ -237,7 +239,7 @@ private slots:
     // number of 0 needs no customer.
     void cashCustomerAndGeneralVendor()
     {
-        NV_SECURITY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         db::Connection &c = server.db.connection();
         Session s(server);
         {
@@ -280,7 +282,7 @@ private slots:
     // "Add" builds the "+"-joined texts and the lists; Ok keeps the lists joined by "|".
     void barcodeLayout()
     {
-        NV_SECURITY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Session s(server);
         Screen w;
         w->cmbBarcodeFieldName->setCurrentText(QStringLiteral("Item_code"));
@@ -310,7 +312,7 @@ private slots:
     // Every value saved shows again after reopening; long texts reach the server whole.
     void savedValuesShowAgain()
     {
-        NV_SECURITY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         db::Connection &c = server.db.connection();
         c.exec(QStringLiteral("INSERT INTO Stores (Store_id, Store_name, Store_nameE) VALUES "
                               "(3, 'الرئيسي', 'Main')"));
@@ -398,7 +400,7 @@ private slots:
     // The default store's name follows its number; "..." takes the picker's choice.
     void defaultStore()
     {
-        NV_SECURITY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         server.db.connection().exec(QStringLiteral(
             "INSERT INTO Stores (Store_id, Store_name, Store_nameE) VALUES (4, 'فرع', 'Branch')"));
         Session s(server);
@@ -424,7 +426,7 @@ private slots:
     // The logo goes up with "+", shows, and goes with "-" after Yes only.
     void logo()
     {
-        NV_SECURITY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Session s(server);
         QTemporaryDir dir;
         QImage picture(80, 50, QImage::Format_RGB32);
@@ -459,7 +461,7 @@ private slots:
     // Colour dialog, "Reset Layout" and the preview.
     void look()
     {
-        NV_SECURITY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Session s(server);
         Screen w;
         test::DialogDriver<QDialog> driver;
@@ -491,7 +493,7 @@ private slots:
     // A second "Options" command brings the open screen to the front.
     void oneOpenCopy()
     {
-        NV_SECURITY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Session s(server);
         access::OpenGeneralOptions();
         QPointer<TGeneralOptions> first = management::GeneralOptionsScreen();
@@ -513,7 +515,7 @@ private slots:
     {
         if (test::currentEngine() != db::Engine::SQLite)
             QSKIP("one engine is enough for the pictures");
-        NV_SECURITY_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Session s(server);
         QTemporaryDir dir;
         QImage picture(160, 100, QImage::Format_RGB32);
@@ -544,6 +546,15 @@ private slots:
             }
         }
     }
+
+private:
+    // One server per engine; the rows and settings the cases write are put back before each.
+    test::SharedServers<test::SecurityServer> m_servers{
+        test::securityDatabase(),
+        {QStringLiteral("Items_stock_log"), QStringLiteral("Settings"),
+         QStringLiteral("Trans_pos_b"), QStringLiteral("Trans_b"), QStringLiteral("Trans_a"),
+         QStringLiteral("Items_stock"), QStringLiteral("Customers"), QStringLiteral("Vendors"),
+         QStringLiteral("Stores"), QStringLiteral("Issued_Ids")}};
 };
 
 QTEST_MAIN(tst_generaloptions)

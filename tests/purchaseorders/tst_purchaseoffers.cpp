@@ -14,6 +14,7 @@
 #include "common/settings/SetupRecord.h"
 #include "platform/data/DataSet.h"
 #include "tests/purchaseorders/PurchaseOrderRows.h"
+#include "tests/support/SharedServers.h"
 
 #include <QScopeGuard>
 #include <QApplication>
@@ -112,15 +113,19 @@ int newCollection(DocModel &doc, std::initializer_list<int> offers)
 class tst_purchaseoffers : public QObject
 {
     Q_OBJECT
+    // One server per engine; what the cases write is put back before each case.
+    norvane::test::SharedServers<norvane::test::StockScreenServer> m_servers{
+        norvane::test::securityDatabase(), norvane::test::stockScreenTables()};
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
 
     // The offer screen's rules: vendor, header discounts, lines, effective cost, the import of
     // a request's items.
     void offers()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         test::seedPurchasingFront(server);
         auto session = server.adminSession();
         shared::SetupData().Valid_days = 7;
@@ -239,7 +244,7 @@ private slots:
     // The comparison on the collection, Create Order whole or nothing, the rights it needs.
     void collection()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         test::seedPurchasingFront(server);
         // Vendor 3: A at 5 and CD-34Y at 10 for 10; vendor 4: A at 5 and CD-34Y at 11
         // with a bonus of 2 (9.1667); vendor 5: A at 6, and A in unit 2 at 3.
@@ -333,7 +338,7 @@ private slots:
     // The collection's removals need the Edit and Delete rights, Create Order the Add right.
     void collectionRights()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         test::seedPurchasingFront(server);
         storeOffer(server, 1, 3, {{Item, 1, 1, 0, 6, 0}});
         storeOffer(server, 2, 4, {{Item, 1, 1, 0, 5, 0}});
@@ -361,7 +366,7 @@ private slots:
     // One offer to one order: net prices, stock figures, numbering, the offer marked.
     void offerPosting()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         test::seedPurchasingFront(server);
         storeOffer(server, 7, 3, {{Item, 1, 4, 3, 20, 2}, {Part, 1, 2, 0, 10, 0}});
         storeOffer(server, 8, 4, {{Part, 1, 1, 0, 9, 0}});
@@ -433,7 +438,7 @@ private slots:
     // The pickers: posted and deleted offers are never listed; a second open answers 0.
     void searches()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         test::seedPurchasingFront(server);
         storeOffer(server, 1, 3, {{Item, 1, 1, 0, 5, 0}});
         storeOffer(server, 2, 4, {{Item, 1, 1, 0, 5, 0}});

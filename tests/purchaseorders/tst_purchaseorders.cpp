@@ -16,6 +16,7 @@
 #include "library/generations/data/grid/N52Grids.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "tests/purchaseorders/PurchaseOrderRows.h"
+#include "tests/support/SharedServers.h"
 
 #include <QPointer>
 #include <QScopeGuard>
@@ -69,14 +70,18 @@ bool postHeader(DocModel &doc)
 class tst_purchaseorders : public QObject
 {
     Q_OBJECT
+    // One server per engine; what the cases write is put back before each case.
+    norvane::test::SharedServers<norvane::test::StockScreenServer> m_servers{
+        norvane::test::securityDatabase(), norvane::test::stockScreenTables()};
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
 
     // An order's vendor, lines, stock figures, guards, total, deletion and closing.
     void orders()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         test::seedPurchasingFront(server);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
@@ -172,7 +177,7 @@ private slots:
     // Finds by vendor code and name go through the literal routine.
     void findByVendor()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         test::seedPurchasingFront(server);
         server.db.connection().exec(
             QStringLiteral("INSERT INTO Purchase_a (Store_id, Trans_Type, Trans_id, Trans_date,"
@@ -197,7 +202,7 @@ private slots:
     // A request's store, numbering, lines, vendors asked, printing and deletion.
     void requests()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         test::seedPurchasingFront(server);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
@@ -326,7 +331,7 @@ private slots:
         QFETCH(int, screen);
         QFETCH(QStringList, seed);
         QFETCH(QString, line);
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         test::seedPurchasingFront(server);
         for (const QString &sql : seed)
             server.db.connection().exec(sql);
@@ -397,7 +402,7 @@ private slots:
         QFETCH(int, screen);
         QFETCH(QString, header);
         QFETCH(QString, posted);
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         test::seedPurchasingFront(server);
         server.db.connection().exec(header);
         auto session = server.adminSession();
@@ -459,7 +464,7 @@ private slots:
     // the name.
     void vendorsGridKeys()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         test::seedPurchasingFront(server);
         server.db.connection().exec(
             QStringLiteral("INSERT INTO Purchase_a_REQ (Store_id, Trans_id, Trans_date, Deleted,"
@@ -499,7 +504,7 @@ private slots:
     // The windows in both languages, for review.
     void screens()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         test::seedPurchasingFront(server);
         server.db.connection().exec(
             QStringLiteral("INSERT INTO Purchase_a (Store_id, Trans_Type, Trans_id, Trans_date,"

@@ -16,15 +16,25 @@ using norvane::test::TestDatabase;
 
 namespace {
 
+// A created database with its first rows, built once per process and engine; each case works
+// on a fresh copy of it.
+const norvane::test::DatabaseTemplate *createdDatabase()
+{
+    static const norvane::test::DatabaseTemplate created{
+        QStringLiteral("created"), [](db::Connection &c) {
+            dbcreate::buildSchema(c);
+            dbcreate::InsertInitialRows(c, QStringLiteral("Admins"), QStringLiteral("admin"),
+                                        QStringLiteral("secret"));
+        }};
+    return &created;
+}
+
 // A fresh database after its first rows, with the server's home, and the connection on it.
 struct Fixture {
     explicit Fixture(TestDatabase &db) : db(db)
     {
         n47::SetProgramHome(db.home().path());
         n47::SetAppName(QStringLiteral("NorvaneSvr"));
-        dbcreate::buildSchema(db.connection());
-        dbcreate::InsertInitialRows(db.connection(), QStringLiteral("Admins"),
-                                    QStringLiteral("admin"), QStringLiteral("secret"));
         conn.SetConnectParams(db.params());
         conn.Open();
     }
@@ -86,7 +96,7 @@ private slots:
     // the rows of the fixed ids, and gives the defaults.
     void firstLoad()
     {
-        NV_TEST_DATABASE(db);
+        NV_TEST_DATABASE_FROM(db, createdDatabase());
         GlobalsGuard guard;
         Fixture f(db);
         const db::Result fixedBefore = db.connection().query(
@@ -166,7 +176,7 @@ private slots:
     }
     void storedValues()
     {
-        NV_TEST_DATABASE(db);
+        NV_TEST_DATABASE_FROM(db, createdDatabase());
         GlobalsGuard guard;
         QFETCH(QString, name);
         QFETCH(int, scope);
@@ -208,7 +218,7 @@ private slots:
     // What is saved is what the next load gives.
     void saveThenLoad()
     {
-        NV_TEST_DATABASE(db);
+        NV_TEST_DATABASE_FROM(db, createdDatabase());
         GlobalsGuard guard;
         Fixture f(db);
         TAdoSettingsStore store(f.conn);
@@ -253,7 +263,7 @@ private slots:
     // the installed printers once and rewritten as the name.
     void printers()
     {
-        NV_TEST_DATABASE(db);
+        NV_TEST_DATABASE_FROM(db, createdDatabase());
         GlobalsGuard guard;
         Fixture f(db);
         SetPrinterNamesProvider([] { return QStringList{"Laser", "Receipts"}; });

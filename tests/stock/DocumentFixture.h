@@ -190,6 +190,18 @@ public:
     Stock &c;
 };
 
+// What the document operations (and the cases around them) change, for a class's shared server:
+// the documents, stock counts and their keys, the ledgers, the parties and the items.
+inline QStringList documentTables()
+{
+    return QStringList{QStringLiteral("Stock_b"),        QStringLiteral("Stock_a"),
+                       QStringLiteral("Issued_Ids"),     QStringLiteral("Trans_b"),
+                       QStringLiteral("Trans_a"),        QStringLiteral("Cust_ledger"),
+                       QStringLiteral("Vendors_ledger"), QStringLiteral("Customers"),
+                       QStringLiteral("Vendors")}
+           + stockTables() + QStringList{QStringLiteral("Items")};
+}
+
 } // namespace norvane::test
 
 #define NV_DOCUMENT_SERVER(var)                                                                   \

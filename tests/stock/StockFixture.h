@@ -40,6 +40,17 @@ inline void addStockItems(db::Connection &conn)
                              " VALUES ('A1', 1, 1, 0)"));
 }
 
+// What the stock service's calls (and the cases around them) change, for a class's shared
+// server: the postings and the logs the database's triggers keep of them, the units' costs, the
+// purchase lines delivered and a store added.
+inline QStringList stockTables()
+{
+    return {QStringLiteral("Items_stock_log"), QStringLiteral("Items_log"),
+            QStringLiteral("Items_ledger"),    QStringLiteral("Items_stock"),
+            QStringLiteral("Items_prices"),    QStringLiteral("Items_units"),
+            QStringLiteral("Purchase_b"),      QStringLiteral("Stores")};
+}
+
 // The calls of the stock service as a client makes them.
 class Stock
 {

@@ -5,6 +5,7 @@
 // the rows the single-line calls post, assembled items and batches included.
 #include "common/remote/StockRecords.h"
 #include "tests/stock/StockFixture.h"
+#include "tests/support/SharedServers.h"
 
 using namespace norvane;
 using namespace norvane::test;
@@ -131,8 +132,12 @@ QList<StockLine> mixedLines()
 class TestLinePostings : public QObject
 {
     Q_OBJECT
+    // One server per engine; what the cases post is put back before each case.
+    SharedServers<StockServer> m_servers{securityDatabase(), stockTables()};
+
 private slots:
     void initTestCase_data() { addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
 
     // Every bulk method reads its list before anything runs: a list it cannot read fails the
     // call with the message naming the fault, and nothing is written, its valid rows included.
@@ -178,7 +183,7 @@ private slots:
     {
         QFETCH(QJsonValue, lines);
         QFETCH(QString, message);
-        NV_STOCK_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         for (const bool http : {false, true}) {
             Stock s = server.client(http);
             seed(s, 1);
@@ -201,7 +206,7 @@ private slots:
     // The adjustment's own record, and the Arabic wording of a list's fault.
     void unreadableAdjustments()
     {
-        NV_STOCK_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Stock s = server.client();
         seed(s, 1);
         const QString before = allRows(server);
@@ -229,7 +234,7 @@ private slots:
     void issueOfThreeLines()
     {
         QFETCH(bool, http);
-        NV_STOCK_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Stock s = server.client(http);
         seed(s, 1);
         seed(s, 2);
@@ -271,7 +276,7 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(bool, http);
-        NV_STOCK_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Stock s = server.client(http);
         // Stores 1 to 3 come with the fixture; the comparison needs a fourth.
         server.db.connection().exec(QStringLiteral(
@@ -325,7 +330,7 @@ private slots:
     // goods back first, so the store that can be short is asked first.
     void transferAllOrNothing()
     {
-        NV_STOCK_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Stock s = server.client();
         seed(s, 1);
         const QString before = allRows(server);

@@ -2,6 +2,7 @@
 // HTTP: every line's stock and ledger effect comes back out, invoices reverse their party, and a
 // refused line leaves everything exactly as it was.
 #include "tests/stock/DocumentFixture.h"
+#include "tests/support/SharedServers.h"
 
 using namespace norvane;
 using namespace norvane::test;
@@ -34,14 +35,18 @@ bool move(Stock &c, const char *method, int store, int tstore, int type, int id)
 class TestStockDocuments : public QObject
 {
     Q_OBJECT
+    // One server per engine; what the cases post is put back before each case.
+    SharedServers<DocumentServer> m_servers{securityDatabase(), documentTables()};
+
 private slots:
     void initTestCase_data() { norvane::test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
 
     void deleteSalesInvoice_data() { addTransportRows(); }
     void deleteSalesInvoice()
     {
         QFETCH(bool, http);
-        NV_DOCUMENT_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Stock c = server.client(http);
         DocumentWriter w(server, c);
         w.opening(1, "A", units(10), 20240301);
@@ -86,7 +91,7 @@ private slots:
         QFETCH(int, type);
         QFETCH(QString, item);
         QFETCH(bool, withLines);
-        NV_DOCUMENT_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Stock c = server.client(http);
         DocumentWriter w(server, c);
         QVERIFY(c.add("A", units(10)));
@@ -126,7 +131,7 @@ private slots:
     // An adjustment's lines come out of the months of their own dates.
     void deleteAdjustment()
     {
-        NV_DOCUMENT_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Stock c = server.client();
         DocumentWriter w(server, c);
         w.opening(1, "A", units(10), 20240101);
@@ -155,7 +160,7 @@ private slots:
     {
         QFETCH(int, type);
         QFETCH(bool, http);
-        NV_DOCUMENT_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Stock c = server.client(http);
         DocumentWriter w(server, c);
         const bool customer = type == 8;
@@ -176,7 +181,7 @@ private slots:
 
     void unsupportedTypes()
     {
-        NV_DOCUMENT_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Stock c = server.client();
         for (int type : {0, 4, 10}) {
             QVERIFY(!del(c, 1, type, 1));
@@ -192,7 +197,7 @@ private slots:
     void deleteTransfer()
     {
         QFETCH(bool, http);
-        NV_DOCUMENT_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Stock c = server.client(http);
         DocumentWriter w(server, c);
         w.opening(1, "A", units(10), 20240301);
@@ -224,7 +229,7 @@ private slots:
     void storeChange()
     {
         QFETCH(bool, http);
-        NV_DOCUMENT_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Stock c = server.client(http);
         DocumentWriter w(server, c);
         w.header(1, 1, 40, March);
@@ -262,7 +267,7 @@ private slots:
     // A document number above the 16-bit range reaches the store change.
     void storeChangeOfLargeNumber()
     {
-        NV_DOCUMENT_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Stock c = server.client();
         DocumentWriter w(server, c);
         w.header(1, 1, 40000, March);

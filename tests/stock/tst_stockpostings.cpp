@@ -3,6 +3,8 @@
 // leaves nothing behind.
 #include "platform/rpc/Value.h"
 #include "tests/stock/StockFixture.h"
+#include "tests/support/RefusedRows.h"
+#include "tests/support/SharedServers.h"
 
 using namespace norvane;
 using namespace norvane::test;
@@ -18,13 +20,17 @@ const QString BalanceRefusal = QStringLiteral(
 class TestStockPostings : public QObject
 {
     Q_OBJECT
+    // One server per engine; what the cases post is put back before each case.
+    SharedServers<StockServer> m_servers{securityDatabase(), stockTables()};
+
 private slots:
     void initTestCase_data() { norvane::test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
     void postings_data() { addTransportRows(); }
     void postings()
     {
         QFETCH(bool, http);
-        NV_STOCK_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Stock stock = server.client(http);
 
         // The first receipt makes the row; issuing all of it is allowed.
@@ -68,7 +74,7 @@ private slots:
 
     void unitCost()
     {
-        NV_STOCK_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Stock stock = server.client();
         const auto cost = [&] {
             return server.db.connection()
@@ -92,7 +98,7 @@ private slots:
     // Money is REAL on SQLite: tenths must still add up to exactly nothing.
     void fractions()
     {
-        NV_STOCK_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Stock stock = server.client();
         QVERIFY(stock.add("A1", dec("0.3")));
         QVERIFY(stock.remove("A1", dec("0.1")));
@@ -112,7 +118,7 @@ private slots:
     void storeNumber()
     {
         QFETCH(QString, store);
-        NV_STOCK_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Stock stock = server.client();
         QVERIFY(stock.add("A1", units(5)));
         QVERIFY(remoteError([&] {
@@ -135,7 +141,7 @@ private slots:
     void assembled()
     {
         QFETCH(bool, http);
-        NV_STOCK_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Stock stock = server.client(http);
         QVERIFY(stock.add("A", units(9)));
         QVERIFY(stock.add("B", units(10)));
@@ -178,7 +184,7 @@ private slots:
     // refuses the whole transaction.
     void refusalInTransaction()
     {
-        NV_STOCK_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Stock stock = server.client();
         QVERIFY(stock.add("B", units(10)));
         stock.admin("BeginTrans");
@@ -202,22 +208,15 @@ private slots:
     // leaves the session's transaction usable: here a trigger refuses to change B's position.
     void failedStatement()
     {
-        NV_STOCK_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         db::Connection &conn = server.db.connection();
         Stock stock = server.client();
         QVERIFY(stock.add("A", units(4)));
         QVERIFY(stock.add("B", units(6)));
-        if (conn.engine() == db::Engine::SQLite) {
-            conn.exec(QStringLiteral("CREATE TRIGGER No_B BEFORE UPDATE ON Items_stock"
-                                     " WHEN NEW.Item_id = 'B' BEGIN SELECT RAISE(ABORT,"
-                                     " 'B is counted'); END"));
-        } else {
-            conn.exec(
-                QStringLiteral("CREATE FUNCTION no_b() RETURNS trigger AS $$ BEGIN"
-                               " RAISE EXCEPTION 'B is counted'; END $$ LANGUAGE plpgsql;"
-                               "CREATE TRIGGER No_B BEFORE UPDATE ON Items_stock FOR EACH ROW"
-                               " WHEN (NEW.Item_id = 'B') EXECUTE FUNCTION no_b()"));
-        }
+        const RefusedRows counted{conn,
+                                  QStringLiteral("Items_stock"),
+                                  {QStringLiteral("NEW.Item_id = 'B'"), QStringLiteral("UPDATE"),
+                                   QStringLiteral("B is counted")}};
         stock.admin("BeginTrans");
         QVERIFY(stock.add("A1", units(1)));
         QVERIFY(!stock.remove("K", units(1)));
@@ -231,7 +230,7 @@ private slots:
 
     void reservations()
     {
-        NV_STOCK_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Stock stock = server.client();
         QVERIFY(stock.add("A1", units(7)));
         QVERIFY(stock.reserve("A1", units(7)));
@@ -282,7 +281,7 @@ private slots:
     {
         QFETCH(QString, delivery);
         QFETCH(QString, delivered);
-        NV_STOCK_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         const QString line = QStringLiteral(
             "INSERT INTO Purchase_b (Store_id, Trans_id, Trans_Type, Row_id, Item_id, Qty,"
             " Delivered) VALUES (1, 7, ?, ?, 'A1', 25, 10)");
@@ -331,7 +330,7 @@ private slots:
         QFETCH(QString, item);
         QFETCH(int, out);
         QFETCH(bool, valid);
-        NV_STOCK_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Stock stock = server.client();
         QVERIFY(stock.add("A", units(4)));
         QVERIFY(stock.add("B", units(6)));

@@ -2,6 +2,7 @@
 // fixed cases from wrong stored values, the progress texts, and a seeded random fixture whose
 // rebuild must equal a walk that posts every group through the service one by one.
 #include "tests/stock/DocumentFixture.h"
+#include "tests/support/SharedServers.h"
 
 #include <QRandomGenerator>
 
@@ -309,14 +310,19 @@ int referenceWalk(const DocumentServer &s, Stock &c)
 class TestStockRebuild : public QObject
 {
     Q_OBJECT
+    // One server per engine; what the cases write is put back before each case.
+    norvane::test::SharedServers<norvane::test::DocumentServer> m_servers{
+        norvane::test::securityDatabase(), norvane::test::documentTables()};
+
 private slots:
     void initTestCase_data() { norvane::test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
 
     void fixtureRebuild_data() { addTransportRows(); }
     void fixtureRebuild()
     {
         QFETCH(bool, http);
-        NV_DOCUMENT_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Stock c = server.client(http);
         DocumentWriter w(server, c);
         writeFixture(server, w);
@@ -348,7 +354,7 @@ private slots:
     // Problem-only mode with nothing to rebuild answers true, sends no pass and changes nothing.
     void problemOnlyWithoutProblems()
     {
-        NV_DOCUMENT_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Stock c = server.client();
         DocumentWriter w(server, c);
         w.header(1, 1, 1, March);
@@ -366,7 +372,7 @@ private slots:
     // rows as they are.
     void matchesReferenceWalk()
     {
-        NV_DOCUMENT_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Stock c = server.client();
         RandomFixture fixture(server);
         fixture.write(2000);

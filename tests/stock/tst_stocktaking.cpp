@@ -5,6 +5,7 @@
 #include "common/remote/StockRecords.h"
 #include "platform/core/Clock.h"
 #include "tests/stock/DocumentFixture.h"
+#include "tests/support/SharedServers.h"
 
 #include <QScopeGuard>
 
@@ -76,15 +77,20 @@ auto countByExpiry(bool byExpiry)
 class TestStocktaking : public QObject
 {
     Q_OBJECT
+    // One server per engine; what the cases write is put back before each case.
+    norvane::test::SharedServers<norvane::test::DocumentServer> m_servers{
+        norvane::test::securityDatabase(), norvane::test::documentTables()};
+
 private slots:
     void initTestCase_data() { norvane::test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
 
     void adaptSheet_data() { addTransportRows(); }
     void adaptSheet()
     {
         QFETCH(bool, http);
         clock::FixedClock fixed(QDateTime(QDate(2024, 4, 2), QTime(9, 0)));
-        NV_DOCUMENT_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Stock c = server.client(http);
         DocumentWriter w(server, c);
         w.opening(1, "A", units(10), 20240301);
@@ -133,7 +139,7 @@ private slots:
     void refusedLineUndoesAll()
     {
         QFETCH(bool, http);
-        NV_DOCUMENT_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Stock c = server.client(http);
         DocumentWriter w(server, c);
         w.opening(1, "A", units(10), 20240301);
@@ -157,7 +163,7 @@ private slots:
     {
         QFETCH(bool, byExpiry);
         const auto restore = countByExpiry(byExpiry);
-        NV_DOCUMENT_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Stock c = server.client();
         DocumentWriter w(server, c);
         w.opening(1, "A", units(10), 20240301);
@@ -193,7 +199,7 @@ private slots:
     {
         QFETCH(bool, byExpiry);
         const auto restore = countByExpiry(byExpiry);
-        NV_DOCUMENT_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         Stock c = server.client();
         const QString arabic = QStringLiteral("صنف ١");
         server.exec(QStringLiteral("INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id, Is_asm)"

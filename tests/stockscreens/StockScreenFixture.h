@@ -297,6 +297,43 @@ inline QStringList coveredBoxes(QWidget *window)
     return covered;
 }
 
+// What the stock screens' cases write, for a class's shared server: the documents and their
+// postings (with the logs the database keeps of them), the stock counts, the purchase requests
+// and offers, the samples, and the rights, settings and keys a session writes; children before
+// parents.
+inline QStringList stockScreenTables()
+{
+    return {QStringLiteral("Stock_b"),
+            QStringLiteral("Stock_a"),
+            QStringLiteral("Cash_ledger"),
+            QStringLiteral("Items_stock_log"),
+            QStringLiteral("Items_log"),
+            QStringLiteral("Items_ledger"),
+            QStringLiteral("Items_stock"),
+            QStringLiteral("Items_prices"),
+            QStringLiteral("Items_Barcode"),
+            QStringLiteral("Purchase_offers_vend_req"),
+            QStringLiteral("Purchase_offer_collect_b"),
+            QStringLiteral("Purchase_offer_collect_a"),
+            QStringLiteral("Purchase_b_req"),
+            QStringLiteral("Purchase_a_req"),
+            QStringLiteral("Purchase_offers_b"),
+            QStringLiteral("Purchase_offers_a"),
+            QStringLiteral("Purchase_b"),
+            QStringLiteral("Purchase_a"),
+            QStringLiteral("Trans_b"),
+            QStringLiteral("Trans_a"),
+            QStringLiteral("Items_units"),
+            QStringLiteral("Items"),
+            QStringLiteral("IGroups"),
+            QStringLiteral("LUnit"),
+            QStringLiteral("Stores"),
+            QStringLiteral("Vendors"),
+            QStringLiteral("secUsersList"),
+            QStringLiteral("Settings"),
+            QStringLiteral("Issued_Ids")};
+}
+
 // Transport rows "tcp" and "http" (a column "transport").
 inline void addStockTransportRows()
 {

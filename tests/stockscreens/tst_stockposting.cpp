@@ -10,6 +10,7 @@
 #include "platform/ui/PromptBlock.h"
 #include "tests/stockscreens/StockScreenFixture.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/SharedServers.h"
 
 #include <QtTest>
 
@@ -104,6 +105,7 @@ class tst_stockposting : public QObject
 
 private slots:
     void initTestCase_data() { norvane::test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
     void modesAndStoreVariants_data() { test::addStockTransportRows(); }
     void modesAndStoreVariants();
     void refusalCarriesTheServerText_data() { test::addStockTransportRows(); }
@@ -120,12 +122,18 @@ private slots:
     void maintainItemPrices();
     void checksAndLookups();
     void itemAndUnitFacts();
+
+private:
+    // One server per engine; the samples, the postings (with the logs the database keeps of
+    // them) and what the session writes are put back before each case.
+    test::SharedServers<test::StockScreenServer> m_servers{test::securityDatabase(),
+                                                           test::stockScreenTables()};
 };
 
 void tst_stockposting::modesAndStoreVariants()
 {
     QFETCH(QString, transport);
-    NV_STOCK_SCREEN_SERVER(server);
+    NV_SHARED_SERVER(server, m_servers);
     server.seedStockSamples();
     auto session = server.adminSession(transport);
     // The settings as the login loaded them.
@@ -174,7 +182,7 @@ void tst_stockposting::modesAndStoreVariants()
 void tst_stockposting::refusalCarriesTheServerText()
 {
     QFETCH(QString, transport);
-    NV_STOCK_SCREEN_SERVER(server);
+    NV_SHARED_SERVER(server, m_servers);
     server.seedStockSamples();
     auto session = server.adminSession(transport);
     ui::ScopedAnswerer answers;
@@ -202,7 +210,7 @@ void tst_stockposting::refusalCarriesTheServerText()
 void tst_stockposting::bracketSavesWholeOrNothing()
 {
     QFETCH(QString, transport);
-    NV_STOCK_SCREEN_SERVER(server);
+    NV_SHARED_SERVER(server, m_servers);
     server.seedStockSamples();
     auto session = server.adminSession(transport);
     ui::ScopedAnswerer answers;
@@ -259,7 +267,7 @@ void tst_stockposting::bracketSavesWholeOrNothing()
 
 void tst_stockposting::linesInOneCall()
 {
-    NV_STOCK_SCREEN_SERVER(server);
+    NV_SHARED_SERVER(server, m_servers);
     server.seedStockSamples();
     auto session = server.adminSession();
     ui::ScopedAnswerer answers;
@@ -300,7 +308,7 @@ void tst_stockposting::linesInOneCall()
 
 void tst_stockposting::sessionEndingInABracketLeavesNothing()
 {
-    NV_STOCK_SCREEN_SERVER(server);
+    NV_SHARED_SERVER(server, m_servers);
     server.seedStockSamples();
     {
         auto session = server.adminSession();
@@ -325,7 +333,7 @@ void tst_stockposting::sessionEndingInABracketLeavesNothing()
 void tst_stockposting::cashSaveRefusedAtCommit()
 {
     QFETCH(QString, transport);
-    NV_STOCK_SCREEN_SERVER(server);
+    NV_SHARED_SERVER(server, m_servers);
     auto session = server.adminSession(transport);
     ui::ScopedAnswerer answers;
     auto &cash = access::CashLedgerClient();
@@ -356,7 +364,7 @@ void tst_stockposting::cashSaveRefusedAtCommit()
 void tst_stockposting::stockSaveJudgedAtCommit()
 {
     QFETCH(QString, transport);
-    NV_STOCK_SCREEN_SERVER(server);
+    NV_SHARED_SERVER(server, m_servers);
     server.seedStockSamples();
     auto session = server.adminSession(transport);
     ui::ScopedAnswerer answers;
@@ -391,7 +399,7 @@ void tst_stockposting::stockSaveJudgedAtCommit()
 
 void tst_stockposting::otherRoutinesAnswerTheServer()
 {
-    NV_STOCK_SCREEN_SERVER(server);
+    NV_SHARED_SERVER(server, m_servers);
     server.seedStockSamples();
     auto session = server.adminSession();
     ui::ScopedAnswerer answers;
@@ -431,7 +439,7 @@ void tst_stockposting::otherRoutinesAnswerTheServer()
 
 void tst_stockposting::maintainItemPrices()
 {
-    NV_STOCK_SCREEN_SERVER(server);
+    NV_SHARED_SERVER(server, m_servers);
     server.seedStockSamples();
     auto session = server.adminSession();
     db::Connection &c = server.db.connection();
@@ -541,7 +549,7 @@ void seedSalesOfUnit2(db::Connection &c)
 
 void tst_stockposting::checksAndLookups()
 {
-    NV_STOCK_SCREEN_SERVER(server);
+    NV_SHARED_SERVER(server, m_servers);
     server.seedStockSamples();
     auto session = server.adminSession();
     db::Connection &c = server.db.connection();
@@ -595,7 +603,7 @@ void tst_stockposting::checksAndLookups()
 // on one server.
 void tst_stockposting::itemAndUnitFacts()
 {
-    NV_STOCK_SCREEN_SERVER(server);
+    NV_SHARED_SERVER(server, m_servers);
     server.seedStockSamples();
     auto session = server.adminSession();
     db::Connection &c = server.db.connection();

@@ -8,6 +8,7 @@
 #include "client/stock/vouchers/StockOut.h"
 #include "client/stock/vouchers/StockTransfer.h"
 #include "tests/stock-common/StockSeed.h"
+#include "tests/support/SharedServers.h"
 
 #include <QtTest>
 
@@ -44,9 +45,13 @@ void typeLine(DocModel &doc, bool adjustment, double qty, bool edit)
 class tst_linesavecalls : public QObject
 {
     Q_OBJECT
+    // One server per engine; what the cases write is put back before each case.
+    norvane::test::SharedServers<norvane::test::StockScreenServer> m_servers{
+        norvane::test::securityDatabase(), norvane::test::stockScreenTables()};
 
 private slots:
     void initTestCase_data() { addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
 
     void lineSave_data()
     {
@@ -59,7 +64,7 @@ private slots:
     void lineSave()
     {
         QFETCH(int, type);
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         seedVoucherSamples(server);
         auto session = server.adminSession();
         receive29(server);
@@ -117,7 +122,7 @@ private slots:
     {
         QFETCH(int, type);
         QFETCH(QString, transport);
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         seedVoucherSamples(server);
         auto session = server.adminSession(transport);
         receive29(server);
@@ -167,7 +172,7 @@ private slots:
     // item is asked again, and taken once it exists.
     void heldFacts()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         VoucherDay day(server);
         PromptRecorder prompts;
         QStringList &calls = day.session->client->methods;

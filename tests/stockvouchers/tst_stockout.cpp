@@ -8,6 +8,7 @@
 #include "library/generations/data/grid/N52Grids.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "tests/stock-common/StockSeed.h"
+#include "tests/support/SharedServers.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -41,16 +42,20 @@ QVariantList lineRow(StockScreenServer &server, int store, int row)
 class tst_stockout : public QObject
 {
     Q_OBJECT
+    // One server per engine; what the cases write is put back before each case.
+    norvane::test::SharedServers<norvane::test::StockScreenServer> m_servers{
+        norvane::test::securityDatabase(), norvane::test::stockScreenTables()};
 
 private slots:
     void initTestCase_data() { addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
 
     // The issue's walk: a refused quantity, a saved line, the current quantity, a refused item
     // change, header date and store changes, a line deleted, the voucher deleted; a rebuild
     // then finds nothing to mend.
     void issueVoucher()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         VoucherDay day(server);
         PromptRecorder prompts;
 
@@ -163,7 +168,7 @@ private slots:
     {
         QFETCH(int, held);
         QFETCH(bool, refused);
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         VoucherDay day(server);
         {
             ui::ScopedAnswerer answers;
@@ -208,7 +213,7 @@ private slots:
     // read before the delta is posted, and a line deleted there is not edited (message 5).
     void lineEditReadsStoredLine()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         VoucherDay day(server);
         PromptRecorder prompts;
         DocModel mine(StockOutType(), 0);
@@ -261,7 +266,7 @@ private slots:
     {
         QFETCH(int, key);
         QFETCH(QString, nextColumn);
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         VoucherDay day(server);
         PromptRecorder prompts;
         QPointer<TStockOut> screen = TStockOut::CreateForm(0);
@@ -305,7 +310,7 @@ private slots:
     // Print hands the printout the voucher's store and number.
     void printButton()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         seedVoucherSamples(server);
         auto session = server.adminSession();
         PromptRecorder prompts;
@@ -327,7 +332,7 @@ private slots:
     // refuses new lines and deletion with the "Sorry" texts.
     void rights()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         seedVoucherSamples(server);
         server.db.connection().exec(QStringLiteral(
             "INSERT INTO Trans_a (Store_id, Trans_type, Trans_id, Trans_date, Deleted, Posted,"
@@ -358,7 +363,7 @@ private slots:
     // there takes the only stock row without a window; screenshots in both languages.
     void window()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         seedVoucherSamples(server);
         db::Connection &c = server.db.connection();
         c.exec(

@@ -10,6 +10,7 @@
 #include "library/generations/data/grid/N52Grids.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "tests/stock-common/StockSeed.h"
+#include "tests/support/SharedServers.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -40,14 +41,18 @@ QString headerRefusal(DocModel &doc, PromptRecorder &prompts)
 class tst_stocktransfer : public QObject
 {
     Q_OBJECT
+    // One server per engine; what the cases write is put back before each case.
+    norvane::test::SharedServers<norvane::test::StockScreenServer> m_servers{
+        norvane::test::securityDatabase(), norvane::test::stockScreenTables()};
 
 private slots:
     void initTestCase_data() { addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
 
     // The issue's walk over an issue voucher of 10 and a transfer of one box to store 2.
     void transferVoucher()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         VoucherDay day(server);
         PromptRecorder prompts;
         DocModel issue(StockOutType(), 0);
@@ -111,7 +116,8 @@ private slots:
         doc.db1.fieldByName(u"TStore_id")->setAsInteger(3);
         server.db.connection().exec(QStringLiteral(
             "INSERT INTO Stores (Store_id, Store_name, Store_nameE) VALUES (3, 'ث', 'Third')"
-            " ON CONFLICT (Store_id) DO UPDATE SET Store_name = excluded.Store_name, Store_nameE = excluded.Store_nameE"));
+            " ON CONFLICT (Store_id) DO UPDATE SET Store_name = excluded.Store_name, Store_nameE "
+            "= excluded.Store_nameE"));
         QCOMPARE(headerRefusal(doc, prompts),
                  QStringLiteral("Can't change the source Store no. or the destination Store no."
                                 " after adding the items."));
@@ -174,7 +180,7 @@ private slots:
     // The header checks in their order, and a line of half a unit.
     void checks()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         seedVoucherSamples(server);
         auto session = server.adminSession();
         PromptRecorder prompts;
@@ -214,7 +220,7 @@ private slots:
     // screenshots in both languages.
     void window()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         VoucherDay day(server);
         PromptRecorder prompts;
         QPointer<TStockTransfer> screen = TStockTransfer::CreateForm(0);
@@ -265,7 +271,7 @@ private slots:
         QFETCH(bool, useDates);
         QFETCH(QString, item);
         QFETCH(int, savedBatch);
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         seedVoucherSamples(server);
         db::Connection &c = server.db.connection();
         c.exec(QStringLiteral("INSERT INTO Items (Item_id, Name_a, Name_e, Unit_id, Can_buy,"
@@ -322,7 +328,7 @@ private slots:
     // stores, the number and "Print purchase price.", or says it is not available yet.
     void sendingStoresAndPrint()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         seedVoucherSamples(server);
         auto session = server.adminSession();
         PromptRecorder prompts;

@@ -50,11 +50,23 @@ void dropDatabase(std::unique_ptr<db::Connection> &admin, const QString &name)
     }
 }
 
+// From PostgreSQL 15 a copy goes through the write-ahead log block by block unless the files
+// are copied instead: for the small databases of the tests, on a cluster without fsync, copying
+// the files costs the server a third as much.
+QString copyStrategy(db::Connection &admin)
+{
+    static const QString strategy =
+        admin.query(QStringLiteral("SHOW server_version_num")).text(0, 0).toInt() >= 150000
+            ? QStringLiteral(" STRATEGY FILE_COPY")
+            : QString();
+    return strategy;
+}
+
 // A new PostgreSQL database as a copy of the source. Throws Error.
 void copyDatabase(db::Connection &admin, const QString &name, const QString &source)
 {
     admin.exec(QStringLiteral("CREATE DATABASE ") + name
-               + QStringLiteral(" ENCODING 'UTF8' TEMPLATE ") + source);
+               + QStringLiteral(" ENCODING 'UTF8' TEMPLATE ") + source + copyStrategy(admin));
 }
 
 void dropPostgresTemplates()

@@ -10,6 +10,7 @@
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/voucherexchange/ExchangeSeed.h"
+#include "tests/support/SharedServers.h"
 
 #include <QFile>
 #include <QProgressBar>
@@ -74,16 +75,20 @@ const char *SheetLines = "SELECT Item_id, Batch_id, Exp_date, Unit_id, Unit_qty,
 class tst_countfile : public QObject
 {
     Q_OBJECT
+    // One server per engine; what the cases write is put back before each case.
+    norvane::test::SharedServers<norvane::test::StockScreenServer> m_servers{
+        norvane::test::securityDatabase(), norvane::test::stockScreenTables()};
 
 private slots:
     void initTestCase_data() { addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
 
     // Counts merge into the sheet's line and into one new line per item; a barcode counts for
     // its item; an empty quantity and an unknown code are rejected, the code in the reject file
     // byte for byte (an Arabic code in Windows-1256).
     void readFile()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         seedSheet(server);
         const QByteArray arabicLine("\xc8\xd1\xca\xe6\xdf\xc7\xe1,4"); // برتوكال,4
@@ -140,7 +145,7 @@ private slots:
         QFETCH(QString, lines);
         QFETCH(int, useDate);
         QFETCH(QString, box);
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         seedSheet(server);
         const QString before = rowsText(server, QString::fromLatin1(SheetLines));
@@ -174,7 +179,7 @@ private slots:
     {
         QFETCH(QString, setup);
         QFETCH(QString, box);
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         seedSheet(server);
         if (setup.startsWith(QStringLiteral("UPDATE")))
             server.db.connection().exec(setup);
@@ -200,7 +205,7 @@ private slots:
     // "Read file" on the screen: the dialog, the strip with its final counts, both languages.
     void screen()
     {
-        NV_STOCK_SCREEN_SERVER(server);
+        NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         seedSheet(server);
         const QString path = writeFile(server.db.home().path(), "AB-12X,5\r\nZZ9,1\r\nCD-9,2\r\n");
