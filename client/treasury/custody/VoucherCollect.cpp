@@ -77,7 +77,7 @@ const MoneyVoucherType &collectVoucherType()
 TVoucherCollect::TVoucherCollect(int VoucherId, Currency EmpId, QWidget *parent)
     : MoneyVoucherScreen(new MoneyVoucherModel(collectVoucherType()), VoucherId, parent)
 {
-    setWindowTitle(voucher().msg(CollectMsg::Caption));
+    setTitleMessage(CollectMsg::Caption);
     setPartyTypeable(EmpId > Currency());
     if (QWidget *employee = box(QStringLiteral("xCust_id")))
         employee->setFocusPolicy(EmpId > Currency() ? Qt::StrongFocus : Qt::NoFocus);
