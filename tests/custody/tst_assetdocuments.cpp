@@ -1,7 +1,8 @@
 // The asset card's Documents page on a real server, on both engines: rows numbered under the
-// asset, pictures stretched onto 800 x 600 and stored as PNG whatever their format, other
-// files stored as they are, the copy out under the asset's key, a refused upload never told
-// as done, the card's rights on the rows (on the client and on the server), a deleted row
+// asset, the rows read again after a post standing on the posted row, pictures stretched onto
+// 800 x 600 and stored as PNG whatever their format, other files stored as they are, the copy
+// out under the asset's key with the server's download entry released (a failed copy too), a
+// refused upload never told as done, the card's rights on the rows (on the client and on the server), a deleted row
 // leaving the stored file, and a card being edited saved before a row is added.
 #include "client/custody/AssetEdit.h"
 #include "client/custody/AttachedDocuments.h"
