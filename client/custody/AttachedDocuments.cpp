@@ -180,9 +180,14 @@ AttachedDocuments::AttachedDocuments(Kind kind, QObject *parent)
             id->setAsInteger(
                 dataaccess::RemoteNextID(m_kind.table, QStringLiteral("Doc_id"), ownerCriteria()));
     });
+    // A row the grid saves is applied, then the rows are read again (the server's values and
+    // other users' rows) and the cursor put back on it.
     dbDocD.afterPost = [this](DataSet &ds) {
-        if (!m_saving)
-            dataaccess::PostDataSet(ds, m_kind.provider, true);
+        if (m_saving)
+            return;
+        const QVariantList key = rowKeyValues();
+        if (dataaccess::PostDataSet(ds, m_kind.provider, true))
+            reopenAt(key);
     };
     dbDocD.afterDelete = [this](DataSet &ds) {
         dataaccess::PostDataSet(ds, m_kind.provider, true);
@@ -241,9 +246,18 @@ bool AttachedDocuments::ready()
     return m_owner.stored;
 }
 
-bool AttachedDocuments::locateDoc(int docId)
+QVariantList AttachedDocuments::rowKeyValues() const
 {
-    return dbDocD.locate(QStringLiteral("Doc_id"), docId);
+    QVariantList values;
+    for (const QString &column : m_kind.rowKey)
+        values << dbDocD.fieldByName(column)->value();
+    return values;
+}
+
+void AttachedDocuments::reopenAt(const QVariantList &key)
+{
+    if (open(m_owner))
+        dbDocD.locate(m_kind.rowKey.join(u';'), key);
 }
 
 void AttachedDocuments::addRow()
@@ -257,6 +271,7 @@ bool AttachedDocuments::saveRow()
         return true;
     // The number and the row are taken together: no box may show until the transaction ends.
     QString error;
+    QVariantList key;
     m_saving = true;
     try {
         dataaccess::DocumentTransaction transaction;
@@ -265,6 +280,7 @@ bool AttachedDocuments::saveRow()
             transaction.commit();
         else
             error = QStringLiteral("Error: ") + access::MethodAdminClient().ErrorMessage();
+        key = rowKeyValues();
     } catch (const n47::EAbort &) {
         m_saving = false;
         throw;
@@ -276,6 +292,7 @@ bool AttachedDocuments::saveRow()
         n47::ShowError(error);
         return false;
     }
+    reopenAt(key);
     return true;
 }
 
@@ -322,7 +339,7 @@ bool AttachedDocuments::uploadFile(const QString &fileName, QProgressBar *pb1, b
     const bool unnamed = dbDocD.fieldByName(u"Doc_name")->asString().trimmed().isEmpty();
     if (!saveRow())
         return false;
-    const int docId = dbDocD.fieldByName(u"Doc_id")->asInteger();
+    const QVariantList key = rowKeyValues();
     if (unnamed) {
         // The shown name is the row's number, known once the row is saved.
         dbDocD.edit();
@@ -346,8 +363,7 @@ bool AttachedDocuments::uploadFile(const QString &fileName, QProgressBar *pb1, b
         return false;
     }
     // The server wrote the stored name into the row: read the row again.
-    open(m_owner);
-    locateDoc(docId);
+    reopenAt(key);
     if (!quiet)
         n47::PromptInformation(message(UploadDone));
     return true;

@@ -105,7 +105,8 @@ public:
     // (the error box, then the silent abort).
     void addRow();
     // Saves the current row in edit: its Doc_id, when still 0, is the next under the owner,
-    // taken in the same transaction as the row's apply. False when refused (shown).
+    // taken in the same transaction as the row's apply; the rows are then read again, standing
+    // on the saved one. False when refused (shown).
     bool saveRow();
 
     // The current row already names a stored file: adding one asks before overwriting it.
@@ -131,7 +132,10 @@ private:
     QString ownerCriteria() const;
     QString rowCriteria() const;
     QString rowKeyText(const QStringList &fields) const;
-    bool locateDoc(int docId);
+    // The current row's key (rowKey's values), and the owner's rows read again standing on
+    // the row of that key.
+    QVariantList rowKeyValues() const;
+    void reopenAt(const QVariantList &key);
 
     Kind m_kind;
     DocumentOwner m_owner;

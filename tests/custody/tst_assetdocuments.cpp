@@ -1,13 +1,16 @@
 // The asset card's Documents page on a real server, on both engines: rows numbered under the
-// asset, pictures stretched onto 800 x 600 and stored as PNG whatever their format, other
-// files stored as they are, the copy out under the asset's key, a refused upload never told
-// as done, the card's rights on the rows (on the client and on the server), a deleted row
+// asset, the rows read again after a post standing on the posted row, pictures stretched onto
+// 800 x 600 and stored as PNG whatever their format, other files stored as they are, the copy
+// out under the asset's key with the server's download entry released (a failed copy too), a
+// refused upload never told as done, the card's rights on the rows (on the client and on the server), a deleted row
 // leaving the stored file, and a card being edited saved before a row is added.
 #include "client/custody/AssetEdit.h"
 #include "client/custody/AttachedDocuments.h"
 #include "client/custody/AttachedDocumentsPanel.h"
 #include "client/frames/card/MasterCard.h"
+#include "client/foundation/access/ServerProxies.h"
 #include "library/components/core/ProgramPaths.h"
+#include "library/components/core/WireText.h"
 #include "tests/custody/CustodyScreenFixture.h"
 #include "tests/support/ScopedGlobal.h"
 
@@ -21,6 +24,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace norvane;
 using namespace Qt::StringLiterals;
@@ -90,6 +95,29 @@ int rows(db::Connection &c, int asset)
         .toInt();
 }
 
+// The stock screens' server with one method more for these tests: how many downloads of the
+// session the server's file list still holds open.
+class AssetDocumentServer : public test::StockScreenServer
+{
+public:
+    explicit AssetDocumentServer(test::TestDatabase &database) : StockScreenServer(database)
+    {
+        container.registry()
+            .bind<TMethodAdmin>(u"TMethodAdmin"_s)
+            .method(u"OpenDownloads"_s, [](TMethodAdmin &self) {
+                return qint32(std::count_if(self.FList.begin(), self.FList.end(),
+                                            [](const TMethodAdmin::TFileList &f) {
+                                                return f.Open;
+                                            }));
+            });
+    }
+};
+
+int openDownloads(test::CustodyScreenSession &s)
+{
+    return s.session->client->call(u"TMethodAdmin"_s, u"OpenDownloads"_s).last().toInt32();
+}
+
 } // namespace
 
 class tst_assetdocuments : public QObject
@@ -101,7 +129,10 @@ private slots:
     void uploads_data();
     void uploads();
     void manyDocuments();
+    void postedRowReadAgain_data();
+    void postedRowReadAgain();
     void copyOut();
+    void failedCopyReleasesDownload();
     void refusedUpload();
     void rights_data();
     void rights();
@@ -109,7 +140,7 @@ private slots:
     void cleanupTestCase() { m_servers.clear(); }
 
 private:
-    test::CustodyScreenServers m_servers{
+    test::SharedServers<AssetDocumentServer> m_servers{
         test::securityDatabase(), QStringList{u"Asset_Docs"_s, u"Trans_1"_s, u"Assets"_s, u"L04"_s}
                                       + test::custodyScreenTables()};
 };
@@ -188,6 +219,59 @@ void tst_assetdocuments::manyDocuments()
     QCOMPARE(docs.dbDocD.recordCount(), 6);
 }
 
+void tst_assetdocuments::postedRowReadAgain_data()
+{
+    QTest::addColumn<bool>("byGrid"); // the grid's own post, or saveRow()
+    QTest::addColumn<bool>("added");
+    QTest::newRow("grid adds") << true << true;
+    QTest::newRow("grid edits") << true << false;
+    QTest::newRow("saved row added") << false << true;
+    QTest::newRow("saved row edited") << false << false;
+}
+
+// A posted row is applied, the asset's rows are read again (another user's rows and changes
+// show) and the cursor stands on the posted row as the server holds it.
+void tst_assetdocuments::postedRowReadAgain()
+{
+    QFETCH(bool, byGrid);
+    QFETCH(bool, added);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
+    db::Connection &c = server.db.connection();
+    seed(c);
+    c.exec(u"INSERT INTO Asset_Docs (Asset_id, Doc_id, Row_ID, Doc_name) VALUES"
+           " (1, 1, 1, 'a'), (1, 2, 1, 'b'), (1, 3, 1, 'c')"_s);
+    AttachedDocuments docs(AttachedDocuments::asset());
+    QVERIFY(docs.open(DocumentOwner::asset(1, true)));
+    c.exec(u"INSERT INTO Asset_Docs (Asset_id, Doc_id, Row_ID, Doc_name) VALUES"
+           " (1, 4, 1, 'd')"_s);
+    c.exec(u"UPDATE Asset_Docs SET Doc_Data = 'changed' WHERE Asset_id = 1 AND Doc_id = 3"_s);
+    if (added) {
+        docs.addRow();
+    } else {
+        QVERIFY(docs.dbDocD.locate(u"Doc_id"_s, 2));
+        docs.dbDocD.edit();
+    }
+    docs.dbDocD.fieldByName(u"Doc_name"_s)->setAsString(u"posted"_s);
+    if (byGrid)
+        docs.dbDocD.post();
+    else
+        QVERIFY(docs.saveRow());
+    QCOMPARE(s.prompts.texts(), QStringList());
+    const int posted = added ? 5 : 2;
+    QCOMPARE(scalar(c, u"SELECT Doc_name FROM Asset_Docs WHERE Asset_id = 1 AND Doc_id = "_s
+                           + QString::number(posted))
+                 .toString(),
+             u"posted"_s);
+    QCOMPARE(docs.dbDocD.state(), data::DataSetState::Browse);
+    QCOMPARE(docs.dbDocD.changeCount(), 0);
+    QCOMPARE(docs.dbDocD.recordCount(), added ? 5 : 4);
+    QCOMPARE(docs.dbDocD.fieldByName(u"Doc_id"_s)->asInteger(), posted);
+    QCOMPARE(docs.dbDocD.fieldByName(u"Doc_name"_s)->asString(), u"posted"_s);
+    QCOMPARE(docs.dbDocD.fieldByName(u"DocAdd_date"_s)->asInteger(), added ? 20240310 : 0);
+    QVERIFY(docs.dbDocD.locate(u"Doc_id"_s, 3));
+    QCOMPARE(docs.dbDocD.fieldByName(u"Doc_Data"_s)->asString(), u"changed"_s);
+}
+
 // A row without name and extension copies out under 32 hex digits and ".gif"; row 1 named
 // "Invoice" as "1_1_1_Invoice.png" inside the folder chosen, with the message.
 void tst_assetdocuments::copyOut()
@@ -206,6 +290,19 @@ void tst_assetdocuments::copyOut()
     QCOMPARE(copied, QDir(out.path()).filePath(u"1_1_1_Invoice.png"_s));
     QCOMPARE(readFile(copied), readFile(storedFile(c, 1, 1)));
     QCOMPARE(s.prompts.texts().last(), u"file copied successfully"_s);
+    // The server released the download's entry of its file list; one not released counts.
+    QCOMPARE(s.session->client->methods.count(u"TMethodAdmin.DocCopyOutForPreview"_s), 1);
+    QCOMPARE(openDownloads(s), 0);
+    qint32 index = -1;
+    QVERIFY(!access::MethodAdminClient()
+                 .DocCopyOutForPreview(2, n47::FullEncode(u"Asset_Docs"_s),
+                                       n47::FullEncode(u"Doc_path"_s),
+                                       n47::FullEncode(u"Asset_id = 1"_s),
+                                       docs.dbDocD.fieldByName(u"Doc_path"_s)->asString(), index)
+                 .isNull());
+    QCOMPARE(openDownloads(s), 1);
+    QVERIFY(access::MethodAdminClient().FreeFileList(index));
+    QCOMPARE(openDownloads(s), 0);
 
     docs.dbDocD.edit();
     docs.dbDocD.fieldByName(u"Doc_name"_s)->setAsString(QString());
@@ -215,6 +312,33 @@ void tst_assetdocuments::copyOut()
                 .match(QFileInfo(docs.copyOut(out.path())).fileName())
                 .hasMatch());
     QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), 2);
+}
+
+// A copy that cannot be written here still releases the server's entry of the download, and
+// tells nothing.
+void tst_assetdocuments::failedCopyReleasesDownload()
+{
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
+    seed(server.db.connection());
+    QTemporaryDir dir, out;
+    AttachedDocuments docs(AttachedDocuments::asset());
+    QVERIFY(docs.open(DocumentOwner::asset(1, true)));
+    QVERIFY(docs.uploadFile(writeFile(dir, u"manual.pdf"_s, "%PDF-1.4"), nullptr));
+    // The local copy goes through the home's Temp folder: a file in its place refuses it.
+    const QString temp = n47::ProgPath() + u"Temp"_s;
+    const QString aside = temp + u".aside"_s;
+    QVERIFY(QDir().mkpath(temp) && QDir().rename(temp, aside));
+    const auto back = qScopeGuard([&] {
+        QFile::remove(temp);
+        QDir().rename(aside, temp);
+    });
+    QVERIFY(QFile(temp).open(QIODevice::WriteOnly));
+    const int shown = s.prompts.texts().size();
+    QVERIFY(docs.copyOut(out.path()).isEmpty());
+    QCOMPARE(s.session->client->methods.count(u"TMethodAdmin.DocCopyOutForPreview"_s), 1);
+    QCOMPARE(openDownloads(s), 0);
+    QCOMPARE(s.prompts.texts().size(), shown);
+    QVERIFY(QDir(out.path()).entryList(QDir::Files).isEmpty());
 }
 
 // The server refuses the file (its document folder is not one it may use): no stored name,

@@ -15,6 +15,7 @@
 #include "tests/support/ReportSink.h"
 #include "tests/treasury/CustodyVoucherFixture.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopeGuard>
@@ -446,6 +447,83 @@ private slots:
         QCOMPARE(test::saveScreenshots(window, name).size(), 2);
         QVERIFY2(test::coveredBoxes(window).isEmpty(),
                  qPrintable(test::coveredBoxes(window).join(u',')));
+        QCOMPARE(prompts.boxTexts(), QStringList());
+    }
+
+    // A language switch with the window open gives the title, the employee's name, his
+    // balance and the deleted mark again in the new language, both ways, on a voucher being typed (kept as
+    // typed) and on stored ones.
+    void languageSwitch_data()
+    {
+        QTest::addColumn<int>("voucher");
+        QTest::addColumn<QStringList>("english"); // name, balance
+        QTest::addColumn<QStringList>("arabic");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("typed") << 0
+                               << QStringList{QStringLiteral("Employee Seven"),
+                                              QStringLiteral("250 Creditor")}
+                               << QStringList{QStringLiteral("الموظف السابع"),
+                                              QStringLiteral("250 دائن")}
+                               << false;
+        QTest::newRow("stored") << 4
+                                << QStringList{QStringLiteral("Employee Nine"),
+                                               QStringLiteral("50 Debitor")}
+                                << QStringList{QStringLiteral("الموظف التاسع"),
+                                               QStringLiteral("50 مدين")}
+                                << false;
+        QTest::newRow("deleted") << 5
+                                 << QStringList{QStringLiteral("Employee Seven"),
+                                                QStringLiteral("250 Creditor")}
+                                 << QStringList{QStringLiteral("الموظف السابع"),
+                                                QStringLiteral("250 دائن")}
+                                 << true;
+    }
+    void languageSwitch()
+    {
+        QFETCH(int, voucher);
+        QFETCH(QStringList, english);
+        QFETCH(QStringList, arabic);
+        QFETCH(bool, deleted);
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        auto *window =
+            qobject_cast<TVoucherCollect *>(OpenCustodyCollectVoucher(voucher, Currency()));
+        QVERIFY(window);
+        const auto close = qScopeGuard([window] { delete window; });
+        MoneyVoucherModel &v = window->voucher();
+        if (voucher == 0) {
+            v.setParty(Currency::fromUnits(7));
+            v.field(QStringLiteral("Credits"))->setAsInteger(100);
+        }
+        const test::ScopedGlobal<bool> language(n47::IsRightToLeft, n47::SetRightToLeft, false);
+        const auto text = [&](const QString &field) { return v.field(field)->asString(); };
+        const auto shown = [&](const QString &box) {
+            QWidget *w = window->box(box);
+            if (auto *edit = qobject_cast<QLineEdit *>(w))
+                return edit->text();
+            auto *label = qobject_cast<QLabel *>(w);
+            return label ? label->text() : QString();
+        };
+        for (const bool inArabic : {true, false}) {
+            test::showInLanguage(language, window, inArabic);
+            const QStringList &expected = inArabic ? arabic : english;
+            QCOMPARE(text(QStringLiteral("CustName")), expected.at(0));
+            QCOMPARE(shown(QStringLiteral("xPartyName")), expected.at(0));
+            for (const QString &field : {QStringLiteral("CustBalance"), QStringLiteral("Bill_dues")}) {
+                QCOMPARE(text(field), expected.at(1));
+                QCOMPARE(shown(QStringLiteral("x") + field), expected.at(1));
+            }
+            QCOMPARE(text(QStringLiteral("DeletedStatus")), deleted ? collectText(1) : QString());
+            QCOMPARE(window->windowTitle(), collectText(8));
+        }
+        if (voucher == 0) {
+            QCOMPARE(v.db().state(), DataSetState::Insert);
+            QCOMPARE(v.field(QStringLiteral("Credits"))->asCurrency(), Currency::fromUnits(100));
+        } else {
+            QCOMPARE(v.db().state(), DataSetState::Browse);
+            QVERIFY(!v.db().isModified());
+        }
         QCOMPARE(prompts.boxTexts(), QStringList());
     }
 

@@ -315,13 +315,16 @@ QString TList_Image::downloadTo(const QString &ext,
     const QByteArray bytes = fetch(index);
     if (bytes.isNull())
         return QString();
-    const QString local = newTempFile(withDot(ext));
-    writeWholeFile(local, bytes);
+    // The stream is read whole: the server's list entry is released before the local copy is
+    // written, so that a copy that fails leaves no entry open.
     try {
-        MethodAdminClient().FreeFileList(index);
+        if (!MethodAdminClient().FreeFileList(index))
+            logFailure("Metho_FreeF_List:", QStringLiteral("entry %1 not released").arg(index));
     } catch (const std::exception &e) {
         logFailure("Metho_FreeF_List:", messageOf(e));
     }
+    const QString local = newTempFile(withDot(ext));
+    writeWholeFile(local, bytes);
     return local;
 }
 

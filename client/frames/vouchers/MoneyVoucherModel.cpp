@@ -178,6 +178,21 @@ void MoneyVoucherModel::addLookupFields()
     };
 }
 
+void MoneyVoucherModel::languageChanged()
+{
+    if (!m_db.isActive() || !hasVoucher())
+        return;
+    if (!isEditing(m_db)) {
+        refresh();
+        return;
+    }
+    // Typed values stay: the party given again computes its texts anew (a voucher without a
+    // party computes none that a language changes).
+    Field *party = m_type.partyField.isEmpty() ? nullptr : field(m_type.partyField);
+    if (party && !party->isNull())
+        party->setValue(party->value());
+}
+
 void MoneyVoucherModel::wireEvents()
 {
     m_db.beforeInsert = [this](DataSet &) { requireRight(QStringLiteral("Add")); };

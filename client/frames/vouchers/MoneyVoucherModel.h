@@ -149,6 +149,11 @@ public:
     // The print's template in the designer, where the type has one.
     void design();
 
+    // The interface language changed: the texts the voucher computes (names, balances, the
+    // deleted mark) are computed again in it; a stored voucher is read again, one being typed
+    // keeps what was typed.
+    void languageChanged();
+
 signals:
     // The voucher moved, was saved or changed its pay mode: the view shows its state again.
     void moved();

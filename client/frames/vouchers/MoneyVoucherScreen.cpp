@@ -508,6 +508,18 @@ void MoneyVoucherScreen::setPartyTypeable(bool typeable)
     markReadOnly();
 }
 
+void MoneyVoucherScreen::setTitleMessage(int id)
+{
+    const auto &texts = clientui::ScreenTexts::of(m_model->screenKey());
+    setTitleTexts(texts.message(id, true), texts.message(id, false));
+}
+
+void MoneyVoucherScreen::setTitleTexts(const QString &arabic, const QString &english)
+{
+    Fx->SetCapA(arabic);
+    Fx->SetCapE(english);
+}
+
 // The boxes that only pickers and calendars fill stay read-only whatever their fields allow.
 void MoneyVoucherScreen::markReadOnly()
 {
@@ -600,6 +612,14 @@ bool MoneyVoucherScreen::event(QEvent *event)
         && m_model->db().state() == data::DataSetState::Browse)
         runCardStep([this] { m_model->refresh(); });
     return QWidget::event(event);
+}
+
+void MoneyVoucherScreen::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // A language switch: what the voucher computes is shown in the new language.
+    if (event->type() == QEvent::LayoutDirectionChange)
+        runCardStep([this] { m_model->languageChanged(); });
 }
 
 void registerMoneyVoucherScreen(const MoneyVoucherType &type,

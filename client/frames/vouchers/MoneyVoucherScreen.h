@@ -60,10 +60,15 @@ public:
     QWidget *box(const QString &name) const { return m_boxes.value(name.toLower()); }
     // The party's number box (of a type with partyBoxes) is typed as well as picked.
     void setPartyTypeable(bool typeable);
+    // The window's title: the screen's message of that number, in each language.
+    void setTitleMessage(int id);
+    // The window's title in each language; it follows a language switch.
+    void setTitleTexts(const QString &arabic, const QString &english);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     const frames::card::CardLabels &labels() const;

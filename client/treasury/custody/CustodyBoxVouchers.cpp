@@ -159,8 +159,7 @@ CustodyBoxVoucher::CustodyBoxVoucher(const MoneyVoucherType &type, int VoucherId
     : MoneyVoucherScreen(new MoneyVoucherModel(type), VoucherId, parent)
 {
     const auto &texts = clientui::ScreenTexts::of(voucher().textsName());
-    setUpCustodyWindow(*this, n47::IsRightToLeft() ? texts.captionA() : texts.captionE(),
-                       Currency());
+    setUpCustodyWindow(*this, texts.captionA(), texts.captionE(), Currency());
 }
 
 bool CustodyBoxVoucher::event(QEvent *event)

@@ -260,9 +260,10 @@ QString expenseTypeName(int itemId)
         QStringLiteral("(List_id=11) and (Item_id=%1)").arg(itemId));
 }
 
-void setUpCustodyWindow(MoneyVoucherScreen &window, const QString &title, Currency EmpId)
+void setUpCustodyWindow(MoneyVoucherScreen &window, const QString &arabicTitle,
+                        const QString &englishTitle, Currency EmpId)
 {
-    window.setWindowTitle(title);
+    window.setTitleTexts(arabicTitle, englishTitle);
     window.setPartyTypeable(EmpId > Currency());
     if (QWidget *employee = window.box(QStringLiteral("xCust_id")))
         employee->setFocusPolicy(EmpId > Currency() ? Qt::StrongFocus : Qt::NoFocus);

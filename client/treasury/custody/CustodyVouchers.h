@@ -94,10 +94,11 @@ inline const QString ExpensesListSql = QStringLiteral("ExpensesList");
 // for none.
 QString expenseTypeName(int itemId);
 
-// A member's window as the family opens it: its title, the employee box typeable (and in the
-// tab order) only when opened with an employee, the time shown as the settings say.
-void setUpCustodyWindow(frames::vouchers::MoneyVoucherScreen &window, const QString &title,
-                        Currency EmpId);
+// A member's window as the family opens it: its title in each language (following a language
+// switch), the employee box typeable (and in the tab order) only when opened with an
+// employee, the time shown as the settings say.
+void setUpCustodyWindow(frames::vouchers::MoneyVoucherScreen &window, const QString &arabicTitle,
+                        const QString &englishTitle, Currency EmpId);
 // With the Open right on the screen key, the window create() makes, shown; otherwise the
 // refusal (nothing when empty) and no window. Every call opens its own window.
 QWidget *openCustodyVoucher(const QString &screenKey, const QString &refusal,

@@ -58,7 +58,7 @@ TVoucherAdjust::TVoucherAdjust(int VoucherId, Currency EmpId, QWidget *parent)
     : MoneyVoucherScreen(new MoneyVoucherModel(adjustVoucherType()), VoucherId, parent)
 {
     const auto &texts = clientui::ScreenTexts::of(ScreenKey);
-    setUpCustodyWindow(*this, n47::BiStr(texts.captionA(), texts.captionE()), EmpId);
+    setUpCustodyWindow(*this, texts.captionA(), texts.captionE(), EmpId);
 }
 
 QWidget *OpenCustodyAdjustVoucher(int VoucherId, Currency EmpId)

@@ -77,7 +77,9 @@ const MoneyVoucherType &collectVoucherType()
 TVoucherCollect::TVoucherCollect(int VoucherId, Currency EmpId, QWidget *parent)
     : MoneyVoucherScreen(new MoneyVoucherModel(collectVoucherType()), VoucherId, parent)
 {
-    setUpCustodyWindow(*this, voucher().msg(CollectMsg::Caption), EmpId);
+    const auto &texts = clientui::ScreenTexts::of(ScreenKey);
+    setUpCustodyWindow(*this, texts.message(CollectMsg::Caption, true),
+                       texts.message(CollectMsg::Caption, false), EmpId);
 }
 
 QWidget *OpenCustodyCollectVoucher(int VoucherId, Currency EmpId)

@@ -59,7 +59,7 @@ TVoucherExpenceOutlay::TVoucherExpenceOutlay(int VoucherId, Currency EmpId, QWid
     : MoneyVoucherScreen(new MoneyVoucherModel(expenseOutlayVoucherType()), VoucherId, parent)
 {
     const auto &texts = clientui::ScreenTexts::of(TextsKey);
-    setUpCustodyWindow(*this, n47::BiStr(texts.captionA(), texts.captionE()), EmpId);
+    setUpCustodyWindow(*this, texts.captionA(), texts.captionE(), EmpId);
 }
 
 QWidget *OpenCustodyExpenseOutlay(int VoucherId, Currency EmpId)

@@ -89,7 +89,7 @@ TVoucherOutlay::TVoucherOutlay(int VoucherId, Currency EmpId, QWidget *parent)
     : MoneyVoucherScreen(new MoneyVoucherModel(outlayVoucherType()), VoucherId, parent)
 {
     const auto &texts = clientui::ScreenTexts::of(ScreenKey);
-    setUpCustodyWindow(*this, n47::BiStr(texts.captionA(), texts.captionE()), EmpId);
+    setUpCustodyWindow(*this, texts.captionA(), texts.captionE(), EmpId);
 }
 
 QWidget *OpenCustodyOutlayVoucher(int VoucherId, Currency EmpId)
