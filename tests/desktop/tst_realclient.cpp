@@ -197,7 +197,8 @@ public:
     // Keys one after the other, each given time to move the focus before the next.
     void key(const QString &keys) const
     {
-        xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150"), keys});
+        xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150")}
+                + keys.split(u' ', Qt::SkipEmptyParts));
     }
     void type(const QString &text) const
     {
