@@ -625,6 +625,10 @@ int main(int argc, char *argv[])
             return 77;
         }
     }
+    // Each step waits as long as a loaded machine needs; a function's rows (two engines, two
+    // languages) may together pass QtTest's five minutes.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", "1500000");
     QCoreApplication app(argc, argv);
     tst_realclient test;
     return QTest::qExec(&test, argc, argv);
