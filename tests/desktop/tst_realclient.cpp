@@ -420,16 +420,14 @@ private slots:
     void receivingLineFromTheKeyboard_data() { addLanguageRows(); }
     void receivingLineFromTheKeyboard()
     {
-        QFETCH(bool, arabic);
-        db::Connection *conn = connection();
-        if (!conn)
+        const std::unique_ptr<Session> run = loggedIn();
+        if (!run)
             return;
+        Session &session = *run;
+        const Desktop &desktop = session.desktop();
+        db::Connection *conn = &m_backend->database->connection();
         const qint64 vouchers = count(*conn, VoucherCount);
         const qint64 lines = count(*conn, LineCount);
-        Session session(*m_backend, arabic, m_shots, test::currentEngine());
-        const Desktop &desktop = session.desktop();
-        const QString problem = session.logIn();
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
         session.shot(QStringLiteral("MainWindow"));
 
         STEP(session.then([&] { desktop.click(session.at(83, 439)); }), "no items menu");
@@ -469,19 +467,17 @@ private slots:
 
     // The cash book from the Accounting group: a day back with "-" and forward again with
     // "+"; then, with the book open, a cash deposit from the same group typed and saved with
-    // F12; Esc closes it and the book, active again, lists the deposit.
+    // F12; Esc closes it and the book, active again, reads the day again.
     void cashBookAndDeposit_data() { addLanguageRows(); }
     void cashBookAndDeposit()
     {
-        QFETCH(bool, arabic);
-        db::Connection *conn = connection();
-        if (!conn)
+        const std::unique_ptr<Session> run = loggedIn();
+        if (!run)
             return;
-        const qint64 deposits = count(*conn, DepositCount);
-        Session session(*m_backend, arabic, m_shots, test::currentEngine());
+        Session &session = *run;
         const Desktop &desktop = session.desktop();
-        const QString problem = session.logIn();
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        db::Connection *conn = &m_backend->database->connection();
+        const qint64 deposits = count(*conn, DepositCount);
 
         STEP(session.openFromMenu(Accounting, menu::CashBook), "no cash book");
         session.shot(QStringLiteral("CashBook"));
@@ -508,14 +504,11 @@ private slots:
     void assetsPreviewAndDocuments_data() { addLanguageRows(); }
     void assetsPreviewAndDocuments()
     {
-        QFETCH(bool, arabic);
-        db::Connection *conn = connection();
-        if (!conn)
+        const std::unique_ptr<Session> run = loggedIn();
+        if (!run)
             return;
-        Session session(*m_backend, arabic, m_shots, test::currentEngine());
+        Session &session = *run;
         const Desktop &desktop = session.desktop();
-        const QString problem = session.logIn();
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
         STEP(session.openFromMenu(Custody, menu::AssetDetails), "no asset card");
         session.shot(QStringLiteral("AssetCard"));
@@ -539,10 +532,11 @@ private:
         QTest::newRow("en") << false;
         QTest::newRow("ar") << true;
     }
-    // The connection to the engine's database, with m_backend its server; null when the case is
-    // skipped (the engine is not configured here) or failed for the want of a server.
-    db::Connection *connection()
+    // The client of the row's language logged in against the engine's server (m_backend);
+    // null when the case is skipped (the engine is not configured here) or failed.
+    std::unique_ptr<Session> loggedIn()
     {
+        QFETCH(bool, arabic);
         Backend &b = backend(test::currentEngine());
         if (!b.server) {
             if (b.skip)
@@ -552,7 +546,13 @@ private:
             return nullptr;
         }
         m_backend = &b;
-        return &b.database->connection();
+        auto session = std::make_unique<Session>(b, arabic, m_shots, test::currentEngine());
+        const QString problem = session->logIn();
+        if (!problem.isEmpty()) {
+            QTest::qFail(qPrintable(problem), __FILE__, __LINE__);
+            return nullptr;
+        }
+        return session;
     }
 
     // The engine's server, started on the first case of the engine; without a server where the
