@@ -194,14 +194,6 @@ TCashBook::TCashBook(QWidget *parent) : QWidget(parent)
         QMdiSubWindow *sub = area->addSubWindow(this);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->move(34, 31);
-        // Coming back to the book from another screen of the area (a voucher saved and
-        // closed) reads the day again as coming back to the main window does.
-        connect(sub, &QMdiSubWindow::windowStateChanged, this,
-                [this](Qt::WindowStates before, Qt::WindowStates now) {
-                    if (!before.testFlag(Qt::WindowActive) && now.testFlag(Qt::WindowActive)
-                        && m_panel->date() != 0)
-                        load();
-                });
     }
 }
 
@@ -231,7 +223,7 @@ void TCashBook::showCurrent()
 
 bool TCashBook::event(QEvent *event)
 {
-    // Coming back to the main window shows what the voucher screens changed meanwhile.
+    // Coming back to the book shows what the voucher screens changed meanwhile.
     if (event->type() == QEvent::WindowActivate && m_panel->date() != 0)
         load();
     return QWidget::event(event);
