@@ -1,9 +1,9 @@
 // The real norvane-client on a desktop, driven as a user drives it: norvane-server started
-// headless on a test database (SQLite and PostgreSQL) holding a store and an item, then for each
-// language the client on an X display of its own (Xvfb at 1366x768 with openbox): the login
-// typed into its login box, the receiving voucher opened from the side menu, a line entered
-// with the keyboard (the store, F12, a click into the grid, F4, the item, Enter, F12), Esc, Esc,
-// then the stocktaking sheet opened. The voucher and its line must be in the database.
+// headless on a test database (SQLite and PostgreSQL) holding a store, an item and three assets,
+// then for each case and language the client on an X display of its own (Xvfb at 1366x768 with
+// openbox): the login typed into its login box, screens opened from the side menu and driven
+// with the keyboard: a receiving voucher's line, the cash book's days and a cash deposit, the
+// asset card, its assets preview and its Documents page. What was saved must be in the database.
 // Screenshots of each step go to build/screenshots/desktop/.
 //
 // The client is a separate program: each step waits for what the next one needs (the window,
@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -195,7 +194,12 @@ public:
             },
             250);
     }
-    void key(const QString &keys) const { xdotool({QStringLiteral("key"), keys}); }
+    // Keys one after the other, each given time to move the focus before the next.
+    void key(const QString &keys) const
+    {
+        xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150")}
+                + keys.split(u' ', Qt::SkipEmptyParts));
+    }
     void type(const QString &text) const
     {
         xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
@@ -214,7 +218,7 @@ private:
     QString m_problem;
 };
 
-// The server program on a test database of one engine, with the store and the item.
+// The server program on a test database of one engine, with the store, the item and the assets.
 struct Backend {
     std::unique_ptr<test::TestDatabase> database;
     std::unique_ptr<test::ServerRun> server;
@@ -232,10 +236,170 @@ qint64 count(db::Connection &conn, const QString &sql)
 const QString VoucherCount = QStringLiteral("SELECT COUNT(*) FROM Trans_a WHERE Store_id = 1");
 const QString LineCount = QStringLiteral(
     "SELECT COUNT(*) FROM Trans_b WHERE Item_id = 'AB-12X' AND Unit_id = 1 AND Qty = 1");
+const QString DepositCount = QStringLiteral(
+    "SELECT COUNT(*) FROM Vouchers WHERE Trans_type = 3 AND Credits = 250 AND Deleted = 0");
+
+// The side menu's groups and the places of their items, counted from the top.
+enum MenuGroup { Accounting = 2, Items = 6, Custody = 7 };
+namespace menu {
+constexpr int CashDeposit = 1, CashBook = 2;
+constexpr int Receiving = 0, Stocktaking = 2;
+constexpr int AssetDetails = 9;
+} // namespace menu
+
+// The real client of one language on a desktop of its own, logged in against the engine's
+// server; it ends with the session. Every step answers false when what it waits for never came.
+class Session
+{
+public:
+    Session(const Backend &backend, bool arabic, const QString &shots, db::Engine engine)
+        : m_arabic(arabic),
+          m_shots(shots),
+          m_suffix(u'_' + (arabic ? QStringLiteral("ar") : QStringLiteral("en"))
+                   + (engine == db::Engine::PostgreSQL ? QStringLiteral("_postgres") : QString()))
+    {
+        if (!m_desktop.problem().isEmpty())
+            return;
+        test::writeFile(m_home.file(QStringLiteral("norvane-client.ini")),
+                        QStringLiteral("[Global]\nGUI=%1\n[Connection]\nType=1\nHost=127.0.0.1\n"
+                                       "TCP=%2\n")
+                            .arg(arabic ? 1 : 0)
+                            .arg(backend.tcp));
+        QProcessEnvironment env = m_desktop.environment();
+        // On the X display, whatever platform the test run chose for the other tests.
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("NORVANE_HOME"));
+        m_client.setProcessEnvironment(env);
+        m_client.setProcessChannelMode(QProcess::MergedChannels);
+        m_client.setStandardOutputFile(m_home.file(QStringLiteral("client.out")));
+        m_client.start(qEnvironmentVariable("NORVANE_BIN_DIR") + QStringLiteral("/norvane-client"),
+                       {QStringLiteral("--home"), m_home.path()});
+    }
+    ~Session()
+    {
+        if (m_client.state() == QProcess::NotRunning)
+            return;
+        m_client.terminate();
+        if (!m_client.waitForFinished(30000))
+            m_client.kill();
+        m_client.waitForFinished(30000);
+    }
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    const Desktop &desktop() const { return m_desktop; }
+    bool ended() const { return m_client.state() == QProcess::NotRunning; }
+
+    // Empty once the client, logged in as Admin by typing into its login box, shows its main
+    // window with the keyboard focus; else what went wrong.
+    QString logIn()
+    {
+        if (!m_desktop.problem().isEmpty())
+            return m_desktop.problem();
+        if (!m_client.waitForStarted(Patience))
+            return m_client.errorString();
+        const qint64 pid = m_client.processId();
+        // The login box, over the main window, once it holds the keyboard focus.
+        const QSize loginSize(340, 172);
+        QString login;
+        if (!waitUntil([&] {
+                for (const Window &w : m_desktop.windowsOf(pid))
+                    if (w.geometry.size() == loginSize)
+                        login = w.id;
+                return ended() || (!login.isEmpty() && m_desktop.focusOn(login));
+            })
+            || ended())
+            return failure(QStringLiteral("no login box with the keyboard focus"));
+        if (!m_desktop.settled())
+            return failure(QStringLiteral("the screen never settled"));
+        shot(QStringLiteral("Login"));
+        m_desktop.type(QStringLiteral("Admin"));
+        m_desktop.key(QStringLiteral("Tab"));
+        m_desktop.type(QStringLiteral("807"));
+        m_desktop.key(QStringLiteral("Return"));
+
+        // Logged in: the login box is gone, the name kept for the next login, and the main
+        // window, as wide as the screen, holds the focus.
+        const QString settings = m_home.file(QStringLiteral("norvane-client.ini"));
+        if (!waitUntil([&] {
+                if (ended())
+                    return true;
+                QString main;
+                for (const Window &w : m_desktop.windowsOf(pid)) {
+                    if (w.id == login)
+                        return false;
+                    if (w.geometry.width() >= 1000)
+                        main = w.id;
+                }
+                return !main.isEmpty() && test::readFile(settings).contains("User name=Admin")
+                       && m_desktop.focusOn(main);
+            })
+            || ended())
+            return failure(QStringLiteral("no main window with the focus after the login"));
+        if (!m_desktop.settled())
+            return failure(QStringLiteral("the screen never settled"));
+        return QString();
+    }
+
+    // A place given from the left in English; mirrored in Arabic, where the side menu stands on
+    // the right.
+    QPoint at(int x, int y) const { return QPoint(m_arabic ? Screen.width() - x : x, y); }
+    // Saves the screen as <step>_<language>[_postgres].png.
+    void shot(const QString &step) const
+    {
+        m_desktop.saveScreen(m_shots + u'/' + step + m_suffix + QStringLiteral(".png"));
+    }
+    // What went wrong, with a picture of the screen and what the client printed.
+    QString failure(const QString &what) const
+    {
+        shot(QStringLiteral("Failure_") + QLatin1StringView(QTest::currentTestFunction()));
+        return what + (ended() ? QStringLiteral(" (the client ended)") : QString())
+               + QStringLiteral("; the client printed:\n")
+               + QString::fromUtf8(test::readFile(m_home.file(QStringLiteral("client.out"))));
+    }
+    // Input that brings something up, and the wait until it is drawn in full.
+    bool then(const std::function<void()> &input) const
+    {
+        const QByteArray before = m_desktop.grab();
+        input();
+        return m_desktop.changedAndSettled(before) && !ended();
+    }
+    bool keyThen(const QString &keys) const
+    {
+        return then([&] { m_desktop.key(keys); });
+    }
+    // A screen opened from the side menu: the group's button, then the item's.
+    bool openFromMenu(MenuGroup group, int item) const
+    {
+        return then([&] { m_desktop.click(at(83, 439 - (Items - group) * 52)); })
+               && then([&] { m_desktop.click(at(269, 107 + item * 37)); });
+    }
+    // Waits until the statement counts more than `before` rows.
+    bool rowsGrow(db::Connection &conn, const QString &sql, qint64 before) const
+    {
+        return waitUntil([&] { return ended() || count(conn, sql) > before; }) && !ended()
+               && m_desktop.settled();
+    }
+
+private:
+    bool m_arabic;
+    QString m_shots;
+    QString m_suffix;
+    Desktop m_desktop;
+    test::TestHome m_home;
+    QProcess m_client;
+};
 
 } // namespace realclient
 
 using namespace realclient;
+
+// A step that did not come about fails the case with what the user would have seen.
+#define STEP(ok, what)                                                                             \
+    do {                                                                                           \
+        if (!(ok))                                                                                 \
+            QFAIL(qPrintable(session.failure(QStringLiteral(what))));                              \
+    } while (false)
 
 class tst_realclient : public QObject
 {
@@ -251,168 +415,146 @@ private slots:
     }
     void cleanupTestCase() { m_backends.clear(); }
 
-    void receivingLineFromTheKeyboard_data()
-    {
-        QTest::addColumn<bool>("arabic");
-        QTest::newRow("en") << false;
-        QTest::newRow("ar") << true;
-    }
+    // The receiving voucher: a line entered with the keyboard (the store, F12, a click into
+    // the grid, F4, the item, Enter, F12), Esc, Esc, then the stocktaking sheet opened.
+    void receivingLineFromTheKeyboard_data() { addLanguageRows(); }
     void receivingLineFromTheKeyboard()
     {
-        QFETCH(bool, arabic);
-        const db::Engine engine = test::currentEngine();
-        Backend *backend = &this->backend(engine);
-        if (!backend->server && backend->skip)
-            QSKIP(qPrintable(backend->problem));
-        QVERIFY2(backend->server, qPrintable(backend->problem));
-        db::Connection &conn = backend->database->connection();
-        const qint64 vouchers = count(conn, VoucherCount);
-        const qint64 lines = count(conn, LineCount);
-        const QString lang = arabic ? QStringLiteral("ar") : QStringLiteral("en");
-        const QString suffix =
-            u'_' + lang
-            + (engine == db::Engine::PostgreSQL ? QStringLiteral("_postgres") : QString());
-        // The side menu stands on the left in English and on the right in Arabic.
-        const auto at = [arabic](int x, int y) {
-            return QPoint(arabic ? Screen.width() - x : x, y);
-        };
+        const std::unique_ptr<Session> run = loggedIn();
+        if (!run)
+            return;
+        Session &session = *run;
+        const Desktop &desktop = session.desktop();
+        db::Connection *conn = &m_backend->database->connection();
+        const qint64 vouchers = count(*conn, VoucherCount);
+        const qint64 lines = count(*conn, LineCount);
+        session.shot(QStringLiteral("MainWindow"));
 
-        Desktop desktop;
-        QVERIFY2(desktop.problem().isEmpty(), qPrintable(desktop.problem()));
-        const auto shot = [&](const QString &step) {
-            desktop.saveScreen(m_shots + u'/' + step + suffix + QStringLiteral(".png"));
-        };
-
-        test::TestHome home;
-        test::writeFile(home.file(QStringLiteral("norvane-client.ini")),
-                        QStringLiteral("[Global]\nGUI=%1\n[Connection]\nType=1\nHost=127.0.0.1\n"
-                                       "TCP=%2\n")
-                            .arg(arabic ? 1 : 0)
-                            .arg(backend->tcp));
-        QProcess client;
-        QProcessEnvironment env = desktop.environment();
-        // On the X display, whatever platform the test run chose for the other tests.
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.remove(QStringLiteral("NORVANE_HOME"));
-        client.setProcessEnvironment(env);
-        client.setProcessChannelMode(QProcess::MergedChannels);
-        client.setStandardOutputFile(home.file(QStringLiteral("client.out")));
-        client.start(qEnvironmentVariable("NORVANE_BIN_DIR") + QStringLiteral("/norvane-client"),
-                     {QStringLiteral("--home"), home.path()});
-        QVERIFY2(client.waitForStarted(Patience), qPrintable(client.errorString()));
-        const qint64 pid = client.processId();
-        const auto ended = [&] { return client.state() == QProcess::NotRunning; };
-        // What went wrong, with a picture of the screen and what the client printed.
-        const auto failure = [&](const QString &what) {
-            shot(QStringLiteral("Failure"));
-            return what + (ended() ? QStringLiteral(" (the client ended)") : QString())
-                   + QStringLiteral("; the client printed:\n")
-                   + QString::fromUtf8(test::readFile(home.file(QStringLiteral("client.out"))));
-        };
-        // A step that did not come about fails the case with what the user would have seen.
-#define STEP(ok, what)                                                                             \
-    do {                                                                                           \
-        if (!(ok))                                                                                 \
-            QFAIL(qPrintable(failure(QStringLiteral(what))));                                      \
-    } while (false)
-        const auto endClient = qScopeGuard([&] {
-            client.terminate();
-            if (!client.waitForFinished(30000))
-                client.kill();
-            client.waitForFinished(30000);
-        });
-
-        // The login box, over the main window, once it holds the keyboard focus.
-        const QSize loginSize(340, 172);
-        QString login;
-        STEP(waitUntil([&] {
-                 for (const Window &w : desktop.windowsOf(pid))
-                     if (w.geometry.size() == loginSize)
-                         login = w.id;
-                 return ended() || (!login.isEmpty() && desktop.focusOn(login));
-             }) && !ended(),
-             "no login box with the keyboard focus");
-        STEP(desktop.settled(), "the screen never settled");
-        shot(QStringLiteral("Login"));
-        desktop.type(QStringLiteral("Admin"));
-        desktop.key(QStringLiteral("Tab"));
-        desktop.type(QStringLiteral("807"));
-        desktop.key(QStringLiteral("Return"));
-
-        // Logged in: the login box is gone, the name kept for the next login, and the main
-        // window, as wide as the screen, holds the focus.
-        const QString settings = home.file(QStringLiteral("norvane-client.ini"));
-        STEP(waitUntil([&] {
-                 if (ended())
-                     return true;
-                 QString main;
-                 for (const Window &w : desktop.windowsOf(pid)) {
-                     if (w.id == login)
-                         return false;
-                     if (w.geometry.width() >= 1000)
-                         main = w.id;
-                 }
-                 return !main.isEmpty() && test::readFile(settings).contains("User name=Admin")
-                        && desktop.focusOn(main);
-             }) && !ended(),
-             "no main window with the focus after the login");
-        STEP(desktop.settled(), "the screen never settled");
-        shot(QStringLiteral("MainWindow"));
-
-        // Input that brings something up, and the wait until it is drawn in full.
-        const auto then = [&](const std::function<void()> &input) {
-            const QByteArray before = desktop.grab();
-            input();
-            return desktop.changedAndSettled(before);
-        };
-        // The items group of the side menu, then the receiving voucher from it.
-        STEP(then([&] { desktop.click(at(83, 439)); }), "no items menu");
-        shot(QStringLiteral("ItemsMenu"));
-        STEP(then([&] { desktop.click(at(269, 107)); }), "no receiving voucher");
-        shot(QStringLiteral("ReceivingVoucher"));
+        STEP(session.then([&] { desktop.click(session.at(83, 439)); }), "no items menu");
+        session.shot(QStringLiteral("ItemsMenu"));
+        STEP(session.then([&] { desktop.click(session.at(269, 107)); }), "no receiving voucher");
+        session.shot(QStringLiteral("ReceivingVoucher"));
 
         // The header: store 1 typed where the focus stands, saved with F12.
         desktop.type(QStringLiteral("1"));
         desktop.key(QStringLiteral("F12"));
-        STEP(waitUntil([&] { return ended() || count(conn, VoucherCount) > vouchers; })
-                 && !ended(),
-             "the voucher's header was not saved");
-        STEP(desktop.settled(), "the screen never settled");
+        STEP(session.rowsGrow(*conn, VoucherCount, vouchers), "the voucher's header was not saved");
 
         // The line: a click into the grid, F4, the item typed, Enter, F12.
-        desktop.click(at(540, 440));
-        STEP(then([&] { desktop.key(QStringLiteral("F4")); }), "F4 brought no new line");
-        STEP(then([&] {
+        desktop.click(session.at(540, 440));
+        STEP(session.keyThen(QStringLiteral("F4")), "F4 brought no new line");
+        STEP(session.then([&] {
                  desktop.type(QStringLiteral("AB-12X"));
                  desktop.key(QStringLiteral("Return"));
              }),
              "the item typed was not taken");
         desktop.key(QStringLiteral("F12"));
-        STEP(waitUntil([&] { return ended() || count(conn, LineCount) > lines; }) && !ended(),
-             "the line was not saved");
-        STEP(desktop.settled(), "the screen never settled");
-        shot(QStringLiteral("ReceivingLine"));
+        STEP(session.rowsGrow(*conn, LineCount, lines), "the line was not saved");
+        session.shot(QStringLiteral("ReceivingLine"));
 
         // Esc, Esc: the voucher closes and the client goes on.
-        STEP(then([&] {
-                 desktop.key(QStringLiteral("Escape"));
-                 desktop.key(QStringLiteral("Escape"));
-             }) && !ended(),
-             "Esc did not close the voucher");
-        shot(QStringLiteral("AfterEsc"));
+        STEP(session.keyThen(QStringLiteral("Escape Escape")), "Esc did not close the voucher");
+        session.shot(QStringLiteral("AfterEsc"));
 
         // The stocktaking sheet from the same group, for its picture.
-        STEP(then([&] { desktop.click(at(83, 439)); }), "no items menu");
-        STEP(then([&] { desktop.click(at(269, 181)); }), "no stocktaking sheet");
-        shot(QStringLiteral("StocktakingSheet"));
+        STEP(session.openFromMenu(Items, menu::Stocktaking), "no stocktaking sheet");
+        session.shot(QStringLiteral("StocktakingSheet"));
 
         // One voucher and one line more, as typed.
-        QCOMPARE(count(conn, VoucherCount), vouchers + 1);
-        QCOMPARE(count(conn, LineCount), lines + 1);
-#undef STEP
+        QCOMPARE(count(*conn, VoucherCount), vouchers + 1);
+        QCOMPARE(count(*conn, LineCount), lines + 1);
+    }
+
+    // The cash book from the Accounting group: a day back with "-" and forward again with
+    // "+"; then, with the book open, a cash deposit from the same group typed and saved with
+    // F12; Esc closes it and the book, active again, reads the day again.
+    void cashBookAndDeposit_data() { addLanguageRows(); }
+    void cashBookAndDeposit()
+    {
+        const std::unique_ptr<Session> run = loggedIn();
+        if (!run)
+            return;
+        Session &session = *run;
+        const Desktop &desktop = session.desktop();
+        db::Connection *conn = &m_backend->database->connection();
+        const qint64 deposits = count(*conn, DepositCount);
+
+        STEP(session.openFromMenu(Accounting, menu::CashBook), "no cash book");
+        session.shot(QStringLiteral("CashBook"));
+        STEP(session.keyThen(QStringLiteral("minus")), "\"-\" did not move to the day before");
+        session.shot(QStringLiteral("CashBookPriorDay"));
+        STEP(session.keyThen(QStringLiteral("plus")), "\"+\" did not move to the day after");
+
+        STEP(session.openFromMenu(Accounting, menu::CashDeposit), "no cash deposit");
+        session.shot(QStringLiteral("CashDeposit"));
+        // The new voucher opens at its number: Tab passes the date and its button to the amount.
+        desktop.key(QStringLiteral("Tab Tab Tab"));
+        desktop.type(QStringLiteral("250"));
+        desktop.key(QStringLiteral("F12"));
+        STEP(session.rowsGrow(*conn, DepositCount, deposits), "the deposit was not saved");
+        session.shot(QStringLiteral("CashDepositSaved"));
+        STEP(session.keyThen(QStringLiteral("Escape")), "Esc did not close the deposit");
+        session.shot(QStringLiteral("CashBookWithDeposit"));
+        QCOMPARE(count(*conn, DepositCount), deposits + 1);
+    }
+
+    // The asset card from the Custody group; F3 opens the assets preview, where a part of a
+    // name typed and F3 find the assets; Esc closes the preview, and Ctrl+Tab goes through the
+    // card's pages to its Documents.
+    void assetsPreviewAndDocuments_data() { addLanguageRows(); }
+    void assetsPreviewAndDocuments()
+    {
+        const std::unique_ptr<Session> run = loggedIn();
+        if (!run)
+            return;
+        Session &session = *run;
+        const Desktop &desktop = session.desktop();
+
+        STEP(session.openFromMenu(Custody, menu::AssetDetails), "no asset card");
+        session.shot(QStringLiteral("AssetCard"));
+        STEP(session.keyThen(QStringLiteral("F3")), "F3 did not open the assets preview");
+        session.shot(QStringLiteral("AssetsPreview"));
+        desktop.key(QStringLiteral("Tab"));
+        desktop.type(QStringLiteral("Lap"));
+        STEP(session.keyThen(QStringLiteral("F3")), "F3 found nothing");
+        session.shot(QStringLiteral("AssetsPreviewFound"));
+        STEP(session.keyThen(QStringLiteral("Escape")), "Esc did not close the preview");
+        // From the purchase page: Depreciation, then Documents.
+        STEP(session.keyThen(QStringLiteral("ctrl+Tab")), "Ctrl+Tab did not turn the page");
+        STEP(session.keyThen(QStringLiteral("ctrl+Tab")), "Ctrl+Tab did not turn the page");
+        session.shot(QStringLiteral("AssetDocuments"));
     }
 
 private:
+    static void addLanguageRows()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::newRow("en") << false;
+        QTest::newRow("ar") << true;
+    }
+    // The client of the row's language logged in against the engine's server (m_backend);
+    // null when the case is skipped (the engine is not configured here) or failed.
+    std::unique_ptr<Session> loggedIn()
+    {
+        QFETCH(bool, arabic);
+        Backend &b = backend(test::currentEngine());
+        if (!b.server) {
+            if (b.skip)
+                QTest::qSkip(qPrintable(b.problem), __FILE__, __LINE__);
+            else
+                QTest::qFail(qPrintable(b.problem), __FILE__, __LINE__);
+            return nullptr;
+        }
+        m_backend = &b;
+        auto session = std::make_unique<Session>(b, arabic, m_shots, test::currentEngine());
+        const QString problem = session->logIn();
+        if (!problem.isEmpty()) {
+            QTest::qFail(qPrintable(problem), __FILE__, __LINE__);
+            return nullptr;
+        }
+        return session;
+    }
+
     // The engine's server, started on the first case of the engine; without a server where the
     // engine is not configured here or the server cannot be had.
     Backend &backend(db::Engine engine)
@@ -452,13 +594,27 @@ private:
                   {QStringLiteral("ودجت")});
         conn.exec(QStringLiteral("INSERT INTO Items_units (Item_id, Unit_id, Qty, Cost, Price) "
                                  "VALUES ('AB-12X', 1, 1, 0, 0), ('AB-12X', 2, 12, 0, 0)"));
+        // A location holding two assets whose names share "Lap", and a third.
+        conn.exec(QStringLiteral("INSERT INTO L04 (Item_id, Name_a, Name_e, Parent_id) "
+                                 "VALUES (1, ?, 'Head office', 0)"),
+                  {QStringLiteral("الإدارة")});
+        conn.exec(QStringLiteral(
+            "INSERT INTO Assets (Asset_id, Asset_name, Location_id, Class_id, Qty, Value_start, "
+            "Value_salvage, Life_count, Life_unit, Dep_method, Dep_date, Status_id, Locked, "
+            "Purchase_date, User_id, Serial_id, Remarks) VALUES "
+            "(1, 'Laptop', 1, 0, 1, 1000, 100, 4, 3, 1, 20240101, 0, 0, 20240105, 2, 'SN-1', ''), "
+            "(2, 'Printer', 1, 0, 1, 500, 0, 2, 3, 1, 20240101, 0, 0, 20240210, 2, 'SN-2', ''), "
+            "(3, 'Laptop bag', 1, 0, 1, 50, 0, 1, 3, 1, 20240101, 0, 0, 20240301, 2, 'SN-3', '')"));
         b.server = std::move(server);
         return b;
     }
 
     QString m_shots;
     std::map<db::Engine, Backend> m_backends;
+    Backend *m_backend = nullptr;
 };
+
+#undef STEP
 
 // Skipped (exit 77) where the desktop tools are missing.
 int main(int argc, char *argv[])
@@ -469,6 +625,10 @@ int main(int argc, char *argv[])
             return 77;
         }
     }
+    // Each step waits as long as a loaded machine needs; a function's rows (two engines, two
+    // languages) may together pass QtTest's five minutes.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", "1500000");
     QCoreApplication app(argc, argv);
     tst_realclient test;
     return QTest::qExec(&test, argc, argv);

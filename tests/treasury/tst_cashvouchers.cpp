@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QtTest>
 
@@ -293,8 +294,8 @@ private slots:
         shared::SetupData().Show_Del_Document = true;
         test::PromptRecorder prompts;
         prompts.answerYes = true;
-        auto *in = TCashDeposit::CreateForm(nullptr, 0);
-        const auto closeIn = qScopeGuard([in] { delete in; });
+        QPointer<TCashDeposit> in = TCashDeposit::CreateForm(nullptr, 0);
+        const auto closeIn = qScopeGuard([in] { delete in.data(); });
         in->show();
         QVERIFY(saveNew(in->voucher(), 250));
         QCoreApplication::processEvents();
@@ -326,6 +327,11 @@ private slots:
         QCOMPARE(in->Menu->actions().size(), 4);
         QVERIFY(!in->mVID->isVisible());
         QVERIFY2(prompts.boxTexts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+
+        // Esc while browsing closes the window, whose list the screen's model owns.
+        in->activateWindow();
+        QTest::keyClick(in->box(QStringLiteral("xCredits")), Qt::Key_Escape);
+        QTRY_VERIFY(in.isNull());
     }
 };
 

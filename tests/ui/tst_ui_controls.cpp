@@ -349,6 +349,42 @@ private slots:
         QCOMPARE(clicked.count(), clicks);
     }
 
+    // "+" typed on the main keys comes with Shift, on the numeric pad without: both answer the
+    // hot key "+"; Shift with a letter stays another key.
+    void hotKeySignsTypedWithShift_data()
+    {
+        QTest::addColumn<int>("hotKey");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("plus, main keys") << int(Qt::Key_Plus) << int(Qt::Key_Plus)
+                                         << int(Qt::ShiftModifier) << 1;
+        QTest::newRow("plus, numeric pad") << int(Qt::Key_Plus) << int(Qt::Key_Plus)
+                                           << int(Qt::KeypadModifier) << 1;
+        QTest::newRow("minus") << int(Qt::Key_Minus) << int(Qt::Key_Minus) << 0 << 1;
+        QTest::newRow("ctrl plus") << int(Qt::Key_Plus) << int(Qt::Key_Plus)
+                                   << int(Qt::ShiftModifier | Qt::ControlModifier) << 0;
+        QTest::newRow("shift letter") << int(Qt::Key_D) << int(Qt::Key_D)
+                                      << int(Qt::ShiftModifier) << 0;
+    }
+    void hotKeySignsTypedWithShift()
+    {
+        QFETCH(int, hotKey);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, clicks);
+        KeyForm form;
+        auto *edit = new n47::Tk47Edit(&form);
+        auto *b = new n47::Tk47SpeedButton(&form);
+        b->move(0, 40);
+        b->setHotKey(QKeySequence(hotKey));
+        QSignalSpy clicked(b, &QAbstractButton::clicked);
+        activate(&form);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(clicked.count(), clicks);
+    }
+
     void hotKeyHintAndHandlersOfFreedButtons()
     {
         KeyForm form;

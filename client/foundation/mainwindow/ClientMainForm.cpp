@@ -19,10 +19,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHash>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QProgressBar>
 #include <QScreen>
@@ -30,6 +32,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace norvane::mainwindow {
@@ -97,6 +100,21 @@ protected:
         } catch (...) {
             // A picture that cannot be painted leaves the plain background.
         }
+    }
+
+    // Ctrl+Tab and Ctrl+Shift+Tab turn the pages of a screen that has pages, whose own keys
+    // then see them; elsewhere they go through the area's windows.
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const QMdiSubWindow *active = activeSubWindow();
+            if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+                && (key->modifiers() & Qt::ControlModifier) && active && active->widget()
+                && active->widget()->findChild<QTabWidget *>())
+                return false;
+        }
+        return QMdiArea::eventFilter(object, event);
     }
 
 private:

@@ -350,6 +350,20 @@ QWidget *MasterCard::buildPages(const QList<CardBox> &boxes)
         pages << own.name;
     }
     titlePages();
+    // Ctrl+Tab and Ctrl+Shift+Tab turn the pages from anywhere in the card, as a tab widget
+    // does for its own focus: in the side list or a box of the top the focus is outside it.
+    ui::addFormKeyHandler(m_pages, [this](QKeyEvent *e) {
+        const Qt::KeyboardModifiers mods =
+            e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        const bool next = e->key() == Qt::Key_Tab && mods == Qt::ControlModifier;
+        const bool prior = (e->key() == Qt::Key_Backtab || e->key() == Qt::Key_Tab)
+                           && mods == (Qt::ControlModifier | Qt::ShiftModifier);
+        if ((!next && !prior) || m_pages->count() < 2)
+            return false;
+        const int count = m_pages->count();
+        m_pages->setCurrentIndex((m_pages->currentIndex() + (next ? 1 : count - 1)) % count);
+        return true;
+    });
     if (const qsizetype first = pages.indexOf(screen().firstPage); first >= 0)
         m_pages->setCurrentIndex(int(first));
     column->addWidget(m_pages, 1);

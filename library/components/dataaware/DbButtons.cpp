@@ -9,6 +9,22 @@
 
 namespace n47 {
 
+namespace {
+
+// The first of the object and its owners that is a window, or the screen a main window's
+// sub-window holds (never the main window itself); null when there is none.
+QWidget *formOf(QObject *o)
+{
+    for (; o; o = o->parent()) {
+        if (auto *w = qobject_cast<QWidget *>(o);
+            w && (w->isWindow() || qobject_cast<QMdiSubWindow *>(w->parentWidget())))
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 using norvane::data::DataError;
 using norvane::data::DataSetState;
 
@@ -111,13 +127,9 @@ void DbActionCore::Click()
         case atCloseForm:
             // The form that owns the data source, which need not be the button's: a window,
             // or the screen a main window's sub-window holds (never the main window itself).
-            for (QObject *o = m_link.DataSource(); o; o = o->parent()) {
-                if (auto *w = qobject_cast<QWidget *>(o);
-                    w && (w->isWindow() || qobject_cast<QMdiSubWindow *>(w->parentWidget()))) {
-                    w->close();
-                    break;
-                }
-            }
+            // A data source that no widget owns (a screen's model) closes the button's form.
+            if (QWidget *form = formOf(m_link.DataSource()); form || (form = formOf(m_button)))
+                form->close();
             break;
         case atFirst:
             if (ds)

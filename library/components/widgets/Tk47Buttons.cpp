@@ -85,7 +85,18 @@ bool BiButton::matchesHotKey(const QKeyEvent *event) const
 {
     if (m_hotKey.isEmpty() || event->key() == 0 || event->key() == Qt::Key_unknown)
         return false;
-    return norvane::ui::keyCombination(event) == m_hotKey[0];
+    const QKeyCombination pressed = norvane::ui::keyCombination(event);
+    if (pressed == m_hotKey[0])
+        return true;
+    // A sign that the main keys give only with Shift ("+", "*") answers its key without Shift
+    // as the numeric pad's does; letters and digits keep Shift apart.
+    const int key = pressed.key();
+    const bool sign = key > Qt::Key_Space && key <= Qt::Key_AsciiTilde
+                      && !(key >= Qt::Key_0 && key <= Qt::Key_9)
+                      && !(key >= Qt::Key_A && key <= Qt::Key_Z);
+    return sign && (pressed.keyboardModifiers() & Qt::ShiftModifier)
+           && QKeyCombination(pressed.keyboardModifiers() & ~Qt::ShiftModifier, pressed.key())
+                  == m_hotKey[0];
 }
 
 void BiButton::act()
