@@ -7,6 +7,7 @@
 #include "client/foundation/access/CommandOpeners.h"
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/ui/ClientUtilities.h"
 #include "client/treasury/custody/CashBookCustody.h"
 #include "client/treasury/custody/CustodyPrints.h"
 #include "client/reports/templates/TemplateInstall.h"
@@ -24,6 +25,8 @@
 #include "tests/ui/UiTestSupport.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QtTest>
@@ -534,6 +537,35 @@ private slots:
 
     // The command opens the book once, a second call brings it forward; Find opens the
     // preview; without the Open right nothing happens.
+    // Coming back to the book from another window of the main area reads the day again: what
+    // a voucher screen changed meanwhile shows.
+    void comingBackReloads()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        QMdiArea area;
+        area.resize(1200, 700);
+        area.show();
+        clientui::SetMainMdiArea(&area);
+        const auto unset = qScopeGuard([] { clientui::SetMainMdiArea(nullptr); });
+        auto *book = new TCashBookCustody;
+        book->show();
+        QMdiSubWindow *bookWindow = area.subWindowList().constLast();
+        QMdiSubWindow *other = area.addSubWindow(new QWidget);
+        other->show();
+        area.setActiveSubWindow(other);
+        QCoreApplication::processEvents();
+        server.db.connection().exec(QStringLiteral(
+            "UPDATE cVouchers SET Remarks = 'changed' WHERE Voucher_type = 0 AND Voucher_id = 1"));
+        go(*book, 0, 1);
+        QCOMPARE(book->Remarks->text(), QStringLiteral("first collect"));
+        area.setActiveSubWindow(bookWindow);
+        QCoreApplication::processEvents();
+        go(*book, 0, 1);
+        QCOMPARE(book->Remarks->text(), QStringLiteral("changed"));
+        area.closeAllSubWindows();
+    }
+
     void opener()
     {
         NV_SHARED_SERVER(server, m_servers);

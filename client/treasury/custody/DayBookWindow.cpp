@@ -68,6 +68,14 @@ void DayBookWindow::finish(data::DataSource *source, std::initializer_list<DayCo
         QMdiSubWindow *sub = area->addSubWindow(this);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->move(34, 31);
+        // Coming back to the book from another window of the area (a voucher screen just
+        // closed or left) counts as coming back too.
+        connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates before, Qt::WindowStates now) {
+                    if (!before.testFlag(Qt::WindowActive) && now.testFlag(Qt::WindowActive)
+                        && m_panel->date() != 0)
+                        load();
+                });
     }
 }
 
