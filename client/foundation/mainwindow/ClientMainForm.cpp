@@ -464,6 +464,10 @@ void TClientMainForm::FormBeforeOpen()
 
 void TClientMainForm::ShowMaximizedWindow()
 {
+    // A shown window that counts itself maximised may have been placed since: the state is
+    // dropped first so that setting it reaches the window system again.
+    if (isVisible())
+        setWindowState(windowState() & ~Qt::WindowMaximized);
     showMaximized();
     setWindowState(windowState() | Qt::WindowMaximized);
 }

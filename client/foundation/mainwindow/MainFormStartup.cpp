@@ -78,9 +78,10 @@ StartupResult TClientMainForm::RunStartup()
         if (theme::TFormData *formData = theme::FormData())
             formData->UpdateSkinFolder();
     }
-    // Shown again so that it repaints with the skin and the user's settings.
-    hide();
+    // Painted again with the skin and the user's settings. It is not hidden and shown again:
+    // a window manager still taking back the hidden window can miss the new one's maximising.
     ShowMaximizedWindow();
+    update();
     SetStatusText(Fx->GetBiMsg(MainMsg::ServerConnected), 0);
     shared::InitFormatSettings();
     shared::SetupData().ShowDesign = true;
