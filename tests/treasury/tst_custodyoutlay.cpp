@@ -372,6 +372,38 @@ private slots:
         }
     }
 
+    // Opened without an employee, the expense outlay's dates are typed too, each calendar's
+    // box giving the other the same day; opened with one, or the outlay, they are picked only.
+    void typedDates()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        for (const int kind : {0, 1, 2}) {
+            QPointer<QWidget> opened = kind == 0   ? OpenCustodyExpenseOutlay(0, Currency())
+                                       : kind == 1 ? OpenCustodyExpenseOutlay(0, Currency::fromUnits(7))
+                                                   : OpenCustodyOutlayVoucher(0, Currency());
+            auto *window = qobject_cast<MoneyVoucherScreen *>(opened.data());
+            QVERIFY(window);
+            const auto close = qScopeGuard([window] { delete window; });
+            for (const QString name : {QStringLiteral("xVoucher_date"), QStringLiteral("xVoucher_dateH")}) {
+                auto *box = qobject_cast<QLineEdit *>(window->box(name));
+                QVERIFY2(box, qPrintable(name));
+                QCOMPARE(box->isReadOnly(), kind != 0);
+            }
+            if (kind != 0)
+                continue;
+            MoneyVoucherModel &v = window->voucher();
+            v.field(QStringLiteral("Voucher_date"))->setText(QStringLiteral("2024-01-14"));
+            QCOMPARE(v.field(QStringLiteral("Voucher_dateH"))->asInteger(),
+                     n47::ConvertDate(20240114));
+            v.field(QStringLiteral("Voucher_dateH"))->setText(
+                QString::number(n47::ConvertDate(20240113)));
+            QCOMPARE(v.field(QStringLiteral("Voucher_date"))->asInteger(), 20240113);
+        }
+        QCOMPARE(prompts.boxTexts(), QStringList());
+    }
+
     // An adjustment moves the employee only; both amounts or neither, or a negative one, is
     // refused.
     void adjustment_data()

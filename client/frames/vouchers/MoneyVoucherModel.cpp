@@ -218,6 +218,8 @@ void MoneyVoucherModel::wireEvents()
             if (!m_quiet)
                 emit moved();
         };
+        if (m_type.columns.hijriTwins)
+            keepDateTwins(db);
         emit opened();
     };
 }
@@ -560,6 +562,29 @@ void MoneyVoucherModel::setHintedDate(const QString &hint, int date)
     gregorian->setAsInteger(hijri ? converted : date);
     if (twin)
         twin->setAsInteger(hijri ? date : converted);
+}
+
+// A date typed into either box of a Hijri pair gives the other box the same day.
+void MoneyVoucherModel::keepDateTwins(DataSet &db)
+{
+    Field *gregorian = db.findField(m_type.columns.date);
+    Field *hijri = db.findField(QString(m_type.columns.date + u'H'));
+    if (!gregorian || !hijri)
+        return;
+    const auto follow = [this](Field *other) {
+        return [this, other](Field &typed) {
+            if (m_settingTwin || typed.isNull())
+                return;
+            const int twin = n47::SwapCalendarDate(typed.asInteger());
+            if (twin == 0 || other->asInteger() == twin)
+                return;
+            m_settingTwin = true;
+            const auto done = qScopeGuard([this] { m_settingTwin = false; });
+            other->setAsInteger(twin);
+        };
+    };
+    gregorian->onChange = follow(hijri);
+    hijri->onChange = follow(gregorian);
 }
 
 void MoneyVoucherModel::setTime(int hhmm)

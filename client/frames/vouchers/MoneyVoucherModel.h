@@ -165,6 +165,8 @@ signals:
 
 private:
     const clientui::ScreenTexts &screenTexts() const;
+    void keepDateTwins(data::DataSet &db);
+    bool m_settingTwin = false;
     void openLists();
     void addLookupFields();
     void wireEvents();

@@ -508,6 +508,12 @@ void MoneyVoucherScreen::setPartyTypeable(bool typeable)
     markReadOnly();
 }
 
+void MoneyVoucherScreen::setDatesTypeable(bool typeable)
+{
+    m_datesTypeable = typeable;
+    markReadOnly();
+}
+
 void MoneyVoucherScreen::setTitleMessage(int id)
 {
     const auto &texts = clientui::ScreenTexts::of(m_model->screenKey());
@@ -533,8 +539,9 @@ void MoneyVoucherScreen::markReadOnly()
         mark(type.partyBoxes.value(0), !m_partyTypeable);
     if (type.columns.hijriTwins) {
         for (const QString &date : {type.columns.date, QStringLiteral("Check_date")}) {
-            mark(date, true);
-            mark(date + u'H', true);
+            const bool fixed = !(m_datesTypeable && date == type.columns.date);
+            mark(date, fixed);
+            mark(date + u'H', fixed);
         }
     }
 }

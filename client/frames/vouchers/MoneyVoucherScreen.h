@@ -60,6 +60,8 @@ public:
     QWidget *box(const QString &name) const { return m_boxes.value(name.toLower()); }
     // The party's number box (of a type with partyBoxes) is typed as well as picked.
     void setPartyTypeable(bool typeable);
+    // The voucher's date boxes (both calendars) are typed as well as picked.
+    void setDatesTypeable(bool typeable);
     // The window's title: the screen's message of that number, in each language.
     void setTitleMessage(int id);
     // The window's title in each language; it follows a language switch.
@@ -101,6 +103,7 @@ private:
     std::unique_ptr<MoneyVoucherModel> m_model;
     int m_requested = 0;
     bool m_partyTypeable = false;
+    bool m_datesTypeable = false;
     bool m_showing = false; // the time box shows the voucher's time: no edit
     QHash<int, n47::TsDBSpeedButtonMod *> m_buttons;
     QHash<QString, QWidget *> m_boxes; // lower-case names

@@ -60,6 +60,8 @@ TVoucherExpenceOutlay::TVoucherExpenceOutlay(int VoucherId, Currency EmpId, QWid
 {
     const auto &texts = clientui::ScreenTexts::of(TextsKey);
     setUpCustodyWindow(*this, texts.captionA(), texts.captionE(), EmpId);
+    // Opened without an employee, its dates are typed too.
+    setDatesTypeable(EmpId <= Currency());
 }
 
 QWidget *OpenCustodyExpenseOutlay(int VoucherId, Currency EmpId)
