@@ -426,3 +426,5 @@ QString AttachedDocuments::copyOut(const QString &folder)
 }
 
 } // namespace norvane::custody
+
+#include "moc_AttachedDocuments.cpp"

@@ -183,3 +183,5 @@ void AttachedDocumentsPanel::copyDoc()
 }
 
 } // namespace norvane::custody
+
+#include "moc_AttachedDocumentsPanel.cpp"

@@ -223,3 +223,5 @@ void installCustodyInOpener()
 }
 
 } // namespace norvane::custody
+
+#include "moc_CustodyIn.cpp"

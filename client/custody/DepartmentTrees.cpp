@@ -150,3 +150,5 @@ void installDepartmentTrees()
 }
 
 } // namespace norvane::custody
+
+#include "moc_DepartmentTrees.cpp"

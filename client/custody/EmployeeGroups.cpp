@@ -274,3 +274,5 @@ void GroupEditModel::leaveAll()
 }
 
 } // namespace norvane::custody
+
+#include "moc_EmployeeGroups.cpp"

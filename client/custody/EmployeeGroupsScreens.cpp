@@ -330,3 +330,5 @@ TGroupEdit::~TGroupEdit()
 }
 
 } // namespace norvane::custody
+
+#include "moc_EmployeeGroupsScreens.cpp"

@@ -164,3 +164,5 @@ void ItemListsModel::deleteItem()
 }
 
 } // namespace norvane::custody
+
+#include "moc_ProgramLists.cpp"

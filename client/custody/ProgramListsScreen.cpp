@@ -118,3 +118,5 @@ TItemListsScreen::~TItemListsScreen()
 }
 
 } // namespace norvane::custody
+
+#include "moc_ProgramListsScreen.cpp"

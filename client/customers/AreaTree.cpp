@@ -330,3 +330,5 @@ TAreaTree *openAreaTree()
 }
 
 } // namespace norvane::customers
+
+#include "moc_AreaTree.cpp"

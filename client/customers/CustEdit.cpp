@@ -120,3 +120,5 @@ frames::card::MasterCard *openCustEdit(Currency custId)
 }
 
 } // namespace norvane::customers
+
+#include "moc_CustEdit.cpp"

@@ -88,3 +88,5 @@ Currency EditCustomer()
 }
 
 } // namespace norvane::customers
+
+#include "moc_CustNew.cpp"

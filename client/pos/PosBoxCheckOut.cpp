@@ -327,3 +327,5 @@ void registerPosBoxCheckOut()
 }
 
 } // namespace norvane::pos
+
+#include "moc_PosBoxCheckOut.cpp"

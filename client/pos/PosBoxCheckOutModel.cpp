@@ -239,3 +239,5 @@ void PosBoxCheckOutModel::print()
 }
 
 } // namespace norvane::pos
+
+#include "moc_PosBoxCheckOutModel.cpp"

@@ -163,3 +163,5 @@ void registerPosCashVouchers()
 }
 
 } // namespace norvane::pos
+
+#include "moc_PosCashVouchers.cpp"

@@ -305,3 +305,5 @@ void TPosInvoice::showTillState()
 }
 
 } // namespace norvane::pos
+
+#include "moc_PosInvoice.cpp"

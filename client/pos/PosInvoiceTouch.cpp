@@ -302,3 +302,5 @@ void TPosInvoiceTouch::setVisible(bool visible)
 }
 
 } // namespace norvane::pos
+
+#include "moc_PosInvoiceTouch.cpp"

@@ -282,3 +282,5 @@ bool PosMenuButtons::pressItem(QAbstractButton *button)
 }
 
 } // namespace norvane::pos
+
+#include "moc_PosMenuButtons.cpp"

@@ -155,3 +155,5 @@ void registerPosReject()
 }
 
 } // namespace norvane::pos
+
+#include "moc_PosReject.cpp"

@@ -529,3 +529,5 @@ void PosRejectRules::closingEmpty(stock::DocModel &)
 }
 
 } // namespace norvane::pos
+
+#include "moc_PosRejectModel.cpp"

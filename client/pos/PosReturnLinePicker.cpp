@@ -84,3 +84,5 @@ short PickReturnablePOSLine(int storeId, int cashierId, int saleId, Currency &le
 }
 
 } // namespace norvane::pos
+
+#include "moc_PosReturnLinePicker.cpp"

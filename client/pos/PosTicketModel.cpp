@@ -868,3 +868,5 @@ void PosTicketRules::discountChanged(bool amountChanged)
 }
 
 } // namespace norvane::pos
+
+#include "moc_PosTicketModel.cpp"

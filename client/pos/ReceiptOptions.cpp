@@ -201,3 +201,5 @@ void registerReceiptOptions()
 }
 
 } // namespace norvane::pos
+
+#include "moc_ReceiptOptions.cpp"

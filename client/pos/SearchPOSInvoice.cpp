@@ -287,3 +287,5 @@ void ShowPOSInvoiceDetail(int Trans_type, int Trans_id, int Store_id)
 }
 
 } // namespace norvane::pos
+
+#include "moc_SearchPOSInvoice.cpp"

@@ -108,3 +108,5 @@ TNotPaiedPurchaseForm::TNotPaiedPurchaseForm(QWidget *parent)
 {}
 
 } // namespace norvane::purchasing
+
+#include "moc_InvoiceSearchScreen.cpp"

@@ -121,3 +121,5 @@ void registerOfferCollect()
 }
 
 } // namespace norvane::purchasing
+
+#include "moc_OfferCollect.cpp"

@@ -120,3 +120,5 @@ void registerPurchaseOffer()
 }
 
 } // namespace norvane::purchasing
+
+#include "moc_OfferEdit.cpp"

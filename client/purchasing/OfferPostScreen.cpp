@@ -92,3 +92,5 @@ void registerOfferPost()
 }
 
 } // namespace norvane::purchasing
+
+#include "moc_OfferPostScreen.cpp"

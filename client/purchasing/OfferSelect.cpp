@@ -236,3 +236,5 @@ int SelectPurchaseOfferRequest()
 }
 
 } // namespace norvane::purchasing
+
+#include "moc_OfferSelect.cpp"

@@ -147,3 +147,5 @@ void registerPriceRequest()
 }
 
 } // namespace norvane::purchasing
+
+#include "moc_PriceRequest.cpp"

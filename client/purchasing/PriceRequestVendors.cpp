@@ -135,3 +135,5 @@ void PriceRequestVendors::pickVendor()
 }
 
 } // namespace norvane::purchasing
+
+#include "moc_PriceRequestVendors.cpp"

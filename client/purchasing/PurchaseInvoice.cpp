@@ -374,3 +374,5 @@ void registerPurchaseInvoice()
 }
 
 } // namespace norvane::purchasing
+
+#include "moc_PurchaseInvoice.cpp"

@@ -975,3 +975,5 @@ QString PurchaseInvoiceRules::currentQtyText() const
 }
 
 } // namespace norvane::purchasing
+
+#include "moc_PurchaseInvoiceModel.cpp"

@@ -200,3 +200,5 @@ void registerPurchaseOrder()
 }
 
 } // namespace norvane::purchasing
+
+#include "moc_PurchaseOrder.cpp"

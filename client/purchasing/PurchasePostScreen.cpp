@@ -44,3 +44,5 @@ TPurchasePost::TPurchasePost(QWidget *parent)
 }
 
 } // namespace norvane::purchasing
+
+#include "moc_PurchasePostScreen.cpp"

@@ -99,3 +99,5 @@ void registerPurchaseReject()
 }
 
 } // namespace norvane::purchasing
+
+#include "moc_PurchaseReject.cpp"

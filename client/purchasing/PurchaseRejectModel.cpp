@@ -268,3 +268,5 @@ void PurchaseRejectRules::unpostLine(stock::DocModel &)
 }
 
 } // namespace norvane::purchasing
+
+#include "moc_PurchaseRejectModel.cpp"

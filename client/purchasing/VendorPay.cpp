@@ -39,3 +39,5 @@ void registerVendorAdjust()
 }
 
 } // namespace norvane::purchasing
+
+#include "moc_VendorPay.cpp"

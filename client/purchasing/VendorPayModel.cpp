@@ -118,3 +118,5 @@ VendorPayModel::VendorPayModel(VendorVoucher kind, QObject *parent)
 {}
 
 } // namespace norvane::purchasing
+
+#include "moc_VendorPayModel.cpp"

@@ -93,3 +93,5 @@ void registerBookEdit()
 }
 
 } // namespace norvane::sales
+
+#include "moc_BookEdit.cpp"

@@ -280,3 +280,5 @@ void registerNotPaiedSales()
 }
 
 } // namespace norvane::sales
+
+#include "moc_CustInvoicePicker.cpp"

@@ -192,3 +192,5 @@ void registerCustVouchers()
 }
 
 } // namespace norvane::sales
+
+#include "moc_CustVouchers.cpp"

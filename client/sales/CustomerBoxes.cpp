@@ -124,3 +124,5 @@ void CustomerBoxes::showCustomer()
 }
 
 } // namespace norvane::sales
+
+#include "moc_CustomerBoxes.cpp"

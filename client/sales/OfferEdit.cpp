@@ -129,3 +129,5 @@ void registerSalesOffer()
 }
 
 } // namespace norvane::sales
+
+#include "moc_OfferEdit.cpp"

@@ -210,3 +210,5 @@ short PickReturnableInvoiceLine(int storeId, int invoiceId, Currency &qty)
 }
 
 } // namespace norvane::sales
+
+#include "moc_ReturnLinePicker.cpp"

@@ -144,3 +144,5 @@ void registerSalesCashInvoice()
 }
 
 } // namespace norvane::sales
+
+#include "moc_SalesCashInvoice.cpp"

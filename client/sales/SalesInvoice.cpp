@@ -273,3 +273,5 @@ void registerSalesInvoice()
 }
 
 } // namespace norvane::sales
+
+#include "moc_SalesInvoice.cpp"

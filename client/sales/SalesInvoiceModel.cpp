@@ -871,3 +871,5 @@ void SalesInvoiceRules::closing()
 }
 
 } // namespace norvane::sales
+
+#include "moc_SalesInvoiceModel.cpp"

@@ -50,3 +50,5 @@ void registerSalesPost()
 }
 
 } // namespace norvane::sales
+
+#include "moc_SalesPost.cpp"

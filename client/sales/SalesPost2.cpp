@@ -55,3 +55,5 @@ void registerSalesPost2()
 }
 
 } // namespace norvane::sales
+
+#include "moc_SalesPost2.cpp"

@@ -182,3 +182,5 @@ void registerSalesReject()
 }
 
 } // namespace norvane::sales
+
+#include "moc_SalesReject.cpp"

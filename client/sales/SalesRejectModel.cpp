@@ -699,3 +699,5 @@ void SalesRejectRules::calcLine(stock::DocModel &)
 }
 
 } // namespace norvane::sales
+
+#include "moc_SalesRejectModel.cpp"

@@ -167,3 +167,5 @@ void registerCashBook()
 }
 
 } // namespace norvane::treasury
+
+#include "moc_CashBook.cpp"

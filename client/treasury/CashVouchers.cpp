@@ -110,3 +110,5 @@ void registerCashVouchers()
 }
 
 } // namespace norvane::treasury
+
+#include "moc_CashVouchers.cpp"

@@ -344,3 +344,5 @@ void registerDailyTrans()
 }
 
 } // namespace norvane::treasury
+
+#include "moc_DailyTrans.cpp"

@@ -317,3 +317,5 @@ int NewGroupedCollection(const QString &Criteria, Currency Cust_id)
 }
 
 } // namespace norvane::treasury
+
+#include "moc_GrVoucherCollect.cpp"

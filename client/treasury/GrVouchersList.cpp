@@ -300,3 +300,5 @@ void registerGroupedVouchers()
 }
 
 } // namespace norvane::treasury
+
+#include "moc_GrVouchersList.cpp"

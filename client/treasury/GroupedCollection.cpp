@@ -406,3 +406,5 @@ void GrVoucherCollectModel::print() const
 }
 
 } // namespace norvane::treasury
+
+#include "moc_GroupedCollection.cpp"

@@ -74,3 +74,5 @@ void registerVendorOutlay()
 }
 
 } // namespace norvane::treasury
+
+#include "moc_VendorOutlay.cpp"

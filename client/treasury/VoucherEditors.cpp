@@ -102,3 +102,5 @@ void registerVoucherEditors()
 }
 
 } // namespace norvane::treasury
+
+#include "moc_VoucherEditors.cpp"

@@ -1416,3 +1416,5 @@ void DataSet::notifyUpdateRecord()
 #undef NV_NOTIFY
 
 } // namespace norvane::data
+
+#include "moc_DataSet.cpp"

@@ -40,3 +40,5 @@ void DataSource::setEnabled(bool on)
 }
 
 } // namespace norvane::data
+
+#include "moc_DataSource.cpp"

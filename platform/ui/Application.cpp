@@ -54,3 +54,5 @@ bool runAbortable(const std::function<void()> &fn)
 }
 
 } // namespace norvane::ui
+
+#include "moc_Application.cpp"

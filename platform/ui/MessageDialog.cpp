@@ -276,3 +276,5 @@ PromptAnswer MessageDialog::run(const PromptRequest &request)
 }
 
 } // namespace norvane::ui
+
+#include "moc_MessageDialog.cpp"

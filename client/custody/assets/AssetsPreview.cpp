@@ -439,3 +439,5 @@ TAssetsPreview *OpenAssetsPreview()
 }
 
 } // namespace norvane::custody
+
+#include "moc_AssetsPreview.cpp"

@@ -167,3 +167,5 @@ QList<std::pair<int, QString>> AssetsPreviewModel::users() const
 }
 
 } // namespace norvane::custody
+
+#include "moc_AssetsPreviewModel.cpp"

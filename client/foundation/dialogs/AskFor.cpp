@@ -230,3 +230,5 @@ bool AskForDate(const QString &caption, const QString &prompt, QDate &value, con
 }
 
 } // namespace norvane::dialogs
+
+#include "moc_AskFor.cpp"

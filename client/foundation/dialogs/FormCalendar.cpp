@@ -228,3 +228,5 @@ bool TTFormCalendar::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace norvane::dialogs
+
+#include "moc_FormCalendar.cpp"

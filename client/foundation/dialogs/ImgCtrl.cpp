@@ -83,3 +83,5 @@ QString TImgCtrl::ConvertImageFile(const QString &fileName, int quality, int for
 }
 
 } // namespace norvane::dialogs
+
+#include "moc_ImgCtrl.cpp"

@@ -683,3 +683,5 @@ void TClientMainForm::PaintMenuButton(QImage &bmp) const
 }
 
 } // namespace norvane::mainwindow
+
+#include "moc_ClientMainForm.cpp"

@@ -28,3 +28,5 @@ void MenuButton::paintEvent(QPaintEvent *event)
 }
 
 } // namespace norvane::mainwindow
+
+#include "moc_MenuButton.cpp"

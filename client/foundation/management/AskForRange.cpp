@@ -111,3 +111,5 @@ bool AskForDateRange(int &dateFrom, int &dateTo)
 }
 
 } // namespace norvane::management
+
+#include "moc_AskForRange.cpp"

@@ -51,3 +51,5 @@ void DateBox::keyPressEvent(QKeyEvent *e)
 }
 
 } // namespace norvane::management
+
+#include "moc_DateBox.cpp"

@@ -632,3 +632,5 @@ void registerExcuter()
 }
 
 } // namespace norvane::management
+
+#include "moc_Excuter.cpp"

@@ -428,3 +428,5 @@ void registerGeneralOptions()
 }
 
 } // namespace norvane::management
+
+#include "moc_GeneralOptions.cpp"

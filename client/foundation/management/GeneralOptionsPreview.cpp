@@ -199,3 +199,5 @@ void TThemePreview::refresh(const TThemeChoice &c)
 }
 
 } // namespace norvane::management
+
+#include "moc_GeneralOptionsPreview.cpp"

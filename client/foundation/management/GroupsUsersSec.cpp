@@ -456,3 +456,5 @@ void registerUsersAndGroups()
 }
 
 } // namespace norvane::management
+
+#include "moc_GroupsUsersSec.cpp"

@@ -110,3 +110,5 @@ int UserFlagsBox::Bits(int bits) const
 }
 
 } // namespace norvane::management
+
+#include "moc_GroupsUsersSecFlags.cpp"

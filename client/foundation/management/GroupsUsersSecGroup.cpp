@@ -228,3 +228,5 @@ bool EditGroupDetails(int userId)
 }
 
 } // namespace norvane::management
+
+#include "moc_GroupsUsersSecGroup.cpp"

@@ -94,3 +94,5 @@ QString PickUserName()
 }
 
 } // namespace norvane::management
+
+#include "moc_GroupsUsersSecPicker.cpp"

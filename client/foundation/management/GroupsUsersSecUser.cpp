@@ -601,3 +601,5 @@ bool EditUserDetails(int userId, int parentId, int features)
 }
 
 } // namespace norvane::management
+
+#include "moc_GroupsUsersSecUser.cpp"

@@ -207,3 +207,5 @@ void ShowUserLog(int userId)
 }
 
 } // namespace norvane::management
+
+#include "moc_UserLog.cpp"

@@ -589,3 +589,5 @@ void TList_Image::LoadDocFile(const QString &Checkoutp, const QString &Fname1, Q
 }
 
 } // namespace norvane::access
+
+#include "moc_ListImage.cpp"

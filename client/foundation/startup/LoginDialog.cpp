@@ -119,3 +119,5 @@ bool ShowLoginDialog(QWidget *parent)
 }
 
 } // namespace norvane::startup
+
+#include "moc_LoginDialog.cpp"

@@ -141,3 +141,5 @@ bool TSetupConnection::TestAndSave()
 }
 
 } // namespace norvane::startup
+
+#include "moc_SetupConnection.cpp"

@@ -132,3 +132,5 @@ TFormData *FormData()
 }
 
 } // namespace norvane::theme
+
+#include "moc_FormData.cpp"

@@ -219,3 +219,5 @@ void TMYCurvyPanelSmooth::paintEvent(QPaintEvent *)
 }
 
 } // namespace norvane::theme
+
+#include "moc_TmsControls.cpp"

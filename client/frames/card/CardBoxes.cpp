@@ -120,3 +120,5 @@ void CardMemo::writeField()
 }
 
 } // namespace norvane::frames::card
+
+#include "moc_CardBoxes.cpp"

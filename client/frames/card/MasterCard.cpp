@@ -762,3 +762,5 @@ void MasterCard::focusActivationBox()
 }
 
 } // namespace norvane::frames::card
+
+#include "moc_MasterCard.cpp"

@@ -518,3 +518,5 @@ void MasterCardModel::languageChanged()
 }
 
 } // namespace norvane::frames::card
+
+#include "moc_MasterCardModel.cpp"

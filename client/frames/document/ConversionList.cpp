@@ -194,3 +194,5 @@ void registerConversionList(const QString &commandName, const QString &screenKey
 }
 
 } // namespace norvane::stock
+
+#include "moc_ConversionList.cpp"

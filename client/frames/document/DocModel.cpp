@@ -1105,3 +1105,5 @@ bool DocModel::applyAndCommit(data::DataSet &dataSet, const std::function<void()
 }
 
 } // namespace norvane::stock
+
+#include "moc_DocModel.cpp"

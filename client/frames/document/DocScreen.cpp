@@ -690,3 +690,5 @@ void DocScreen::pickDocumentDate()
 }
 
 } // namespace norvane::stock
+
+#include "moc_DocScreen.cpp"

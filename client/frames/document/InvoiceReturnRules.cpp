@@ -309,3 +309,5 @@ void InvoiceReturnRules::takeInvoicePlace(const data::DataSet &line)
 }
 
 } // namespace norvane::stock
+
+#include "moc_InvoiceReturnRules.cpp"

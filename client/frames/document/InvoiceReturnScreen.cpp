@@ -206,3 +206,5 @@ bool InvoiceReturnScreen::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace norvane::stock
+
+#include "moc_InvoiceReturnScreen.cpp"

@@ -49,3 +49,5 @@ void LineUnitList::focusInEvent(QFocusEvent *event)
 }
 
 } // namespace norvane::stock
+
+#include "moc_LineUnitList.cpp"

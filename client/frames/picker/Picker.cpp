@@ -267,3 +267,5 @@ void GridPicker::UseSearchLine(const std::function<void(const QString &)> &searc
 }
 
 } // namespace norvane::frames
+
+#include "moc_Picker.cpp"

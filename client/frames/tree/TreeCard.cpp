@@ -190,3 +190,5 @@ TreeCard *openTreeCard(const TreeScreen &screen,
 }
 
 } // namespace norvane::frames::tree
+
+#include "moc_TreeCard.cpp"

@@ -222,3 +222,5 @@ bool TreeCardModel::deleteCurrent()
 }
 
 } // namespace norvane::frames::tree
+
+#include "moc_TreeCardModel.cpp"

@@ -1110,3 +1110,5 @@ void MoneyVoucherModel::design()
 }
 
 } // namespace norvane::frames::vouchers
+
+#include "moc_MoneyVoucherModel.cpp"

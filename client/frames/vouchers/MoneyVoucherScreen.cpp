@@ -647,3 +647,5 @@ void registerMoneyVoucherScreen(const MoneyVoucherType &type,
 }
 
 } // namespace norvane::frames::vouchers
+
+#include "moc_MoneyVoucherScreen.cpp"

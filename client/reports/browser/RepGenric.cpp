@@ -375,3 +375,5 @@ void registerOpenReportsBrowser()
 }
 
 } // namespace norvane::reports
+
+#include "moc_RepGenric.cpp"

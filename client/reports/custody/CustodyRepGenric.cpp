@@ -145,3 +145,5 @@ void registerOpenCustodyReportsBrowser()
 }
 
 } // namespace norvane::custody
+
+#include "moc_CustodyRepGenric.cpp"

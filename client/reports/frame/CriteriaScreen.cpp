@@ -296,3 +296,5 @@ void CriteriaScreen::changeEvent(QEvent *event)
 }
 
 } // namespace norvane::reports
+
+#include "moc_CriteriaScreen.cpp"

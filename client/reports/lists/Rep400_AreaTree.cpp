@@ -89,3 +89,5 @@ void PrintRep400_(QWidget *tab)
 }
 
 } // namespace norvane::reports
+
+#include "moc_Rep400_AreaTree.cpp"

@@ -150,3 +150,5 @@ TRep402::TRep402(QWidget *parent) : CriteriaScreen(std::make_unique<TRep402Model
 }
 
 } // namespace norvane::reports
+
+#include "moc_Rep402_Purchases_Rejections.cpp"

@@ -406,3 +406,5 @@ void registerMoneyReports()
 }
 
 } // namespace norvane::reports
+
+#include "moc_MoneyScreens.cpp"

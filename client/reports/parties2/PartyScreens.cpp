@@ -254,3 +254,5 @@ void registerPartyVoucherReports()
 }
 
 } // namespace norvane::reports
+
+#include "moc_PartyScreens.cpp"

@@ -186,3 +186,5 @@ void registerGroupsTree()
 }
 
 } // namespace norvane::stock::items
+
+#include "moc_GroupsTree.cpp"

@@ -111,3 +111,5 @@ void GroupsTreeModel::setIcon(int number)
 }
 
 } // namespace norvane::stock::items
+
+#include "moc_GroupsTreeModel.cpp"

@@ -166,3 +166,5 @@ void registerItemCodeChange()
 }
 
 } // namespace norvane::stock::items
+
+#include "moc_ItemCodeChange.cpp"

@@ -590,3 +590,5 @@ void registerItemScreens()
 }
 
 } // namespace norvane::stock::items
+
+#include "moc_ItemEdit.cpp"

@@ -828,3 +828,5 @@ void ItemEditModel::wirePrices()
 }
 
 } // namespace norvane::stock::items
+
+#include "moc_ItemEditModel.cpp"

@@ -201,3 +201,5 @@ bool PickItemIcon(int &number)
 }
 
 } // namespace norvane::stock::items
+
+#include "moc_ItemIconPicker.cpp"

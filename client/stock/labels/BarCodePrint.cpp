@@ -289,3 +289,5 @@ void registerLabelScreens()
 }
 
 } // namespace norvane::stock::labels
+
+#include "moc_BarCodePrint.cpp"

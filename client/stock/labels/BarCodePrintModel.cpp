@@ -311,3 +311,5 @@ int BarCodePrintModel::print()
 }
 
 } // namespace norvane::stock::labels
+
+#include "moc_BarCodePrintModel.cpp"

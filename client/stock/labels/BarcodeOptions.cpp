@@ -202,3 +202,5 @@ void registerBarcodeOptions()
 }
 
 } // namespace norvane::stock::labels
+
+#include "moc_BarcodeOptions.cpp"

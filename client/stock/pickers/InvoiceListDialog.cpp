@@ -129,3 +129,5 @@ void InvoiceListDialog::keyPressEvent(QKeyEvent *e)
 }
 
 } // namespace norvane::stock
+
+#include "moc_InvoiceListDialog.cpp"

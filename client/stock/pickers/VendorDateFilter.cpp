@@ -123,3 +123,5 @@ bool VendorDateFilter::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace norvane::stock
+
+#include "moc_VendorDateFilter.cpp"

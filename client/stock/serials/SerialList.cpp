@@ -79,3 +79,5 @@ bool SerialList::find(const QString &serial)
 }
 
 } // namespace norvane::stock
+
+#include "moc_SerialList.cpp"

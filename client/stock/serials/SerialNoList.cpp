@@ -126,3 +126,5 @@ void registerLineSerials()
 }
 
 } // namespace norvane::stock
+
+#include "moc_SerialNoList.cpp"

@@ -237,3 +237,5 @@ void registerStockTaking()
 }
 
 } // namespace norvane::stock
+
+#include "moc_StockTaking.cpp"

@@ -427,3 +427,5 @@ void registerStockAdjust()
 }
 
 } // namespace norvane::stock
+
+#include "moc_StockAdjust.cpp"

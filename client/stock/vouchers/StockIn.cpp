@@ -84,3 +84,5 @@ void registerStockVouchers()
 }
 
 } // namespace norvane::stock
+
+#include "moc_StockIn.cpp"

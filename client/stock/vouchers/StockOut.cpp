@@ -77,3 +77,5 @@ void registerStockOut()
 }
 
 } // namespace norvane::stock
+
+#include "moc_StockOut.cpp"

@@ -218,3 +218,5 @@ void registerStockTransfer()
 }
 
 } // namespace norvane::stock
+
+#include "moc_StockTransfer.cpp"

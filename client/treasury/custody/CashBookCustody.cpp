@@ -335,3 +335,5 @@ void installCustodyCashBook()
 }
 
 } // namespace norvane::treasury
+
+#include "moc_CashBookCustody.cpp"

@@ -329,3 +329,5 @@ void CashDayPanel::changeEvent(QEvent *event)
 }
 
 } // namespace norvane::treasury
+
+#include "moc_CashDayPanel.cpp"

@@ -226,3 +226,5 @@ QWidget *OpenCustodyCardDraw(int VoucherId)
 }
 
 } // namespace norvane::treasury
+
+#include "moc_CustodyBoxVouchers.cpp"

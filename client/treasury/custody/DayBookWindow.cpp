@@ -110,3 +110,5 @@ bool DayBookWindow::event(QEvent *event)
 }
 
 } // namespace norvane::treasury
+
+#include "moc_DayBookWindow.cpp"

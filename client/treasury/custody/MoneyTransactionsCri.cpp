@@ -387,3 +387,5 @@ void installMoneyTransactionsCriteria()
 }
 
 } // namespace norvane::treasury
+
+#include "moc_MoneyTransactionsCri.cpp"

@@ -68,3 +68,5 @@ QWidget *OpenCustodyAdjustVoucher(int VoucherId, Currency EmpId)
 }
 
 } // namespace norvane::treasury
+
+#include "moc_VoucherAdjust.cpp"

@@ -91,3 +91,5 @@ QWidget *OpenCustodyCollectVoucher(int VoucherId, Currency EmpId)
 }
 
 } // namespace norvane::treasury
+
+#include "moc_VoucherCollect.cpp"

@@ -73,3 +73,5 @@ QWidget *OpenCustodyExpenseOutlay(int VoucherId, Currency EmpId)
 }
 
 } // namespace norvane::treasury
+
+#include "moc_VoucherExpenseOutlay.cpp"

@@ -101,3 +101,5 @@ QWidget *OpenCustodyOutlayVoucher(int VoucherId, Currency EmpId)
 }
 
 } // namespace norvane::treasury
+
+#include "moc_VoucherOutlay.cpp"

@@ -317,3 +317,5 @@ TVouchersPreviewCustody *OpenCustodyVoucherPreview()
 }
 
 } // namespace norvane::treasury
+
+#include "moc_VouchersPreviewCustody.cpp"

@@ -220,3 +220,5 @@ bool VouchersPreviewCustodyModel::deleteCurrent()
 }
 
 } // namespace norvane::treasury
+
+#include "moc_VouchersPreviewCustodyModel.cpp"

@@ -92,3 +92,5 @@ void ShowAppAbout(const QString &sVer, QWidget *parent)
 }
 
 } // namespace n47
+
+#include "moc_AppAbout.cpp"

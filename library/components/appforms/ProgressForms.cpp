@@ -145,3 +145,5 @@ bool TProg::event(QEvent *e)
 }
 
 } // namespace n47
+
+#include "moc_ProgressForms.cpp"

@@ -176,3 +176,5 @@ bool Tk47AdoBrowser::ShowBrowser()
 }
 
 } // namespace n47
+
+#include "moc_AdoBrowser.cpp"

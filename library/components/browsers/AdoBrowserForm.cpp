@@ -170,3 +170,5 @@ void TFormAdoBrowserFilter::Ok()
 }
 
 } // namespace n47
+
+#include "moc_AdoBrowserForm.cpp"

@@ -267,3 +267,5 @@ void TBrowserWindow::resizeEvent(QResizeEvent *event)
 }
 
 } // namespace n47
+
+#include "moc_BrowserWindow.cpp"

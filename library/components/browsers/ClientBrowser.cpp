@@ -113,3 +113,5 @@ bool Tk47ClientBrowser::ShowBrowser()
 }
 
 } // namespace n47
+
+#include "moc_ClientBrowser.cpp"

@@ -48,3 +48,5 @@ void TClientBrowserForm::FitColumns()
 }
 
 } // namespace n47
+
+#include "moc_ClientBrowserForm.cpp"

@@ -50,3 +50,5 @@ int Tk47ServerBrowser::DataRequest(const QString &input)
 }
 
 } // namespace n47
+
+#include "moc_ServerBrowser.cpp"

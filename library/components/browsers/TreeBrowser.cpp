@@ -152,3 +152,5 @@ void TTreeBrowserForm::Ok()
 }
 
 } // namespace n47
+
+#include "moc_TreeBrowser.cpp"

@@ -158,3 +158,5 @@ QString Tk47Strings::GetString(int index) const
 }
 
 } // namespace n47
+
+#include "moc_BiStrings.cpp"

@@ -221,3 +221,5 @@ void Tk47dbPanel::Refresh()
 }
 
 } // namespace n47
+
+#include "moc_DbButtons.cpp"

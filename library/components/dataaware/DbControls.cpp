@@ -329,3 +329,5 @@ Tk47dbFixedDropList::Tk47dbFixedDropList(QWidget *parent)
 }
 
 } // namespace n47
+
+#include "moc_DbControls.cpp"

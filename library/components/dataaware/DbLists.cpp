@@ -351,3 +351,5 @@ void Tk47dbCheckListBox::itemToggled(QListWidgetItem *)
 }
 
 } // namespace n47
+
+#include "moc_DbLists.cpp"

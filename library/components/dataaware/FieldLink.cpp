@@ -106,3 +106,5 @@ norvane::data::Field *FieldDataLink::Field() const
 }
 
 } // namespace n47
+
+#include "moc_FieldLink.cpp"

@@ -1018,3 +1018,5 @@ void Tk47CustomDBGrid::dropEvent(QDropEvent *e)
 }
 
 } // namespace n47
+
+#include "moc_DbGrid.cpp"

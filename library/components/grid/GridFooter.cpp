@@ -129,3 +129,5 @@ void Tk47dbGridFooter::changeEvent(QEvent *e)
 }
 
 } // namespace n47
+
+#include "moc_GridFooter.cpp"

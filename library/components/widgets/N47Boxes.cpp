@@ -148,3 +148,5 @@ TN47FormMsg::TN47FormMsg(QWidget *owner, int iconType, const QString &msg)
 {}
 
 } // namespace n47
+
+#include "moc_N47Boxes.cpp"

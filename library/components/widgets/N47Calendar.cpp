@@ -285,3 +285,5 @@ bool SelectDate(int &date, bool hijri)
 }
 
 } // namespace n47
+
+#include "moc_N47Calendar.cpp"

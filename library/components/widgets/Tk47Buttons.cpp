@@ -370,3 +370,5 @@ Tk47BitBtn::Tk47BitBtn(QWidget *parent) : BiButton(DefaultTraits(), parent)
 {}
 
 } // namespace n47
+
+#include "moc_Tk47Buttons.cpp"

@@ -352,3 +352,5 @@ void Tk47RadioGroup::keyPressEvent(QKeyEvent *e)
 }
 
 } // namespace n47
+
+#include "moc_Tk47Choices.cpp"

@@ -654,3 +654,5 @@ void Tk47CustomLookupCombo::changeEvent(QEvent *e)
 }
 
 } // namespace n47
+
+#include "moc_Tk47Edits.cpp"

@@ -567,3 +567,5 @@ void FocusOnControl(QWidget *control)
 }
 
 } // namespace n47
+
+#include "moc_Tk47Form.cpp"

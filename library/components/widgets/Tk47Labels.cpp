@@ -336,3 +336,5 @@ bool Tk47SystemTray::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace n47
+
+#include "moc_Tk47Labels.cpp"

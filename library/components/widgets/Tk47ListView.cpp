@@ -34,3 +34,5 @@ void Tk47ListView::applyDirection()
 }
 
 } // namespace n47
+
+#include "moc_Tk47ListView.cpp"

@@ -96,3 +96,5 @@ QString Tk47PageControl::TabText(const Tk47TabSheet *sheet) const
 }
 
 } // namespace n47
+
+#include "moc_Tk47Pages.cpp"

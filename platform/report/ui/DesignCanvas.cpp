@@ -366,3 +366,5 @@ void DesignCanvas::keyPressEvent(QKeyEvent *event)
 }
 
 } // namespace norvane::report
+
+#include "moc_DesignCanvas.cpp"

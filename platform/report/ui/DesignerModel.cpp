@@ -845,3 +845,5 @@ void DesignerModel::revert()
 }
 
 } // namespace norvane::report
+
+#include "moc_DesignerModel.cpp"

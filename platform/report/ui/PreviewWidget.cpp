@@ -327,3 +327,5 @@ void PreviewWidget::exportWithDialog()
 }
 
 } // namespace norvane::report
+
+#include "moc_PreviewWidget.cpp"

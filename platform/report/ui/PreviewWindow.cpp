@@ -40,3 +40,5 @@ void PreviewWindow::changeEvent(QEvent *event)
 }
 
 } // namespace norvane::report
+
+#include "moc_PreviewWindow.cpp"

@@ -575,3 +575,5 @@ void ReportDesigner::done(int result)
 }
 
 } // namespace norvane::report
+
+#include "moc_ReportDesigner.cpp"

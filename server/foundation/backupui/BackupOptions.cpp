@@ -423,3 +423,5 @@ void ShowBackupOptions(QWidget *parent)
 }
 
 } // namespace norvane::server
+
+#include "moc_BackupOptions.cpp"

@@ -306,3 +306,5 @@ void ShowRestoreDataBase(QWidget *parent)
 }
 
 } // namespace norvane::server
+
+#include "moc_RestoreDataBase.cpp"

@@ -283,3 +283,5 @@ void ServerProgram::onTimer()
 }
 
 } // namespace norvane::server
+
+#include "moc_ServerProgram.cpp"

@@ -63,3 +63,5 @@ void SignalWatcher::readSignal()
 }
 
 } // namespace norvane::server
+
+#include "moc_SignalWatcher.cpp"

@@ -122,3 +122,5 @@ std::optional<bool> AskForLanguage(QWidget *parent)
 }
 
 } // namespace norvane::server
+
+#include "moc_ServerDialogs.cpp"

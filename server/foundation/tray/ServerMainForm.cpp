@@ -165,3 +165,5 @@ bool CloseAllChildForms(QWidget *mainForm)
 }
 
 } // namespace norvane::server
+
+#include "moc_ServerMainForm.cpp"

@@ -831,3 +831,5 @@ void InstallConnectionWizard(QWidget *parent)
 }
 
 } // namespace norvane::server
+
+#include "moc_ConnectionWizard.cpp"

@@ -14,3 +14,5 @@ bool DatabaseNameEdit::IsNameChar(QChar c)
 }
 
 } // namespace norvane::server
+
+#include "moc_DatabaseNameEdit.cpp"

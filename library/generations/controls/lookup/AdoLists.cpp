@@ -320,3 +320,5 @@ void Tk47AdoDataSet::ApplyValue(const QString &fieldName, const QVariant &value)
 }
 
 } // namespace n47
+
+#include "moc_AdoLists.cpp"

@@ -748,3 +748,5 @@ void TxCustomOutline::resizeEvent(QResizeEvent *e)
 }
 
 } // namespace n47
+
+#include "moc_TxOutline.cpp"

@@ -364,3 +364,5 @@ void Tk52ColorButton::paintEvent(QPaintEvent *)
 }
 
 } // namespace n52
+
+#include "moc_N52Ctrls.cpp"

@@ -578,3 +578,5 @@ void Tk47AdoConnection::WriteErrorLog(const QString &text)
 }
 
 } // namespace n47
+
+#include "moc_Tk47AdoConnection.cpp"

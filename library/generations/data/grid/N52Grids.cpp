@@ -14,3 +14,5 @@ TsDBGridMod::TsDBGridMod(QWidget *parent) : Tk47CustomDBGrid(parent)
 }
 
 } // namespace n47
+
+#include "moc_N52Grids.cpp"

@@ -16,3 +16,5 @@ TsSkinnedButton::TsSkinnedButton(QWidget *parent) : BiButton(SkinnedTraits(), pa
 {}
 
 } // namespace n47
+
+#include "moc_SkinnedDbButtons.cpp"

@@ -238,3 +238,5 @@ void Tk52DataStore::SetData(const QString &controlName, const QVariant &data)
 }
 
 } // namespace n52
+
+#include "moc_Tk52DataStore.cpp"

@@ -306,3 +306,5 @@ void Tk52MsgHolder::fromStreamList(const QVariantList &list)
 }
 
 } // namespace n52
+
+#include "moc_Tk52MsgHolder.cpp"

@@ -53,3 +53,5 @@ TsGradientPanelMod::TsGradientPanelMod(QWidget *parent) : TsPanelMod(parent)
 }
 
 } // namespace ts
+
+#include "moc_SkinnedControls.cpp"

@@ -230,3 +230,5 @@ Currency PickMainAccount(int Firm_id, int Year_id)
 }
 
 } // namespace norvane::accounting
+
+#include "moc_AccSelect.cpp"

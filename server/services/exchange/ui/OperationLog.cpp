@@ -285,3 +285,5 @@ void ShowOperationLog(QWidget *parent)
 }
 
 } // namespace norvane::exchange
+
+#include "moc_OperationLog.cpp"
