@@ -72,26 +72,44 @@ function(norvane_test_pch)
     target_precompile_headers(nv_testpch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_test.h)
 endfunction()
 
-# norvane_add_test(<name> SOURCES ... LIBS ... [DB] [TIMEOUT s])
-# One Qt Test executable tst_<name> registered with CTest. Widgets run offscreen. DB tests read
-# the PostgreSQL server started by scripts/test.sh from the environment (see tests/support).
+# norvane_add_test(<name> SOURCES ... LIBS ... [DB] [PER_ENGINE] [STANDALONE] [TIMEOUT s])
+# A Qt Test program registered with CTest as <name>. The tests of one folder are built into one
+# executable, tests_<folder> (one compile of the headers they share, one moc step and one link
+# instead of one each), whose first argument names the test source to run (tests/support/
+# TestMain.h); the test sources register their class with NV_TEST_MAIN. STANDALONE: an
+# executable of its own, tst_<name>, for a test with its own main() or one whose classes cannot
+# share a program with its neighbours' (a client and a server class of one name). Widgets run
+# offscreen. DB tests read the PostgreSQL server started by scripts/test.sh from the environment.
 function(norvane_add_test name)
-    cmake_parse_arguments(A "DB;PER_ENGINE" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
-    set(target tst_${name})
-    add_executable(${target} ${A_SOURCES})
-    target_link_libraries(${target} PRIVATE Qt6::Test nv_testsupport ${A_LIBS})
-    norvane_test_options(${target})
-    if(NORVANE_UNITY)
-        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    cmake_parse_arguments(A "DB;PER_ENGINE;STANDALONE" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    # The test is named by its test source, tst_<something>.cpp.
+    set(entry ${A_SOURCES})
+    list(FILTER entry INCLUDE REGEX "(^|/)tst_[^/]*\\.cpp$")
+    list(LENGTH entry entries)
+    if(NOT entries EQUAL 1)
+        message(FATAL_ERROR "test ${name}: one tst_*.cpp source expected, got '${entry}'")
     endif()
-    if(TARGET nv_testpch)
-        target_precompile_headers(${target} REUSE_FROM nv_testpch)
-        # The moc source of a test is empty (its classes' code is included by the test source);
-        # loading the 300 MB header for it would cost seconds per program.
-        set_source_files_properties(
-            ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
-            PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    get_filename_component(arguments ${entry} NAME_WE)
+    if(A_STANDALONE)
+        set(target tst_${name})
+        add_executable(${target} ${A_SOURCES})
+        norvane_test_program_options(${target})
+        file(STRINGS ${entry} registered REGEX "^NV_TEST_")
+        if(registered)
+            target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
+        else()
+            set(arguments "")
+        endif()
+    else()
+        get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+        set(target tests_${folder})
+        if(NOT TARGET ${target})
+            add_executable(${target} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
+            norvane_test_program_options(${target})
+        endif()
+        target_sources(${target} PRIVATE ${A_SOURCES})
     endif()
+    target_link_libraries(${target} PRIVATE ${A_LIBS})
     # PER_ENGINE: a long database program runs as two CTest programs, <name>_sqlite and
     # <name>_postgres, each on its engine's rows only, so that they run side by side.
     set(tests ${name})
@@ -118,13 +136,35 @@ function(norvane_add_test name)
             list(POP_FRONT engines engine)
             list(APPEND test_environment "NORVANE_TEST_ENGINE=${engine}")
         endif()
-        add_test(NAME ${test} COMMAND ${target})
+        add_test(NAME ${test} COMMAND ${target} ${arguments})
         set_tests_properties(${test} PROPERTIES
             TIMEOUT ${A_TIMEOUT}
             LABELS "${labels}"
             PROCESSORS ${slots}
             ENVIRONMENT "${test_environment}")
     endforeach()
+endfunction()
+
+# The build settings of a test executable. Test code is compiled lightly optimised (-Og): the
+# code under test lives in the libraries, built as the programs are; most of a test program's
+# build time went into optimising the test code itself.
+function(norvane_test_program_options target)
+    target_link_libraries(${target} PRIVATE Qt6::Test nv_testsupport)
+    norvane_test_options(${target})
+    # A unity file includes the test sources, so GCC takes each for a header and warns of its
+    # test class holding a type of the source's anonymous namespace.
+    target_compile_options(${target} PRIVATE -Og -Wno-subobject-linkage)
+    if(NORVANE_UNITY)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    endif()
+    if(TARGET nv_testpch)
+        target_precompile_headers(${target} REUSE_FROM nv_testpch)
+        # The moc source of a test is empty (its classes' code is included by the test source);
+        # loading the 300 MB header for it would cost seconds per program.
+        set_source_files_properties(
+            ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+            PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
 endfunction()
 
 # norvane_add_bench(<name> SOURCES ... LIBS ...): a benchmark program bench_<name>; never a test.

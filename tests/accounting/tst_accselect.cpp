@@ -16,10 +16,13 @@
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/ScopedGlobal.h"
 #include "tests/support/TestDataSource.h"
+#include "tests/support/TestMain.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <QTimer>
 #include <QTreeWidget>
+
+namespace accselect_test {
 
 using namespace norvane;
 using namespace norvane::accounting;
@@ -259,5 +262,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_accselect)
+} // namespace accselect_test
+
+NV_TEST_MAIN(accselect_test::tst_accselect)
 #include "tst_accselect.moc"

@@ -12,6 +12,7 @@
 #include "tests/backup/BackupTestSupport.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/PromptRecorder.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,8 @@
 #include <QTest>
 
 #include <sqlite3.h>
+
+namespace backup_test {
 
 using namespace norvane::server;
 using namespace norvane::archive;
@@ -419,5 +422,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBackup)
+} // namespace backup_test
+
+NV_TEST_GUILESS_MAIN(backup_test::TestBackup)
 #include "tst_backup.moc"

@@ -4,12 +4,15 @@
 #include "server/foundation/backup/PostgresBackup.h"
 #include "platform/zip/ZipArchive.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
 
 #include <zip.h>
+
+namespace backupfiles_test {
 
 using namespace norvane::server;
 using namespace norvane::archive;
@@ -273,5 +276,7 @@ private:
     std::unique_ptr<TestHome> m_home;
 };
 
-QTEST_GUILESS_MAIN(TestBackupFiles)
+} // namespace backupfiles_test
+
+NV_TEST_GUILESS_MAIN(backupfiles_test::TestBackupFiles)
 #include "tst_backupfiles.moc"

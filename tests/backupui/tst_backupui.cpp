@@ -16,11 +16,14 @@
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QTableView>
 #include <QTest>
+
+namespace backupui_test {
 
 using namespace norvane::server;
 using namespace norvane::archive;
@@ -310,5 +313,7 @@ private:
     std::optional<norvane::test::PromptRecorder> m_prompts;
 };
 
-QTEST_MAIN(TestBackupUi)
+} // namespace backupui_test
+
+NV_TEST_MAIN(backupui_test::TestBackupUi)
 #include "tst_backupui.moc"

@@ -3,8 +3,11 @@
 #include "client/foundation/dataaccess/CustomerDiscounts.h"
 #include "platform/core/Clock.h"
 #include "tests/dataaccess/DataPathFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
+
+namespace custdiscounts_test {
 
 using namespace norvane;
 
@@ -63,7 +66,9 @@ void addClass(db::Connection &c, int id, const QVariantMap &columns)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Ticket)
+} // namespace custdiscounts_test
+Q_DECLARE_METATYPE(custdiscounts_test::Ticket)
+namespace custdiscounts_test {
 
 class tst_custdiscounts : public QObject
 {
@@ -213,5 +218,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_custdiscounts)
+} // namespace custdiscounts_test
+
+NV_TEST_MAIN(custdiscounts_test::tst_custdiscounts)
 #include "tst_custdiscounts.moc"

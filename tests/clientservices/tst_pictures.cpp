@@ -13,12 +13,15 @@
 #include "platform/report/Report.h"
 #include "platform/report/Template.h"
 #include "tests/dataaccess/DataPathFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QImageReader>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace pictures_test {
 
 using namespace norvane;
 using access::TList_Image;
@@ -376,5 +379,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_pictures)
+} // namespace pictures_test
+
+NV_TEST_MAIN(pictures_test::tst_pictures)
 #include "tst_pictures.moc"

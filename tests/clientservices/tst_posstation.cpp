@@ -8,10 +8,13 @@
 #include "library/components/widgets/Tk47Buttons.h"
 #include "tests/dataaccess/DataPathFixture.h"
 #include "tests/dialogs/DialogDriver.h"
+#include "tests/support/TestMain.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace posstation_test {
 
 using namespace norvane;
 using dialogs::TFormAskFor;
@@ -271,5 +274,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_posstation)
+} // namespace posstation_test
+
+NV_TEST_MAIN(posstation_test::tst_posstation)
 #include "tst_posstation.moc"

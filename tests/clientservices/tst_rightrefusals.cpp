@@ -7,6 +7,7 @@
 #include "platform/ui/Prompt.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QDateEdit>
 #include <QDateTimeEdit>
@@ -14,6 +15,8 @@
 #include <QtTest>
 
 #include <functional>
+
+namespace rightrefusals_test {
 
 using namespace norvane;
 
@@ -155,5 +158,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_rightrefusals)
+} // namespace rightrefusals_test
+
+NV_TEST_MAIN(rightrefusals_test::tst_rightrefusals)
 #include "tst_rightrefusals.moc"

@@ -10,10 +10,13 @@
 #include "platform/ui/Prompt.h"
 #include "tests/support/ScopedGlobal.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/TestMain.h"
 
 #include <QJsonValue>
 #include <QTcpSocket>
 #include <QTest>
+
+namespace clientaccess_test {
 
 using namespace norvane;
 using namespace norvane::access;
@@ -341,5 +344,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_clientaccess)
+} // namespace clientaccess_test
+
+NV_TEST_MAIN(clientaccess_test::tst_clientaccess)
 #include "tst_clientaccess.moc"

@@ -12,8 +12,11 @@
 #include "platform/ui/Prompt.h"
 #include "tests/security/SecurityFixture.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
+
+namespace clientsession_test {
 
 using namespace norvane;
 using namespace norvane::test;
@@ -234,5 +237,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_clientsession)
+} // namespace clientsession_test
+
+NV_TEST_MAIN(clientsession_test::tst_clientsession)
 #include "tst_clientsession.moc"

@@ -7,6 +7,7 @@
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/widgets/Tk47Edits.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -21,6 +22,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
+
+namespace clientutilities_test {
 
 using namespace norvane;
 using namespace norvane::clientui;
@@ -345,5 +348,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestClientUtilities)
+} // namespace clientutilities_test
+
+NV_TEST_MAIN(clientutilities_test::TestClientUtilities)
 #include "tst_clientutilities.moc"

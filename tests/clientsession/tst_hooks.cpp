@@ -4,8 +4,11 @@
 #include "library/components/core/BiDi.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
+
+namespace hooks_test {
 
 using namespace norvane;
 using namespace norvane::access;
@@ -198,5 +201,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHooks)
+} // namespace hooks_test
+
+NV_TEST_GUILESS_MAIN(hooks_test::TestHooks)
 #include "tst_hooks.moc"

@@ -22,6 +22,7 @@
 #include "tests/support/ScopedGlobal.h"
 #include "tests/support/ServerProcess.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/TestMain.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -30,6 +31,8 @@
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QtTest/QtTest>
+
+namespace logindialogs_test {
 
 using namespace norvane;
 using startup::TDM;
@@ -370,5 +373,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_logindialogs)
+} // namespace logindialogs_test
+
+NV_TEST_MAIN(logindialogs_test::tst_logindialogs)
 #include "tst_logindialogs.moc"

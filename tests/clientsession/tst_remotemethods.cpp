@@ -9,6 +9,7 @@
 #include "server/foundation/container/ServerContainer.h"
 #include "tests/clientsession/NotServedYet.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -17,6 +18,8 @@
 #include <QTest>
 
 #include <tuple>
+
+namespace remotemethods_test {
 
 using namespace norvane;
 using remote::Encoding;
@@ -419,5 +422,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_remotemethods)
+} // namespace remotemethods_test
+
+NV_TEST_GUILESS_MAIN(remotemethods_test::tst_remotemethods)
 #include "tst_remotemethods.moc"

@@ -4,8 +4,11 @@
 #include "library/components/core/Prompt.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
+
+namespace bistrings_test {
 
 using namespace n47;
 
@@ -182,5 +185,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBiStrings)
+} // namespace bistrings_test
+
+NV_TEST_GUILESS_MAIN(bistrings_test::TestBiStrings)
 #include "tst_bistrings.moc"

@@ -1,5 +1,6 @@
 #include "platform/core/Currency.h"
 #include "platform/core/CurrencyRounding.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -7,6 +8,8 @@
 #include <functional>
 #include <limits>
 #include <vector>
+
+namespace currency_test {
 
 using norvane::Currency;
 using norvane::Rounding;
@@ -274,5 +277,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCurrency)
+} // namespace currency_test
+
+NV_TEST_GUILESS_MAIN(currency_test::TestCurrency)
 #include "tst_currency.moc"

@@ -1,8 +1,11 @@
 #include "library/components/fontcolor/FontColor.h"
+#include "tests/support/TestMain.h"
 
 #include <QGuiApplication>
 #include <QPalette>
 #include <QTest>
+
+namespace fontcolor_test {
 
 using namespace n47;
 
@@ -93,5 +96,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFontColor)
+} // namespace fontcolor_test
+
+NV_TEST_MAIN(fontcolor_test::TestFontColor)
 #include "tst_fontcolor.moc"

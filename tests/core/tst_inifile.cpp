@@ -1,6 +1,7 @@
 #include "library/components/core/IniFile.h"
 #include "library/components/core/ProgramPaths.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/TestMain.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -9,6 +10,8 @@
 
 #include <memory>
 #include <vector>
+
+namespace inifile_test {
 
 using namespace n47;
 using norvane::test::TestHome;
@@ -156,5 +159,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestIniFile)
+} // namespace inifile_test
+
+NV_TEST_GUILESS_MAIN(inifile_test::TestIniFile)
 #include "tst_inifile.moc"

@@ -3,6 +3,7 @@
 #include "library/components/core/Prompt.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QProcess>
@@ -10,6 +11,8 @@
 #include <QTest>
 
 #include <zlib.h>
+
+namespace libfiles_test {
 
 using namespace n47;
 using norvane::test::readFile;
@@ -178,5 +181,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLibFiles)
+} // namespace libfiles_test
+
+NV_TEST_GUILESS_MAIN(libfiles_test::TestLibFiles)
 #include "tst_libfiles.moc"

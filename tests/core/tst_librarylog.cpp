@@ -2,6 +2,7 @@
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/core/Prompt.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/TestMain.h"
 
 #include <QScopeGuard>
 #include <QSet>
@@ -10,6 +11,8 @@
 
 #include <memory>
 #include <vector>
+
+namespace librarylog_test {
 
 using namespace n47;
 using norvane::test::readFile;
@@ -92,5 +95,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLibraryLog)
+} // namespace librarylog_test
+
+NV_TEST_GUILESS_MAIN(librarylog_test::TestLibraryLog)
 #include "tst_librarylog.moc"

@@ -4,12 +4,15 @@
 #include "library/components/core/TextRoutines.h"
 #include "library/components/core/Tokens.h"
 #include "tests/support/PromptRecorder.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
-using namespace n47;
-
 Q_DECLARE_METATYPE(n47::TxRoundTypes)
+
+namespace textroutines_test {
+
+using namespace n47;
 
 class TestTextRoutines : public QObject
 {
@@ -185,5 +188,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTextRoutines)
+} // namespace textroutines_test
+
+NV_TEST_GUILESS_MAIN(textroutines_test::TestTextRoutines)
 #include "tst_textroutines.moc"

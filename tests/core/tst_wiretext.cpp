@@ -1,7 +1,10 @@
 #include "library/components/core/WireText.h"
+#include "tests/support/TestMain.h"
 
 #include <QRandomGenerator>
 #include <QTest>
+
+namespace wiretext_test {
 
 using namespace n47;
 
@@ -119,5 +122,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWireText)
+} // namespace wiretext_test
+
+NV_TEST_GUILESS_MAIN(wiretext_test::TestWireText)
 #include "tst_wiretext.moc"

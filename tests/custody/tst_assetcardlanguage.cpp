@@ -3,9 +3,12 @@
 #include "client/custody/AssetEdit.h"
 #include "client/frames/card/MasterCard.h"
 #include "tests/custody/CustodyScreenFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QPointer>
 #include <QtTest>
+
+namespace assetcardlanguage_test {
 
 using namespace norvane;
 using namespace Qt::StringLiterals;
@@ -44,5 +47,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_assetcardlanguage)
+} // namespace assetcardlanguage_test
+
+NV_TEST_MAIN(assetcardlanguage_test::tst_assetcardlanguage)
 #include "tst_assetcardlanguage.moc"

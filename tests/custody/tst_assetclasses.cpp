@@ -8,10 +8,13 @@
 #include "client/frames/card/MasterCard.h"
 #include "library/generations/data/grid/N52Grids.h"
 #include "tests/custody/CustodyScreenFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QHeaderView>
 #include <QPointer>
 #include <QtTest>
+
+namespace assetclasses_test {
 
 using namespace norvane;
 using namespace Qt::StringLiterals;
@@ -260,5 +263,7 @@ void tst_assetclasses::screenshots()
     delete card.data();
 }
 
-QTEST_MAIN(tst_assetclasses)
+} // namespace assetclasses_test
+
+NV_TEST_MAIN(assetclasses_test::tst_assetclasses)
 #include "tst_assetclasses.moc"

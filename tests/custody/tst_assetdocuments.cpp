@@ -13,6 +13,7 @@
 #include "library/components/core/WireText.h"
 #include "tests/custody/CustodyScreenFixture.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
@@ -26,6 +27,8 @@
 #include <QtTest>
 
 #include <algorithm>
+
+namespace assetdocuments_test {
 
 using namespace norvane;
 using namespace Qt::StringLiterals;
@@ -465,5 +468,7 @@ void tst_assetdocuments::cardPage()
     QVERIFY(!panel->btnAddDocFile->isEnabled());
 }
 
-QTEST_MAIN(tst_assetdocuments)
+} // namespace assetdocuments_test
+
+NV_TEST_MAIN(assetdocuments_test::tst_assetdocuments)
 #include "tst_assetdocuments.moc"

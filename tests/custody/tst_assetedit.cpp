@@ -15,6 +15,7 @@
 #include "tests/support/ScopedGlobal.h"
 #include "library/components/dataaware/DbLists.h"
 #include "library/generations/data/grid/N52Grids.h"
+#include "tests/support/TestMain.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,6 +27,8 @@
 
 #include <atomic>
 #include <thread>
+
+namespace assetedit_test {
 
 using namespace norvane;
 using namespace Qt::StringLiterals;
@@ -609,9 +612,11 @@ void tst_assetedit::schedules()
     QVERIFY(saveNew(m, u"Asset"_s, method, value, salvage, life, percent));
     QCOMPARE(scalar(c, u"SELECT Life_count FROM Assets WHERE Asset_id = 3"_s).toInt(), keptLife);
     QString last;
-    QCOMPARE(::amounts(c, 3, &last), amounts);
+    QCOMPARE(assetedit_test::amounts(c, 3, &last), amounts);
     QCOMPARE(last, lastCurValue);
 }
 
-QTEST_MAIN(tst_assetedit)
+} // namespace assetedit_test
+
+NV_TEST_MAIN(assetedit_test::tst_assetedit)
 #include "tst_assetedit.moc"

@@ -10,10 +10,13 @@
 #include "tests/dialogs/DialogDriver.h"
 #include "tests/dialogs/PickerRows.h"
 #include "tests/support/RefusedRows.h"
+#include "tests/support/TestMain.h"
 
 #include <QLineEdit>
 
 #include <QtTest>
+
+namespace assetmoves_test {
 
 using namespace norvane;
 using namespace Qt::StringLiterals;
@@ -550,5 +553,7 @@ void tst_assetmoves::picker()
     QCOMPARE(states.value(0), status);
 }
 
-QTEST_MAIN(tst_assetmoves)
+} // namespace assetmoves_test
+
+NV_TEST_MAIN(assetmoves_test::tst_assetmoves)
 #include "tst_assetmoves.moc"

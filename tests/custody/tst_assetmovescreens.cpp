@@ -9,10 +9,13 @@
 #include "client/frames/card/MasterCard.h"
 #include "client/frames/picker/Picker.h"
 #include "tests/custody/AssetMovesFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
+
+namespace assetmovescreens_test {
 
 using namespace norvane;
 using namespace Qt::StringLiterals;
@@ -456,5 +459,7 @@ void tst_assetmovescreens::screenshots()
     }
 }
 
-QTEST_MAIN(tst_assetmovescreens)
+} // namespace assetmovescreens_test
+
+NV_TEST_MAIN(assetmovescreens_test::tst_assetmovescreens)
 #include "tst_assetmovescreens.moc"

@@ -19,6 +19,7 @@
 #include "tests/custody/CustodyScreenFixture.h"
 #include "tests/reports/ReportSeed.h"
 #include "tests/support/ReportSink.h"
+#include "tests/support/TestMain.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -27,12 +28,14 @@
 #include <QPointer>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(norvane::custody::AssetCriteria)
+
+namespace assetspreview_test {
+
 using namespace norvane;
 using namespace Qt::StringLiterals;
 using custody::AssetCriteria;
 using custody::AssetsPreviewModel;
-
-Q_DECLARE_METATYPE(norvane::custody::AssetCriteria)
 
 namespace {
 
@@ -247,5 +250,7 @@ void tst_assetspreview::opener()
     QVERIFY(!clientui::FindOpenForm(u"AssetsPreview"_s));
 }
 
-QTEST_MAIN(tst_assetspreview)
+} // namespace assetspreview_test
+
+NV_TEST_MAIN(assetspreview_test::tst_assetspreview)
 #include "tst_assetspreview.moc"

@@ -6,6 +6,7 @@
 #include "client/custody/AttachedDocumentsPanel.h"
 #include "library/generations/data/grid/N52Grids.h"
 #include "tests/custody/CustodyScreenFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -14,6 +15,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace custodyattachments_test {
 
 using namespace norvane;
 using namespace Qt::StringLiterals;
@@ -254,5 +257,7 @@ void tst_custodyattachments::panel()
     }
 }
 
-QTEST_MAIN(tst_custodyattachments)
+} // namespace custodyattachments_test
+
+NV_TEST_MAIN(custodyattachments_test::tst_custodyattachments)
 #include "tst_custodyattachments.moc"

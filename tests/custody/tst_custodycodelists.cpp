@@ -8,9 +8,12 @@
 #include "client/foundation/access/CommandOpeners.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "tests/custody/CustodyScreenFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QPointer>
 #include <QtTest>
+
+namespace custodycodelists_test {
 
 using namespace norvane;
 using namespace Qt::StringLiterals;
@@ -299,5 +302,7 @@ void tst_custodycodelists::screenshots()
     }
 }
 
-QTEST_MAIN(tst_custodycodelists)
+} // namespace custodycodelists_test
+
+NV_TEST_MAIN(custodycodelists_test::tst_custodycodelists)
 #include "tst_custodycodelists.moc"

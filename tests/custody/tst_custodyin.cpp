@@ -17,12 +17,15 @@
 #include "tests/reports/ReportSeed.h"
 #include "tests/reports/ReportTestSetup.h"
 #include "tests/support/ReportSink.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QtTest>
+
+namespace custodyin_test {
 
 using namespace norvane;
 using custody::CustodyInRules;
@@ -759,5 +762,7 @@ void tst_custodyin::screenshots()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-QTEST_MAIN(tst_custodyin)
+} // namespace custodyin_test
+
+NV_TEST_MAIN(custodyin_test::tst_custodyin)
 #include "tst_custodyin.moc"

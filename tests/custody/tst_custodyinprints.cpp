@@ -7,8 +7,11 @@
 #include "tests/custody/CustodyCatalogueFixture.h"
 #include "tests/reports/ReportSeed.h"
 #include "tests/support/ReportSink.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
+
+namespace custodyinprints_test {
 
 using namespace norvane;
 
@@ -208,5 +211,7 @@ void tst_custodyinprints::missingTemplate()
     QCOMPARE(sink.jobs(QString()).size(), 1);
 }
 
-QTEST_MAIN(tst_custodyinprints)
+} // namespace custodyinprints_test
+
+NV_TEST_MAIN(custodyinprints_test::tst_custodyinprints)
 #include "tst_custodyinprints.moc"

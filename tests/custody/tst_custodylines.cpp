@@ -5,6 +5,9 @@
 #include "server/services/custody/CustodyPostings.h"
 #include "tests/support/EditedLine.h"
 #include "tests/support/InProcessSession.h"
+#include "tests/support/TestMain.h"
+
+namespace custodylines_test {
 
 using namespace norvane;
 using namespace norvane::test;
@@ -63,5 +66,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCustodyLines)
+} // namespace custodylines_test
+
+NV_TEST_GUILESS_MAIN(custodylines_test::TestCustodyLines)
 #include "tst_custodylines.moc"

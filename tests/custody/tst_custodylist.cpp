@@ -11,12 +11,15 @@
 #include "library/generations/data/grid/N52Grids.h"
 #include "tests/custody/CustodyCatalogueFixture.h"
 #include "tests/mastercards/CardFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QtTest>
+
+namespace custodylist_test {
 
 using namespace norvane;
 using frames::card::MasterCard;
@@ -517,5 +520,7 @@ void tst_custodylist::window()
     QVERIFY(!card);
 }
 
-QTEST_MAIN(tst_custodylist)
+} // namespace custodylist_test
+
+NV_TEST_MAIN(custodylist_test::tst_custodylist)
 #include "tst_custodylist.moc"

@@ -6,10 +6,13 @@
 #include "tests/custody/CustodyCatalogueFixture.h"
 #include "tests/dialogs/DialogDriver.h"
 #include "tests/dialogs/PickerRows.h"
+#include "tests/support/TestMain.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QtTest>
+
+namespace custodypickers_test {
 
 using namespace norvane;
 using test::DialogDriver;
@@ -219,5 +222,7 @@ void tst_custodypickers::pickEmployee()
     QCOMPARE(shown, listed);
 }
 
-QTEST_MAIN(tst_custodypickers)
+} // namespace custodypickers_test
+
+NV_TEST_MAIN(custodypickers_test::tst_custodypickers)
 #include "tst_custodypickers.moc"

@@ -9,8 +9,11 @@
 #include "tests/custody/CustodyCatalogueFixture.h"
 #include "tests/dialogs/DialogDriver.h"
 #include "tests/dialogs/PickerRows.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
+
+namespace custodyposting_test {
 
 using namespace norvane;
 using custody::CustodyRefusal;
@@ -386,5 +389,7 @@ void tst_custodyposting::barcodeOnTwoItems()
     QCOMPARE(s.prompts.texts(), QStringList());
 }
 
-QTEST_MAIN(tst_custodyposting)
+} // namespace custodyposting_test
+
+NV_TEST_MAIN(custodyposting_test::tst_custodyposting)
 #include "tst_custodyposting.moc"

@@ -3,8 +3,11 @@
 #include "common/settings/SetupRecord.h"
 #include "platform/core/Clock.h"
 #include "tests/custody/CustodyFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QScopeGuard>
+
+namespace custodyqueries_test {
 
 using namespace norvane;
 using namespace norvane::test;
@@ -260,5 +263,7 @@ private:
         norvane::test::securityDatabase(), norvane::test::custodyDocumentTables()};
 };
 
-QTEST_GUILESS_MAIN(TestCustodyQueries)
+} // namespace custodyqueries_test
+
+NV_TEST_GUILESS_MAIN(custodyqueries_test::TestCustodyQueries)
 #include "tst_custodyqueries.moc"

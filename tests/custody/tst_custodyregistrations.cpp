@@ -6,8 +6,11 @@
 #include "client/foundation/access/Registries.h"
 #include "library/generations/controls/base/ObjRegistry.h"
 #include "tests/custody/CustodyScreenFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
+
+namespace custodyregistrations_test {
 
 using namespace norvane;
 using namespace Qt::StringLiterals;
@@ -181,5 +184,7 @@ void tst_custodyregistrations::rightsOnEveryKey()
     QVERIFY(access::HasRight(u"CLAsset_Preview"_s, u"Edit"_s));
 }
 
-QTEST_MAIN(tst_custodyregistrations)
+} // namespace custodyregistrations_test
+
+NV_TEST_MAIN(custodyregistrations_test::tst_custodyregistrations)
 #include "tst_custodyregistrations.moc"

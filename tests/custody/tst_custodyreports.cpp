@@ -17,10 +17,13 @@
 #include "tests/reports/ReportSeed.h"
 #include "tests/reports/ReportTestSetup.h"
 #include "tests/support/ReportSink.h"
+#include "tests/support/TestMain.h"
 
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QtTest>
+
+namespace custodyreports_test {
 
 using namespace norvane;
 
@@ -559,5 +562,7 @@ void tst_custodyreports::screenshots()
     QVERIFY2(s.prompts.texts().isEmpty(), qPrintable(s.prompts.texts().join(u'\n')));
 }
 
-QTEST_MAIN(tst_custodyreports)
+} // namespace custodyreports_test
+
+NV_TEST_MAIN(custodyreports_test::tst_custodyreports)
 #include "tst_custodyreports.moc"

@@ -2,6 +2,9 @@
 // per holder and their refusal texts, the monthly custody ledger, reservations, holder changes
 // and document deletion, each whole or nothing.
 #include "tests/custody/CustodyFixture.h"
+#include "tests/support/TestMain.h"
+
+namespace custodystock_test {
 
 using namespace norvane;
 using namespace norvane::test;
@@ -293,5 +296,7 @@ private:
         norvane::test::securityDatabase(), norvane::test::custodyDocumentTables()};
 };
 
-QTEST_GUILESS_MAIN(TestCustodyStock)
+} // namespace custodystock_test
+
+NV_TEST_GUILESS_MAIN(custodystock_test::TestCustodyStock)
 #include "tst_custodystock.moc"

@@ -15,10 +15,13 @@
 #include "library/components/widgets/Tk47Buttons.h"
 #include "tests/custody/CustodyScreenFixture.h"
 #include "tests/dialogs/DialogDriver.h"
+#include "tests/support/TestMain.h"
 
 #include <QPointer>
 #include <QProcess>
 #include <QtTest>
+
+namespace departmenttrees_test {
 
 using namespace norvane;
 using namespace Qt::StringLiterals;
@@ -511,5 +514,7 @@ void tst_departmenttrees::screenshots()
     }
 }
 
-QTEST_MAIN(tst_departmenttrees)
+} // namespace departmenttrees_test
+
+NV_TEST_MAIN(departmenttrees_test::tst_departmenttrees)
 #include "tst_departmenttrees.moc"

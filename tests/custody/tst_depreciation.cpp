@@ -3,8 +3,11 @@
 // and a long declining life that stays exact.
 #include "client/custody/Depreciation.h"
 #include "tests/custody/DepreciationCases.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
+
+namespace depreciation_test {
 
 using namespace norvane;
 using namespace norvane::custody;
@@ -163,5 +166,7 @@ void tst_depreciation::longDecliningLife()
     QVERIFY(rows.last().curValue >= t.salvage);
 }
 
-QTEST_MAIN(tst_depreciation)
+} // namespace depreciation_test
+
+NV_TEST_MAIN(depreciation_test::tst_depreciation)
 #include "tst_depreciation.moc"

@@ -9,11 +9,14 @@
 #include "client/frames/picker/Picker.h"
 #include "library/generations/data/grid/N52Grids.h"
 #include "tests/custody/EmployeesFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QAbstractButton>
 #include <QItemSelectionModel>
 #include <QPointer>
 #include <QtTest>
+
+namespace employeegroups_test {
 
 using namespace norvane;
 using namespace Qt::StringLiterals;
@@ -321,5 +324,7 @@ void tst_employeegroups::screenshots()
     delete edit.data();
 }
 
-QTEST_MAIN(tst_employeegroups)
+} // namespace employeegroups_test
+
+NV_TEST_MAIN(employeegroups_test::tst_employeegroups)
 #include "tst_employeegroups.moc"

@@ -9,10 +9,13 @@
 #include "library/components/dataaware/DbLists.h"
 #include "library/generations/data/grid/N52Grids.h"
 #include "tests/custody/EmployeesFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QLineEdit>
 #include <QPointer>
 #include <QtTest>
+
+namespace employees_test {
 
 using namespace norvane;
 using namespace Qt::StringLiterals;
@@ -336,5 +339,7 @@ void tst_employees::screenshots()
     delete card.data();
 }
 
-QTEST_MAIN(tst_employees)
+} // namespace employees_test
+
+NV_TEST_MAIN(employees_test::tst_employees)
 #include "tst_employees.moc"

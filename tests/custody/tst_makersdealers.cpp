@@ -8,9 +8,12 @@
 #include "client/frames/card/CardOpener.h"
 #include "client/frames/card/MasterCard.h"
 #include "tests/custody/CustodyScreenFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QPointer>
 #include <QtTest>
+
+namespace makersdealers_test {
 
 using namespace norvane;
 using namespace Qt::StringLiterals;
@@ -273,5 +276,7 @@ void tst_makersdealers::screenshots()
     }
 }
 
-QTEST_MAIN(tst_makersdealers)
+} // namespace makersdealers_test
+
+NV_TEST_MAIN(makersdealers_test::tst_makersdealers)
 #include "tst_makersdealers.moc"

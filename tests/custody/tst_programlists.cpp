@@ -6,9 +6,12 @@
 #include "client/foundation/access/CommandOpeners.h"
 #include "client/foundation/access/Hooks.h"
 #include "tests/custody/EmployeesFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QPointer>
 #include <QtTest>
+
+namespace programlists_test {
 
 using namespace norvane;
 using namespace Qt::StringLiterals;
@@ -248,5 +251,7 @@ void tst_programlists::screenshots()
     }
 }
 
-QTEST_MAIN(tst_programlists)
+} // namespace programlists_test
+
+NV_TEST_MAIN(programlists_test::tst_programlists)
 #include "tst_programlists.moc"

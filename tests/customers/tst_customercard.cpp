@@ -6,8 +6,11 @@
 #include "common/settings/SetupRecord.h"
 #include "tests/customers/CustomerFixture.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
+
+namespace customercard_test {
 
 using namespace norvane;
 using namespace Qt::StringLiterals;
@@ -252,5 +255,7 @@ void tst_customercard::openingBalance()
              qPrintable(s.prompts.boxTexts().join(u'\n')));
 }
 
-QTEST_MAIN(tst_customercard)
+} // namespace customercard_test
+
+NV_TEST_MAIN(customercard_test::tst_customercard)
 #include "tst_customercard.moc"

@@ -15,6 +15,7 @@
 #include "library/components/widgets/Tk47Edits.h"
 #include "library/generations/controls/outline/TxOutline.h"
 #include "tests/customers/CustomerFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -23,6 +24,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QtTest>
+
+namespace customerscreens_test {
 
 using namespace norvane;
 using namespace Qt::StringLiterals;
@@ -361,5 +364,7 @@ void tst_customerscreens::areaTree()
     delete tree;
 }
 
-QTEST_MAIN(tst_customerscreens)
+} // namespace customerscreens_test
+
+NV_TEST_MAIN(customerscreens_test::tst_customerscreens)
 #include "tst_customerscreens.moc"

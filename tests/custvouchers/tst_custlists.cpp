@@ -15,11 +15,14 @@
 #include "tests/dialogs/PickerRows.h"
 #include "tests/stockscreens/StockScreenFixture.h"
 #include "tests/support/PromptRecorder.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QtTest>
+
+namespace custlists_test {
 
 using namespace norvane;
 using namespace norvane::test;
@@ -295,5 +298,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_custlists)
+} // namespace custlists_test
+
+NV_TEST_MAIN(custlists_test::tst_custlists)
 #include "tst_custlists.moc"

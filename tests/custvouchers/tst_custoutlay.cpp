@@ -6,8 +6,11 @@
 #include "client/sales/CustVouchers.h"
 #include "tests/custvouchers/CustVoucherFixture.h"
 #include "tests/support/PromptRecorder.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
+
+namespace custoutlay_test {
 
 using namespace norvane;
 using namespace norvane::frames::vouchers;
@@ -192,5 +195,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_custoutlay)
+} // namespace custoutlay_test
+
+NV_TEST_MAIN(custoutlay_test::tst_custoutlay)
 #include "tst_custoutlay.moc"

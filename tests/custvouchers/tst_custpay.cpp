@@ -10,10 +10,13 @@
 #include "common/settings/SetupRecord.h"
 #include "tests/custvouchers/CustVoucherFixture.h"
 #include "tests/support/PromptRecorder.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QScopeGuard>
 #include <QtTest>
+
+namespace custpay_test {
 
 using namespace norvane;
 using namespace norvane::frames::vouchers;
@@ -391,5 +394,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_custpay)
+} // namespace custpay_test
+
+NV_TEST_MAIN(custpay_test::tst_custpay)
 #include "tst_custpay.moc"

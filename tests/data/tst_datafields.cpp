@@ -1,7 +1,10 @@
 // Field types and conversions, and the integer date and time fields with their text rules.
 #include "DataFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
+
+namespace datafields_test {
 
 using namespace norvane::data;
 using namespace norvane::test;
@@ -265,5 +268,7 @@ void TestDataFields::validChars()
     QVERIFY(money->isValidChar(u'.') && !money->isValidChar(u'x'));
 }
 
-QTEST_GUILESS_MAIN(TestDataFields)
+} // namespace datafields_test
+
+NV_TEST_GUILESS_MAIN(datafields_test::TestDataFields)
 #include "tst_datafields.moc"

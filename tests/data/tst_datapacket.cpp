@@ -4,10 +4,13 @@
 
 #include "platform/data/PackedDelta.h"
 #include "platform/data/PacketWriter.h"
+#include "tests/support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QtTest>
+
+namespace datapacket_test {
 
 using namespace norvane::data;
 using namespace norvane::test;
@@ -120,7 +123,9 @@ Delta unpacked(const PackedDelta &p, bool generic = false)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Edits)
+} // namespace datapacket_test
+Q_DECLARE_METATYPE(datapacket_test::Edits)
+namespace datapacket_test {
 
 class TestDataPacket : public QObject
 {
@@ -681,5 +686,7 @@ void TestDataPacket::malformedJsonIsRefused()
     QVERIFY_THROWS_EXCEPTION(DataError, DataPacket::fromJsonBytes(json));
 }
 
-QTEST_GUILESS_MAIN(TestDataPacket)
+} // namespace datapacket_test
+
+NV_TEST_GUILESS_MAIN(datapacket_test::TestDataPacket)
 #include "tst_datapacket.moc"

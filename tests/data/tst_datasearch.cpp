@@ -2,8 +2,11 @@
 #include "DataFixture.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/FilterExpression.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
+
+namespace datasearch_test {
 
 using namespace norvane::data;
 using namespace norvane::test;
@@ -448,5 +451,7 @@ void TestDataSearch::masterDetail()
     QCOMPARE(detail.recordCount(), 6);
 }
 
-QTEST_GUILESS_MAIN(TestDataSearch)
+} // namespace datasearch_test
+
+NV_TEST_GUILESS_MAIN(datasearch_test::TestDataSearch)
 #include "tst_datasearch.moc"

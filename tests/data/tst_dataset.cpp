@@ -1,9 +1,12 @@
 // State machine, events, change log and delta, reconcile, notifications of the client data set.
 #include "DataFixture.h"
 #include "platform/data/DataSource.h"
+#include "tests/support/TestMain.h"
 
 #include <QSignalSpy>
 #include <QtTest>
+
+namespace dataset_test {
 
 using namespace norvane::data;
 using namespace norvane::test;
@@ -752,5 +755,7 @@ void TestDataSet::errorsOutsideEditState()
     QVERIFY(!ds.findField(u"Item_id"));
 }
 
-QTEST_GUILESS_MAIN(TestDataSet)
+} // namespace dataset_test
+
+NV_TEST_GUILESS_MAIN(dataset_test::TestDataSet)
 #include "tst_dataset.moc"

@@ -5,8 +5,11 @@
 #include "platform/data/DataSet.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
+
+namespace n47datefields_test {
 
 using namespace norvane::data;
 
@@ -141,5 +144,7 @@ void TestN47DateFields::languageFollowsTheApplication()
     }
 }
 
-QTEST_GUILESS_MAIN(TestN47DateFields)
+} // namespace n47datefields_test
+
+NV_TEST_GUILESS_MAIN(n47datefields_test::TestN47DateFields)
 #include "tst_n47datefields.moc"

@@ -7,12 +7,15 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QTimer>
 #include <QtTest>
+
+namespace clientroutines_test {
 
 using namespace norvane;
 using namespace norvane::dataaccess;
@@ -251,5 +254,7 @@ void tst_clientroutines::fileDialogFilter()
     QCOMPARE(FileDialogFilter(QStringLiteral("Images (*.png)")), QStringLiteral("Images (*.png)"));
 }
 
-QTEST_MAIN(tst_clientroutines)
+} // namespace clientroutines_test
+
+NV_TEST_MAIN(clientroutines_test::tst_clientroutines)
 #include "tst_clientroutines.moc"

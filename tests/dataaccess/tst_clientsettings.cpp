@@ -5,8 +5,11 @@
 #include "common/settings/AppSettings.h"
 #include "server/foundation/settings/AdoSettingsStore.h"
 #include "tests/dataaccess/DataPathFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
+
+namespace clientsettings_test {
 
 using namespace norvane;
 using namespace norvane::shared;
@@ -171,5 +174,7 @@ void tst_clientsettings::tableThatCannotOpen()
     QVERIFY(!session.client->methods.contains(QStringLiteral("TMethodAdmin.AS_ApplyUpdates")));
 }
 
-QTEST_MAIN(tst_clientsettings)
+} // namespace clientsettings_test
+
+NV_TEST_MAIN(clientsettings_test::tst_clientsettings)
 #include "tst_clientsettings.moc"

@@ -6,8 +6,11 @@
 #include "tests/dataaccess/DataPathFixture.h"
 #include "tests/ledgers/LedgerFixture.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
+
+namespace ledgerwrappers_test {
 
 using namespace norvane;
 using namespace norvane::dataaccess;
@@ -184,5 +187,7 @@ void tst_ledgerwrappers::refusedVoucherDeletion()
     QCOMPARE(prompts.last().text, QStringLiteral("DeleteVoucher\r\nبيانات السند غير صحيحة."));
 }
 
-QTEST_MAIN(tst_ledgerwrappers)
+} // namespace ledgerwrappers_test
+
+NV_TEST_MAIN(ledgerwrappers_test::tst_ledgerwrappers)
 #include "tst_ledgerwrappers.moc"

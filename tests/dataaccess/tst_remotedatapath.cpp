@@ -3,8 +3,11 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "platform/remotedata/RemoteDataProvider.h"
 #include "tests/dataaccess/DataPathFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
+
+namespace remotedatapath_test {
 
 using namespace norvane;
 using namespace norvane::dataaccess;
@@ -308,5 +311,7 @@ void tst_remotedatapath::noConnection()
                              RemoteDLookup(QStringLiteral("T"), QStringLiteral("F"), {}));
 }
 
-QTEST_MAIN(tst_remotedatapath)
+} // namespace remotedatapath_test
+
+NV_TEST_MAIN(remotedatapath_test::tst_remotedatapath)
 #include "tst_remotedatapath.moc"

@@ -8,9 +8,12 @@
 #include "platform/rpc/Server.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QMutex>
 #include <QtTest>
+
+namespace wrappercalls_test {
 
 using namespace norvane;
 using namespace norvane::dataaccess;
@@ -243,5 +246,7 @@ void tst_wrappercalls::stockDeletions()
     QVERIFY(prompts.requests.isEmpty());
 }
 
-QTEST_MAIN(tst_wrappercalls)
+} // namespace wrappercalls_test
+
+NV_TEST_MAIN(wrappercalls_test::tst_wrappercalls)
 #include "tst_wrappercalls.moc"

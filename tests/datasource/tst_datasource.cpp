@@ -9,12 +9,15 @@
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/TestDataSource.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestMain.h"
 
 #include <QFileInfo>
 #include <QtTest/QtTest>
 
 #include <atomic>
 #include <thread>
+
+namespace datasource_test {
 
 using namespace norvane::server;
 using norvane::Currency;
@@ -294,5 +297,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_DataSource)
+} // namespace datasource_test
+
+NV_TEST_GUILESS_MAIN(datasource_test::tst_DataSource)
 #include "tst_datasource.moc"

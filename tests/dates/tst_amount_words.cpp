@@ -1,6 +1,9 @@
 #include "library/components/dates/AmountWords.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
+
+namespace amount_words_test {
 
 using namespace n47;
 using norvane::Currency;
@@ -219,5 +222,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAmountWords)
+} // namespace amount_words_test
+
+NV_TEST_GUILESS_MAIN(amount_words_test::TestAmountWords)
 #include "tst_amount_words.moc"

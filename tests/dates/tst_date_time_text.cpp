@@ -1,12 +1,15 @@
 #include "library/components/core/BiDi.h"
 #include "library/components/dates/DateTimeText.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
-using namespace n47;
-
 Q_DECLARE_METATYPE(n47::TextValueError)
+
+namespace date_time_text_test {
+
+using namespace n47;
 
 class TestDateTimeText : public QObject
 {
@@ -213,5 +216,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDateTimeText)
+} // namespace date_time_text_test
+
+NV_TEST_GUILESS_MAIN(date_time_text_test::TestDateTimeText)
 #include "tst_date_time_text.moc"

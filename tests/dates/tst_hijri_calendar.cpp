@@ -1,6 +1,9 @@
 #include "library/components/dates/IntDates.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
+
+namespace hijri_calendar_test {
 
 using namespace n47;
 
@@ -119,5 +122,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHijriCalendar)
+} // namespace hijri_calendar_test
+
+NV_TEST_GUILESS_MAIN(hijri_calendar_test::TestHijriCalendar)
 #include "tst_hijri_calendar.moc"

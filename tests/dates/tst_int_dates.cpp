@@ -2,8 +2,11 @@
 #include "library/components/dates/DateNames.h"
 #include "library/components/dates/IntDates.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
+
+namespace int_dates_test {
 
 using namespace n47;
 
@@ -325,5 +328,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestIntDates)
+} // namespace int_dates_test
+
+NV_TEST_GUILESS_MAIN(int_dates_test::TestIntDates)
 #include "tst_int_dates.moc"

@@ -8,10 +8,13 @@
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest/QtTest>
 
 #include <thread>
+
+namespace adoconnection_test {
 
 using n47::Tk47AdoConnection;
 using norvane::Currency;
@@ -442,5 +445,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_AdoConnection)
+} // namespace adoconnection_test
+
+NV_TEST_GUILESS_MAIN(adoconnection_test::tst_AdoConnection)
 #include "tst_adoconnection.moc"

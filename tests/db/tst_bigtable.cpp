@@ -3,9 +3,12 @@
 #include "library/components/core/ProgramPaths.h"
 #include "library/generations/data/adoconn/Tk47AdoConnection.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestMain.h"
 
 #include <QRandomGenerator>
 #include <QtTest/QtTest>
+
+namespace bigtable_test {
 
 using norvane::Currency;
 
@@ -114,5 +117,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_BigTable)
+} // namespace bigtable_test
+
+NV_TEST_GUILESS_MAIN(bigtable_test::tst_BigTable)
 #include "tst_bigtable.moc"

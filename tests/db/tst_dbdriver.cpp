@@ -3,10 +3,13 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestMain.h"
 
 #include <QDate>
 #include <QFile>
 #include <QtTest/QtTest>
+
+namespace dbdriver_test {
 
 using norvane::Currency;
 using namespace norvane::db;
@@ -605,5 +608,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_DbDriver)
+} // namespace dbdriver_test
+
+NV_TEST_GUILESS_MAIN(dbdriver_test::tst_DbDriver)
 #include "tst_dbdriver.moc"

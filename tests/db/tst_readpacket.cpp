@@ -6,8 +6,11 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/ResultPacket.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
+
+namespace readpacket_test {
 
 using namespace norvane;
 using namespace norvane::db;
@@ -169,5 +172,7 @@ void TestReadPacket::clientRulesAndErrors()
     QCOMPARE(readPacketBinary(c, sql, fields), packetBinaryOf(result, fieldDefsOf(result)));
 }
 
-QTEST_GUILESS_MAIN(TestReadPacket)
+} // namespace readpacket_test
+
+NV_TEST_GUILESS_MAIN(readpacket_test::TestReadPacket)
 #include "tst_readpacket.moc"

@@ -10,10 +10,13 @@
 #include "server/foundation/passwords/PasswordHash.h"
 #include "server/foundation/schema/CreateSchema.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestMain.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <QtTest>
+
+namespace dbcreate_test {
 
 using namespace norvane;
 using namespace norvane::dbcreate;
@@ -328,5 +331,7 @@ void tst_DbCreate::oldUsersAreRebuilt()
     QVERIFY(!test::readFile(source).contains("pbkdf2"));
 }
 
-QTEST_GUILESS_MAIN(tst_DbCreate)
+} // namespace dbcreate_test
+
+NV_TEST_GUILESS_MAIN(dbcreate_test::tst_DbCreate)
 #include "tst_dbcreate.moc"

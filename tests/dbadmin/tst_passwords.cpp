@@ -1,7 +1,10 @@
 // Salted password hashes: round trip, salt, refusal of malformed or clear-text stored values.
 #include "server/foundation/passwords/PasswordHash.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
+
+namespace passwords_test {
 
 using namespace norvane::passwords;
 
@@ -87,5 +90,7 @@ void tst_Passwords::malformedStoredTexts()
     QVERIFY(!verifyPassword(password, stored));
 }
 
-QTEST_GUILESS_MAIN(tst_Passwords)
+} // namespace passwords_test
+
+NV_TEST_GUILESS_MAIN(passwords_test::tst_Passwords)
 #include "tst_passwords.moc"

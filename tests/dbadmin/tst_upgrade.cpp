@@ -11,9 +11,12 @@
 #include "server/foundation/upgrade/UpgradeLog.h"
 #include "tests/support/ScopedGlobal.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestMain.h"
 
 #include <QScopeGuard>
 #include <QtTest>
+
+namespace upgrade_test {
 
 using namespace norvane;
 using norvane::schema::Stage;
@@ -293,9 +296,6 @@ void tst_Upgrade::statementRunner()
     QCOMPARE(u.report().failures, 2);
 }
 
-QTEST_GUILESS_MAIN(tst_Upgrade)
-#include "tst_upgrade.moc"
-
 void tst_Upgrade::citextTheLoginCannotAdd_data()
 {
     QTest::addColumn<bool>("byUpgrade"); // the server's start-up, or the creation of a database
@@ -350,3 +350,8 @@ void tst_Upgrade::citextTheLoginCannotAdd()
              qPrintable(error));
     QCOMPARE(admin.tables(), QStringList());
 }
+
+} // namespace upgrade_test
+
+NV_TEST_GUILESS_MAIN(upgrade_test::tst_Upgrade)
+#include "tst_upgrade.moc"

@@ -7,13 +7,16 @@
 #include "server/foundation/upgrade/SchemaVersion.h"
 #include "server/foundation/upgrade/UpgradeLog.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
+Q_DECLARE_METATYPE(QList<norvane::upgrade::VersionedStep>)
+
+namespace upgradeplan_test {
+
 using namespace norvane::upgrade;
 using norvane::dbcreate::isValidDatabaseName;
-
-Q_DECLARE_METATYPE(QList<VersionedStep>)
 
 class tst_UpgradePlan : public QObject
 {
@@ -146,5 +149,7 @@ void tst_UpgradePlan::builtInAccountsAreSettings()
     QCOMPARE(t.toSettings().DatabaseName, QStringLiteral("Shop"));
 }
 
-QTEST_GUILESS_MAIN(tst_UpgradePlan)
+} // namespace upgradeplan_test
+
+NV_TEST_GUILESS_MAIN(upgradeplan_test::tst_UpgradePlan)
 #include "tst_upgradeplan.moc"

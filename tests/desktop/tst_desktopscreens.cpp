@@ -31,6 +31,7 @@
 #include "tests/support/ScopedGlobal.h"
 #include "tests/support/ServerDataSource.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestMain.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <QApplication>
@@ -42,6 +43,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+
+namespace desktopscreens_test {
 
 using namespace norvane;
 using namespace norvane::mainwindow;
@@ -351,5 +354,7 @@ private:
     bool m_postgresClient = false;
 };
 
-QTEST_MAIN(tst_desktopscreens)
+} // namespace desktopscreens_test
+
+NV_TEST_MAIN(desktopscreens_test::tst_desktopscreens)
 #include "tst_desktopscreens.moc"

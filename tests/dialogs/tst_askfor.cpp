@@ -5,9 +5,12 @@
 #include "tests/dialogs/DialogDriver.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <QtTest>
+
+namespace askfor_test {
 
 using namespace norvane;
 using dialogs::TFormAskFor;
@@ -206,5 +209,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_askfor)
+} // namespace askfor_test
+
+NV_TEST_MAIN(askfor_test::tst_askfor)
 #include "tst_askfor.moc"

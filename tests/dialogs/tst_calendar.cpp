@@ -13,11 +13,14 @@
 #include "tests/dialogs/DialogDriver.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QtTest>
+
+namespace calendar_test {
 
 using namespace norvane;
 using dialogs::TTFormCalendar;
@@ -266,5 +269,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_calendar)
+} // namespace calendar_test
+
+NV_TEST_MAIN(calendar_test::tst_calendar)
 #include "tst_calendar.moc"

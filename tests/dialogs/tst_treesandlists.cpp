@@ -11,8 +11,11 @@
 #include "platform/data/Field.h"
 #include "tests/dataaccess/DataPathFixture.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
+
+namespace treesandlists_test {
 
 using namespace norvane;
 
@@ -199,5 +202,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_treesandlists)
+} // namespace treesandlists_test
+
+NV_TEST_MAIN(treesandlists_test::tst_treesandlists)
 #include "tst_treesandlists.moc"

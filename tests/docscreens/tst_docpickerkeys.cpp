@@ -5,9 +5,12 @@
 #include "library/generations/data/grid/N52Grids.h"
 #include "tests/dialogs/DialogDriver.h"
 #include "tests/stockscreens/StockScreenFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QPointer>
 #include <QtTest>
+
+namespace docpickerkeys_test {
 
 using namespace norvane;
 using namespace norvane::stock;
@@ -100,5 +103,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_docpickerkeys)
+} // namespace docpickerkeys_test
+
+NV_TEST_MAIN(docpickerkeys_test::tst_docpickerkeys)
 #include "tst_docpickerkeys.moc"

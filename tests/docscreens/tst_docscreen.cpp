@@ -7,10 +7,13 @@
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/widgets/Tk47Labels.h"
 #include "tests/stockscreens/StockScreenFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QLineEdit>
 #include <QPointer>
 #include <QtTest>
+
+namespace docscreen_test {
 
 using namespace norvane;
 using namespace norvane::stock;
@@ -275,5 +278,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_docscreen)
+} // namespace docscreen_test
+
+NV_TEST_MAIN(docscreen_test::tst_docscreen)
 #include "tst_docscreen.moc"

@@ -7,10 +7,13 @@
 #include "library/components/core/Exceptions.h"
 #include "tests/stock-common/StockSeed.h"
 #include "tests/support/SharedServers.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
 #include <optional>
+
+namespace documentrules_test {
 
 using namespace norvane;
 using namespace norvane::stock;
@@ -255,5 +258,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_documentrules)
+} // namespace documentrules_test
+
+NV_TEST_MAIN(documentrules_test::tst_documentrules)
 #include "tst_documentrules.moc"

@@ -7,9 +7,12 @@
 #include "tests/stock-common/StockSeed.h"
 #include "tests/support/RefusedRows.h"
 #include "tests/support/SharedServers.h"
+#include "tests/support/TestMain.h"
 
 #include <QKeyEvent>
 #include <QtTest>
+
+namespace stockin_test {
 
 using namespace norvane;
 using namespace norvane::stock;
@@ -426,5 +429,7 @@ private:
          QStringLiteral("Settings"), QStringLiteral("Issued_Ids")}};
 };
 
-QTEST_MAIN(tst_stockin)
+} // namespace stockin_test
+
+NV_TEST_MAIN(stockin_test::tst_stockin)
 #include "tst_stockin.moc"

@@ -12,6 +12,7 @@
 #include "library/components/core/Exceptions.h"
 #include "platform/core/Clock.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -20,6 +21,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace einvoice_test {
 
 using namespace norvane;
 using namespace norvane::einvoice;
@@ -586,5 +589,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_EInvoice)
+} // namespace einvoice_test
+
+NV_TEST_GUILESS_MAIN(einvoice_test::tst_EInvoice)
 #include "tst_einvoice.moc"

@@ -7,11 +7,14 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportOutput.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace einvoiceqr_test {
 
 using namespace norvane;
 using namespace norvane::einvoice;
@@ -86,5 +89,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_EInvoiceQr)
+} // namespace einvoiceqr_test
+
+NV_TEST_MAIN(einvoiceqr_test::tst_EInvoiceQr)
 #include "tst_einvoiceqr.moc"

@@ -13,9 +13,12 @@
 #include "tests/dataaccess/DataPathFixture.h"
 #include "tests/einvoice/TlvRecords.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QXmlStreamReader>
 #include <QtTest>
+
+namespace einvoicestore_test {
 
 using namespace norvane;
 using einvoice::BuildQrRequest;
@@ -586,5 +589,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_einvoicestore)
+} // namespace einvoicestore_test
+
+NV_TEST_MAIN(einvoicestore_test::tst_einvoicestore)
 #include "tst_einvoicestore.moc"

@@ -14,6 +14,7 @@
 #include "library/components/core/ProgramPaths.h"
 #include "tests/support/ScopedGlobal.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,8 @@
 #include <QXmlStreamReader>
 
 #include <memory>
+
+namespace ublinvoice_test {
 
 using namespace norvane;
 using namespace norvane::einvoice;
@@ -780,5 +783,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_UblInvoice)
+} // namespace ublinvoice_test
+
+NV_TEST_GUILESS_MAIN(ublinvoice_test::tst_UblInvoice)
 #include "tst_ublinvoice.moc"

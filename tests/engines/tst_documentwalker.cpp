@@ -4,6 +4,9 @@
 #include "server/foundation/schema/CreateSchema.h"
 #include "server/services/engines/DocumentWalker.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestMain.h"
+
+namespace documentwalker_test {
 
 using namespace norvane;
 using namespace norvane::test;
@@ -148,5 +151,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDocumentWalker)
+} // namespace documentwalker_test
+
+NV_TEST_GUILESS_MAIN(documentwalker_test::TestDocumentWalker)
 #include "tst_documentwalker.moc"

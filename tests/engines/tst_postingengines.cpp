@@ -6,6 +6,7 @@
 #include "server/services/engines/MonthlyLedger.h"
 #include "server/services/engines/PositionBook.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestMain.h"
 
 #include <QDeadlineTimer>
 #include <QScopeGuard>
@@ -16,16 +17,20 @@
 #include <memory>
 #include <thread>
 
+Q_DECLARE_METATYPE(norvane::services::engines::PositionBook::Outcome)
+
+namespace postingengines_test {
+
 using namespace norvane;
 using namespace norvane::test;
 using namespace norvane::services::engines;
 using Outcome = PositionBook::Outcome;
 
-Q_DECLARE_METATYPE(norvane::services::engines::PositionBook::Outcome)
-
 // What one session does to the holders' ledger in its own transaction.
 enum class LedgerStep { FillJanuary, PostNovember, PostJanuary };
-Q_DECLARE_METATYPE(LedgerStep)
+} // namespace postingengines_test
+Q_DECLARE_METATYPE(postingengines_test::LedgerStep)
+namespace postingengines_test {
 
 namespace {
 
@@ -484,5 +489,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPostingEngines)
+} // namespace postingengines_test
+
+NV_TEST_GUILESS_MAIN(postingengines_test::TestPostingEngines)
 #include "tst_postingengines.moc"

@@ -8,11 +8,14 @@
 #include "server/services/exchange/ExchangeRoutines.h"
 #include "tests/security/SecurityFixture.h"
 #include "tests/support/SharedServers.h"
+#include "tests/support/TestMain.h"
 
 #include <httplib.h>
 
 #include <QFile>
 #include <QMutex>
+
+namespace branchexchange_test {
 
 using namespace norvane;
 using namespace norvane::exchange;
@@ -488,5 +491,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_branchexchange)
+} // namespace branchexchange_test
+
+NV_TEST_GUILESS_MAIN(branchexchange_test::tst_branchexchange)
 #include "tst_branchexchange.moc"

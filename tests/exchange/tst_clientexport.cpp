@@ -9,9 +9,12 @@
 #include "tests/dataaccess/DataPathFixture.h"
 #include "tests/exchange/ExportSeed.h"
 #include "tests/support/SharedServers.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QScopeGuard>
+
+namespace clientexport_test {
 
 using namespace norvane;
 using namespace norvane::exchange;
@@ -212,5 +215,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_clientexport)
+} // namespace clientexport_test
+
+NV_TEST_GUILESS_MAIN(clientexport_test::tst_clientexport)
 #include "tst_clientexport.moc"

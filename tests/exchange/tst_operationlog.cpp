@@ -13,6 +13,7 @@
 #include "server/services/exchange/ui/OperationLog.h"
 #include "tests/backup/BackupTestSupport.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <QProgressBar>
@@ -20,6 +21,8 @@
 
 #include <atomic>
 #include <thread>
+
+namespace operationlog_test {
 
 using namespace norvane;
 using namespace norvane::exchange;
@@ -200,5 +203,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_operationlog)
+} // namespace operationlog_test
+
+NV_TEST_MAIN(operationlog_test::tst_operationlog)
 #include "tst_operationlog.moc"

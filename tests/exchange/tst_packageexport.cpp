@@ -11,11 +11,14 @@
 #include "tests/exchange/ExportSeed.h"
 #include "tests/security/SecurityFixture.h"
 #include "tests/support/SharedServers.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QScopeGuard>
 
 #include <thread>
+
+namespace packageexport_test {
 
 using namespace norvane;
 using namespace norvane::exchange;
@@ -478,5 +481,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_packageexport)
+} // namespace packageexport_test
+
+NV_TEST_GUILESS_MAIN(packageexport_test::tst_packageexport)
 #include "tst_packageexport.moc"

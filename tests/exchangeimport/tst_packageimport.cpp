@@ -16,12 +16,15 @@
 #include "tests/exchangepackages/PackageTestTools.h"
 #include "tests/security/SecurityFixture.h"
 #include "tests/support/SharedServers.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMutex>
 
 #include <thread>
+
+namespace packageimport_test {
 
 using namespace norvane;
 using namespace norvane::exchange;
@@ -670,5 +673,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_packageimport)
+} // namespace packageimport_test
+
+NV_TEST_GUILESS_MAIN(packageimport_test::tst_packageimport)
 #include "tst_packageimport.moc"

@@ -10,10 +10,13 @@
 #include "common/exchange/StoresPackage.h"
 #include "common/exchange/VoucherPackage.h"
 #include "tests/exchangepackages/PackageTestTools.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
 #include <functional>
+
+namespace exchangepackages_test {
 
 using namespace norvane;
 using namespace norvane::exchange;
@@ -747,5 +750,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_exchangepackages)
+} // namespace exchangepackages_test
+
+NV_TEST_MAIN(exchangepackages_test::tst_exchangepackages)
 #include "tst_exchangepackages.moc"

@@ -3,10 +3,13 @@
 // other's reader.
 #include "platform/zip/XmlPackage.h"
 #include "tests/exchangepackages/PackageTestTools.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace packagecontainer_test {
 
 using namespace norvane;
 using norvane::test::writeRawZip;
@@ -162,5 +165,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_packagecontainer)
+} // namespace packagecontainer_test
+
+NV_TEST_MAIN(packagecontainer_test::tst_packagecontainer)
 #include "tst_packagecontainer.moc"

@@ -9,10 +9,13 @@
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/TestHome.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QTest>
 #include <QWidget>
+
+namespace msgholder_test {
 
 using n52::MsgHolderItemRec;
 using n52::Tk52DataStore;
@@ -398,5 +401,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMsgHolder)
+} // namespace msgholder_test
+
+NV_TEST_MAIN(msgholder_test::TestMsgHolder)
 #include "tst_msgholder.moc"

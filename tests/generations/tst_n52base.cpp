@@ -8,9 +8,12 @@
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/ScopedGlobal.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/TestMain.h"
 
 #include <QRandomGenerator>
 #include <QTest>
+
+namespace n52base_test {
 
 using norvane::test::TestHome;
 
@@ -156,5 +159,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestN52Base)
+} // namespace n52base_test
+
+NV_TEST_GUILESS_MAIN(n52base_test::TestN52Base)
 #include "tst_n52base.moc"

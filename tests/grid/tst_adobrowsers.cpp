@@ -11,12 +11,15 @@
 #include "library/components/widgets/Tk47Edits.h"
 #include "tests/grid/BrowserFixture.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestMain.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/support/ScopedGlobal.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
+
+namespace adobrowsers_test {
 
 using namespace norvane::test;
 using namespace n47;
@@ -569,5 +572,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAdoBrowsers)
+} // namespace adobrowsers_test
+
+NV_TEST_MAIN(adobrowsers_test::TestAdoBrowsers)
 #include "tst_adobrowsers.moc"

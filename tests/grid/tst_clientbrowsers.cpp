@@ -15,10 +15,13 @@
 #include "tests/providers/ProviderFixture.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
+
+namespace clientbrowsers_test {
 
 using namespace norvane;
 using namespace norvane::test;
@@ -528,5 +531,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestClientBrowsers)
+} // namespace clientbrowsers_test
+
+NV_TEST_MAIN(clientbrowsers_test::TestClientBrowsers)
 #include "tst_clientbrowsers.moc"

@@ -7,10 +7,13 @@
 #include "library/components/dataaware/DbLists.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "tests/grid/GridFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <QBuffer>
 #include <QTest>
+
+namespace dataaware_test {
 
 using namespace norvane::test;
 using namespace n47;
@@ -421,5 +424,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDataAware)
+} // namespace dataaware_test
+
+NV_TEST_MAIN(dataaware_test::TestDataAware)
 #include "tst_dataaware.moc"

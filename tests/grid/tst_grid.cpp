@@ -10,6 +10,7 @@
 #include "library/generations/data/grid/N52Grids.h"
 #include "tests/grid/GridFixture.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <QHeaderView>
@@ -17,6 +18,8 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
+
+namespace grid_test {
 
 using namespace norvane::test;
 using namespace n47;
@@ -473,5 +476,7 @@ private:
     QStringList m_prompts;
 };
 
-QTEST_MAIN(TestGrid)
+} // namespace grid_test
+
+NV_TEST_MAIN(grid_test::TestGrid)
 #include "tst_grid.moc"

@@ -2,11 +2,14 @@
 // form and its errors, the lines view, keys in both directions, pictures and drawing.
 #include "library/components/core/Prompt.h"
 #include "library/generations/controls/outline/TxOutline.h"
+#include "tests/support/TestMain.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <QBuffer>
 #include <QScrollBar>
 #include <QTest>
+
+namespace outline_test {
 
 using namespace n47;
 
@@ -290,5 +293,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOutline)
+} // namespace outline_test
+
+NV_TEST_MAIN(outline_test::TestOutline)
 #include "tst_outline.moc"

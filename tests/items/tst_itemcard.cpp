@@ -9,9 +9,12 @@
 #include "client/stock/items/ItemEditModel.h"
 #include "client/frames/picker/Picker.h"
 #include "tests/mastercards/CardFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QImage>
 #include <QtTest>
+
+namespace itemcard_test {
 
 using namespace norvane;
 using namespace Qt::StringLiterals;
@@ -531,5 +534,7 @@ void tst_itemcard::groupsTree()
     QCOMPARE(s.prompts.last().text, card.message(13));
 }
 
-QTEST_MAIN(tst_itemcard)
+} // namespace itemcard_test
+
+NV_TEST_MAIN(itemcard_test::tst_itemcard)
 #include "tst_itemcard.moc"

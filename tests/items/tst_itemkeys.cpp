@@ -11,6 +11,7 @@
 #include "tests/dialogs/PickerRows.h"
 #include "tests/items/ItemCardSeed.h"
 #include "tests/mastercards/CardFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
+
+namespace itemkeys_test {
 
 using namespace norvane;
 using namespace Qt::StringLiterals;
@@ -292,5 +295,7 @@ void tst_itemkeys::escape()
     QTRY_VERIFY(tree.isNull());
 }
 
-QTEST_MAIN(tst_itemkeys)
+} // namespace itemkeys_test
+
+NV_TEST_MAIN(itemkeys_test::tst_itemkeys)
 #include "tst_itemkeys.moc"

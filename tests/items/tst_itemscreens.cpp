@@ -9,6 +9,7 @@
 #include "library/components/dataaware/DbLists.h"
 #include "tests/items/ItemCardSeed.h"
 #include "tests/mastercards/CardFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,6 +25,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
+
+namespace itemscreens_test {
 
 using namespace norvane;
 using namespace Qt::StringLiterals;
@@ -190,5 +193,7 @@ void tst_itemscreens::screens()
     QTRY_VERIFY(!change);
 }
 
-QTEST_MAIN(tst_itemscreens)
+} // namespace itemscreens_test
+
+NV_TEST_MAIN(itemscreens_test::tst_itemscreens)
 #include "tst_itemscreens.moc"

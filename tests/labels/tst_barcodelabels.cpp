@@ -15,6 +15,7 @@
 #include "tests/labels/LabelFixture.h"
 #include "tests/support/ScopedGlobal.h"
 #include "tests/support/SharedServers.h"
+#include "tests/support/TestMain.h"
 
 #include <QPointer>
 #include <QScopeGuard>
@@ -28,6 +29,8 @@ char *toString(const LabelRow &r)
     return QTest::toString(QStringList{r.code, r.name, r.copies, r.price}.join(u'|'));
 }
 } // namespace norvane::stock::labels
+
+namespace barcodelabels_test {
 
 using namespace norvane;
 using namespace norvane::stock;
@@ -440,5 +443,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_barcodelabels)
+} // namespace barcodelabels_test
+
+NV_TEST_MAIN(barcodelabels_test::tst_barcodelabels)
 #include "tst_barcodelabels.moc"

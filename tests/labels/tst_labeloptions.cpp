@@ -15,11 +15,14 @@
 #include "tests/labels/LabelFixture.h"
 #include "tests/support/ScopedGlobal.h"
 #include "tests/support/SharedServers.h"
+#include "tests/support/TestMain.h"
 
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QtTest>
+
+namespace labeloptions_test {
 
 using namespace norvane;
 using namespace norvane::stock::labels;
@@ -298,5 +301,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_labeloptions)
+} // namespace labeloptions_test
+
+NV_TEST_MAIN(labeloptions_test::tst_labeloptions)
 #include "tst_labeloptions.moc"

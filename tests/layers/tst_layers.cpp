@@ -2,11 +2,14 @@
 // shared parts), and the checker finds one that does.
 #include "tests/layers/CodePatterns.h"
 #include "tests/layers/IncludeCheck.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace layers_test {
 
 using namespace norvane::test;
 
@@ -217,5 +220,7 @@ void TestLayers::screensUseNoSideChannel()
     QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
 }
 
-QTEST_GUILESS_MAIN(TestLayers)
+} // namespace layers_test
+
+NV_TEST_GUILESS_MAIN(layers_test::TestLayers)
 #include "tst_layers.moc"

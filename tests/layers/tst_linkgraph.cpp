@@ -1,8 +1,11 @@
 // The link graph of the build: no cycle, no client target linking upward nor into an earlier
 // area beyond stock's shared targets, and the check finds planted ones.
 #include "tests/layers/LinkGraph.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
+
+namespace linkgraph_test {
 
 using namespace norvane::test;
 
@@ -109,5 +112,7 @@ void TestLinkGraph::buildHasNoCycleNorUpwardLink()
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
-QTEST_GUILESS_MAIN(TestLinkGraph)
+} // namespace linkgraph_test
+
+NV_TEST_GUILESS_MAIN(linkgraph_test::TestLinkGraph)
 #include "tst_linkgraph.moc"

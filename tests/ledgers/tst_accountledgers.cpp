@@ -2,6 +2,9 @@
 // HTTP: back-dated postings carried into later months, master records, the month filler, the
 // period rule of the balances, the box that never goes negative, cash checks and credit.
 #include "tests/ledgers/LedgerFixture.h"
+#include "tests/support/TestMain.h"
+
+namespace accountledgers_test {
 
 using namespace norvane;
 using namespace norvane::test;
@@ -312,5 +315,7 @@ private:
     SharedServers<LedgerServer> m_servers{securityDatabase(), ledgerTables()};
 };
 
-QTEST_GUILESS_MAIN(TestAccountLedgers)
+} // namespace accountledgers_test
+
+NV_TEST_GUILESS_MAIN(accountledgers_test::TestAccountLedgers)
 #include "tst_accountledgers.moc"

@@ -4,6 +4,7 @@
 #include "tests/ledgers/CustodyLedgerFixture.h"
 
 #include "library/components/core/ProgramPaths.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 
@@ -11,6 +12,8 @@
 #include <stdexcept>
 #include <thread>
 #include <vector>
+
+namespace custodyledgers_test {
 
 using namespace norvane;
 using namespace norvane::test;
@@ -334,5 +337,7 @@ private:
     SharedServers<CustodyLedgerServer> m_servers{securityDatabase(), custodyLedgerTables()};
 };
 
-QTEST_GUILESS_MAIN(TestCustodyLedgers)
+} // namespace custodyledgers_test
+
+NV_TEST_GUILESS_MAIN(custodyledgers_test::TestCustodyLedgers)
 #include "tst_custodyledgers.moc"

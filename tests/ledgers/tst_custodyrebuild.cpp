@@ -7,11 +7,14 @@
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/dates/IntDates.h"
 #include "server/services/ledgers/CustodyRebuild.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QJsonValue>
 #include <QRandomGenerator>
 #include <QSet>
+
+namespace custodyrebuild_test {
 
 using namespace norvane;
 using namespace norvane::test;
@@ -348,5 +351,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCustodyRebuild)
+} // namespace custodyrebuild_test
+
+NV_TEST_GUILESS_MAIN(custodyrebuild_test::TestCustodyRebuild)
 #include "tst_custodyrebuild.moc"

@@ -1,11 +1,14 @@
 // Two clients post random movements, many back-dated, into one customer's 24 months at once:
 // the ledger must equal a sequential replay of the same movements, on both engines.
 #include "tests/ledgers/LedgerFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QRandomGenerator>
 
 #include <array>
 #include <thread>
+
+namespace ledgerconcurrency_test {
 
 using namespace norvane;
 using namespace norvane::test;
@@ -98,5 +101,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLedgerConcurrency)
+} // namespace ledgerconcurrency_test
+
+NV_TEST_GUILESS_MAIN(ledgerconcurrency_test::TestLedgerConcurrency)
 #include "tst_ledgerconcurrency.moc"

@@ -9,10 +9,13 @@
 #include "server/services/ledgers/AccountLedgers.h"
 #include "server/services/ledgers/StationCash.h"
 #include "server/services/ledgers/VoucherDeletion.h"
+#include "tests/support/TestMain.h"
 
 #include <QScopeGuard>
 
 #include <mutex>
+
+namespace voucherdeletion_test {
 
 using namespace norvane;
 using namespace norvane::test;
@@ -304,5 +307,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestVoucherDeletion)
+} // namespace voucherdeletion_test
+
+NV_TEST_GUILESS_MAIN(voucherdeletion_test::TestVoucherDeletion)
 #include "tst_voucherdeletion.moc"

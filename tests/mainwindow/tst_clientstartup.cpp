@@ -18,6 +18,7 @@
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/ScopedGlobal.h"
 #include "tests/support/ServerProcess.h"
+#include "tests/support/TestMain.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <QApplication>
@@ -26,6 +27,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+namespace clientstartup_test {
 
 using namespace norvane;
 using namespace norvane::mainwindow;
@@ -37,10 +40,11 @@ struct DialogDriver {
     // Each step gets the modal dialog when it appears and handles it.
     QList<std::function<void(QDialog *)>> steps;
     QStringList seen; // the class names of the dialogs met
+    QObject alive;    // ends the polling when the driver goes out of scope
 
     void start()
     {
-        QTimer::singleShot(50, [this] { poll(); });
+        QTimer::singleShot(50, &alive, [this] { poll(); });
     }
     void poll()
     {
@@ -53,7 +57,7 @@ struct DialogDriver {
             else
                 dialog->reject();
         }
-        QTimer::singleShot(50, [this] { poll(); });
+        QTimer::singleShot(50, &alive, [this] { poll(); });
     }
 };
 
@@ -250,5 +254,7 @@ private:
     std::unique_ptr<test::ServerRun> m_server;
 };
 
-QTEST_MAIN(tst_clientstartup)
+} // namespace clientstartup_test
+
+NV_TEST_MAIN(clientstartup_test::tst_clientstartup)
 #include "tst_clientstartup.moc"

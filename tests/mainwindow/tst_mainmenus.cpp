@@ -11,6 +11,7 @@
 #include "library/components/widgets/Tk47Edits.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <QCloseEvent>
@@ -18,6 +19,8 @@
 #include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QTest>
+
+namespace mainmenus_test {
 
 using namespace norvane;
 using namespace norvane::mainwindow;
@@ -358,5 +361,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_mainmenus)
+} // namespace mainmenus_test
+
+NV_TEST_MAIN(mainmenus_test::tst_mainmenus)
 #include "tst_mainmenus.moc"

@@ -19,6 +19,7 @@
 #include "tests/dialogs/DialogDriver.h"
 #include "tests/management/ManagementFixture.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <QDir>
@@ -26,6 +27,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QtTest>
+
+namespace excuter_test {
 
 using namespace norvane;
 using namespace norvane::management;
@@ -381,5 +384,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_excuter)
+} // namespace excuter_test
+
+NV_TEST_MAIN(excuter_test::tst_excuter)
 #include "tst_excuter.moc"

@@ -21,6 +21,7 @@
 #include "tests/dialogs/DialogDriver.h"
 #include "tests/support/ScopedGlobal.h"
 #include "tests/support/SharedServers.h"
+#include "tests/support/TestMain.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <QColorDialog>
@@ -33,6 +34,8 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace generaloptions_test {
 
 using namespace norvane;
 using management::TGeneralOptions;
@@ -557,5 +560,7 @@ private:
          QStringLiteral("Stores"), QStringLiteral("Issued_Ids")}};
 };
 
-QTEST_MAIN(tst_generaloptions)
+} // namespace generaloptions_test
+
+NV_TEST_MAIN(generaloptions_test::tst_generaloptions)
 #include "tst_generaloptions.moc"

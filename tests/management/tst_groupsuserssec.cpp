@@ -24,12 +24,15 @@
 #include "tests/management/ManagementFixture.h"
 #include "tests/support/ScopedGlobal.h"
 #include "tests/support/SharedServers.h"
+#include "tests/support/TestMain.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QTreeWidget>
 #include <QtTest>
+
+namespace groupsuserssec_test {
 
 using namespace norvane;
 using namespace norvane::management;
@@ -762,5 +765,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_groupsuserssec)
+} // namespace groupsuserssec_test
+
+NV_TEST_MAIN(groupsuserssec_test::tst_groupsuserssec)
 #include "tst_groupsuserssec.moc"

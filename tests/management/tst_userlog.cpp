@@ -16,12 +16,15 @@
 #include "tests/dialogs/DialogDriver.h"
 #include "tests/support/ReportSink.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
+
+namespace userlog_test {
 
 using namespace norvane;
 using management::TAskForRangeF;
@@ -239,5 +242,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_userlog)
+} // namespace userlog_test
+
+NV_TEST_MAIN(userlog_test::tst_userlog)
 #include "tst_userlog.moc"

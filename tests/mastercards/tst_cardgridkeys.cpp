@@ -4,10 +4,13 @@
 #include "client/frames/card/MasterCard.h"
 #include "library/generations/data/grid/N52Grids.h"
 #include "tests/mastercards/CardFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QLineEdit>
 #include <QPointer>
 #include <QtTest>
+
+namespace cardgridkeys_test {
 
 using namespace norvane;
 using namespace Qt::StringLiterals;
@@ -101,5 +104,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_cardgridkeys)
+} // namespace cardgridkeys_test
+
+NV_TEST_MAIN(cardgridkeys_test::tst_cardgridkeys)
 #include "tst_cardgridkeys.moc"

@@ -7,9 +7,12 @@
 #include "client/frames/card/MasterRules.h"
 #include "library/components/dataaware/DbLists.h"
 #include "tests/mastercards/CardFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QPointer>
 #include <QtTest>
+
+namespace cardsidetree_test {
 
 using namespace norvane;
 using namespace Qt::StringLiterals;
@@ -148,5 +151,7 @@ void tst_cardsidetree::windowShowsTree()
     delete card.data();
 }
 
-QTEST_MAIN(tst_cardsidetree)
+} // namespace cardsidetree_test
+
+NV_TEST_MAIN(cardsidetree_test::tst_cardsidetree)
 #include "tst_cardsidetree.moc"

@@ -6,8 +6,11 @@
 #include "client/frames/card/MasterRules.h"
 #include "client/stock/cards/MasterLists.h"
 #include "tests/mastercards/CardFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
+
+namespace mastercards_test {
 
 using namespace norvane;
 using namespace Qt::StringLiterals;
@@ -544,5 +547,7 @@ void tst_mastercards::rightsOnTheDataSet()
     QCOMPARE(s.prompts.boxTexts().size(), 2);
 }
 
-QTEST_MAIN(tst_mastercards)
+} // namespace mastercards_test
+
+NV_TEST_MAIN(mastercards_test::tst_mastercards)
 #include "tst_mastercards.moc"

@@ -10,12 +10,15 @@
 #include "tests/mastercards/CardFixture.h"
 
 #include "client/foundation/ui/ClientUtilities.h"
+#include "tests/support/TestMain.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QtTest>
+
+namespace mastercardscreens_test {
 
 using namespace norvane;
 using namespace Qt::StringLiterals;
@@ -252,5 +255,7 @@ void tst_mastercardscreens::screenshots()
     delete card;
 }
 
-QTEST_MAIN(tst_mastercardscreens)
+} // namespace mastercardscreens_test
+
+NV_TEST_MAIN(mastercardscreens_test::tst_mastercardscreens)
 #include "tst_mastercardscreens.moc"

@@ -1,13 +1,16 @@
 // The walk that finds the stock row of an expiry month among loaded rows (the stocktaking
 // import's lookup), without a window or a server.
 #include "client/stock/pickers/ItemPickers.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
+Q_DECLARE_METATYPE(std::vector<norvane::stock::StockRow>)
+
+namespace expirymonth_test {
+
 using namespace norvane;
 using stock::StockRow;
-
-Q_DECLARE_METATYPE(std::vector<StockRow>)
 
 namespace {
 
@@ -80,5 +83,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_expirymonth)
+} // namespace expirymonth_test
+
+NV_TEST_GUILESS_MAIN(expirymonth_test::tst_expirymonth)
 #include "tst_expirymonth.moc"

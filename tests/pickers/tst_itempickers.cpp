@@ -9,8 +9,11 @@
 #include "library/generations/controls/outline/TxOutline.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
+
+namespace itempickers_test {
 
 using namespace norvane;
 using test::DialogDriver;
@@ -651,5 +654,7 @@ private:
     test::SharedPickerServers m_servers;
 };
 
-QTEST_MAIN(tst_itempickers)
+} // namespace itempickers_test
+
+NV_TEST_MAIN(itempickers_test::tst_itempickers)
 #include "tst_itempickers.moc"

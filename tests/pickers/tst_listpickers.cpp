@@ -13,10 +13,13 @@
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/ScopedGlobal.h"
 #include "tests/support/TestDataSource.h"
+#include "tests/support/TestMain.h"
 
 #include <QTreeWidget>
 
 #include <QtTest>
+
+namespace listpickers_test {
 
 using namespace norvane;
 using test::DialogDriver;
@@ -540,5 +543,7 @@ private:
                                          QStringLiteral("Areas")}};
 };
 
-QTEST_MAIN(tst_listpickers)
+} // namespace listpickers_test
+
+NV_TEST_MAIN(listpickers_test::tst_listpickers)
 #include "tst_listpickers.moc"

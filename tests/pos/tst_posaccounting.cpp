@@ -8,8 +8,11 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "tests/pos/PosSeed.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
+
+namespace posaccounting_test {
 
 using namespace norvane;
 using namespace norvane::pos;
@@ -200,5 +203,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_posaccounting)
+} // namespace posaccounting_test
+
+NV_TEST_MAIN(posaccounting_test::tst_posaccounting)
 #include "tst_posaccounting.moc"

@@ -12,12 +12,15 @@
 #include "tests/pos/PosCashSeed.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QtTest>
+
+namespace posboxcheckout_test {
 
 using namespace norvane;
 using namespace norvane::pos;
@@ -266,5 +269,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_posboxcheckout)
+} // namespace posboxcheckout_test
+
+NV_TEST_MAIN(posboxcheckout_test::tst_posboxcheckout)
 #include "tst_posboxcheckout.moc"

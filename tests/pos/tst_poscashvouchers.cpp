@@ -9,11 +9,14 @@
 #include "tests/pos/PosCashSeed.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QtTest>
+
+namespace poscashvouchers_test {
 
 using namespace norvane;
 using namespace norvane::pos;
@@ -419,5 +422,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_poscashvouchers)
+} // namespace poscashvouchers_test
+
+NV_TEST_MAIN(poscashvouchers_test::tst_poscashvouchers)
 #include "tst_poscashvouchers.moc"

@@ -5,15 +5,18 @@
 // each call needs of a cashier.
 #include "common/remote/PosRecords.h"
 #include "tests/pos/PosLineSeed.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
 #include <thread>
 
+Q_DECLARE_METATYPE(norvane::remote::PosLine)
+
+namespace poslines_test {
+
 using namespace norvane;
 using remote::PosLine;
-
-Q_DECLARE_METATYPE(norvane::remote::PosLine)
 
 namespace {
 
@@ -462,5 +465,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPosLines)
+} // namespace poslines_test
+
+NV_TEST_GUILESS_MAIN(poslines_test::TestPosLines)
 #include "tst_poslines.moc"

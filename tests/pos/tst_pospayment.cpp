@@ -8,9 +8,12 @@
 #include "tests/pos/PosPaymentSeed.h"
 #include "tests/pos/RefusingTrigger.h"
 #include "tests/support/PromptRecorder.h"
+#include "tests/support/TestMain.h"
 
 #include <QScopeGuard>
 #include <QtTest>
+
+namespace pospayment_test {
 
 using namespace norvane;
 using namespace norvane::pos;
@@ -341,5 +344,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_pospayment)
+} // namespace pospayment_test
+
+NV_TEST_MAIN(pospayment_test::tst_pospayment)
 #include "tst_pospayment.moc"

@@ -11,10 +11,13 @@
 #include "tests/pos/PosPaymentSeed.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QJsonArray>
 #include <sqlite3.h>
 #include <QtTest>
+
+namespace posreceipt_test {
 
 using namespace norvane;
 using namespace norvane::pos;
@@ -341,5 +344,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_posreceipt)
+} // namespace posreceipt_test
+
+NV_TEST_MAIN(posreceipt_test::tst_posreceipt)
 #include "tst_posreceipt.moc"

@@ -20,12 +20,15 @@
 #include "tests/pos/RefusingTrigger.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QScopeGuard>
 #include <QRegularExpression>
 #include <QtTest>
+
+namespace posreturn_test {
 
 using namespace norvane;
 using namespace norvane::pos;
@@ -689,5 +692,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_posreturn)
+} // namespace posreturn_test
+
+NV_TEST_MAIN(posreturn_test::tst_posreturn)
 #include "tst_posreturn.moc"

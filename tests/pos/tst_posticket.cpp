@@ -13,10 +13,13 @@
 #include "library/components/widgets/Tk47Choices.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "tests/pos/PosSeed.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
 #include <thread>
+
+namespace posticket_test {
 
 using namespace norvane;
 using namespace norvane::pos;
@@ -542,5 +545,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_posticket)
+} // namespace posticket_test
+
+NV_TEST_MAIN(posticket_test::tst_posticket)
 #include "tst_posticket.moc"

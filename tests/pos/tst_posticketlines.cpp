@@ -13,10 +13,13 @@
 #include "common/settings/SetupRecord.h"
 #include "platform/ui/Prompt.h"
 #include "tests/pos/PosLineSeed.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QtTest>
+
+namespace posticketlines_test {
 
 using namespace norvane;
 using namespace norvane::pos;
@@ -711,5 +714,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_posticketlines)
+} // namespace posticketlines_test
+
+NV_TEST_MAIN(posticketlines_test::tst_posticketlines)
 #include "tst_posticketlines.moc"

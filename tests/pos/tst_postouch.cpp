@@ -18,12 +18,15 @@
 #include "library/components/widgets/Tk47Form.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QtTest>
+
+namespace postouch_test {
 
 using namespace norvane;
 using namespace norvane::pos;
@@ -624,5 +627,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_postouch)
+} // namespace postouch_test
+
+NV_TEST_MAIN(postouch_test::tst_postouch)
 #include "tst_postouch.moc"

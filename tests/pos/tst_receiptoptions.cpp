@@ -20,16 +20,19 @@
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/ReportSink.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(norvane::pos::ReceiptLayout)
+
+namespace receiptoptions_test {
+
 using namespace norvane;
 using namespace norvane::pos;
-
-Q_DECLARE_METATYPE(norvane::pos::ReceiptLayout)
 
 namespace {
 
@@ -554,5 +557,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_receiptoptions)
+} // namespace receiptoptions_test
+
+NV_TEST_MAIN(receiptoptions_test::tst_receiptoptions)
 #include "tst_receiptoptions.moc"

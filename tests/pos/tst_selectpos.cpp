@@ -9,8 +9,11 @@
 #include "tests/dialogs/PickerRows.h"
 #include "tests/pickers/PickerFixture.h"
 #include "tests/pos/PosSeed.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
+
+namespace selectpos_test {
 
 using namespace norvane;
 using test::DialogDriver;
@@ -310,5 +313,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_selectpos)
+} // namespace selectpos_test
+
+NV_TEST_MAIN(selectpos_test::tst_selectpos)
 #include "tst_selectpos.moc"

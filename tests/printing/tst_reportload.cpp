@@ -12,11 +12,14 @@
 #include "tests/support/ReportSink.h"
 #include "tests/support/ScopedGlobal.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
+
+namespace reportload_test {
 
 using namespace norvane;
 using report::Report;
@@ -274,5 +277,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_reportload)
+} // namespace reportload_test
+
+NV_TEST_MAIN(reportload_test::tst_reportload)
 #include "tst_reportload.moc"

@@ -5,10 +5,13 @@
 #include "server/foundation/providers/ProviderMethods.h"
 #include "tests/support/TestDatabase.h"
 #include "ProviderFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
 #include <map>
+
+namespace providerprotocol_test {
 
 using namespace norvane;
 using namespace norvane::data;
@@ -262,5 +265,7 @@ void TestProviderProtocol::twoClientsSameRow()
     QVERIFY(dump(db.connection()).contains(u"2|مدير المخزن|6|0"));
 }
 
-QTEST_GUILESS_MAIN(TestProviderProtocol)
+} // namespace providerprotocol_test
+
+NV_TEST_GUILESS_MAIN(providerprotocol_test::TestProviderProtocol)
 #include "tst_providerprotocol.moc"

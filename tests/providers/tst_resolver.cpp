@@ -6,8 +6,11 @@
 #include "server/foundation/providers/SqlProvider.h"
 #include "tests/support/TestDatabase.h"
 #include "ProviderFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
+
+namespace resolver_test {
 
 using namespace norvane;
 using namespace norvane::data;
@@ -549,5 +552,7 @@ void TestResolver::rowsSharingOneStatement()
     QCOMPARE(client.ds.changeCount(), applied ? 0 : int(edits.size()));
 }
 
-QTEST_GUILESS_MAIN(TestResolver)
+} // namespace resolver_test
+
+NV_TEST_GUILESS_MAIN(resolver_test::TestResolver)
 #include "tst_resolver.moc"

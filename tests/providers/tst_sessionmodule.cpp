@@ -9,9 +9,12 @@
 #include "tests/security/SecurityFixture.h"
 #include "tests/support/PromptRecorder.h"
 #include "ProviderFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QtTest>
+
+namespace sessionmodule_test {
 
 using namespace norvane;
 using namespace norvane::data;
@@ -407,5 +410,7 @@ void TestSessionModule::paramsAndSessionState()
     QCOMPARE(acc.recordCount(), 6);
 }
 
-QTEST_GUILESS_MAIN(TestSessionModule)
+} // namespace sessionmodule_test
+
+NV_TEST_GUILESS_MAIN(sessionmodule_test::TestSessionModule)
 #include "tst_sessionmodule.moc"

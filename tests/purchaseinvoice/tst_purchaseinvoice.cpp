@@ -10,11 +10,14 @@
 #include "common/shared/Totals.h"
 #include "tests/support/PurchaseInvoiceServer.h"
 #include "tests/support/RefusedRows.h"
+#include "tests/support/TestMain.h"
 
 #include <QLineEdit>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QtTest>
+
+namespace purchaseinvoice_test {
 
 using namespace norvane;
 using namespace norvane::purchasing;
@@ -710,5 +713,7 @@ private:
                                            test::purchaseDocumentTables()};
 };
 
-QTEST_MAIN(tst_purchaseinvoice)
+} // namespace purchaseinvoice_test
+
+NV_TEST_MAIN(purchaseinvoice_test::tst_purchaseinvoice)
 #include "tst_purchaseinvoice.moc"

@@ -2,10 +2,13 @@
 // cost" over runs of item and unit; and the list filters of the request and offer pickers.
 #include "client/purchasing/OfferCost.h"
 #include "client/purchasing/OfferSelect.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
 Q_DECLARE_METATYPE(norvane::purchasing::CollectedLine)
+
+namespace offercompare_test {
 
 using namespace norvane;
 using namespace norvane::purchasing;
@@ -133,5 +136,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_offercompare)
+} // namespace offercompare_test
+
+NV_TEST_MAIN(offercompare_test::tst_offercompare)
 #include "tst_offercompare.moc"

@@ -15,10 +15,13 @@
 #include "platform/data/DataSet.h"
 #include "tests/purchaseorders/PurchaseOrderRows.h"
 #include "tests/support/SharedServers.h"
+#include "tests/support/TestMain.h"
 
 #include <QScopeGuard>
 #include <QApplication>
 #include <QtTest>
+
+namespace purchaseoffers_test {
 
 using namespace norvane;
 using namespace norvane::purchasing;
@@ -472,5 +475,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_purchaseoffers)
+} // namespace purchaseoffers_test
+
+NV_TEST_MAIN(purchaseoffers_test::tst_purchaseoffers)
 #include "tst_purchaseoffers.moc"

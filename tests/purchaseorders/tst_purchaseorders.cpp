@@ -17,10 +17,13 @@
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "tests/purchaseorders/PurchaseOrderRows.h"
 #include "tests/support/SharedServers.h"
+#include "tests/support/TestMain.h"
 
 #include <QPointer>
 #include <QScopeGuard>
 #include <QtTest>
+
+namespace purchaseorders_test {
 
 using namespace norvane;
 using namespace norvane::purchasing;
@@ -532,5 +535,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_purchaseorders)
+} // namespace purchaseorders_test
+
+NV_TEST_MAIN(purchaseorders_test::tst_purchaseorders)
 #include "tst_purchaseorders.moc"

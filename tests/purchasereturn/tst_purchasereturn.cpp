@@ -16,10 +16,13 @@
 #include "library/components/core/BiDi.h"
 #include "tests/dialogs/DialogDriver.h"
 #include "tests/support/PurchaseInvoiceServer.h"
+#include "tests/support/TestMain.h"
 
 #include <QLineEdit>
 #include <QMenu>
 #include <QtTest>
+
+namespace purchasereturn_test {
 
 using namespace norvane;
 using namespace norvane::purchasing;
@@ -632,5 +635,7 @@ private:
                                            test::purchaseDocumentTables()};
 };
 
-QTEST_MAIN(tst_purchasereturn)
+} // namespace purchasereturn_test
+
+NV_TEST_MAIN(purchasereturn_test::tst_purchasereturn)
 #include "tst_purchasereturn.moc"

@@ -15,10 +15,13 @@
 #include "tests/dialogs/DialogDriver.h"
 #include "tests/purchasing/PurchasingFixture.h"
 #include "tests/purchasing/PurchasingRows.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QScopeGuard>
 #include <QtTest>
+
+namespace invoicelists_test {
 
 using namespace norvane;
 using norvane::purchasing::InvoiceSearchModel;
@@ -393,5 +396,7 @@ void tst_invoicelists::vendorBillSearch()
     QCOMPARE(ofVendor.rows().recordCount(), 2); // invoices 6 and 8
 }
 
-QTEST_MAIN(tst_invoicelists)
+} // namespace invoicelists_test
+
+NV_TEST_MAIN(invoicelists_test::tst_invoicelists)
 #include "tst_invoicelists.moc"

@@ -9,8 +9,11 @@
 #include "tests/dialogs/DialogDriver.h"
 #include "tests/purchasing/PurchasingFixture.h"
 #include "tests/purchasing/PurchasingRows.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
+
+namespace purchasepost_test {
 
 using namespace norvane;
 using norvane::purchasing::PurchasePostModel;
@@ -214,5 +217,7 @@ void tst_purchasepost::failureAtTheLastLineLeavesEverything()
     QCOMPARE(model.orders().recordCount(), 1);
 }
 
-QTEST_MAIN(tst_purchasepost)
+} // namespace purchasepost_test
+
+NV_TEST_MAIN(purchasepost_test::tst_purchasepost)
 #include "tst_purchasepost.moc"

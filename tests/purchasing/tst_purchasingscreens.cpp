@@ -14,9 +14,12 @@
 #include "tests/purchasing/PurchasingFixture.h"
 #include "tests/purchasing/PurchasingRows.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QtTest>
+
+namespace purchasingscreens_test {
 
 using namespace norvane;
 using norvane::test::addInvoice;
@@ -219,5 +222,7 @@ void tst_purchasingscreens::screenshots()
     QVERIFY(s.prompts.requests.isEmpty());
 }
 
-QTEST_MAIN(tst_purchasingscreens)
+} // namespace purchasingscreens_test
+
+NV_TEST_MAIN(purchasingscreens_test::tst_purchasingscreens)
 #include "tst_purchasingscreens.moc"

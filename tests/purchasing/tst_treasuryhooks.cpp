@@ -5,8 +5,11 @@
 #include "library/components/core/BiDi.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
+
+namespace treasuryhooks_test {
 
 using namespace norvane;
 
@@ -72,5 +75,7 @@ void tst_treasuryhooks::registeredImplementationsAreCalled()
     QVERIFY(prompts.requests.isEmpty());
 }
 
-QTEST_MAIN(tst_treasuryhooks)
+} // namespace treasuryhooks_test
+
+NV_TEST_MAIN(treasuryhooks_test::tst_treasuryhooks)
 #include "tst_treasuryhooks.moc"

@@ -2,8 +2,11 @@
 // of each type, and a value that is not of its field's type or range is refused with the row and
 // field named.
 #include "common/remote/StockRecords.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
+
+namespace recordlist_test {
 
 using namespace norvane;
 using namespace norvane::remote;
@@ -92,5 +95,7 @@ private:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_recordlist)
+} // namespace recordlist_test
+
+NV_TEST_GUILESS_MAIN(recordlist_test::tst_recordlist)
 #include "tst_recordlist.moc"

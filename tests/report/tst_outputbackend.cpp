@@ -6,6 +6,7 @@
 #include "platform/report/ui/OutputBackend.h"
 #include "platform/report/ui/ReportUi.h"
 #include "tests/support/ReportSink.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QJsonDocument>
@@ -13,6 +14,8 @@
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QWidget>
+
+namespace outputbackend_test {
 
 using namespace norvane;
 using namespace norvane::report;
@@ -146,5 +149,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_OutputBackend)
+} // namespace outputbackend_test
+
+NV_TEST_MAIN(outputbackend_test::tst_OutputBackend)
 #include "tst_outputbackend.moc"

@@ -7,10 +7,13 @@
 #include "platform/report/ReportFiles.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/report/Units.h"
+#include "tests/support/TestMain.h"
 
 #include <QBuffer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+namespace report_test {
 
 using namespace norvane;
 using namespace norvane::report;
@@ -731,5 +734,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_Report)
+} // namespace report_test
+
+NV_TEST_MAIN(report_test::tst_Report)
 #include "tst_report.moc"

@@ -11,6 +11,7 @@
 #include "platform/report/ui/ReportDesigner.h"
 #include "platform/ui/Prompt.h"
 #include "tests/support/ReportSink.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -26,6 +27,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+
+namespace reportdesigner_test {
 
 using namespace norvane;
 using namespace norvane::report;
@@ -520,5 +523,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ReportDesigner)
+} // namespace reportdesigner_test
+
+NV_TEST_MAIN(reportdesigner_test::tst_ReportDesigner)
 #include "tst_reportdesigner.moc"

@@ -6,11 +6,14 @@
 
 #include "platform/report/ReportExport.h"
 #include "platform/report/SheetOutput.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+
+namespace reportexport_test {
 
 using namespace norvane;
 using namespace norvane::report;
@@ -307,5 +310,7 @@ print("rows", ws.max_row, "cols", ws.max_column)
     }
 };
 
-QTEST_MAIN(tst_ReportExport)
+} // namespace reportexport_test
+
+NV_TEST_MAIN(reportexport_test::tst_ReportExport)
 #include "tst_reportexport.moc"

@@ -5,8 +5,11 @@
 #include "platform/core/NumberFormat.h"
 #include "platform/report/ReportFiles.h"
 #include "platform/report/ReportOutput.h"
+#include "tests/support/TestMain.h"
 
 #include <QTemporaryDir>
+
+namespace reportlist_test {
 
 using namespace norvane;
 using namespace norvane::report;
@@ -129,5 +132,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ReportList)
+} // namespace reportlist_test
+
+NV_TEST_MAIN(reportlist_test::tst_ReportList)
 #include "tst_reportlist.moc"

@@ -10,6 +10,7 @@
 #include "platform/report/ui/ReportPrinting.h"
 #include "platform/report/ui/ReportUi.h"
 #include "tests/support/ReportSink.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QPrinter>
@@ -17,6 +18,8 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTemporaryDir>
+
+namespace reportpreview_test {
 
 using namespace norvane;
 using namespace norvane::report;
@@ -278,5 +281,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ReportPreview)
+} // namespace reportpreview_test
+
+NV_TEST_MAIN(reportpreview_test::tst_ReportPreview)
 #include "tst_reportpreview.moc"

@@ -3,8 +3,11 @@
 
 #include "platform/report/Barcode.h"
 #include "platform/report/ReportOutput.h"
+#include "tests/support/TestMain.h"
 
 #include <QTemporaryDir>
+
+namespace reportsymbols_test {
 
 using namespace norvane;
 using namespace norvane::report;
@@ -162,5 +165,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ReportSymbols)
+} // namespace reportsymbols_test
+
+NV_TEST_MAIN(reportsymbols_test::tst_ReportSymbols)
 #include "tst_reportsymbols.moc"

@@ -18,6 +18,7 @@
 #include "tests/reports/ReportRows.h"
 #include "tests/reports/ReportTestSetup.h"
 #include "tests/reports/SeedAgentsBonus.h"
+#include "tests/support/TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,6 +26,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
+
+namespace agentbonus_test {
 
 using namespace norvane;
 using reports::dateEditText;
@@ -794,5 +797,7 @@ void tst_agentbonus::screenshots()
     m_setup.direction.set(false);
 }
 
-QTEST_MAIN(tst_agentbonus)
+} // namespace agentbonus_test
+
+NV_TEST_MAIN(agentbonus_test::tst_agentbonus)
 #include "tst_agentbonus.moc"

@@ -12,12 +12,15 @@
 #include "tests/reports/ReportRows.h"
 #include "tests/reports/ReportTestSetup.h"
 #include "tests/reports/SeedDocumentPrints.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QtTest>
 
 #include <algorithm>
 #include <functional>
+
+namespace documentprints_test {
 
 using namespace norvane;
 using clientui::SqlFragment;
@@ -80,8 +83,12 @@ QString english(const char *amount)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Print)
-Q_DECLARE_METATYPE(Texts)
+} // namespace documentprints_test
+Q_DECLARE_METATYPE(documentprints_test::Print)
+namespace documentprints_test {
+} // namespace documentprints_test
+Q_DECLARE_METATYPE(documentprints_test::Texts)
+namespace documentprints_test {
 
 class tst_documentprints : public QObject
 {
@@ -444,5 +451,7 @@ void tst_documentprints::screenshots()
     }
 }
 
-QTEST_MAIN(tst_documentprints)
+} // namespace documentprints_test
+
+NV_TEST_MAIN(documentprints_test::tst_documentprints)
 #include "tst_documentprints.moc"

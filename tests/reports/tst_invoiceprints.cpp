@@ -15,6 +15,7 @@
 #include "tests/reports/ReportRows.h"
 #include "tests/reports/ReportTestSetup.h"
 #include "tests/reports/SeedInvoicePrints.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
+
+namespace invoiceprints_test {
 
 using namespace norvane;
 
@@ -556,5 +559,7 @@ void tst_invoiceprints::screenshots()
     m_setup.direction.set(false);
 }
 
-QTEST_MAIN(tst_invoiceprints)
+} // namespace invoiceprints_test
+
+NV_TEST_MAIN(invoiceprints_test::tst_invoiceprints)
 #include "tst_invoiceprints.moc"

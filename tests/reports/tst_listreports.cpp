@@ -16,6 +16,7 @@
 #include "tests/reports/SeedListReports.h"
 #include "tests/reports/ReportRows.h"
 #include "tests/reports/ReportTestSetup.h"
+#include "tests/support/TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +25,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
+
+namespace listreports_test {
 
 using namespace norvane;
 using reports::TRep402Model;
@@ -759,5 +762,7 @@ void tst_listreports::screenshots()
     m_setup.direction.set(false);
 }
 
-QTEST_MAIN(tst_listreports)
+} // namespace listreports_test
+
+NV_TEST_MAIN(listreports_test::tst_listreports)
 #include "tst_listreports.moc"

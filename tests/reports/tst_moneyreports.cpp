@@ -16,6 +16,7 @@
 #include "tests/reports/ReportRows.h"
 #include "tests/reports/SeedCashBook.h"
 #include "tests/reports/ReportTestSetup.h"
+#include "tests/support/TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +24,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
+
+namespace moneyreports_test {
 
 using namespace norvane;
 using reports::TRep435Model;
@@ -745,5 +748,7 @@ void tst_moneyreports::screenshots()
     m_setup.direction.set(false);
 }
 
-QTEST_MAIN(tst_moneyreports)
+} // namespace moneyreports_test
+
+NV_TEST_MAIN(moneyreports_test::tst_moneyreports)
 #include "tst_moneyreports.moc"

@@ -13,10 +13,13 @@
 #include "tests/reports/SeedParties.h"
 #include "tests/reports/ReportRows.h"
 #include "tests/reports/ReportTestSetup.h"
+#include "tests/support/TestMain.h"
 
 #include <QComboBox>
 #include <QTabWidget>
 #include <QtTest>
+
+namespace partyreports_test {
 
 using namespace norvane;
 using reports::DataRecType;
@@ -830,5 +833,7 @@ void tst_partyreports::screenshots()
     m_setup.direction.set(false);
 }
 
-QTEST_MAIN(tst_partyreports)
+} // namespace partyreports_test
+
+NV_TEST_MAIN(partyreports_test::tst_partyreports)
 #include "tst_partyreports.moc"

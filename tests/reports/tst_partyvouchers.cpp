@@ -19,6 +19,7 @@
 #include "tests/reports/ReportRows.h"
 #include "tests/reports/SeedPartyVouchers.h"
 #include "tests/reports/ReportTestSetup.h"
+#include "tests/support/TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +30,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
+
+namespace partyvouchers_test {
 
 using namespace norvane;
 using reports::TRepGenric;
@@ -937,5 +940,7 @@ void tst_partyvouchers::screenshots()
     m_setup.direction.set(false);
 }
 
-QTEST_MAIN(tst_partyvouchers)
+} // namespace partyvouchers_test
+
+NV_TEST_MAIN(partyvouchers_test::tst_partyvouchers)
 #include "tst_partyvouchers.moc"

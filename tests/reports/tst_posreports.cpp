@@ -17,11 +17,14 @@
 #include "tests/reports/ReportRows.h"
 #include "tests/reports/ReportTestSetup.h"
 #include "tests/reports/SeedPosReports.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QTabWidget>
 #include <QtTest>
+
+namespace posreports_test {
 
 using namespace norvane;
 using reports::dateEditText;
@@ -774,5 +777,7 @@ void tst_posreports::screenshots()
     m_setup.direction.set(false);
 }
 
-QTEST_MAIN(tst_posreports)
+} // namespace posreports_test
+
+NV_TEST_MAIN(posreports_test::tst_posreports)
 #include "tst_posreports.moc"

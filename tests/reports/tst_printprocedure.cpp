@@ -2,8 +2,11 @@
 // refused right, the lines printed under their own header, and fields computed per line.
 #include "client/reports/frame/PrintProcedure.h"
 #include "tests/reports/ReportSeed.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
+
+namespace printprocedure_test {
 
 using namespace norvane;
 using reports::PrintProcedure;
@@ -133,5 +136,7 @@ void tst_printprocedure::linesUnderTheirHeader()
                           "LineItem=A100", "LineAmount=27.00"}));
 }
 
-QTEST_MAIN(tst_printprocedure)
+} // namespace printprocedure_test
+
+NV_TEST_MAIN(printprocedure_test::tst_printprocedure)
 #include "tst_printprocedure.moc"

@@ -9,9 +9,12 @@
 #include "tests/reports/ReportSeed.h"
 #include "tests/reports/ReportRows.h"
 #include "tests/reports/ReportTestSetup.h"
+#include "tests/support/TestMain.h"
 
 #include <QCheckBox>
 #include <QtTest>
+
+namespace rep406_test {
 
 using namespace norvane;
 using reports::TRep406Model;
@@ -532,5 +535,7 @@ void tst_rep406::screenshots()
     m_setup.direction.set(false);
 }
 
-QTEST_MAIN(tst_rep406)
+} // namespace rep406_test
+
+NV_TEST_MAIN(rep406_test::tst_rep406)
 #include "tst_rep406.moc"

@@ -13,6 +13,7 @@
 #include "client/stock/StockScreens.h"
 #include "tests/reports/ReportSeed.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QLabel>
 #include <QTabWidget>
@@ -20,6 +21,8 @@
 #include <QtTest>
 
 #include <optional>
+
+namespace reportbrowser_test {
 
 using namespace norvane;
 using reports::TRepGenric;
@@ -350,5 +353,7 @@ void tst_reportbrowser::screenshots()
     }
 }
 
-QTEST_MAIN(tst_reportbrowser)
+} // namespace reportbrowser_test
+
+NV_TEST_MAIN(reportbrowser_test::tst_reportbrowser)
 #include "tst_reportbrowser.moc"

@@ -10,10 +10,13 @@
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/ScopedGlobal.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QtTest>
+
+namespace reporttemplates_test {
 
 using namespace norvane;
 
@@ -266,5 +269,7 @@ private:
     test::ScopedGlobal<bool> m_direction{n47::IsRightToLeft, n47::SetRightToLeft, false};
 };
 
-QTEST_MAIN(tst_reporttemplates)
+} // namespace reporttemplates_test
+
+NV_TEST_MAIN(reporttemplates_test::tst_reporttemplates)
 #include "tst_reporttemplates.moc"

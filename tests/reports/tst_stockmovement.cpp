@@ -18,11 +18,14 @@
 #include "tests/reports/SeedStockMovement.h"
 #include "tests/reports/ReportRows.h"
 #include "tests/reports/ReportTestSetup.h"
+#include "tests/support/TestMain.h"
 
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
+
+namespace stockmovement_test {
 
 using namespace norvane;
 using reports::TRep404Model;
@@ -890,5 +893,7 @@ void tst_stockmovement::screenshots()
     m_setup.direction.set(false);
 }
 
-QTEST_MAIN(tst_stockmovement)
+} // namespace stockmovement_test
+
+NV_TEST_MAIN(stockmovement_test::tst_stockmovement)
 #include "tst_stockmovement.moc"

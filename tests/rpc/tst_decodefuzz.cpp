@@ -5,12 +5,15 @@
 #include "platform/core/Currency.h"
 #include "platform/rpc/HttpGate.h"
 #include "platform/rpc/Wire.h"
+#include "tests/support/TestMain.h"
 
 #include <QJsonArray>
 #include <QRandomGenerator>
 #include <QTest>
 
 #include <limits>
+
+namespace decodefuzz_test {
 
 using namespace norvane;
 using namespace norvane::rpc;
@@ -150,5 +153,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDecodeFuzz)
+} // namespace decodefuzz_test
+
+NV_TEST_GUILESS_MAIN(decodefuzz_test::TestDecodeFuzz)
 #include "tst_decodefuzz.moc"

@@ -4,6 +4,7 @@
 #include "platform/core/ProgramVersion.h"
 #include "library/components/core/ProgramPaths.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QTcpSocket>
@@ -11,6 +12,8 @@
 #include <QtEndian>
 
 #include <thread>
+
+namespace rpc_test {
 
 using namespace norvane;
 using namespace norvane::rpc;
@@ -688,5 +691,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRpc)
+} // namespace rpc_test
+
+NV_TEST_GUILESS_MAIN(rpc_test::TestRpc)
 #include "tst_rpc.moc"

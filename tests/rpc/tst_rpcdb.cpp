@@ -3,8 +3,11 @@
 #include "server/foundation/schema/ClientAuthority.h"
 #include "tests/rpc/RpcFixture.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
+
+namespace rpcdb_test {
 
 using namespace norvane;
 using namespace norvane::rpc;
@@ -170,5 +173,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRpcDb)
+} // namespace rpcdb_test
+
+NV_TEST_GUILESS_MAIN(rpcdb_test::TestRpcDb)
 #include "tst_rpcdb.moc"

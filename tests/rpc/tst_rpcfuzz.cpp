@@ -1,6 +1,7 @@
 // Random and broken input at both ports while a well-behaved client keeps being served.
 #include "tests/rpc/RpcFixture.h"
 #include "platform/core/ProgramVersion.h"
+#include "tests/support/TestMain.h"
 
 #include <QRandomGenerator>
 #include <QTcpSocket>
@@ -8,6 +9,8 @@
 #include <QtEndian>
 
 #include <httplib.h>
+
+namespace rpcfuzz_test {
 
 using namespace norvane;
 using namespace norvane::rpc;
@@ -194,5 +197,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRpcFuzz)
+} // namespace rpcfuzz_test
+
+NV_TEST_GUILESS_MAIN(rpcfuzz_test::TestRpcFuzz)
 #include "tst_rpcfuzz.moc"

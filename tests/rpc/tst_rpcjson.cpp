@@ -1,6 +1,7 @@
 // The JSON text of calls written directly: byte for byte what QJsonDocument writes for the same
 // values, for every kind of value and the texts that need escaping.
 #include "platform/rpc/Wire.h"
+#include "tests/support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,6 +10,8 @@
 
 #include <cmath>
 #include <limits>
+
+namespace rpcjson_test {
 
 using namespace norvane;
 using namespace norvane::rpc;
@@ -222,5 +225,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRpcJson)
+} // namespace rpcjson_test
+
+NV_TEST_GUILESS_MAIN(rpcjson_test::TestRpcJson)
 #include "tst_rpcjson.moc"

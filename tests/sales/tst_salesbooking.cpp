@@ -16,6 +16,7 @@
 #include "common/settings/SetupRecord.h"
 #include "library/components/dataaware/DbControls.h"
 #include "tests/support/SalesBookingServer.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -23,6 +24,8 @@
 
 #include <functional>
 #include <optional>
+
+namespace salesbooking_test {
 
 using namespace norvane;
 using namespace norvane::sales;
@@ -605,5 +608,7 @@ private:
                                                             test::salesDocumentTables()};
 };
 
-QTEST_MAIN(tst_salesbooking)
+} // namespace salesbooking_test
+
+NV_TEST_MAIN(salesbooking_test::tst_salesbooking)
 #include "tst_salesbooking.moc"

@@ -15,11 +15,14 @@
 #include "tests/sales/SalesInvoiceSteps.h"
 #include "tests/support/SalesPaymentServer.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QtTest>
+
+namespace salescashinvoice_test {
 
 using namespace norvane;
 using namespace norvane::sales;
@@ -397,5 +400,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_salescashinvoice)
+} // namespace salescashinvoice_test
+
+NV_TEST_MAIN(salescashinvoice_test::tst_salescashinvoice)
 #include "tst_salescashinvoice.moc"

@@ -14,12 +14,15 @@
 #include "tests/support/RefusedRows.h"
 #include "tests/support/SalesInvoiceServer.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QtTest>
 
 #include <optional>
+
+namespace salesinvoice_test {
 
 using namespace norvane;
 using namespace norvane::sales;
@@ -705,5 +708,7 @@ private:
                                                             test::salesDocumentTables()};
 };
 
-QTEST_MAIN(tst_salesinvoice)
+} // namespace salesinvoice_test
+
+NV_TEST_MAIN(salesinvoice_test::tst_salesinvoice)
 #include "tst_salesinvoice.moc"

@@ -15,6 +15,7 @@
 #include "tests/support/RefusedRows.h"
 #include "tests/support/SalesPaymentServer.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -22,6 +23,8 @@
 #include <QtTest>
 
 #include <optional>
+
+namespace salesinvoicepayment_test {
 
 using namespace norvane;
 using namespace norvane::sales;
@@ -486,5 +489,7 @@ private:
                                                             test::salesDocumentTables()};
 };
 
-QTEST_MAIN(tst_salesinvoicepayment)
+} // namespace salesinvoicepayment_test
+
+NV_TEST_MAIN(salesinvoicepayment_test::tst_salesinvoicepayment)
 #include "tst_salesinvoicepayment.moc"

@@ -13,6 +13,7 @@
 #include "library/generations/data/grid/N52Grids.h"
 #include "tests/sales/SalesInvoiceSteps.h"
 #include "tests/support/SalesPricingServer.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -22,6 +23,8 @@
 #include <functional>
 #include <tuple>
 #include <vector>
+
+namespace salesinvoicepricing_test {
 
 using namespace norvane;
 using namespace norvane::sales;
@@ -478,5 +481,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_salesinvoicepricing)
+} // namespace salesinvoicepricing_test
+
+NV_TEST_MAIN(salesinvoicepricing_test::tst_salesinvoicepricing)
 #include "tst_salesinvoicepricing.moc"

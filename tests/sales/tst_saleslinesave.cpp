@@ -6,10 +6,13 @@
 #include "client/sales/SalesInvoiceModel.h"
 #include "tests/sales/SalesInvoiceSteps.h"
 #include "tests/support/SalesInvoiceServer.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
 #include <functional>
+
+namespace saleslinesave_test {
 
 using namespace norvane;
 using namespace norvane::sales;
@@ -241,5 +244,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_saleslinesave)
+} // namespace saleslinesave_test
+
+NV_TEST_MAIN(saleslinesave_test::tst_saleslinesave)
 #include "tst_saleslinesave.moc"

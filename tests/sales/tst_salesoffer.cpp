@@ -15,6 +15,7 @@
 #include "library/components/dataaware/DbControls.h"
 #include "tests/support/RefusedRows.h"
 #include "tests/support/SalesOfferServer.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -23,6 +24,8 @@
 
 #include <functional>
 #include <optional>
+
+namespace salesoffer_test {
 
 using namespace norvane;
 using namespace norvane::sales;
@@ -533,5 +536,7 @@ private:
                                                           test::salesDocumentTables()};
 };
 
-QTEST_MAIN(tst_salesoffer)
+} // namespace salesoffer_test
+
+NV_TEST_MAIN(salesoffer_test::tst_salesoffer)
 #include "tst_salesoffer.moc"

@@ -3,9 +3,12 @@
 #include "client/sales/SalesLinePricing.h"
 #include "common/settings/SetupRecord.h"
 #include "platform/data/DataSet.h"
+#include "tests/support/TestMain.h"
 
 #include <QScopeGuard>
 #include <QtTest>
+
+namespace salespricing_test {
 
 using namespace norvane;
 using namespace norvane::sales;
@@ -224,5 +227,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_salespricing)
+} // namespace salespricing_test
+
+NV_TEST_GUILESS_MAIN(salespricing_test::tst_salespricing)
 #include "tst_salespricing.moc"

@@ -23,12 +23,15 @@
 #include "tests/support/RefusedInvoiceUpdates.h"
 #include "tests/support/SalesReturnServer.h"
 #include "tests/support/SharedServers.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QtTest>
+
+namespace salesreturn_test {
 
 using namespace norvane;
 using namespace norvane::sales;
@@ -806,5 +809,7 @@ private:
          QStringLiteral("Settings"), QStringLiteral("Issued_Ids")}};
 };
 
-QTEST_MAIN(tst_salesreturn)
+} // namespace salesreturn_test
+
+NV_TEST_MAIN(salesreturn_test::tst_salesreturn)
 #include "tst_salesreturn.moc"

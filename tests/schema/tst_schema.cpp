@@ -3,6 +3,7 @@
 #include "server/foundation/schema/CreateSchema.h"
 #include "tests/schema/ExpectedSchema.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestMain.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -10,11 +11,15 @@
 
 #include <memory>
 
+namespace schema_test {
+
 using namespace norvane;
 using namespace Qt::StringLiterals;
 using schema::Stage;
 
-Q_DECLARE_METATYPE(schema::Stage)
+} // namespace schema_test
+Q_DECLARE_METATYPE(schema_test::schema::Stage)
+namespace schema_test {
 
 namespace {
 
@@ -804,5 +809,7 @@ void tst_schema::upgradeBuildingBlocks()
     }
 }
 
-QTEST_GUILESS_MAIN(tst_schema)
+} // namespace schema_test
+
+NV_TEST_GUILESS_MAIN(schema_test::tst_schema)
 #include "tst_schema.moc"

@@ -6,11 +6,14 @@
 #include "platform/db/Dialect.h"
 #include "server/foundation/adminservices/AdminLookups.h"
 #include "server/foundation/adminservices/ServerFacts.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonValue>
 #include <QRegularExpression>
+
+namespace adminservices_test {
 
 using namespace norvane;
 using namespace norvane::test;
@@ -506,5 +509,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAdminServices)
+} // namespace adminservices_test
+
+NV_TEST_GUILESS_MAIN(adminservices_test::TestAdminServices)
 #include "tst_adminservices.moc"

@@ -10,11 +10,14 @@
 #include "server/services/exchange/BranchExchange.h"
 #include "server/services/ledgers/CustodyServices.h"
 #include "server/services/ledgers/LedgerServices.h"
+#include "tests/support/TestMain.h"
 
 #include <QRandomGenerator>
 
 #include <cmath>
 #include <limits>
+
+namespace callfuzz_test {
 
 using namespace norvane;
 using namespace norvane::test;
@@ -252,5 +255,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCallFuzz)
+} // namespace callfuzz_test
+
+NV_TEST_GUILESS_MAIN(callfuzz_test::TestCallFuzz)
 #include "tst_callfuzz.moc"

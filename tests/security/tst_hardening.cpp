@@ -10,6 +10,7 @@
 #include "platform/remotedata/ProviderWire.h"
 #include "server/foundation/adminservices/DocumentStore.h"
 #include "server/foundation/usersecurity/LoginThrottle.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,8 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+namespace hardening_test {
 
 using namespace norvane;
 using namespace norvane::test;
@@ -1090,5 +1093,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHardening)
+} // namespace hardening_test
+
+NV_TEST_GUILESS_MAIN(hardening_test::TestHardening)
 #include "tst_hardening.moc"

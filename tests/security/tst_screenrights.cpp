@@ -17,8 +17,11 @@
 #include "server/services/ledgers/CustodyServices.h"
 #include "server/services/ledgers/LedgerServices.h"
 #include "tests/security/TableScreens.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
+
+namespace screenrights_test {
 
 using namespace norvane;
 using namespace norvane::test;
@@ -561,5 +564,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestScreenRights)
+} // namespace screenrights_test
+
+NV_TEST_GUILESS_MAIN(screenrights_test::TestScreenRights)
 #include "tst_screenrights.moc"

@@ -6,6 +6,7 @@
 #include "platform/rpc/Registry.h"
 #include "server/ServerServices.h"
 #include "server/foundation/container/ServerContainer.h"
+#include "tests/support/TestMain.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -14,6 +15,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTest>
+
+namespace screenrightstable_test {
 
 using namespace norvane;
 
@@ -351,5 +354,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestScreenRightsTable)
+} // namespace screenrightstable_test
+
+NV_TEST_GUILESS_MAIN(screenrightstable_test::TestScreenRightsTable)
 #include "tst_screenrightstable.moc"

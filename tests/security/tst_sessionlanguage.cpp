@@ -1,6 +1,9 @@
 // Two sessions at once, one Arabic and one English: each gets its refusals and data-set errors
 // in its own language, whatever the other declared last, over both transports.
 #include "tests/security/SecurityFixture.h"
+#include "tests/support/TestMain.h"
+
+namespace sessionlanguage_test {
 
 using namespace norvane;
 using namespace norvane::test;
@@ -79,5 +82,7 @@ void TestSessionLanguage::eachSessionSpeaksItsOwnLanguage()
     QCOMPARE(spoken(*english).refusal, arabicText.refusal);
 }
 
-QTEST_GUILESS_MAIN(TestSessionLanguage)
+} // namespace sessionlanguage_test
+
+NV_TEST_GUILESS_MAIN(sessionlanguage_test::TestSessionLanguage)
 #include "tst_sessionlanguage.moc"

@@ -1,6 +1,9 @@
 // The user-security service through the server: login against stored hashes, the rights texts,
 // their update in one transaction, and the rights checks of the administration methods.
 #include "tests/security/SecurityFixture.h"
+#include "tests/support/TestMain.h"
+
+namespace usersecurity_test {
 
 using namespace norvane;
 using namespace norvane::test;
@@ -398,5 +401,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUserSecurity)
+} // namespace usersecurity_test
+
+NV_TEST_GUILESS_MAIN(usersecurity_test::TestUserSecurity)
 #include "tst_usersecurity.moc"

@@ -10,6 +10,7 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/ServerDataSource.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/TestMain.h"
 
 #include <QDate>
 #include <QDeadlineTimer>
@@ -19,6 +20,8 @@
 #include <QtTest/QtTest>
 
 #include <csignal>
+
+namespace serverprogram_test {
 
 using namespace norvane;
 using norvane::test::freePort;
@@ -260,5 +263,7 @@ void tst_serverprogram::buildsEmptyPostgresDatabase()
     QCOMPARE(tableNames(*conn), tableNames(embedded.connection()));
 }
 
-QTEST_GUILESS_MAIN(tst_serverprogram)
+} // namespace serverprogram_test
+
+NV_TEST_GUILESS_MAIN(serverprogram_test::tst_serverprogram)
 #include "tst_serverprogram.moc"

@@ -6,6 +6,7 @@
 #include "server/foundation/utils/ServerUtils.h"
 #include "tests/support/ScopedGlobal.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +19,8 @@
 #include <memory>
 #include <thread>
 #include <vector>
+
+namespace serverutils_test {
 
 using namespace norvane::server;
 using norvane::Currency;
@@ -285,5 +288,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestServerUtils)
+} // namespace serverutils_test
+
+NV_TEST_GUILESS_MAIN(serverutils_test::TestServerUtils)
 #include "tst_serverutils.moc"

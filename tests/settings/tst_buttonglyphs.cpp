@@ -4,8 +4,11 @@
 #include "library/components/core/ProgramPaths.h"
 #include "tests/support/ScopedGlobal.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest/QtTest>
+
+namespace buttonglyphs_test {
 
 using namespace norvane::theme;
 
@@ -98,5 +101,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ButtonGlyphs)
+} // namespace buttonglyphs_test
+
+NV_TEST_GUILESS_MAIN(buttonglyphs_test::tst_ButtonGlyphs)
 #include "tst_buttonglyphs.moc"

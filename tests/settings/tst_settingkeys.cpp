@@ -5,8 +5,11 @@
 #include "library/components/core/IniFile.h"
 #include "library/components/core/ProgramPaths.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest/QtTest>
+
+namespace settingkeys_test {
 
 using namespace norvane::shared;
 using namespace norvane::theme;
@@ -215,5 +218,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SettingKeys)
+} // namespace settingkeys_test
+
+NV_TEST_GUILESS_MAIN(settingkeys_test::tst_SettingKeys)
 #include "tst_settingkeys.moc"

@@ -6,8 +6,11 @@
 #include "server/foundation/dbcreate/DatabaseAdmin.h"
 #include "server/foundation/settings/AdoSettingsStore.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest/QtTest>
+
+namespace settingsstore_test {
 
 using namespace norvane;
 using namespace norvane::shared;
@@ -283,5 +286,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SettingsStore)
+} // namespace settingsstore_test
+
+NV_TEST_GUILESS_MAIN(settingsstore_test::tst_SettingsStore)
 #include "tst_settingsstore.moc"

@@ -9,10 +9,13 @@
 #include "tests/sharedroutines/SettingsGuard.h"
 #include "tests/support/ScopedGlobal.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
+
+namespace conversions_test {
 
 using namespace norvane;
 using namespace norvane::shared;
@@ -351,5 +354,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestConversions)
+} // namespace conversions_test
+
+NV_TEST_GUILESS_MAIN(conversions_test::TestConversions)
 #include "tst_conversions.moc"

@@ -5,8 +5,11 @@
 #include "platform/data/Field.h"
 #include "tests/sharedroutines/SettingsGuard.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
+
+namespace criteria_test {
 
 using namespace norvane;
 using namespace norvane::shared;
@@ -239,5 +242,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCriteria)
+} // namespace criteria_test
+
+NV_TEST_GUILESS_MAIN(criteria_test::TestCriteria)
 #include "tst_criteria.moc"

@@ -6,9 +6,12 @@
 #include "tests/sharedroutines/SettingsGuard.h"
 #include "tests/support/ScopedGlobal.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/TestMain.h"
 
 #include <QFileInfo>
 #include <QTest>
+
+namespace dateformats_test {
 
 using namespace norvane;
 using namespace norvane::shared;
@@ -210,5 +213,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDateFormats)
+} // namespace dateformats_test
+
+NV_TEST_GUILESS_MAIN(dateformats_test::TestDateFormats)
 #include "tst_dateformats.moc"

@@ -1,8 +1,11 @@
 // The record readers on data sets that hold all, some or none of their optional columns.
 #include "common/shared/RecordReaders.h"
 #include "platform/data/DataSet.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
+
+namespace recordreaders_test {
 
 using namespace norvane;
 using namespace norvane::shared;
@@ -301,5 +304,7 @@ void tst_recordreaders::snapshotsAreValues()
     QVERIFY(!(after == before));
 }
 
-QTEST_GUILESS_MAIN(tst_recordreaders)
+} // namespace recordreaders_test
+
+NV_TEST_GUILESS_MAIN(recordreaders_test::tst_recordreaders)
 #include "tst_recordreaders.moc"

@@ -4,9 +4,12 @@
 #include "library/components/core/ProgramPaths.h"
 #include "tests/support/ScopedGlobal.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/TestMain.h"
 
 #include <QDate>
 #include <QTest>
+
+namespace sharedtypes_test {
 
 using namespace norvane::shared;
 using norvane::test::TestHome;
@@ -188,5 +191,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSharedTypes)
+} // namespace sharedtypes_test
+
+NV_TEST_GUILESS_MAIN(sharedtypes_test::TestSharedTypes)
 #include "tst_sharedtypes.moc"

@@ -3,6 +3,9 @@
 // restores them exactly, postings inside a rolled-back session transaction vanish, and the
 // month filler.
 #include "tests/stock/StockFixture.h"
+#include "tests/support/TestMain.h"
+
+namespace itemledger_test {
 
 using namespace norvane;
 using namespace norvane::test;
@@ -154,5 +157,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestItemLedger)
+} // namespace itemledger_test
+
+NV_TEST_GUILESS_MAIN(itemledger_test::TestItemLedger)
 #include "tst_itemledger.moc"

@@ -4,6 +4,9 @@
 #include "common/settings/SetupRecord.h"
 #include "common/shared/ItemFactFlags.h"
 #include "platform/core/Clock.h"
+#include "tests/support/TestMain.h"
+
+namespace itemqueries_test {
 
 using namespace norvane;
 using namespace norvane::test;
@@ -337,5 +340,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestItemQueries)
+} // namespace itemqueries_test
+
+NV_TEST_GUILESS_MAIN(itemqueries_test::TestItemQueries)
 #include "tst_itemqueries.moc"

@@ -6,6 +6,9 @@
 #include "common/remote/StockRecords.h"
 #include "tests/stock/StockFixture.h"
 #include "tests/support/SharedServers.h"
+#include "tests/support/TestMain.h"
+
+namespace linepostings_test {
 
 using namespace norvane;
 using namespace norvane::test;
@@ -355,5 +358,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLinePostings)
+} // namespace linepostings_test
+
+NV_TEST_GUILESS_MAIN(linepostings_test::TestLinePostings)
 #include "tst_linepostings.moc"

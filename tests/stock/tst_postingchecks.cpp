@@ -5,16 +5,19 @@
 // sums. Signed quantities stay allowed: a negative issue takes an earlier issue back.
 #include "tests/stock/StockFixture.h"
 #include "tests/support/SharedServers.h"
+#include "tests/support/TestMain.h"
 
 #include <httplib.h>
 
 #include <limits>
 
+Q_DECLARE_METATYPE(norvane::rpc::Value)
+
+namespace postingchecks_test {
+
 using namespace norvane;
 using namespace norvane::test;
 using rpc::Value;
-
-Q_DECLARE_METATYPE(norvane::rpc::Value)
 
 namespace {
 
@@ -206,5 +209,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPostingChecks)
+} // namespace postingchecks_test
+
+NV_TEST_GUILESS_MAIN(postingchecks_test::TestPostingChecks)
 #include "tst_postingchecks.moc"

@@ -1,10 +1,13 @@
 // Postings from several clients at once on both engines: no receipt is lost, the monthly
 // chain stays whole while another client back-dates, and a balance is never overdrawn.
 #include "tests/stock/StockFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <atomic>
 #include <thread>
 #include <vector>
+
+namespace stockconcurrency_test {
 
 using namespace norvane;
 using namespace norvane::test;
@@ -73,5 +76,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStockConcurrency)
+} // namespace stockconcurrency_test
+
+NV_TEST_GUILESS_MAIN(stockconcurrency_test::TestStockConcurrency)
 #include "tst_stockconcurrency.moc"

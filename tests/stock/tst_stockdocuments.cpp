@@ -3,6 +3,9 @@
 // refused line leaves everything exactly as it was.
 #include "tests/stock/DocumentFixture.h"
 #include "tests/support/SharedServers.h"
+#include "tests/support/TestMain.h"
+
+namespace stockdocuments_test {
 
 using namespace norvane;
 using namespace norvane::test;
@@ -277,5 +280,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStockDocuments)
+} // namespace stockdocuments_test
+
+NV_TEST_GUILESS_MAIN(stockdocuments_test::TestStockDocuments)
 #include "tst_stockdocuments.moc"

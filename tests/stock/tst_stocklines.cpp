@@ -7,6 +7,9 @@
 #include "server/services/stock/StockPostings.h"
 #include "tests/support/EditedLine.h"
 #include "tests/support/InProcessSession.h"
+#include "tests/support/TestMain.h"
+
+namespace stocklines_test {
 
 using namespace norvane;
 using namespace norvane::test;
@@ -114,5 +117,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStockLines)
+} // namespace stocklines_test
+
+NV_TEST_GUILESS_MAIN(stocklines_test::TestStockLines)
 #include "tst_stocklines.moc"

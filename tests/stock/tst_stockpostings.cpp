@@ -5,6 +5,9 @@
 #include "tests/stock/StockFixture.h"
 #include "tests/support/RefusedRows.h"
 #include "tests/support/SharedServers.h"
+#include "tests/support/TestMain.h"
+
+namespace stockpostings_test {
 
 using namespace norvane;
 using namespace norvane::test;
@@ -349,5 +352,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStockPostings)
+} // namespace stockpostings_test
+
+NV_TEST_GUILESS_MAIN(stockpostings_test::TestStockPostings)
 #include "tst_stockpostings.moc"

@@ -3,8 +3,11 @@
 // rebuild must equal a walk that posts every group through the service one by one.
 #include "tests/stock/DocumentFixture.h"
 #include "tests/support/SharedServers.h"
+#include "tests/support/TestMain.h"
 
 #include <QRandomGenerator>
+
+namespace stockrebuild_test {
 
 using namespace norvane;
 using namespace norvane::test;
@@ -411,5 +414,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStockRebuild)
+} // namespace stockrebuild_test
+
+NV_TEST_GUILESS_MAIN(stockrebuild_test::TestStockRebuild)
 #include "tst_stockrebuild.moc"

@@ -6,8 +6,11 @@
 #include "platform/core/Clock.h"
 #include "tests/stock/DocumentFixture.h"
 #include "tests/support/SharedServers.h"
+#include "tests/support/TestMain.h"
 
 #include <QScopeGuard>
+
+namespace stocktaking_test {
 
 using namespace norvane;
 using namespace norvane::test;
@@ -287,5 +290,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStocktaking)
+} // namespace stocktaking_test
+
+NV_TEST_GUILESS_MAIN(stocktaking_test::TestStocktaking)
 #include "tst_stocktaking.moc"

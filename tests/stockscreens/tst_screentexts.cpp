@@ -7,6 +7,7 @@
 #include "library/generations/data/msgholder/Tk52MsgHolder.h"
 #include "platform/core/Currency.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -14,6 +15,8 @@
 #include <QSet>
 #include <QtTest>
 #include <QWidget>
+
+namespace screentexts_test {
 
 using norvane::Currency;
 using norvane::clientui::ScreenTexts;
@@ -460,5 +463,7 @@ void tst_screentexts::everyIdAskedForExists()
     QVERIFY(asked >= 14); // the posting routines' own asks are found
 }
 
-QTEST_MAIN(tst_screentexts)
+} // namespace screentexts_test
+
+NV_TEST_MAIN(screentexts_test::tst_screentexts)
 #include "tst_screentexts.moc"

@@ -13,6 +13,7 @@
 #include "platform/ui/PromptBlock.h"
 #include "tests/stockscreens/StockScreenFixture.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -21,6 +22,8 @@
 #include <QThread>
 #include <QVBoxLayout>
 #include <QtTest>
+
+namespace stockgroundwork_test {
 
 using namespace norvane;
 using namespace norvane::access;
@@ -292,5 +295,7 @@ void tst_stockgroundwork::screenshotsInBothLanguages()
     QCOMPARE(form.layoutDirection(), Qt::LeftToRight);
 }
 
-QTEST_MAIN(tst_stockgroundwork)
+} // namespace stockgroundwork_test
+
+NV_TEST_MAIN(stockgroundwork_test::tst_stockgroundwork)
 #include "tst_stockgroundwork.moc"

@@ -11,8 +11,11 @@
 #include "tests/stockscreens/StockScreenFixture.h"
 #include "tests/support/ScopedGlobal.h"
 #include "tests/support/SharedServers.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
+
+namespace stockposting_test {
 
 using namespace norvane;
 using norvane::data::DataSet;
@@ -695,5 +698,7 @@ void tst_stockposting::itemAndUnitFacts()
     QCOMPARE(stock::ReadItemFacts(QStringLiteral("12345670")).barcodes, 1);
 }
 
-QTEST_MAIN(tst_stockposting)
+} // namespace stockposting_test
+
+NV_TEST_MAIN(stockposting_test::tst_stockposting)
 #include "tst_stockposting.moc"

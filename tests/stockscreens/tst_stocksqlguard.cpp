@@ -4,8 +4,11 @@
 #include "client/foundation/ui/ScreenTexts.h"
 #include "server/foundation/schema/CreateSchema.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
+
+namespace stocksqlguard_test {
 
 using norvane::clientui::ScreenTexts;
 using norvane::clientui::SqlFragment;
@@ -85,5 +88,7 @@ void tst_stocksqlguard::everyTemplateRuns()
     QCOMPARE(conn.query(QStringLiteral("SELECT COUNT(*) FROM Items_units")).integer(0, 0), 0);
 }
 
-QTEST_MAIN(tst_stocksqlguard)
+} // namespace stocksqlguard_test
+
+NV_TEST_MAIN(stocksqlguard_test::tst_stocksqlguard)
 #include "tst_stocksqlguard.moc"

@@ -7,11 +7,14 @@
 
 #include "library/generations/data/grid/N52Grids.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
+#include "tests/support/TestMain.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QtTest>
+
+namespace stockadjust_test {
 
 using namespace norvane;
 using namespace norvane::stock;
@@ -261,5 +264,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_stockadjust)
+} // namespace stockadjust_test
+
+NV_TEST_MAIN(stockadjust_test::tst_stockadjust)
 #include "tst_stockadjust.moc"

@@ -12,6 +12,7 @@
 #include "library/components/widgets/Tk47Buttons.h"
 #include "library/components/widgets/Tk47Edits.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,8 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QtTest>
+
+namespace stocktakingsearch_test {
 
 using namespace norvane;
 using namespace norvane::stock;
@@ -311,5 +314,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_stocktakingsearch)
+} // namespace stocktakingsearch_test
+
+NV_TEST_MAIN(stocktakingsearch_test::tst_stocktakingsearch)
 #include "tst_stocktakingsearch.moc"

@@ -12,6 +12,7 @@
 #include "library/generations/data/grid/N52Grids.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -20,6 +21,8 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QtTest>
+
+namespace stocktakingsheet_test {
 
 using namespace norvane;
 using namespace norvane::stock;
@@ -394,5 +397,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_stocktakingsheet)
+} // namespace stocktakingsheet_test
+
+NV_TEST_MAIN(stocktakingsheet_test::tst_stocktakingsheet)
 #include "tst_stocktakingsheet.moc"

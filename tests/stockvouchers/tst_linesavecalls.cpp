@@ -9,8 +9,11 @@
 #include "client/stock/vouchers/StockTransfer.h"
 #include "tests/stock-common/StockSeed.h"
 #include "tests/support/SharedServers.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
+
+namespace linesavecalls_test {
 
 using namespace norvane;
 using namespace norvane::stock;
@@ -212,5 +215,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_linesavecalls)
+} // namespace linesavecalls_test
+
+NV_TEST_MAIN(linesavecalls_test::tst_linesavecalls)
 #include "tst_linesavecalls.moc"

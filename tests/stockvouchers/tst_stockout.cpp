@@ -9,6 +9,7 @@
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "tests/stock-common/StockSeed.h"
 #include "tests/support/SharedServers.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -16,6 +17,8 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
+
+namespace stockout_test {
 
 using namespace norvane;
 using namespace norvane::stock;
@@ -420,5 +423,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_stockout)
+} // namespace stockout_test
+
+NV_TEST_MAIN(stockout_test::tst_stockout)
 #include "tst_stockout.moc"

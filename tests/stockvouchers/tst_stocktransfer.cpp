@@ -11,12 +11,15 @@
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "tests/stock-common/StockSeed.h"
 #include "tests/support/SharedServers.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
+
+namespace stocktransfer_test {
 
 using namespace norvane;
 using namespace norvane::stock;
@@ -362,5 +365,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_stocktransfer)
+} // namespace stocktransfer_test
+
+NV_TEST_MAIN(stocktransfer_test::tst_stocktransfer)
 #include "tst_stocktransfer.moc"

@@ -5,9 +5,12 @@
 #include "common/theme/TMSStyles.h"
 #include "library/components/core/IniFile.h"
 #include "platform/ui/Prompt.h"
+#include "tests/support/TestMain.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <QFile>
+
+namespace looks_test {
 
 using norvane::test::TestHome;
 namespace theme = norvane::theme;
@@ -159,5 +162,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLooks)
+} // namespace looks_test
+
+NV_TEST_MAIN(looks_test::TestLooks)
 #include "tst_looks.moc"

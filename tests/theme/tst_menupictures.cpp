@@ -6,10 +6,13 @@
 #include "library/components/core/IniFile.h"
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/widgets/Tk47Buttons.h"
+#include "tests/support/TestMain.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <QFile>
 #include <QImageReader>
+
+namespace menupictures_test {
 
 using norvane::test::TestHome;
 namespace theme = norvane::theme;
@@ -141,5 +144,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMenuPictures)
+} // namespace menupictures_test
+
+NV_TEST_MAIN(menupictures_test::TestMenuPictures)
 #include "tst_menupictures.moc"

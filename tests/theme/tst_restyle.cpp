@@ -7,8 +7,11 @@
 #include "library/components/core/IniFile.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QSignalSpy>
+
+namespace restyle_test {
 
 using norvane::test::SampleThemeForm;
 using norvane::test::TestHome;
@@ -374,5 +377,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRestyle)
+} // namespace restyle_test
+
+NV_TEST_MAIN(restyle_test::TestRestyle)
 #include "tst_restyle.moc"

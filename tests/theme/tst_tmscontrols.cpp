@@ -1,9 +1,12 @@
 // The bilingual glass button, smooth label and curvy panel: the form-wide hot key, caption, hint
 // and font switching, and the caption label of the curvy panel.
 #include "client/foundation/theme/TmsControls.h"
+#include "tests/support/TestMain.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <QSignalSpy>
+
+namespace tmscontrols_test {
 
 using norvane::test::KeyForm;
 using norvane::test::TestHome;
@@ -160,5 +163,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTmsControls)
+} // namespace tmscontrols_test
+
+NV_TEST_MAIN(tmscontrols_test::TestTmsControls)
 #include "tst_tmscontrols.moc"

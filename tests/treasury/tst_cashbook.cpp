@@ -5,11 +5,14 @@
 #include "client/treasury/CashBook.h"
 #include "library/components/core/Exceptions.h"
 #include "tests/support/PromptRecorder.h"
+#include "tests/support/TestMain.h"
 #include "tests/treasury/DaySeed.h"
 
 #include <QMenu>
 #include <QScopeGuard>
 #include <QtTest>
+
+namespace cashbook_test {
 
 using namespace norvane;
 using namespace norvane::treasury;
@@ -156,5 +159,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_cashbook)
+} // namespace cashbook_test
+
+NV_TEST_MAIN(cashbook_test::tst_cashbook)
 #include "tst_cashbook.moc"

@@ -8,6 +8,7 @@
 #include "common/settings/SetupRecord.h"
 #include "library/components/widgets/Tk47Labels.h"
 #include "tests/support/PromptRecorder.h"
+#include "tests/support/TestMain.h"
 #include "tests/treasury/CashBoxFixture.h"
 
 #include <QApplication>
@@ -17,6 +18,8 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QtTest>
+
+namespace cashvouchers_test {
 
 using namespace norvane;
 using namespace norvane::treasury;
@@ -335,5 +338,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_cashvouchers)
+} // namespace cashvouchers_test
+
+NV_TEST_MAIN(cashvouchers_test::tst_cashvouchers)
 #include "tst_cashvouchers.moc"

@@ -11,6 +11,7 @@
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/RefusedRows.h"
 #include "tests/support/ReportSink.h"
+#include "tests/support/TestMain.h"
 #include "tests/treasury/CashBoxFixture.h"
 #include "tests/treasury/CustodyVoucherFixture.h"
 #include "tests/ui/UiTestSupport.h"
@@ -22,6 +23,8 @@
 #include <QSignalSpy>
 #include <QTimeEdit>
 #include <QtTest>
+
+namespace custodyboxvouchers_test {
 
 using namespace norvane;
 using namespace norvane::treasury;
@@ -509,5 +512,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_custodyboxvouchers)
+} // namespace custodyboxvouchers_test
+
+NV_TEST_MAIN(custodyboxvouchers_test::tst_custodyboxvouchers)
 #include "tst_custodyboxvouchers.moc"

@@ -22,6 +22,8 @@
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/ReportSink.h"
 #include "tests/support/SharedServers.h"
+#include "tests/support/TestMain.h"
+#include "tests/treasury/CustodyDayFixture.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <QApplication>
@@ -108,6 +110,8 @@ private:
 
 } // namespace norvane::test
 
+namespace custodycashbook_test {
+
 namespace {
 
 QString rowText(test::StockScreenServer &s, const QString &sql, const QVariantList &params = {})
@@ -131,15 +135,6 @@ QString ledgers(test::StockScreenServer &s)
                                        " End_credits FROM cCust_ledger WHERE Cust_id = 7"))
            + u'|'
            + rowText(s, QStringLiteral("SELECT Debits, Credits FROM Employees WHERE Emp_id = 7"));
-}
-
-int deletedMark(test::StockScreenServer &s, int type, int id)
-{
-    return int(s.db.connection()
-                   .query(QStringLiteral("SELECT Deleted FROM cVouchers WHERE Voucher_type = ?"
-                                         " AND Voucher_id = ?"),
-                          {type, id})
-                   .integer(0, 0));
 }
 
 // The list as "type,id type-name|payment|employee|custody" rows.
@@ -594,5 +589,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_custodycashbook)
+} // namespace custodycashbook_test
+
+NV_TEST_MAIN(custodycashbook_test::tst_custodycashbook)
 #include "tst_custodycashbook.moc"

@@ -10,6 +10,7 @@
 #include "library/components/core/BiDi.h"
 #include "library/components/dates/IntDates.h"
 #include "tests/support/PromptRecorder.h"
+#include "tests/support/TestMain.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/support/RefusedRows.h"
 #include "tests/support/ReportSink.h"
@@ -21,6 +22,8 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
+
+namespace custodycollect_test {
 
 using namespace norvane;
 using namespace norvane::treasury;
@@ -554,5 +557,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_custodycollect)
+} // namespace custodycollect_test
+
+NV_TEST_MAIN(custodycollect_test::tst_custodycollect)
 #include "tst_custodycollect.moc"

@@ -15,6 +15,7 @@
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/RefusedRows.h"
 #include "tests/support/ReportSink.h"
+#include "tests/support/TestMain.h"
 #include "tests/treasury/CustodyVoucherFixture.h"
 #include "tests/ui/UiTestSupport.h"
 
@@ -23,6 +24,8 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
+
+namespace custodyoutlay_test {
 
 using namespace norvane;
 using namespace norvane::treasury;
@@ -140,7 +143,7 @@ QString cashEnd(test::StockScreenServer &s)
     return test::custodyCashMonth(s).section(u' ', 2);
 }
 
-QString voucherRow(test::StockScreenServer &s, int type, int id)
+QString custodyRow(test::StockScreenServer &s, int type, int id)
 {
     return test::rowText(s,
                          QStringLiteral("SELECT Cust_id, Debits, Credits, Pay_method,"
@@ -241,7 +244,7 @@ private slots:
             QVERIFY2(save(v), qPrintable(prompts.texts().join(u'|')));
             QCOMPARE(closed.size(), 1);
         }
-        QCOMPARE(voucherRow(server, 1, 1), QStringLiteral("7 300 0 0 0"));
+        QCOMPARE(custodyRow(server, 1, 1), QStringLiteral("7 300 0 0 0"));
         QCOMPARE(cashEnd(server), QStringLiteral("400 0"));
         QCOMPARE(test::employeeMonth(server, 7), QStringLiteral("300 0"));
         QCOMPARE(sink.jobs(QString()).size(), 1);
@@ -259,7 +262,7 @@ private slots:
         QVERIFY(v.load(0));
         typeOutlay(v, 7, QStringLiteral("40"), 1);
         QVERIFY2(save(v), qPrintable(prompts.texts().join(u'|')));
-        QCOMPARE(voucherRow(server, 1, 2), QStringLiteral("7 40 0 1 0"));
+        QCOMPARE(custodyRow(server, 1, 2), QStringLiteral("7 40 0 1 0"));
         QCOMPARE(cashEnd(server), QStringLiteral("50 0"));
         QCOMPARE(test::employeeMonth(server, 7), QStringLiteral("690 0"));
         QCOMPARE(prompts.boxTexts(), QStringList());
@@ -323,7 +326,7 @@ private slots:
 
         v.field(QStringLiteral("ExpenseType"))->setAsInteger(3);
         QVERIFY2(save(v), qPrintable(prompts.texts().join(u'|')));
-        QCOMPARE(voucherRow(server, 1, 3), QStringLiteral("7 20 0 0 3"));
+        QCOMPARE(custodyRow(server, 1, 3), QStringLiteral("7 20 0 0 3"));
         QCOMPARE(server.db.connection()
                      .query(QStringLiteral("SELECT Remarks FROM cVouchers WHERE"
                                            " Voucher_type = 1 AND Voucher_id = 3"))
@@ -341,7 +344,7 @@ private slots:
         outlay.db().edit();
         outlay.field(QStringLiteral("Debits"))->setAsInteger(25);
         QVERIFY2(save(outlay), qPrintable(prompts.texts().join(u'|')));
-        QCOMPARE(voucherRow(server, 1, 3), QStringLiteral("7 25 0 0 3"));
+        QCOMPARE(custodyRow(server, 1, 3), QStringLiteral("7 25 0 0 3"));
         outlay.load(3);
         outlay.db().edit();
         outlay.field(QStringLiteral("Debits"))->setAsInteger(20);
@@ -445,7 +448,7 @@ private slots:
             QCOMPARE(everything(server), before);
             return;
         }
-        QCOMPARE(voucherRow(server, 2, 1), QStringLiteral("7 150 0 0 0"));
+        QCOMPARE(custodyRow(server, 2, 1), QStringLiteral("7 150 0 0 0"));
         QCOMPARE(test::employeeMonth(server, 7), QStringLiteral("840 0"));
         QCOMPARE(sink.jobs(QString()).first().value(QStringLiteral("template")).toString(),
                  QStringLiteral("CL_406_e"));
@@ -644,5 +647,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_custodyoutlay)
+} // namespace custodyoutlay_test
+
+NV_TEST_MAIN(custodyoutlay_test::tst_custodyoutlay)
 #include "tst_custodyoutlay.moc"

@@ -18,6 +18,7 @@
 #include "library/components/widgets/Tk47Labels.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/ReportSink.h"
+#include "tests/support/TestMain.h"
 #include "tests/treasury/CustodyDayFixture.h"
 #include "tests/ui/UiTestSupport.h"
 
@@ -27,6 +28,8 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QtTest>
+
+namespace custodypreview_test {
 
 using namespace norvane;
 using namespace norvane::treasury;
@@ -467,5 +470,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_custodypreview)
+} // namespace custodypreview_test
+
+NV_TEST_MAIN(custodypreview_test::tst_custodypreview)
 #include "tst_custodypreview.moc"

@@ -12,11 +12,14 @@
 #include "platform/report/ReportOutput.h"
 #include "tests/reports/ReportRows.h"
 #include "tests/reports/ReportTestSetup.h"
+#include "tests/support/TestMain.h"
 #include "tests/treasury/CustodyPrintSeed.h"
 
 #include <QtTest>
 
 #include <functional>
+
+namespace custodyprints_test {
 
 using namespace norvane;
 using namespace norvane::treasury;
@@ -512,5 +515,7 @@ void tst_custodyprints::screenshots()
     m_setup.direction.set(false);
 }
 
-QTEST_MAIN(tst_custodyprints)
+} // namespace custodyprints_test
+
+NV_TEST_MAIN(custodyprints_test::tst_custodyprints)
 #include "tst_custodyprints.moc"

@@ -14,8 +14,11 @@
 #include "tests/pickers/PickerFixture.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
+
+namespace custodysearch_test {
 
 using namespace norvane;
 using test::DialogDriver;
@@ -441,5 +444,7 @@ void tst_custodysearch::screenshots()
     QVERIFY(driver.finished());
 }
 
-QTEST_MAIN(tst_custodysearch)
+} // namespace custodysearch_test
+
+NV_TEST_MAIN(custodysearch_test::tst_custodysearch)
 #include "tst_custodysearch.moc"

@@ -16,6 +16,7 @@
 #include "client/frames/card/MasterScreen.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "tests/support/PromptRecorder.h"
+#include "tests/support/TestMain.h"
 #include "tests/treasury/DaySeed.h"
 
 #include <QJsonArray>
@@ -24,6 +25,8 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QtTest>
+
+namespace dailytrans_test {
 
 using namespace norvane;
 using namespace norvane::treasury;
@@ -369,5 +372,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_dailytrans)
+} // namespace dailytrans_test
+
+NV_TEST_MAIN(dailytrans_test::tst_dailytrans)
 #include "tst_dailytrans.moc"

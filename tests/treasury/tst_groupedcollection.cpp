@@ -20,6 +20,7 @@
 #include "tests/support/RefusedInvoiceUpdates.h"
 #include "tests/support/ReportSink.h"
 #include "tests/support/SalesInvoiceServer.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -30,6 +31,8 @@
 
 #include <functional>
 #include <tuple>
+
+namespace groupedcollection_test {
 
 using namespace norvane;
 using namespace norvane::treasury;
@@ -557,5 +560,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_groupedcollection)
+} // namespace groupedcollection_test
+
+NV_TEST_MAIN(groupedcollection_test::tst_groupedcollection)
 #include "tst_groupedcollection.moc"

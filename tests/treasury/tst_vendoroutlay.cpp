@@ -11,11 +11,14 @@
 #include "common/settings/SetupRecord.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/RefusedInvoiceUpdates.h"
+#include "tests/support/TestMain.h"
 #include "tests/treasury/CashBoxFixture.h"
 
 #include <QApplication>
 #include <QScopeGuard>
 #include <QtTest>
+
+namespace vendoroutlay_test {
 
 using namespace norvane;
 using namespace norvane::treasury;
@@ -337,5 +340,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_vendoroutlay)
+} // namespace vendoroutlay_test
+
+NV_TEST_MAIN(vendoroutlay_test::tst_vendoroutlay)
 #include "tst_vendoroutlay.moc"

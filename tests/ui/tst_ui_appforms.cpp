@@ -5,11 +5,14 @@
 #include "library/components/widgets/Tk47Form.h"
 #include "library/components/widgets/Tk47Labels.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <QPointer>
 #include <QProgressBar>
 #include <QtTest/QtTest>
+
+namespace ui_appforms_test {
 
 using namespace norvane;
 
@@ -110,5 +113,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ui_appforms)
+} // namespace ui_appforms_test
+
+NV_TEST_MAIN(ui_appforms_test::tst_ui_appforms)
 #include "tst_ui_appforms.moc"

@@ -5,8 +5,11 @@
 #include "library/components/widgets/Tk47Buttons.h"
 #include "library/components/widgets/Tk47Form.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
+
+namespace ui_calendar_test {
 
 using norvane::test::TestHome;
 
@@ -123,5 +126,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUiCalendar)
+} // namespace ui_calendar_test
+
+NV_TEST_MAIN(ui_calendar_test::TestUiCalendar)
 #include "tst_ui_calendar.moc"

@@ -9,6 +9,7 @@
 #include "library/components/widgets/Tk47Pages.h"
 #include "platform/ui/Prompt.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QDialog>
 #include <QKeyEvent>
@@ -20,6 +21,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+namespace ui_controls_test {
 
 using norvane::test::TestHome;
 using norvane::ui::ScopedAnswerer;
@@ -970,5 +973,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUiControls)
+} // namespace ui_controls_test
+
+NV_TEST_MAIN(ui_controls_test::TestUiControls)
 #include "tst_ui_controls.moc"

@@ -8,10 +8,13 @@
 #include "platform/data/DataSource.h"
 #include "platform/ui/Prompt.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QScreen>
 #include <QTest>
 #include <QTextLayout>
+
+namespace ui_form_test {
 
 using norvane::test::TestHome;
 using norvane::ui::ScopedAnswerer;
@@ -442,5 +445,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUiForm)
+} // namespace ui_form_test
+
+NV_TEST_MAIN(ui_form_test::TestUiForm)
 #include "tst_ui_form.moc"

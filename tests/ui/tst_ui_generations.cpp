@@ -10,11 +10,14 @@
 #include "platform/data/DataSet.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/Speech.h"
+#include "tests/support/TestMain.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+
+namespace ui_generations_test {
 
 using norvane::test::TestHome;
 using norvane::ui::PromptAnswer;
@@ -380,5 +383,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUiGenerations)
+} // namespace ui_generations_test
+
+NV_TEST_MAIN(ui_generations_test::TestUiGenerations)
 #include "tst_ui_generations.moc"

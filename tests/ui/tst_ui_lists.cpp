@@ -5,6 +5,7 @@
 #include "library/components/widgets/Tk47Labels.h"
 #include "library/components/widgets/Tk47ListView.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QAbstractItemView>
 #include <QHeaderView>
@@ -12,6 +13,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+
+namespace ui_lists_test {
 
 using norvane::test::TestHome;
 
@@ -318,5 +321,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUiLists)
+} // namespace ui_lists_test
+
+NV_TEST_MAIN(ui_lists_test::TestUiLists)
 #include "tst_ui_lists.moc"

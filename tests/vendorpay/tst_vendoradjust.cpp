@@ -7,6 +7,7 @@
 #include "client/purchasing/VendorPay.h"
 #include "client/purchasing/VendorPayModel.h"
 #include "common/settings/SetupRecord.h"
+#include "tests/support/TestMain.h"
 #include "tests/vendorpay/VendorVoucherFixture.h"
 
 #include <QApplication>
@@ -14,6 +15,8 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
+
+namespace vendoradjust_test {
 
 using namespace norvane;
 using namespace norvane::purchasing;
@@ -256,5 +259,7 @@ private:
     test::PurchaseInvoiceServers m_servers{test::securityDatabase(), test::vendorVoucherTables()};
 };
 
-QTEST_MAIN(tst_vendoradjust)
+} // namespace vendoradjust_test
+
+NV_TEST_MAIN(vendoradjust_test::tst_vendoradjust)
 #include "tst_vendoradjust.moc"

@@ -9,6 +9,7 @@
 #include "client/frames/picker/Picker.h"
 #include "common/settings/SetupRecord.h"
 #include "library/components/widgets/Tk47Labels.h"
+#include "tests/support/TestMain.h"
 #include "tests/vendorpay/VendorVoucherFixture.h"
 
 #include <QApplication>
@@ -17,6 +18,8 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
+
+namespace vendorpay_test {
 
 using namespace norvane;
 using namespace norvane::purchasing;
@@ -466,5 +469,7 @@ private:
     test::PurchaseInvoiceServers m_servers{test::securityDatabase(), test::vendorVoucherTables()};
 };
 
-QTEST_MAIN(tst_vendorpay)
+} // namespace vendorpay_test
+
+NV_TEST_MAIN(vendorpay_test::tst_vendorpay)
 #include "tst_vendorpay.moc"

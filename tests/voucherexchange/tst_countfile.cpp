@@ -9,12 +9,15 @@
 #include "library/components/widgets/Tk47Labels.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "tests/support/PromptRecorder.h"
+#include "tests/support/TestMain.h"
 #include "tests/voucherexchange/ExchangeSeed.h"
 #include "tests/support/SharedServers.h"
 
 #include <QFile>
 #include <QProgressBar>
 #include <QtTest>
+
+namespace countfile_test {
 
 using namespace norvane;
 using namespace norvane::stock;
@@ -230,5 +233,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_countfile)
+} // namespace countfile_test
+
+NV_TEST_MAIN(countfile_test::tst_countfile)
 #include "tst_countfile.moc"

@@ -7,12 +7,15 @@
 #include "platform/core/CodePage.h"
 #include "platform/zip/XmlPackage.h"
 #include "platform/zip/ZipArchive.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <zip.h>
+
+namespace packageformat_test {
 
 using namespace norvane;
 using namespace norvane::exchange;
@@ -303,5 +306,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_packageformat)
+} // namespace packageformat_test
+
+NV_TEST_MAIN(packageformat_test::tst_packageformat)
 #include "tst_packageformat.moc"

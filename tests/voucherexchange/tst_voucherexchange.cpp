@@ -15,6 +15,7 @@
 #include "platform/zip/ZipArchive.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/SharedServers.h"
+#include "tests/support/TestMain.h"
 #include "tests/voucherexchange/ExchangeSeed.h"
 
 #include <QDir>
@@ -23,6 +24,8 @@
 #include <QtTest>
 
 #include <zip.h>
+
+namespace voucherexchange_test {
 
 using namespace norvane;
 using namespace norvane::exchange;
@@ -419,5 +422,7 @@ private:
     SharedServers<StockScreenServer> m_servers{securityDatabase(), exchangeTables()};
 };
 
-QTEST_MAIN(tst_voucherexchange)
+} // namespace voucherexchange_test
+
+NV_TEST_MAIN(voucherexchange_test::tst_voucherexchange)
 #include "tst_voucherexchange.moc"

@@ -14,6 +14,7 @@
 #include "server/foundation/wizard/ServerDiscovery.h"
 #include "tests/support/ScopedGlobal.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestMain.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <QComboBox>
@@ -23,6 +24,8 @@
 #include <QtTest>
 
 #include <functional>
+
+namespace wizard_test {
 
 using namespace norvane::server;
 using norvane::ui::ScopedAnswerer;
@@ -731,5 +734,7 @@ void tst_wizard::screenshots()
     }
 }
 
-QTEST_MAIN(tst_wizard)
+} // namespace wizard_test
+
+NV_TEST_MAIN(wizard_test::tst_wizard)
 #include "tst_wizard.moc"

@@ -3,15 +3,18 @@
 #include "server/foundation/dbcreate/DatabaseAdmin.h"
 #include "server/foundation/wizard/ConnectionWizardModel.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QtTest>
 
-using namespace norvane::server;
-
 Q_DECLARE_METATYPE(norvane::server::WizardChoice)
 Q_DECLARE_METATYPE(norvane::server::WizardAnswer)
+
+namespace wizardmodel_test {
+
+using namespace norvane::server;
 
 class tst_wizardmodel : public QObject
 {
@@ -170,5 +173,7 @@ void tst_wizardmodel::postgresRefusals()
     QVERIFY(model.settings().DatabaseName.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(tst_wizardmodel)
+} // namespace wizardmodel_test
+
+NV_TEST_GUILESS_MAIN(wizardmodel_test::tst_wizardmodel)
 #include "tst_wizardmodel.moc"
