@@ -1,5 +1,6 @@
 #include "platform/data/DataSet.h"
 
+#include "platform/core/LowerName.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/FilterExpression.h"
 #include "platform/data/PacketWriter.h"
@@ -166,7 +167,8 @@ Field *DataSet::addField(FieldType type, const QString &name, int size, FieldKin
 
 Field *DataSet::findField(QStringView name) const
 {
-    return m_fieldsByName.value(name.trimmed().toString().toLower(), nullptr);
+    const core::LowerName key(name.trimmed());
+    return m_fieldsByName.value(key.text(), nullptr);
 }
 
 Field *DataSet::fieldByName(QStringView name) const
