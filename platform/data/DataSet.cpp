@@ -201,9 +201,12 @@ QList<FieldDef> DataSet::fieldDefs() const
 
 QList<Field *> DataSet::fieldList(const QString &names) const
 {
+    // Read in place: a lookup names its fields on every call.
     QList<Field *> out;
-    for (const QString &n : splitNames(names))
-        out << fieldByName(n);
+    for (const QStringView n : QStringView(names).split(u';', Qt::SkipEmptyParts)) {
+        if (const QStringView name = n.trimmed(); !name.isEmpty())
+            out << fieldByName(name);
+    }
     return out;
 }
 
