@@ -1,5 +1,6 @@
 #include "platform/data/DataSet.h"
 
+#include "platform/core/LowerName.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/FilterExpression.h"
 #include "platform/data/PacketWriter.h"
@@ -166,7 +167,8 @@ Field *DataSet::addField(FieldType type, const QString &name, int size, FieldKin
 
 Field *DataSet::findField(QStringView name) const
 {
-    return m_fieldsByName.value(name.trimmed().toString().toLower(), nullptr);
+    const core::LowerName key(name.trimmed());
+    return m_fieldsByName.value(key.text(), nullptr);
 }
 
 Field *DataSet::fieldByName(QStringView name) const
@@ -199,9 +201,12 @@ QList<FieldDef> DataSet::fieldDefs() const
 
 QList<Field *> DataSet::fieldList(const QString &names) const
 {
+    // Read in place: a lookup names its fields on every call.
     QList<Field *> out;
-    for (const QString &n : splitNames(names))
-        out << fieldByName(n);
+    for (const QStringView n : QStringView(names).split(u';', Qt::SkipEmptyParts)) {
+        if (const QStringView name = n.trimmed(); !name.isEmpty())
+            out << fieldByName(name);
+    }
     return out;
 }
 

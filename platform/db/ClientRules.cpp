@@ -1,5 +1,6 @@
 #include "platform/db/ClientRules.h"
 
+#include "platform/core/LowerName.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
 
@@ -9,8 +10,8 @@ namespace norvane::db {
 
 bool ClientRules::isHidden(const QString &table, const QString &column) const
 {
-    const auto it = hiddenColumns.constFind(table.toLower());
-    return it != hiddenColumns.constEnd() && it->contains(column.toLower());
+    const auto it = hiddenColumns.constFind(core::LowerName(table).text());
+    return it != hiddenColumns.constEnd() && it->contains(core::LowerName(column).text());
 }
 
 namespace {

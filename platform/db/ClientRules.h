@@ -34,8 +34,9 @@ struct ClientRules {
     QSet<QString> protectedTables;
     // Columns no client reads: lower-case table name -> lower-case column names.
     QHash<QString, QSet<QString>> hiddenColumns;
-    // Set when the protected tables may have been written under these rules: by a writing
-    // statement of an administrator, or by the server for the client. The owner resets it.
+    // Set when the protected tables may have been written under these rules: by an
+    // administrator's statement that names one or changes the schema, or by the server for the
+    // client. The owner resets it.
     mutable bool wroteProtected = false;
     // Rows only an administrator writes, by their integer key: lower-case table -> the
     // lower-case key column and the keys. An insert, update or delete that touches one of them

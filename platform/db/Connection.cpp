@@ -119,29 +119,50 @@ void Connection::setClientRules(const ClientRules *rules)
     m_rules = rules;
 }
 
+namespace {
+
+enum StatementEffect { Writes = 1, WritesProtected = 2 };
+
+// What a client text let through may change. A writing text may write a protected table when
+// it names one anywhere (quoted or not) or changes the schema (a trigger may write one later).
+int statementEffect(const QString &sql, const ClientRules &rules)
+{
+    if (!checkClientStatement(sql, rules)) // throws when refused
+        return 0;
+    if (isSchemaStatement(sql))
+        return Writes | WritesProtected;
+    for (const QString &table : rules.protectedTables)
+        if (sql.contains(table, Qt::CaseInsensitive))
+            return Writes | WritesProtected;
+    return Writes;
+}
+
+} // namespace
+
 const ClientRules *Connection::rulesFor(const QString &sql) const
 {
     if (!m_rules || m_own > 0)
         return nullptr;
     const int authority = m_rules->administrator ? 1 : 0;
-    bool writes;
+    int effect;
     if (authority == m_lastAllowedAuthority && sameSql(sql, m_lastAllowed)) {
-        writes = m_lastAllowedWrites; // the same text again: every row of a delta
+        effect = m_lastAllowedEffect; // the same text again: every row of a delta
     } else {
-        QHash<QString, bool> &allowed = m_allowed[authority];
+        QHash<QString, int> &allowed = m_allowed[authority];
         auto it = allowed.constFind(sql);
         if (it == allowed.constEnd()) {
-            const bool w = checkClientStatement(sql, *m_rules); // throws when refused
+            const int e = statementEffect(sql, *m_rules);
             if (allowed.size() >= 256)
                 allowed.clear();
-            it = allowed.insert(sql, w);
+            it = allowed.insert(sql, e);
         }
-        writes = *it;
+        effect = *it;
         m_lastAllowed = sql;
         m_lastAllowedAuthority = authority;
-        m_lastAllowedWrites = writes;
+        m_lastAllowedEffect = effect;
     }
-    if (writes && m_rules->administrator)
+    // Only an administrator's statements may write the users and their rights.
+    if ((effect & WritesProtected) && m_rules->administrator)
         m_rules->wroteProtected = true;
     return m_rules;
 }

@@ -276,12 +276,13 @@ private:
     const ClientRules *m_rules = nullptr;
     int m_own = 0;
     // Client texts the filter let through, by authority (0 user, 1 administrator), with
-    // whether each may write: a text run for every row of a delta is read once.
-    mutable QHash<QString, bool> m_allowed[2];
+    // whether each may write and whether it may write a protected table (StatementEffect
+    // bits): a text run for every row of a delta is read once.
+    mutable QHash<QString, int> m_allowed[2];
     // The text let through last, compared before any hashing.
     mutable QString m_lastAllowed;
     mutable int m_lastAllowedAuthority = -1;
-    mutable bool m_lastAllowedWrites = false;
+    mutable int m_lastAllowedEffect = 0;
 };
 
 // Lets QVariant convert a Currency to text (its exact decimal form) and to double; done by

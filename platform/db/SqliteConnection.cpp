@@ -413,6 +413,11 @@ bool SqliteConnection::step(Prepared &p)
 void SqliteConnection::describe(Prepared &p)
 {
     sqlite3_stmt *st = p.stmt;
+    // A kept statement's columns change only when a schema change has it prepared again.
+    const int prepared = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (p.describedAt == prepared)
+        return;
+    p.describedAt = prepared;
     const int count = sqlite3_column_count(st);
     p.columns.clear();
     p.columns.reserve(count);

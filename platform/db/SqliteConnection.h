@@ -33,6 +33,8 @@ public:
         sqlite3_stmt *stmt = nullptr;
         QList<Column> columns;
         std::vector<char> declared; // per column: whether the type came from a declaration
+        // The statement's count of schema re-preparations when it was described; -1 before.
+        int describedAt = -1;
     };
     Prepared &prepare(const QString &sql);
     void bind(Prepared &p, const QVariantList &params);

@@ -144,6 +144,25 @@ QList<data::Delta> deltaListFromValue(const rpc::Value &value)
     return decodeList<data::Delta>(value);
 }
 
+namespace {
+
+// One delta of a list in its binary form: as sent on TCP, made from the JSON on HTTP.
+struct DeltaBytes {
+    QByteArray bytes;
+    static DeltaBytes fromBinary(const QByteArray &b) { return {b}; }
+    static DeltaBytes fromJson(const QJsonObject &o) { return {data::Delta::fromJson(o).toBinary()}; }
+};
+
+} // namespace
+
+QList<QByteArray> deltaListBytes(const rpc::Value &value)
+{
+    QList<QByteArray> list;
+    for (DeltaBytes &one : decodeList<DeltaBytes>(value))
+        list << std::move(one.bytes);
+    return list;
+}
+
 QList<data::ApplyResult> applyResultListFromValue(const rpc::Value &value)
 {
     return decodeList<data::ApplyResult>(value);

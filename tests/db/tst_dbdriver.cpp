@@ -113,6 +113,32 @@ private slots:
         QVERIFY(!t.column(t.indexOf(u"secret")).key);
     }
 
+    // A statement kept from an earlier read describes its columns anew once the table has been
+    // made again with other columns.
+    void keptStatementAfterSchemaChange()
+    {
+        NV_TEST_DATABASE(db);
+        Connection &c = db.connection();
+        const Dialect sql(c.engine());
+        const QString read = QStringLiteral("SELECT * FROM K");
+        c.exec(QStringLiteral("CREATE TABLE K (Id INTEGER, V VARCHAR(10))"));
+        c.exec(QStringLiteral("INSERT INTO K VALUES (1, '2.5')"));
+        for (int i = 0; i < 2; ++i) {
+            const Result r = c.query(read);
+            QCOMPARE(r.column(1).type, Type::Text);
+            QCOMPARE(r.text(0, 1), QStringLiteral("2.5"));
+        }
+        c.exec(QStringLiteral("DROP TABLE K"));
+        c.exec(QStringLiteral("CREATE TABLE K (Id INTEGER, V ") + sql.moneyType()
+               + QStringLiteral(", W VARCHAR(5))"));
+        c.exec(QStringLiteral("INSERT INTO K VALUES (1, 2.5, 'w')"));
+        const Result r = c.query(read);
+        QCOMPARE(r.columnCount(), 3);
+        QCOMPARE(r.column(1).type, Type::Money);
+        QCOMPARE(r.money(0, 1), Currency::fromRaw(25000));
+        QCOMPARE(r.column(2).size, 5);
+    }
+
     void nullsAndEdits()
     {
         NV_TEST_DATABASE(db);

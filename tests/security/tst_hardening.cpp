@@ -518,6 +518,15 @@ private slots:
             exec(*admin, QStringLiteral("UPDATE secUsers SET Features = 63 WHERE User_id = 6")));
         QVERIFY(
             exec(*legend, QStringLiteral("UPDATE secUsers SET Phone = '1' WHERE User_id = 7")));
+        // A quoted name counts as well; a write of another table changes no one's rights.
+        QVERIFY(exec(*admin,
+                     QStringLiteral("UPDATE \"secusers\" SET Features = 0 WHERE User_id = 6")));
+        QVERIFY(exec(*admin, QStringLiteral("UPDATE Settings SET Setting_value = Setting_value"
+                                            " WHERE Setting_id = 1")));
+        QVERIFY(
+            !exec(*legend, QStringLiteral("UPDATE secUsers SET Phone = '1' WHERE User_id = 7")));
+        QVERIFY(
+            exec(*admin, QStringLiteral("UPDATE secUsers SET Features = 63 WHERE User_id = 6")));
         // A deleted user's open session is refused at its next call.
         QVERIFY(exec(*admin, QStringLiteral("DELETE FROM secUsers WHERE User_id = 6")));
         QVERIFY(remoteError([&] {

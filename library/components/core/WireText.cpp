@@ -96,6 +96,8 @@ QString UrlDecode(const QString &s)
                    && hexValue(s.at(i + 2).unicode()) >= 0) {
             bytes += char(hexValue(s.at(i + 1).unicode()) * 16 + hexValue(s.at(i + 2).unicode()));
             i += 2;
+        } else if (c.unicode() < 0x80) {
+            bytes += char(c.unicode());
         } else {
             // Characters that a URL encoder would not produce are taken as they are.
             int n = 1;

@@ -98,9 +98,21 @@ void registerProviderMethods(rpc::ClassBinding<C> cls, ProviderHooks<C> hooks)
     cls.method(QStringLiteral("AS_ApplyUpdatesList"),
                [hooks](C &self, const QString &names, const rpc::Value &deltas, qint32 maxErrors,
                        rpc::Out<qint32> &errorCount) {
-                   QList<data::Delta> list;
+                   // Each delta is read where it lies, as AS_ApplyUpdates reads one; one the
+                   // packed reader refuses is read as values, which fails the call or has its
+                   // provider refuse it.
+                   QList<data::PackedDelta> list;
+                   QList<std::optional<data::Delta>> unpacked;
                    try {
-                       list = remotedata::deltaListFromValue(deltas);
+                       for (const QByteArray &bytes : remotedata::deltaListBytes(deltas)) {
+                           try {
+                               list << data::PackedDelta::fromBinary(bytes);
+                               unpacked << std::nullopt;
+                           } catch (const data::DataError &) {
+                               unpacked << data::Delta::fromBinary(bytes);
+                               list << data::PackedDelta();
+                           }
+                       }
                    } catch (const data::DataError &e) {
                        throw rpc::Error(e.message());
                    }
@@ -118,7 +130,9 @@ void registerProviderMethods(rpc::ClassBinding<C> cls, ProviderHooks<C> hooks)
                    try {
                        db::Transaction tx(providers.first()->connection());
                        for (qsizetype i = 0; i < list.size() && applied; ++i) {
-                           results << providers.at(i)->applyUpdates(list.at(i), options);
+                           results << (unpacked.at(i)
+                                           ? providers.at(i)->applyUpdates(*unpacked.at(i), options)
+                                           : providers.at(i)->applyUpdates(list.at(i), options));
                            applied = results.last().applied;
                        }
                        if (applied)
