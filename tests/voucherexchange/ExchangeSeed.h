@@ -133,9 +133,11 @@ public:
     explicit FileDialogAnswer(const QString &file) : m_file(file)
     {
         m_timer.setInterval(10);
+        // Answers again while the dialog stays open: on a busy machine the dialog may not have
+        // read its folder yet and keep itself open on the first accept.
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            if (!d || !d->isVisible() || m_answered)
+            if (!d || !d->isVisible())
                 return;
             m_answered = true;
             if (m_file.isEmpty()) {
