@@ -175,6 +175,30 @@ function(norvane_add_bench name)
     target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
 
+# Points AUTOMOC of every target in this folder and below at cmake/moc-project-headers.sh, which
+# hides the Qt and system include folders from moc. Called once, at the end of the top folder.
+function(norvane_moc_project_headers)
+    get_target_property(real Qt6::moc LOCATION)
+    set(NORVANE_REAL_MOC ${real})
+    set(wrapper ${PROJECT_BINARY_DIR}/moc-project-headers.sh)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/moc-project-headers.sh.in ${wrapper} @ONLY
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+        WORLD_READ WORLD_EXECUTE)
+    set(folders ${CMAKE_CURRENT_SOURCE_DIR})
+    while(folders)
+        list(POP_FRONT folders folder)
+        get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+        foreach(target IN LISTS targets)
+            get_target_property(automoc ${target} AUTOMOC)
+            if(automoc)
+                set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${wrapper})
+            endif()
+        endforeach()
+        get_property(children DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+        list(APPEND folders ${children})
+    endwhile()
+endfunction()
+
 # Adds every direct subfolder that has a CMakeLists.txt, in name order, so that a new subsystem
 # folder joins the build without editing its parent.
 macro(norvane_add_subdirs)
