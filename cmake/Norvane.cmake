@@ -142,6 +142,9 @@ function(norvane_add_test name)
             LABELS "${labels}"
             PROCESSORS ${slots}
             ENVIRONMENT "${test_environment}")
+        if(DEFINED NORVANE_TEST_COST_${test})
+            set_tests_properties(${test} PROPERTIES COST ${NORVANE_TEST_COST_${test}})
+        endif()
     endforeach()
 endfunction()
 
