@@ -144,6 +144,10 @@ public:
                 d->reject();
                 return;
             }
+            // The dialog types the name into its box only while the box has no focus, and it
+            // may have emptied the box reading its folder late: the focus goes first.
+            if (QWidget *focused = d->focusWidget())
+                focused->clearFocus();
             d->selectFile(m_file);
             QMetaObject::invokeMethod(d, "accept");
         });
