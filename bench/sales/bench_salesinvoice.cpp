@@ -138,6 +138,7 @@ void benchEngine(db::Engine engine)
     double ours = 0, raw = 0;
     const int callsBefore = session->client->calls;
     QStringList oneSave;
+    QString begunWith; // the call of that save that carried the begin of its transaction
     try {
         for (int round = 0; round < Lines / Round; ++round) {
             double oursRound = 0;
@@ -146,8 +147,12 @@ void benchEngine(db::Engine engine)
                 const double t = bench::timed(saveLine);
                 times << t;
                 oursRound += t;
-                if (i == Window)
+                if (i == Window) {
                     oneSave = session->client->methods.mid(first);
+                    const QList<qsizetype> &begins = session->client->begins;
+                    if (!begins.isEmpty() && begins.constLast() >= first)
+                        begunWith = session->client->methods.at(begins.constLast());
+                }
             }
             const double rawRound =
                 bench::rawRun(db, Round, [round](int i) { return rawLine(round * Round + i); });
@@ -183,8 +188,11 @@ void benchEngine(db::Engine engine)
     QStringList counts;
     for (auto it = byMethod.cbegin(); it != byMethod.cend(); ++it)
         counts << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
-    std::printf("  server calls per line save %.1f: %s\n", callsPerSave,
-                qPrintable(counts.join(QStringLiteral(", "))));
+    std::printf("  server calls per line save %.1f: %s%s\n", callsPerSave,
+                qPrintable(counts.join(QStringLiteral(", "))),
+                begunWith.isEmpty()
+                    ? ""
+                    : qPrintable(QStringLiteral(" (the begin travels with %1)").arg(begunWith)));
 }
 
 } // namespace

@@ -41,6 +41,23 @@ Value valueOfAnswer(const QJsonValue &json, Kind kind)
 
 } // namespace
 
+QList<Value> Client::call(const QString &className, const QString &method,
+                          const QList<Value> &args)
+{
+    if (!m_beginPending)
+        return callWith(className, method, args, {});
+    try {
+        QList<Value> answer = callWith(className, method, args, {.beginTransaction = true});
+        m_beginPending = false;
+        return answer;
+    } catch (const RemoteError &) {
+        throw; // the server began nothing, or took the begin back with the failed call
+    } catch (...) {
+        m_beginPending = false; // whether the server began is not known
+        throw;
+    }
+}
+
 std::unique_ptr<Client> Client::connectTcp(const QString &host, quint16 port,
                                            std::chrono::milliseconds timeout)
 {
@@ -145,8 +162,8 @@ void TcpClient::close()
     m_socket = -1;
 }
 
-QList<Value> TcpClient::call(const QString &className, const QString &method,
-                             const QList<Value> &args)
+QList<Value> TcpClient::callWith(const QString &className, const QString &method,
+                                 const QList<Value> &args, CallOptions options)
 {
     if (!isConnected())
         throw ConnectionError(QStringLiteral("Not connected"));
@@ -161,7 +178,7 @@ QList<Value> TcpClient::call(const QString &className, const QString &method,
     });
     try {
         OutgoingParts parts;
-        Writer w(FrameType::Call);
+        Writer w(options.beginTransaction ? FrameType::BeginAndCall : FrameType::Call);
         w.string(className);
         w.string(method);
         writeValues(w, args, parts);
@@ -269,8 +286,8 @@ void HttpClient::setUrlPath(const QString &path)
     m_pathMethod.clear();
 }
 
-QList<Value> HttpClient::call(const QString &className, const QString &method,
-                              const QList<Value> &args)
+QList<Value> HttpClient::callWith(const QString &className, const QString &method,
+                                  const QList<Value> &args, CallOptions options)
 {
     if (!m_connected)
         throw ConnectionError(QStringLiteral("Not connected"));
@@ -288,6 +305,10 @@ QList<Value> HttpClient::call(const QString &className, const QString &method,
     for (const Value &v : args) {
         if (v.kind() == Kind::Callback)
             callbacks.append(v.toCallback());
+    }
+    if (options.beginTransaction != m_beginHeader) {
+        setHeader(beginTransactionHeader, options.beginTransaction ? "1" : "");
+        m_beginHeader = options.beginTransaction;
     }
     req.body.clear();
     appendCallBody(req.body, args);

@@ -12,6 +12,18 @@
 // call() throws RemoteError with the server's message when the server answers an error, and
 // ConnectionError when the connection fails (the client is then closed). A client is used from
 // one thread at a time, the thread that made it.
+//
+// The session's transaction may begin with the next call instead of in a call of its own
+// (one round trip less per saved document):
+//
+//   client->beginWithNextCall();
+//   client->call("TProbe", "AddRow", {1});   // TMethodAdmin.BeginTrans, then AddRow
+//   client->call("TMethodAdmin", "CommitTrans");
+//
+// The server runs the begin as it runs a call of TMethodAdmin.BeginTrans, its right check
+// included. A refused begin is the call's error and the call runs nothing; a call that fails
+// after the begin takes the begin back with it. Either way no transaction is open then, and the
+// begin still waits for the next call.
 #include "platform/rpc/Value.h"
 
 #include <QList>
@@ -33,6 +45,12 @@ class FrameSocket;
 class HttpClientConnection;
 } // namespace wire
 
+// What a call asks of the server besides itself.
+struct CallOptions {
+    // Begin the session's transaction before the call runs.
+    bool beginTransaction = false;
+};
+
 class Client
 {
 public:
@@ -44,11 +62,27 @@ public:
                std::chrono::milliseconds timeout = std::chrono::seconds(10));
     static std::unique_ptr<Client> connectHttp(const QString &host, quint16 port);
 
-    virtual QList<Value> call(const QString &className, const QString &method,
-                              const QList<Value> &args = {}) = 0;
+    // A call; the begin asked by beginWithNextCall() travels with it.
+    QList<Value> call(const QString &className, const QString &method,
+                      const QList<Value> &args = {});
+    // The call as the transport sends it (a client that wraps another passes the options on).
+    virtual QList<Value> callWith(const QString &className, const QString &method,
+                                  const QList<Value> &args, CallOptions options) = 0;
     virtual bool isConnected() const = 0;
     // Ends the session (TCP); an HTTP client forgets its session, which then expires.
     virtual void close() = 0;
+
+    // The next call begins the session's transaction. The begin is pending until a call that
+    // carries it is answered; a call that fails with the server's error (RemoteError) leaves it
+    // pending, as no transaction is open then; any other failure (a lost connection) does not,
+    // as whether the server began is not known.
+    void beginWithNextCall() { m_beginPending = true; }
+    bool beginPending() const { return m_beginPending; }
+    // Forgets a pending begin (a transaction in which no call was made).
+    void dropPendingBegin() { m_beginPending = false; }
+
+private:
+    bool m_beginPending = false;
 };
 
 class TcpClient : public Client
@@ -57,8 +91,8 @@ public:
     TcpClient(const QString &host, quint16 port, std::chrono::milliseconds timeout);
     ~TcpClient() override;
 
-    QList<Value> call(const QString &className, const QString &method,
-                      const QList<Value> &args = {}) override;
+    QList<Value> callWith(const QString &className, const QString &method,
+                          const QList<Value> &args, CallOptions options) override;
     bool isConnected() const override;
     void close() override;
 
@@ -78,8 +112,8 @@ public:
     HttpClient(const QString &host, quint16 port);
     ~HttpClient() override;
 
-    QList<Value> call(const QString &className, const QString &method,
-                      const QList<Value> &args = {}) override;
+    QList<Value> callWith(const QString &className, const QString &method,
+                          const QList<Value> &args, CallOptions options) override;
     bool isConnected() const override { return m_connected; }
     void close() override;
 
@@ -104,6 +138,7 @@ private:
     std::string m_sessionIdBytes; // m_sessionId as sent
     // The path of the last method called.
     QString m_pathClass, m_pathMethod;
+    bool m_beginHeader = false; // the request carries beginTransactionHeader
     bool m_connected = true;
 };
 

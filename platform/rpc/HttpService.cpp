@@ -308,6 +308,8 @@ struct HttpRequestHead {
     std::string_view contentEncoding;
     std::string_view pragma;
     std::string_view authorization;
+    // The call begins the session's transaction first.
+    bool beginTransaction = false;
     // The body's length once refuseEarly() has let the request through.
     qint64 bodyBytes = 0;
 
@@ -329,6 +331,8 @@ struct HttpRequestHead {
                 first(pragma, value);
             } else if (wire::sameText(name, "Authorization")) {
                 first(authorization, value);
+            } else if (wire::sameText(name, wire::beginTransactionHeader)) {
+                beginTransaction = wire::trimmed(value) == "1";
             }
         }
     }
@@ -945,7 +949,7 @@ void HttpService::handle(const httplib::Request &req, const HttpRequestHead &hea
             logInByCredentials(s, head);
             const MethodInfo &m = m_core.resolve(s, *cls, method);
             const QList<Value> args = decodeArguments(*cls, m, params, sentKinds, o);
-            o.results = m_core.dispatch(s, *cls, m, args);
+            o.results = m_core.dispatch(s, *cls, m, args, head.beginTransaction);
         } catch (const std::exception &e) {
             o.error = QString::fromUtf8(e.what());
         } catch (...) {

@@ -1,6 +1,7 @@
 #pragma once
 // The HTTP service: POST /datasnap/rest/<Class>/<Method> with {"_parameters":[...]} answers
-// {"result":[...]}; the session travels in "Pragma: dssession=<id>" (internal to the layer).
+// {"result":[...]}; the session travels in "Pragma: dssession=<id>", and a call that begins the
+// session's transaction carries "Begin-Transaction: 1" (internal to the layer).
 //
 // The library parses requests and writes answers; the service routes the methods' requests
 // itself, ahead of the library's routes. It accepts connections itself; they wait for their

@@ -110,12 +110,30 @@ const MethodInfo &ServerCore::resolve(Session &session, const ClassInfo &cls,
 }
 
 QList<Value> ServerCore::dispatch(Session &session, QStringView className, QStringView method,
-                                  const QList<Value> &args)
+                                  const QList<Value> &args, bool begin)
 {
     const core::ThreadLanguageScope language(session.languageFlag());
     const ClassInfo *cls = nullptr;
     const MethodInfo &m = resolve(session, className, method, &cls);
-    return dispatch(session, *cls, m, args);
+    return dispatch(session, *cls, m, args, begin);
+}
+
+void ServerCore::beginTransaction(Session &session)
+{
+    if (beginClass.isEmpty())
+        throw Error(session.text(QStringLiteral("الخادم لا يبدأ معاملة مع الطلب"),
+                                 QStringLiteral("The server begins no transaction with a call")));
+    const ClassInfo *cls = nullptr;
+    const MethodInfo &m = resolve(session, beginClass, beginMethod, &cls);
+    dispatch(session, *cls, m, {});
+    if (session.inTransaction())
+        return;
+    // Refused before it ran: the refusal's text is what its object keeps.
+    const QString *refusal = session.instance(*cls).lastError();
+    throw Error(refusal && !refusal->isEmpty()
+                    ? *refusal
+                    : session.text(QStringLiteral("رفض الخادم بدء المعاملة"),
+                                   QStringLiteral("The server refused to begin a transaction")));
 }
 
 namespace {
@@ -129,7 +147,7 @@ bool reportsLastError(const QString &method)
 } // namespace
 
 QList<Value> ServerCore::dispatch(Session &session, const ClassInfo &cls, const MethodInfo &m,
-                                  const QList<Value> &args)
+                                  const QList<Value> &args, bool begin)
 {
     // Texts made while the call runs (data-set errors included) speak the session's language.
     const core::ThreadLanguageScope language(session.languageFlag());
@@ -141,6 +159,29 @@ QList<Value> ServerCore::dispatch(Session &session, const ClassInfo &cls, const 
                 .arg(cls.name, m.name)
                 .arg(m.sentCount())
                 .arg(args.size()));
+    if (!begin)
+        return run(session, cls, m, args);
+    beginTransaction(session);
+    try {
+        return run(session, cls, m, args);
+    } catch (...) {
+        // The begin is part of the call: a failed call leaves no transaction open, and the
+        // client's begin waits for its next call.
+        if (session.inTransaction()) {
+            try {
+                session.rollbackTransaction();
+            } catch (const std::exception &e) {
+                qWarning("session %s: taking back a begin failed: %s", qPrintable(session.id()),
+                         e.what());
+            }
+        }
+        throw;
+    }
+}
+
+QList<Value> ServerCore::run(Session &session, const ClassInfo &cls, const MethodInfo &m,
+                             const QList<Value> &args)
+{
     session.reportExpiredTransaction();
     ServerObject &self = session.instance(cls);
     if (QString *last = self.lastError(); last && !reportsLastError(m.name))
@@ -196,6 +237,11 @@ void Server::setCredentialCheck(CredentialCheck check)
 void Server::setCallCheck(CallCheck check)
 {
     m_core->callCheck = std::move(check);
+}
+void Server::setBeginMethod(const QString &className, const QString &method)
+{
+    m_core->beginClass = className;
+    m_core->beginMethod = method;
 }
 
 bool Server::startTcp(quint16 port, QString *error)

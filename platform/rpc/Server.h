@@ -94,6 +94,9 @@ public:
     void setDatabaseFactory(DatabaseFactory factory);
     void setCredentialCheck(CredentialCheck check);
     void setCallCheck(CallCheck check);
+    // The method (without parameters) that a call asking for a begin runs first, on the
+    // session's instance of its class and under the call check as a call of its own.
+    void setBeginMethod(const QString &className, const QString &method);
 
     // Port 0 picks a free port; the port in use is answered by tcpPort()/httpPort().
     // Each returns false with a message when the port cannot be bound.

@@ -19,11 +19,19 @@ public:
                               const ClassInfo **cls) const;
     // The same for a class already found.
     const MethodInfo &resolve(Session &session, const ClassInfo &cls, QStringView method) const;
+    // With `begin`, the session's transaction is begun first by the begin method, as a call of
+    // it would (its right check included): a refused begin fails the call before it runs, and
+    // a call that fails after the begin takes the transaction back.
     QList<Value> dispatch(Session &session, QStringView className, QStringView method,
-                          const QList<Value> &args);
+                          const QList<Value> &args, bool begin = false);
     // Runs a method already resolved for the session.
     QList<Value> dispatch(Session &session, const ClassInfo &cls, const MethodInfo &m,
-                          const QList<Value> &args);
+                          const QList<Value> &args, bool begin = false);
+    // Runs the begin method for the session; throws when no transaction is open after it.
+    void beginTransaction(Session &session);
+    // A call of a resolved method whose arguments were counted.
+    QList<Value> run(Session &session, const ClassInfo &cls, const MethodInfo &m,
+                     const QList<Value> &args);
     // A new unguessable session id.
     static QString newSessionId();
 
@@ -33,6 +41,8 @@ public:
     DatabaseFactory databaseFactory;
     CredentialCheck credentialCheck;
     CallCheck callCheck;
+    // The method that begins a session's transaction for a call that asks for it.
+    QString beginClass, beginMethod;
     std::atomic<int> sessions{0};
     std::atomic<int> instances{0};
 };

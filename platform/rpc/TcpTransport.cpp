@@ -152,7 +152,7 @@ private:
         }
         // The streams count against the user's ceiling until the call has been answered.
         const auto release = qScopeGuard([this] { releaseStreams(); });
-        if (type != FrameType::Call) {
+        if (type != FrameType::Call && type != FrameType::BeginAndCall) {
             m_streams = {};
             m_io.write(errorFrame(
                 QStringLiteral("Malformed frame: unexpected frame type %1").arg(int(type))));
@@ -180,7 +180,8 @@ private:
                 args.clear();
                 releaseStreams();
             });
-            results = m_core.dispatch(m_session, className, method, args);
+            results = m_core.dispatch(m_session, className, method, args,
+                                      type == FrameType::BeginAndCall);
         } catch (const Disconnected &) {
             throw;
         } catch (const std::exception &e) {

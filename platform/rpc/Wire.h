@@ -4,10 +4,12 @@
 // TCP: each frame is a 32-bit big-endian length, then that many bytes: a frame type byte and its
 // body. A call's streams go first as StreamChunk frames (stream id, bytes) and the call or result
 // frame refers to them by id; a callback during a call is a Callback frame (callback id, JSON)
-// that the client answers with one CallbackReply frame (JSON).
+// that the client answers with one CallbackReply frame (JSON). A call that begins the session's
+// transaction is a BeginAndCall frame.
 //
 // HTTP: values are JSON; text, numbers, Booleans and null as themselves, Currency as exact decimal
-// text, Int64 beyond 2^53 as decimal text, streams as base64 text, date-times as days.
+// text, Int64 beyond 2^53 as decimal text, streams as base64 text, date-times as days. A call
+// that begins the session's transaction carries the header beginTransactionHeader.
 #include "platform/rpc/Value.h"
 
 #include <QByteArray>
@@ -29,9 +31,13 @@ enum class FrameType : quint8 {
     Callback = 4,      // callback id, JSON
     CallbackReply = 5, // JSON
     StreamChunk = 6,   // stream id, bytes
+    BeginAndCall = 7,  // as Call; the session's transaction is begun first
 };
 
 constexpr qint64 chunkBytes = 64 * 1024;
+
+// The HTTP request header (value "1") of a call that begins the session's transaction.
+inline constexpr char beginTransactionHeader[] = "Begin-Transaction";
 
 // A frame that cannot be read.
 class ProtocolError : public Error

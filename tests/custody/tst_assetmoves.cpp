@@ -210,8 +210,9 @@ void tst_assetmoves::competingCheckOut()
     NV_SHARED_ASSET_MOVES(m_servers, server, s);
     db::Connection &c = server.db.connection();
     bool competed = false;
-    s.session->client->beforeCall = [&](const QString &method) {
-        if (competed || !method.endsWith(u".BeginTrans"))
+    // The call that carries the begin of the save's transaction.
+    s.session->client->beforeCall = [&](const QString &) {
+        if (competed || !s.session->client->beginPending())
             return;
         competed = true;
         c.exec(u"INSERT INTO Trans_3 (Asset_id, Trans_id, Emp_id, Date_out, Date_in)"

@@ -21,20 +21,24 @@ class CountingClient : public rpc::Client
 {
 public:
     explicit CountingClient(std::unique_ptr<rpc::Client> inner) : m_inner(std::move(inner)) {}
-    QList<rpc::Value> call(const QString &className, const QString &method,
-                           const QList<rpc::Value> &args = {}) override
+    QList<rpc::Value> callWith(const QString &className, const QString &method,
+                               const QList<rpc::Value> &args, rpc::CallOptions options) override
     {
         ++calls;
         methods << className + u'.' + method;
+        if (options.beginTransaction)
+            begins << methods.size() - 1;
         if (beforeCall)
             beforeCall(methods.constLast());
-        return m_inner->call(className, method, args);
+        return m_inner->callWith(className, method, args, options);
     }
     bool isConnected() const override { return m_inner->isConnected(); }
     void close() override { m_inner->close(); }
 
     int calls = 0;
     QStringList methods;
+    // The places in `methods` of the calls that carried the begin of the session's transaction.
+    QList<qsizetype> begins;
     // Runs before each call is passed on, with its "Class.Method".
     std::function<void(const QString &)> beforeCall;
 

@@ -364,6 +364,11 @@ private slots:
                  QStringLiteral("not logged in"));
         QCOMPARE(remoteError([&] { client->call("TMethodAdmin", "BeginTrans"); }),
                  QStringLiteral("not logged in"));
+        // Nor may a call of the allow-list carry a begin.
+        client->beginWithNextCall();
+        QCOMPARE(remoteError([&] { client->call("TMethodAdmin", "GetVersion"); }),
+                 QStringLiteral("not logged in"));
+        client->dropPendingBegin();
         // Methods that do not exist are refused the same way before login.
         QCOMPARE(remoteError([&] { client->call("TMethodAdmin", "NoSuchMethod"); }),
                  QStringLiteral("not logged in"));

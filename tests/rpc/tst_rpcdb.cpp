@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <atomic>
+
 namespace rpcdb_test {
 
 using namespace norvane;
@@ -125,6 +127,69 @@ private slots:
         QCOMPARE(remoteError([&] { client->call("TMethodAdmin", "CommitTrans"); }),
                  QStringLiteral("No transaction is open"));
         QCOMPARE(rows(db), (QList<int>{3, 6, 9}));
+    }
+
+    // The begin travels with the next call. A refused begin (one is open already, or the call
+    // check refuses it) runs nothing of the call and leaves the open transaction as it was; a
+    // call that fails after its begin leaves nothing open or written, and the begin waits for
+    // the next call.
+    void beginTravelsWithACall_data() { enginesAndTransports(); }
+    void beginTravelsWithACall()
+    {
+        NV_TEST_DATABASE(db);
+        QFETCH(QString, transport);
+        DbServer s(db);
+        const QString refusal = QStringLiteral("no transactions for this user");
+        std::atomic<bool> refuseBegin = false;
+        s.server.container.server().setCallCheck(
+            [&](Session &, const ClassInfo &, const MethodInfo &m,
+                const QList<Value> &) -> std::optional<QString> {
+                if (refuseBegin && m.name == u"BeginTrans")
+                    return refusal;
+                return std::nullopt;
+            });
+        auto client = s.server.connect(transport);
+        RpcServer::login(*client);
+        const auto noneOpen = [&] {
+            client->dropPendingBegin();
+            return remoteError([&] { client->call("TMethodAdmin", "RollbackTrans"); })
+                   == QStringLiteral("No transaction is open");
+        };
+
+        client->beginWithNextCall();
+        QVERIFY(client->call("TProbe", "AddRow", {1}).at(0).toBool());
+        QVERIFY(!client->beginPending());
+        client->call("TProbe", "AddRow", {2});
+        QVERIFY(client->call("TMethodAdmin", "RollbackTrans").at(0).toBool());
+        QCOMPARE(rows(db), QList<int>{});
+
+        client->beginWithNextCall();
+        QCOMPARE(remoteError([&] { client->call("TProbe", "AddRowThenFail", {3}); }),
+                 QStringLiteral("refused"));
+        QVERIFY(client->beginPending());
+        client->call("TProbe", "AddRow", {4});
+        QVERIFY(!client->beginPending());
+        client->call("TMethodAdmin", "CommitTrans");
+        QCOMPARE(rows(db), QList<int>{4});
+        // Wrong arguments fail before the begin.
+        client->beginWithNextCall();
+        QVERIFY(!remoteError([&] { client->call("TProbe", "AddRow"); }).isEmpty());
+        QVERIFY(noneOpen());
+
+        client->call("TMethodAdmin", "BeginTrans");
+        client->call("TProbe", "AddRow", {5});
+        client->beginWithNextCall();
+        QCOMPARE(remoteError([&] { client->call("TProbe", "AddRow", {6}); }),
+                 QStringLiteral("A transaction is already open"));
+        client->dropPendingBegin();
+        client->call("TMethodAdmin", "CommitTrans");
+        QCOMPARE(rows(db), (QList<int>{4, 5}));
+
+        refuseBegin = true;
+        client->beginWithNextCall();
+        QCOMPARE(remoteError([&] { client->call("TProbe", "AddRow", {7}); }), refusal);
+        QVERIFY(noneOpen());
+        QCOMPARE(rows(db), (QList<int>{4, 5}));
     }
 
     void vanishedClientLeavesNoRow_data() { enginesAndTransports(); }

@@ -1,5 +1,5 @@
 // The sales invoice's line save on a real server on both engines: a new or edited line costs
-// at most six calls from its typing to the commit (over TCP and HTTP), its stock, the
+// at most five calls from its typing to the commit (over TCP and HTTP), its stock, the
 // customer's ledger and a new line's number going in one posting call; and whatever a save
 // does to the invoice's total, the customer's ledger moves by exactly as much.
 #include "client/foundation/access/Registries.h"
@@ -135,7 +135,8 @@ private slots:
                      qPrintable(prompts.boxTexts().join(u'\n')));
             qInfo("%s line save: %d calls: %s", edit ? "edited" : "new", int(calls.size()),
                   qPrintable(calls.join(QStringLiteral(", "))));
-            QVERIFY2(calls.size() <= 6, qPrintable(calls.join(QStringLiteral(", "))));
+            QVERIFY2(calls.size() <= 5, qPrintable(calls.join(QStringLiteral(", "))));
+            QVERIFY(!calls.contains(QStringLiteral("TMethodAdmin.BeginTrans")));
             QCOMPARE(calls.count(QStringLiteral("TTStock.DoSellLines")), 1);
             for (const char *apart : {"TMethodAdmin.Get_Next_ID", "TCashLedger.UpdateCustLedger",
                                       "TTStock.DoRemoveLinesFromStock"})

@@ -115,6 +115,8 @@ private slots:
     void refusalCarriesTheServerText();
     void bracketSavesWholeOrNothing_data() { test::addStockTransportRows(); }
     void bracketSavesWholeOrNothing();
+    void beginTravelsWithTheFirstCall_data() { test::addStockTransportRows(); }
+    void beginTravelsWithTheFirstCall();
     void sessionEndingInABracketLeavesNothing();
     void cashSaveRefusedAtCommit_data() { test::addStockTransportRows(); }
     void cashSaveRefusedAtCommit();
@@ -266,6 +268,62 @@ void tst_stockposting::bracketSavesWholeOrNothing()
     } catch (const std::runtime_error &) {
     }
     QCOMPARE(server.stockRow(1, "AB-12X"), (QList<Currency>{units(46), units(0)}));
+}
+
+// A bracket's begin travels with its first call. A bracket without a call commits and rolls
+// back without one; a second bracket is refused before anything is sent; a first call that
+// fails leaves nothing open or written, and the bracket's next call begins it.
+void tst_stockposting::beginTravelsWithTheFirstCall()
+{
+    QFETCH(QString, transport);
+    NV_SHARED_SERVER(server, m_servers);
+    server.seedStockSamples();
+    auto session = server.adminSession(transport);
+    test::CountingClient &client = *session->client;
+    ui::ScopedAnswerer answers;
+    Line line;
+    const QJsonArray unreadable = remote::WriteRecords<stock::StockLine>(
+        {{QStringLiteral("AB-12X"), 0, 0, 1, units(1), units(1), {}, 20240115}});
+
+    const int before = client.calls;
+    {
+        DocumentTransaction committed;
+        QVERIFY_THROWS_EXCEPTION(DocumentTransactionError, DocumentTransaction());
+        committed.commit();
+        DocumentTransaction rolledBack;
+        rolledBack.rollback();
+        DocumentTransaction left;
+    }
+    QCOMPARE(client.calls, before);
+    QVERIFY(!client.beginPending());
+
+    {
+        DocumentTransaction trans;
+        QVERIFY_THROWS_EXCEPTION(rpc::RemoteError,
+                                 access::StockClient().DoAddLinesToStock("1;", unreadable));
+        trans.rollback();
+    }
+    QCOMPARE(client.calls, before + 1);
+    QCOMPARE(client.begins, QList<qsizetype>{before});
+    QCOMPARE(server.count("Items_stock"), 0);
+
+    {
+        DocumentTransaction trans;
+        QVERIFY_THROWS_EXCEPTION(rpc::RemoteError,
+                                 access::StockClient().DoAddLinesToStock("1;", unreadable));
+        QVERIFY(line.add(units(36)));
+        line.book(units(36), {});
+        trans.commit();
+    }
+    QCOMPARE(client.methods.mid(before + 1),
+             (QStringList{QStringLiteral("TTStock.DoAddLinesToStock"),
+                          QStringLiteral("TTStock.DoAddToStock"),
+                          QStringLiteral("TTStock.DoUpdateItemLedger"),
+                          QStringLiteral("TMethodAdmin.CommitTrans")}));
+    QCOMPARE(client.begins, (QList<qsizetype>{before, before + 1, before + 2}));
+    QCOMPARE(server.stockRow(1, "AB-12X"), (QList<Currency>{units(36), units(0)}));
+    QCOMPARE(server.ledgerRow(1, "AB-12X", 2024, 1), (QList<Currency>{units(36), units(0)}));
+    QCOMPARE(answers.count(), 0);
 }
 
 void tst_stockposting::linesInOneCall()

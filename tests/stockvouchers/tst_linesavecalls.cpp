@@ -1,8 +1,9 @@
 // The server calls of one line save on each stock voucher, on a real server on both engines: a
-// new line and an edited one post in one call, inside a save of begin, number (a new line),
-// posting, apply and commit, and the whole save with its typing (the item's facts, its prices
-// and stock) costs at most six calls; a line of a stored issue or transfer opened again is read
-// anew in one call when its edit starts. The calls of each typed and saved line are printed.
+// new line and an edited one post in one call, inside a save of number (a new line), posting,
+// apply and commit whose first call carries the begin, and the whole save with its typing (the
+// item's facts, its prices and stock) costs at most five calls; a line of a stored issue or
+// transfer opened again is read anew in one call when its edit starts. The calls of each typed
+// and saved line are printed.
 #include "client/stock/vouchers/StockAdjust.h"
 #include "client/stock/vouchers/StockIn.h"
 #include "client/stock/vouchers/StockOut.h"
@@ -81,8 +82,10 @@ private slots:
         saveHeader(doc, 1, type == 4 ? 2 : 0);
         const QString before = stockState(server);
         QStringList &calls = session->client->methods;
+        QList<qsizetype> &begins = session->client->begins;
         for (const bool edit : {false, true}) {
             calls.clear();
+            begins.clear();
             typeLine(doc, type == 3, edit ? 3 : 2, edit);
             QVERIFY2(prompts.boxTexts().isEmpty(), qPrintable(prompts.boxTexts().join(u'\n')));
             qInfo("%s, %s line save: %d calls: %s", QTest::currentDataTag(),
@@ -94,13 +97,16 @@ private slots:
             for (const char *single :
                  {"TTStock.DoAddToStock", "TTStock.DoOuTfrxomStock", "TTStock.DoUpdateItemLedger"})
                 QVERIFY2(!calls.contains(QLatin1String(single)), single);
-            // The save itself: begin, the line's number (a new line), the posting, apply, commit.
-            const qsizetype begin = calls.indexOf(QStringLiteral("TMethodAdmin.BeginTrans"));
+            // The save itself: the line's number (a new line), the posting, apply, commit; the
+            // begin travels with its first call.
+            QVERIFY(!calls.contains(QStringLiteral("TMethodAdmin.BeginTrans")));
+            QCOMPARE(begins.size(), 1);
+            const qsizetype begin = begins.first();
             const qsizetype commit = calls.indexOf(QStringLiteral("TMethodAdmin.CommitTrans"));
-            QVERIFY(begin >= 0 && commit > begin);
-            QVERIFY2(commit - begin + 1 <= (edit ? 4 : 5),
+            QVERIFY(commit > begin);
+            QVERIFY2(commit - begin + 1 <= (edit ? 3 : 4),
                      qPrintable(calls.join(QStringLiteral(", "))));
-            QVERIFY2(calls.size() <= 6, qPrintable(calls.join(QStringLiteral(", "))));
+            QVERIFY2(calls.size() <= 5, qPrintable(calls.join(QStringLiteral(", "))));
             // What the typing shows was read in the facts' call, not asked again.
             for (const char *again :
                  {"TTStock.GetCurrentQuantity", "TTStock.GetUnitPrices", "TTStock.ItemExists"})
@@ -110,7 +116,7 @@ private slots:
     }
 
     // A line of a stored issue or transfer opened again: the edit starts from the line as stored
-    // (read in one call), posts in one call, and costs at most six calls from its start to the
+    // (read in one call), posts in one call, and costs at most five calls from its start to the
     // commit, over TCP and HTTP.
     void reopenedLineEdit_data()
     {
@@ -161,7 +167,7 @@ private slots:
         QCOMPARE(std::count_if(calls.cbegin(), calls.cend(),
                                [](const QString &m) { return Postings.contains(m); }),
                  1);
-        QVERIFY2(calls.size() <= 6, qPrintable(calls.join(QStringLiteral(", "))));
+        QVERIFY2(calls.size() <= 5, qPrintable(calls.join(QStringLiteral(", "))));
         QCOMPARE(server.db.connection()
                      .query(QStringLiteral("SELECT Qty FROM Trans_b WHERE Trans_type = ? AND"
                                            " Trans_id = ?"),

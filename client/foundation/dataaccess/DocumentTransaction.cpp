@@ -28,14 +28,11 @@ DocumentTransactionError::DocumentTransactionError(const QString &text)
 
 DocumentTransaction::DocumentTransaction()
 {
-    access::TMethodAdminClient &admin = access::MethodAdminClient();
-    const rpc::Client *client = &admin.client();
+    rpc::Client *client = &access::MethodAdminClient().client();
     if (openSessions().contains(client))
         throw DocumentTransactionError(
             QStringLiteral("A document transaction is already open on this connection"));
-    if (!admin.BeginTrans())
-        throw DocumentTransactionError(
-            QStringLiteral("The server refused to begin a transaction"));
+    client->beginWithNextCall();
     m_client = client;
     m_open = true;
     openSessions().insert(client);
@@ -53,8 +50,18 @@ DocumentTransaction::~DocumentTransaction()
     }
 }
 
+rpc::Client *DocumentTransaction::liveClient() const
+{
+    if (!access::HasProxies() || &access::MethodAdminClient().client() != m_client)
+        return nullptr;
+    return m_client;
+}
+
 void DocumentTransaction::finish()
 {
+    // A begin that no call carried is let go with the transaction.
+    if (rpc::Client *client = liveClient())
+        client->dropPendingBegin();
     m_open = false;
     openSessions().remove(m_client);
     m_block.reset();
@@ -64,6 +71,10 @@ void DocumentTransaction::commit()
 {
     if (!m_open)
         throw DocumentTransactionError(QStringLiteral("No document transaction is open"));
+    if (const rpc::Client *client = liveClient(); client && client->beginPending()) {
+        finish(); // no call reached the server: nothing was begun there
+        return;
+    }
     bool committed = false;
     try {
         committed = access::MethodAdminClient().CommitTrans();
@@ -90,10 +101,11 @@ void DocumentTransaction::rollback()
     if (!m_open)
         return;
     // The state is cleared first: a connection that failed leaves no transaction behind on a
-    // server that rolls back at session end.
-    const rpc::Client *client = m_client;
+    // server that rolls back at session end. A begin still pending was never sent.
+    const rpc::Client *client = liveClient();
+    const bool begun = client && !client->beginPending();
     finish();
-    if (access::HasProxies() && &access::MethodAdminClient().client() == client)
+    if (begun)
         access::MethodAdminClient().RollbackTrans();
 }
 

@@ -4,14 +4,18 @@
 // question or picker may be shown on this thread (the prompt service refuses them): the error
 // box comes after the rollback.
 //
-//   const QString error = dataaccess::inTransaction([&] {   // TMethodAdmin.BeginTrans
-//       AddLineToStock(...); PostDataSet(...);
-//   });                                                    // TMethodAdmin.CommitTrans
-//   if (!error.isEmpty())                                  // rolled back by then
+//   const QString error = dataaccess::inTransaction([&] {
+//       AddLineToStock(...);     // TMethodAdmin.BeginTrans travels with this first call
+//       PostDataSet(...);
+//   });                          // TMethodAdmin.CommitTrans
+//   if (!error.isEmpty())        // rolled back by then
 //       n47::ShowError(error);
 //
-// Every way out that is not a commit rolls back (TMethodAdmin.RollbackTrans). One transaction
-// at a time per session: a second begin on the same connection is refused.
+// The begin costs no call of its own: it rides on the first call made inside the transaction
+// (rpc::Client::beginWithNextCall). A begin the server refuses is that call's error, and the
+// call runs nothing; a transaction in which no call reached the server commits and rolls back
+// without a call. Every way out that is not a commit rolls back (TMethodAdmin.RollbackTrans).
+// One transaction at a time per session: a second begin on the same connection is refused.
 #include "platform/ui/PromptBlock.h"
 
 #include <QString>
@@ -35,9 +39,8 @@ public:
 class DocumentTransaction
 {
 public:
-    // Begins on the open connection's administration proxy. Throws DocumentTransactionError
-    // when one is already open on this connection, and the call's error when the server
-    // refuses.
+    // Begins on the connection of the open proxies, with its next call. Throws
+    // DocumentTransactionError when one is already open on this connection.
     DocumentTransaction();
     // Rolls back unless committed or rolled back already; errors of the rollback are logged.
     ~DocumentTransaction();
@@ -56,8 +59,10 @@ public:
 
 private:
     void finish();
+    // The transaction's connection while the proxies still use it; null once they do not.
+    rpc::Client *liveClient() const;
 
-    const rpc::Client *m_client = nullptr;
+    rpc::Client *m_client = nullptr;
     bool m_open = false;
     std::optional<ui::PromptBlock> m_block;
 };

@@ -76,8 +76,9 @@ void ServerConnection::retire()
     close();
 }
 
-QList<rpc::Value> ServerConnection::call(const QString &className, const QString &method,
-                                         const QList<rpc::Value> &args)
+QList<rpc::Value> ServerConnection::callWith(const QString &className, const QString &method,
+                                             const QList<rpc::Value> &args,
+                                             rpc::CallOptions options)
 {
     if (m_retired)
         throw rpc::ConnectionError(QStringLiteral("Not connected"));
@@ -88,14 +89,14 @@ QList<rpc::Value> ServerConnection::call(const QString &className, const QString
         open();
     }
     try {
-        return m_transport->call(className, method, args);
+        return m_transport->callWith(className, method, args, options);
     } catch (const rpc::ConnectionError &) {
         // Before login only calls that change nothing are answered, so one repeat is safe.
         if (!mayReopen)
             throw;
     }
     open();
-    return m_transport->call(className, method, args);
+    return m_transport->callWith(className, method, args, options);
 }
 
 bool ServerConnection::isConnected() const

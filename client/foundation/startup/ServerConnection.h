@@ -31,8 +31,8 @@ public:
 
     const QStringList &params() const { return m_params; }
 
-    QList<rpc::Value> call(const QString &className, const QString &method,
-                           const QList<rpc::Value> &args = {}) override;
+    QList<rpc::Value> callWith(const QString &className, const QString &method,
+                               const QList<rpc::Value> &args, rpc::CallOptions options) override;
     bool isConnected() const override;
     void close() override;
 

@@ -23,6 +23,8 @@ TServerContainer::TServerContainer(rpc::ServerOptions options)
     registerServerClasses(m_registry);
     m_server = std::make_unique<rpc::Server>(m_registry, std::move(options));
     m_server->setCallCheck(&services::checkCallRights);
+    // A client's document transaction begins with its first call.
+    m_server->setBeginMethod(QStringLiteral("TMethodAdmin"), QStringLiteral("BeginTrans"));
     setConnectionFactory([] {
         std::unique_ptr<n47::Tk47AdoConnection> conn;
         norvane::server::OpenDataSource(conn, false);
