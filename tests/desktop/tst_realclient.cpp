@@ -15,11 +15,13 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <cstdio>
 #include <functional>
@@ -51,14 +53,15 @@ bool waitUntil(const std::function<bool()> &ready, int pause = 100)
     return true;
 }
 
-// Pixels that differ between two grabs of the screen (every one when their sizes differ).
+// Pixels that differ between two grabs of the screen, four bytes a pixel (every one when their
+// sizes differ).
 qsizetype differingPixels(const QByteArray &a, const QByteArray &b)
 {
     if (a.size() != b.size())
-        return std::max(a.size(), b.size()) / 3;
+        return std::max(a.size(), b.size()) / 4;
     qsizetype n = 0;
-    for (qsizetype i = 0; i + 2 < a.size(); i += 3)
-        n += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+    for (qsizetype i = 0; i + 3 < a.size(); i += 4)
+        n += qFromUnaligned<quint32>(a.constData() + i) != qFromUnaligned<quint32>(b.constData() + i);
     return n;
 }
 
@@ -78,7 +81,8 @@ public:
         m_xvfb.start(QStringLiteral("Xvfb"),
                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
                       QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                      QStringLiteral("%1x%2x24").arg(Screen.width()).arg(Screen.height())});
+                      QStringLiteral("%1x%2x24").arg(Screen.width()).arg(Screen.height()),
+                      QStringLiteral("-fbdir"), m_folder.path()});
         while (!m_xvfb.canReadLine() && m_xvfb.waitForReadyRead(Patience)) {
         }
         const QString display = QString::fromLatin1(m_xvfb.readLine()).trimmed();
@@ -136,12 +140,17 @@ public:
     {
         return QString::fromUtf8(run(QStringLiteral("xdotool"), args)).trimmed();
     }
-    // The screen's pixels, three bytes each.
+    // The screen's pixels, four bytes each, read from the frame buffer that Xvfb keeps in a
+    // file (a window dump: a header and a colour map, then the pixels): a look starts no
+    // program, where a screen grabber would take most of the test's time.
     QByteArray grab() const
     {
-        return run(QStringLiteral("import"),
-                   {QStringLiteral("-silent"), QStringLiteral("-window"), QStringLiteral("root"),
-                    QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("rgb:-")});
+        QFile buffer(m_folder.filePath(QStringLiteral("Xvfb_screen0")));
+        const qint64 pixels = qint64(Screen.width()) * Screen.height() * 4;
+        if (!buffer.open(QIODevice::ReadOnly) || buffer.size() < pixels
+            || !buffer.seek(buffer.size() - pixels))
+            return {};
+        return buffer.read(pixels);
     }
     void saveScreen(const QString &file) const
     {

@@ -311,7 +311,6 @@ QWidget *MasterCard::buildCardBody()
 // shown grids placed on it.
 QWidget *MasterCard::buildPages(const QList<CardBox> &boxes)
 {
-    const CardLabels &texts = CardLabels::of(screen().texts);
     QStringList pages;
     QList<CardBox> top;
     for (const CardBox &b : boxes) {
