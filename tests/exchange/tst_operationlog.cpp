@@ -1,6 +1,7 @@
 // The store operation log window: the summary statement on both engines, the pages, labels and
 // details of the window offscreen, with screenshots in both languages.
 #include "library/components/core/BiDi.h"
+#include "library/components/core/ProgramPaths.h"
 #include "library/components/grid/DbGrid.h"
 #include "library/components/widgets/Tk47Labels.h"
 #include "library/components/widgets/Tk47Pages.h"
@@ -13,6 +14,7 @@
 #include "server/services/exchange/ui/OperationLog.h"
 #include "tests/backup/BackupTestSupport.h"
 #include "tests/support/ScopedGlobal.h"
+#include "tests/support/TestHome.h"
 #include "tests/support/TestMain.h"
 #include "tests/ui/UiTestSupport.h"
 
@@ -53,6 +55,8 @@ class tst_operationlog : public QObject
     Q_OBJECT
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
+    // The window logs what it cannot read into the program's home: this test's own.
+    void initTestCase() { n47::SetProgramHome(m_home.path()); }
 
     void summaryTakesTheNewestOfEachOutcome()
     {
@@ -201,6 +205,9 @@ private slots:
         QCOMPARE(OperationName(code, false), english);
         QCOMPARE(OperationName(code, true), arabic);
     }
+
+private:
+    test::TestHome m_home;
 };
 
 } // namespace operationlog_test

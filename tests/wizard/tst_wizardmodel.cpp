@@ -1,5 +1,6 @@
 // The connection wizard's rules without a window: the database pages' answers checked in order
 // (the message and the answer each refusal points at), and the settings a finish hands back.
+#include "library/components/core/ProgramPaths.h"
 #include "server/foundation/dbcreate/DatabaseAdmin.h"
 #include "server/foundation/wizard/ConnectionWizardModel.h"
 #include "tests/support/TestHome.h"
@@ -21,6 +22,9 @@ class tst_wizardmodel : public QObject
     Q_OBJECT
 
 private slots:
+    // The wizard writes the program's data sources: into this test's home, not beside the
+    // test program where other tests read theirs.
+    void initTestCase() { n47::SetProgramHome(m_home.path()); }
     void sqliteRefusals_data();
     void sqliteRefusals();
     void sqliteNewAndExisting();
