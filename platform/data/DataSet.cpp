@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cstddef>
 #include <new>
@@ -91,6 +92,7 @@ DataSet::~DataSet()
         ds->m_dataSet = nullptr;
     for (auto &c : m_masterConnections)
         disconnect(c);
+    clearChanges();
     m_rows.clear();
     releaseBlock(m_block);
 }
@@ -293,14 +295,18 @@ void DataSet::setFieldValue(Field *field, const QVariant &value)
     m_modified = true;
     if (field->onChange)
         field->onChange(*field);
-    const Row beforeCalc = onCalcFields ? m_buffer : Row();
-    calcRow(m_buffer);
-    notifyRecordChanged(field);
-    // Controls showing a calculated field follow what the change made of it.
+    // Controls showing a calculated field follow what the change made of it: the calculated
+    // values are kept aside, not the whole record.
+    QVarLengthArray<std::pair<int, QVariant>, 16> beforeCalc;
     if (onCalcFields)
         for (const auto &f : m_fields)
-            if (f->isCalculated() && beforeCalc.value(f->m_index) != m_buffer.value(f->m_index))
-                notifyRecordChanged(f.get());
+            if (f->isCalculated())
+                beforeCalc.append({f->m_index, m_buffer.value(f->m_index)});
+    calcRow(m_buffer);
+    notifyRecordChanged(field);
+    for (const auto &[index, before] : beforeCalc)
+        if (size_t(index) < m_fields.size() && before != m_buffer.value(index))
+            notifyRecordChanged(m_fields[size_t(index)].get());
 }
 
 void DataSet::calcRows()
@@ -375,6 +381,7 @@ void DataSet::createDataSet()
     if (m_fields.empty())
         throw DataError(biText(QStringLiteral("لا توجد حقول معرفة لمجموعة البيانات"),
                                QStringLiteral("Missing data provider or data packet")));
+    clearChanges();
     m_rows.clear();
     openCommon();
 }
@@ -437,6 +444,7 @@ QList<Field *> DataSet::mapPacket(const DataPacket &packet, bool createFields)
 void DataSet::fillRows(DataPacket &packet, const QList<Field *> &map)
 {
     const int n = int(m_fields.size());
+    clearChanges();
     m_rows.clear();
     m_rows.reserve(size_t(packet.rows.size()));
     auto storage = [](FieldType t) {
@@ -529,6 +537,7 @@ void DataSet::openCommon()
         m_sortKeys = m_indexName.isEmpty() ? sortKeysFor(m_indexFieldNames, nullptr)
                                            : sortKeysFor(QString(), indexDef(m_indexName));
     } catch (...) {
+        clearChanges();
         m_rows.clear();
         removeDefaultFields();
         throw;
@@ -553,6 +562,7 @@ void DataSet::close()
     m_state = DataSetState::Inactive;
     m_buffer.clear();
     m_editRecord = nullptr;
+    clearChanges();
     m_rows.clear();
     m_view.clear();
     m_cur = -1;
@@ -892,6 +902,10 @@ void DataSet::post()
                     && !sameValue(r->values[f->m_index], r->original[f->m_index]))
                     differs = true;
             r->status = differs ? UpdateStatus::Modified : UpdateStatus::Unmodified;
+            if (differs)
+                listChange(r);
+            else
+                unlistChange(r);
         }
         r->seq = m_nextSeq++;
         id = r->id;
@@ -903,6 +917,7 @@ void DataSet::post()
         rec->status = UpdateStatus::Inserted;
         rec->seq = m_nextSeq++;
         id = rec->id;
+        listChange(rec.get());
         // Storage order follows where the record was inserted.
         auto at = m_rows.end();
         if (!m_insertAppend && m_insertPos < int(m_view.size())) {
@@ -964,12 +979,14 @@ void DataSet::deleteRecord()
     const int pos = m_cur;
     if (r->status == UpdateStatus::Inserted) {
         // Never reached the server: it leaves no trace in the delta.
+        unlistChange(r);
         m_rows.erase(std::find_if(m_rows.begin(), m_rows.end(),
                                   [r](const auto &p) { return p.get() == r; }));
     } else {
         r->status = UpdateStatus::Deleted;
         r->values = r->original;
         r->seq = m_nextSeq++;
+        listChange(r);
     }
     m_state = DataSetState::Browse;
     rebuildView(0, pos);

@@ -282,6 +282,7 @@ private:
         Row original; // values as loaded or last applied
         UpdateStatus status = UpdateStatus::Unmodified;
         bool sent = false;            // in the delta last sent to the provider
+        bool listed = false;          // in m_changes
         quint64 seq = 0;              // order of the last change, for the delta
         RecordBlock *block = nullptr; // the block it was made in
     };
@@ -296,6 +297,13 @@ private:
 
     // The records with changes, in the order of their last change.
     std::vector<Record *> changedRecords() const;
+    // The change list: a record joins it when it takes a change and leaves it when the change
+    // is merged, cancelled or the record goes, so that the change log is read from the changed
+    // records and never from every row.
+    void listChange(Record *r);
+    void unlistChange(Record *r);
+    // Empties the change list, as when every record is unchanged again or gone.
+    void clearChanges();
     QByteArray writeDelta(const std::vector<Record *> &rows) const;
     // Takes the provider's answer to the delta of the records marked sent (ids: the delta's
     // row ids in order); answers true when it was applied.
@@ -346,6 +354,7 @@ private:
     std::vector<std::unique_ptr<Field>> m_fields;
     QHash<QString, Field *> m_fieldsByName; // lower-case names
     std::vector<RecordPtr> m_rows;
+    std::vector<Record *> m_changes; // records that may carry a change, each once
     RecordBlock *m_block = nullptr; // where new records are made
     std::vector<Record *> m_view;
     int m_cur = -1;
