@@ -623,9 +623,10 @@ void DataSet::refresh()
         fillRows(packet, mapPacket(packet, false));
         calcRows();
         rebuildView(0, pos);
-        if (!keys.isEmpty()) {
+        const auto wanted = keys.isEmpty() ? std::nullopt : sought(keys, keyValues);
+        if (wanted) {
             for (int i = 0; i < int(m_view.size()); ++i) {
-                if (rowMatches(*m_view[size_t(i)], keys, keyValues, {})) {
+                if (rowMatches(*m_view[size_t(i)], *wanted, {})) {
                     m_cur = i;
                     break;
                 }
@@ -1104,37 +1105,55 @@ bool DataSet::gotoBookmark(Bookmark b)
 
 // ---- searching
 
-bool DataSet::rowMatches(const Record &r, const QList<Field *> &fields, const QVariantList &values,
+std::optional<std::vector<DataSet::Sought>> DataSet::sought(const QList<Field *> &fields,
+                                                           const QVariantList &values) const
+{
+    std::vector<Sought> out;
+    out.reserve(size_t(fields.size()));
+    for (int i = 0; i < fields.size(); ++i) {
+        Sought s;
+        s.field = fields[i];
+        const QVariant want = values.value(i);
+        if (!want.isValid() || want.isNull()) {
+            s.null = true;
+        } else if (s.field->dataType() == FieldType::String
+                   || s.field->dataType() == FieldType::Memo) {
+            s.text = true;
+            s.textValue = want.toString();
+        } else {
+            try {
+                s.value = s.field->convert(want);
+            } catch (const DataError &) {
+                return std::nullopt;
+            }
+        }
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+bool DataSet::rowMatches(const Record &r, const std::vector<Sought> &sought,
                          LocateOptions options) const
 {
     const bool ci = options.testFlag(LocateOption::CaseInsensitive);
-    for (int i = 0; i < fields.size(); ++i) {
-        const Field *f = fields[i];
-        const QVariant &have = r.values[f->m_index];
-        const QVariant want = values.value(i);
-        if (!want.isValid() || want.isNull()) {
+    for (const Sought &s : sought) {
+        const QVariant &have = r.values[s.field->m_index];
+        if (s.null) {
             if (have.isValid())
                 return false;
             continue;
         }
         if (!have.isValid())
             return false;
-        const bool text = f->dataType() == FieldType::String || f->dataType() == FieldType::Memo;
-        if (text) {
-            const QString h = have.toString(), w = want.toString();
+        if (s.text) {
+            const QString h = have.toString();
             const auto cs = ci ? Qt::CaseInsensitive : Qt::CaseSensitive;
-            if (options.testFlag(LocateOption::PartialKey) ? !h.startsWith(w, cs)
-                                                           : h.compare(w, cs) != 0)
+            if (options.testFlag(LocateOption::PartialKey) ? !h.startsWith(s.textValue, cs)
+                                                           : h.compare(s.textValue, cs) != 0)
                 return false;
             continue;
         }
-        QVariant w;
-        try {
-            w = f->convert(want);
-        } catch (const DataError &) {
-            return false;
-        }
-        if (compareValues(have, w, ci) != 0)
+        if (compareValues(have, s.value, ci) != 0)
             return false;
     }
     return true;
@@ -1144,9 +1163,11 @@ bool DataSet::locate(const QString &keyFields, const QVariantList &values, Locat
 {
     checkActive();
     checkBrowseMode();
-    const QList<Field *> fields = fieldList(keyFields);
+    const auto wanted = sought(fieldList(keyFields), values);
+    if (!wanted)
+        return false;
     for (size_t i = 0; i < m_view.size(); ++i) {
-        if (rowMatches(*m_view[i], fields, values, options)) {
+        if (rowMatches(*m_view[i], *wanted, options)) {
             scrollTo(int(i), false);
             m_bof = m_eof = false;
             return true;
@@ -1166,10 +1187,12 @@ QVariant DataSet::lookup(const QString &keyFields, const QVariantList &values,
                          const QString &resultFields) const
 {
     checkActive();
-    const QList<Field *> fields = fieldList(keyFields);
+    const auto wanted = sought(fieldList(keyFields), values);
     const QList<Field *> results = fieldList(resultFields);
+    if (!wanted)
+        return QVariant();
     for (const Record *r : m_view) {
-        if (rowMatches(*r, fields, values, {})) {
+        if (rowMatches(*r, *wanted, {})) {
             if (results.size() == 1)
                 return r->values[results[0]->m_index];
             QVariantList out;

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace norvane::data {
@@ -336,7 +337,19 @@ private:
     void sortView();
     Record *currentRecord() const;
     int positionOf(quint64 id) const;
-    bool rowMatches(const Record &r, const QList<Field *> &fields, const QVariantList &values,
+    // A value sought in one field, made once for the whole search: a null one, the text of a
+    // text field or the value in the field's type.
+    struct Sought {
+        const Field *field = nullptr;
+        bool null = false;
+        bool text = false;
+        QString textValue;
+        QVariant value;
+    };
+    // Empty when a value cannot take its field's type: no row can match it.
+    std::optional<std::vector<Sought>> sought(const QList<Field *> &fields,
+                                              const QVariantList &values) const;
+    bool rowMatches(const Record &r, const std::vector<Sought> &sought,
                     LocateOptions options) const;
     QList<Field *> fieldList(const QString &names) const;
     void beginInsert(bool append);
