@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cstddef>
 #include <new>
@@ -91,6 +92,7 @@ DataSet::~DataSet()
         ds->m_dataSet = nullptr;
     for (auto &c : m_masterConnections)
         disconnect(c);
+    clearChanges();
     m_rows.clear();
     releaseBlock(m_block);
 }
@@ -293,14 +295,18 @@ void DataSet::setFieldValue(Field *field, const QVariant &value)
     m_modified = true;
     if (field->onChange)
         field->onChange(*field);
-    const Row beforeCalc = onCalcFields ? m_buffer : Row();
-    calcRow(m_buffer);
-    notifyRecordChanged(field);
-    // Controls showing a calculated field follow what the change made of it.
+    // Controls showing a calculated field follow what the change made of it: the calculated
+    // values are kept aside, not the whole record.
+    QVarLengthArray<std::pair<int, QVariant>, 16> beforeCalc;
     if (onCalcFields)
         for (const auto &f : m_fields)
-            if (f->isCalculated() && beforeCalc.value(f->m_index) != m_buffer.value(f->m_index))
-                notifyRecordChanged(f.get());
+            if (f->isCalculated())
+                beforeCalc.append({f->m_index, m_buffer.value(f->m_index)});
+    calcRow(m_buffer);
+    notifyRecordChanged(field);
+    for (const auto &[index, before] : beforeCalc)
+        if (size_t(index) < m_fields.size() && before != m_buffer.value(index))
+            notifyRecordChanged(m_fields[size_t(index)].get());
 }
 
 void DataSet::calcRows()
@@ -375,6 +381,7 @@ void DataSet::createDataSet()
     if (m_fields.empty())
         throw DataError(biText(QStringLiteral("لا توجد حقول معرفة لمجموعة البيانات"),
                                QStringLiteral("Missing data provider or data packet")));
+    clearChanges();
     m_rows.clear();
     openCommon();
 }
@@ -437,6 +444,7 @@ QList<Field *> DataSet::mapPacket(const DataPacket &packet, bool createFields)
 void DataSet::fillRows(DataPacket &packet, const QList<Field *> &map)
 {
     const int n = int(m_fields.size());
+    clearChanges();
     m_rows.clear();
     m_rows.reserve(size_t(packet.rows.size()));
     auto storage = [](FieldType t) {
@@ -529,6 +537,7 @@ void DataSet::openCommon()
         m_sortKeys = m_indexName.isEmpty() ? sortKeysFor(m_indexFieldNames, nullptr)
                                            : sortKeysFor(QString(), indexDef(m_indexName));
     } catch (...) {
+        clearChanges();
         m_rows.clear();
         removeDefaultFields();
         throw;
@@ -553,6 +562,7 @@ void DataSet::close()
     m_state = DataSetState::Inactive;
     m_buffer.clear();
     m_editRecord = nullptr;
+    clearChanges();
     m_rows.clear();
     m_view.clear();
     m_cur = -1;
@@ -613,9 +623,10 @@ void DataSet::refresh()
         fillRows(packet, mapPacket(packet, false));
         calcRows();
         rebuildView(0, pos);
-        if (!keys.isEmpty()) {
+        const auto wanted = keys.isEmpty() ? std::nullopt : sought(keys, keyValues);
+        if (wanted) {
             for (int i = 0; i < int(m_view.size()); ++i) {
-                if (rowMatches(*m_view[size_t(i)], keys, keyValues, {})) {
+                if (rowMatches(*m_view[size_t(i)], *wanted, {})) {
                     m_cur = i;
                     break;
                 }
@@ -892,6 +903,10 @@ void DataSet::post()
                     && !sameValue(r->values[f->m_index], r->original[f->m_index]))
                     differs = true;
             r->status = differs ? UpdateStatus::Modified : UpdateStatus::Unmodified;
+            if (differs)
+                listChange(r);
+            else
+                unlistChange(r);
         }
         r->seq = m_nextSeq++;
         id = r->id;
@@ -903,6 +918,7 @@ void DataSet::post()
         rec->status = UpdateStatus::Inserted;
         rec->seq = m_nextSeq++;
         id = rec->id;
+        listChange(rec.get());
         // Storage order follows where the record was inserted.
         auto at = m_rows.end();
         if (!m_insertAppend && m_insertPos < int(m_view.size())) {
@@ -964,12 +980,14 @@ void DataSet::deleteRecord()
     const int pos = m_cur;
     if (r->status == UpdateStatus::Inserted) {
         // Never reached the server: it leaves no trace in the delta.
+        unlistChange(r);
         m_rows.erase(std::find_if(m_rows.begin(), m_rows.end(),
                                   [r](const auto &p) { return p.get() == r; }));
     } else {
         r->status = UpdateStatus::Deleted;
         r->values = r->original;
         r->seq = m_nextSeq++;
+        listChange(r);
     }
     m_state = DataSetState::Browse;
     rebuildView(0, pos);
@@ -1087,37 +1105,55 @@ bool DataSet::gotoBookmark(Bookmark b)
 
 // ---- searching
 
-bool DataSet::rowMatches(const Record &r, const QList<Field *> &fields, const QVariantList &values,
+std::optional<std::vector<DataSet::Sought>> DataSet::sought(const QList<Field *> &fields,
+                                                           const QVariantList &values) const
+{
+    std::vector<Sought> out;
+    out.reserve(size_t(fields.size()));
+    for (int i = 0; i < fields.size(); ++i) {
+        Sought s;
+        s.field = fields[i];
+        const QVariant want = values.value(i);
+        if (!want.isValid() || want.isNull()) {
+            s.null = true;
+        } else if (s.field->dataType() == FieldType::String
+                   || s.field->dataType() == FieldType::Memo) {
+            s.text = true;
+            s.textValue = want.toString();
+        } else {
+            try {
+                s.value = s.field->convert(want);
+            } catch (const DataError &) {
+                return std::nullopt;
+            }
+        }
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+bool DataSet::rowMatches(const Record &r, const std::vector<Sought> &sought,
                          LocateOptions options) const
 {
     const bool ci = options.testFlag(LocateOption::CaseInsensitive);
-    for (int i = 0; i < fields.size(); ++i) {
-        const Field *f = fields[i];
-        const QVariant &have = r.values[f->m_index];
-        const QVariant want = values.value(i);
-        if (!want.isValid() || want.isNull()) {
+    for (const Sought &s : sought) {
+        const QVariant &have = r.values[s.field->m_index];
+        if (s.null) {
             if (have.isValid())
                 return false;
             continue;
         }
         if (!have.isValid())
             return false;
-        const bool text = f->dataType() == FieldType::String || f->dataType() == FieldType::Memo;
-        if (text) {
-            const QString h = have.toString(), w = want.toString();
+        if (s.text) {
+            const QString h = have.toString();
             const auto cs = ci ? Qt::CaseInsensitive : Qt::CaseSensitive;
-            if (options.testFlag(LocateOption::PartialKey) ? !h.startsWith(w, cs)
-                                                           : h.compare(w, cs) != 0)
+            if (options.testFlag(LocateOption::PartialKey) ? !h.startsWith(s.textValue, cs)
+                                                           : h.compare(s.textValue, cs) != 0)
                 return false;
             continue;
         }
-        QVariant w;
-        try {
-            w = f->convert(want);
-        } catch (const DataError &) {
-            return false;
-        }
-        if (compareValues(have, w, ci) != 0)
+        if (compareValues(have, s.value, ci) != 0)
             return false;
     }
     return true;
@@ -1127,9 +1163,11 @@ bool DataSet::locate(const QString &keyFields, const QVariantList &values, Locat
 {
     checkActive();
     checkBrowseMode();
-    const QList<Field *> fields = fieldList(keyFields);
+    const auto wanted = sought(fieldList(keyFields), values);
+    if (!wanted)
+        return false;
     for (size_t i = 0; i < m_view.size(); ++i) {
-        if (rowMatches(*m_view[i], fields, values, options)) {
+        if (rowMatches(*m_view[i], *wanted, options)) {
             scrollTo(int(i), false);
             m_bof = m_eof = false;
             return true;
@@ -1149,10 +1187,12 @@ QVariant DataSet::lookup(const QString &keyFields, const QVariantList &values,
                          const QString &resultFields) const
 {
     checkActive();
-    const QList<Field *> fields = fieldList(keyFields);
+    const auto wanted = sought(fieldList(keyFields), values);
     const QList<Field *> results = fieldList(resultFields);
+    if (!wanted)
+        return QVariant();
     for (const Record *r : m_view) {
-        if (rowMatches(*r, fields, values, {})) {
+        if (rowMatches(*r, *wanted, {})) {
             if (results.size() == 1)
                 return r->values[results[0]->m_index];
             QVariantList out;

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace norvane::data {
@@ -282,6 +283,7 @@ private:
         Row original; // values as loaded or last applied
         UpdateStatus status = UpdateStatus::Unmodified;
         bool sent = false;            // in the delta last sent to the provider
+        bool listed = false;          // in m_changes
         quint64 seq = 0;              // order of the last change, for the delta
         RecordBlock *block = nullptr; // the block it was made in
     };
@@ -296,6 +298,13 @@ private:
 
     // The records with changes, in the order of their last change.
     std::vector<Record *> changedRecords() const;
+    // The change list: a record joins it when it takes a change and leaves it when the change
+    // is merged, cancelled or the record goes, so that the change log is read from the changed
+    // records and never from every row.
+    void listChange(Record *r);
+    void unlistChange(Record *r);
+    // Empties the change list, as when every record is unchanged again or gone.
+    void clearChanges();
     QByteArray writeDelta(const std::vector<Record *> &rows) const;
     // Takes the provider's answer to the delta of the records marked sent (ids: the delta's
     // row ids in order); answers true when it was applied.
@@ -328,7 +337,19 @@ private:
     void sortView();
     Record *currentRecord() const;
     int positionOf(quint64 id) const;
-    bool rowMatches(const Record &r, const QList<Field *> &fields, const QVariantList &values,
+    // A value sought in one field, made once for the whole search: a null one, the text of a
+    // text field or the value in the field's type.
+    struct Sought {
+        const Field *field = nullptr;
+        bool null = false;
+        bool text = false;
+        QString textValue;
+        QVariant value;
+    };
+    // Empty when a value cannot take its field's type: no row can match it.
+    std::optional<std::vector<Sought>> sought(const QList<Field *> &fields,
+                                              const QVariantList &values) const;
+    bool rowMatches(const Record &r, const std::vector<Sought> &sought,
                     LocateOptions options) const;
     QList<Field *> fieldList(const QString &names) const;
     void beginInsert(bool append);
@@ -346,6 +367,7 @@ private:
     std::vector<std::unique_ptr<Field>> m_fields;
     QHash<QString, Field *> m_fieldsByName; // lower-case names
     std::vector<RecordPtr> m_rows;
+    std::vector<Record *> m_changes; // records that may carry a change, each once
     RecordBlock *m_block = nullptr; // where new records are made
     std::vector<Record *> m_view;
     int m_cur = -1;

@@ -11,11 +11,33 @@ namespace norvane::data {
 
 int DataSet::changeCount() const
 {
-    int n = 0;
-    for (const auto &r : m_rows)
-        if (r->status != UpdateStatus::Unmodified)
-            ++n;
-    return n;
+    return int(m_changes.size());
+}
+
+void DataSet::listChange(Record *r)
+{
+    if (r->listed)
+        return;
+    r->listed = true;
+    m_changes.push_back(r);
+}
+
+void DataSet::unlistChange(Record *r)
+{
+    if (!r->listed)
+        return;
+    r->listed = false;
+    r->sent = false;
+    m_changes.erase(std::find(m_changes.begin(), m_changes.end(), r));
+}
+
+void DataSet::clearChanges()
+{
+    for (Record *r : m_changes) {
+        r->listed = false;
+        r->sent = false;
+    }
+    m_changes.clear();
 }
 
 UpdateStatus DataSet::updateStatus() const
@@ -28,14 +50,7 @@ UpdateStatus DataSet::updateStatus() const
 
 std::vector<DataSet::Record *> DataSet::changedRecords() const
 {
-    size_t n = 0;
-    for (const auto &r : m_rows)
-        n += r->status != UpdateStatus::Unmodified;
-    std::vector<Record *> rows;
-    rows.reserve(n);
-    for (const auto &r : m_rows)
-        if (r->status != UpdateStatus::Unmodified)
-            rows.push_back(r.get());
+    std::vector<Record *> rows = m_changes;
     // Every change takes the next number: no two records share one.
     const auto bySeq = [](const Record *a, const Record *b) { return a->seq < b->seq; };
     if (!std::is_sorted(rows.begin(), rows.end(), bySeq))
@@ -139,6 +154,7 @@ void DataSet::mergeChangeLog()
     checkActive();
     checkBrowseMode();
     const quint64 keep = bookmark();
+    clearChanges();
     m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(),
                                 [](const auto &r) { return r->status == UpdateStatus::Deleted; }),
                  m_rows.end());
@@ -157,6 +173,7 @@ void DataSet::cancelUpdates()
         cancel();
     const quint64 keep = bookmark();
     const int pos = m_cur;
+    clearChanges();
     m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(),
                                 [](const auto &r) { return r->status == UpdateStatus::Inserted; }),
                  m_rows.end());
@@ -181,6 +198,7 @@ void DataSet::revertRecord()
         return;
     const int pos = m_cur;
     quint64 keep = r->id;
+    unlistChange(r);
     if (r->status == UpdateStatus::Inserted) {
         m_rows.erase(std::find_if(m_rows.begin(), m_rows.end(),
                                   [r](const auto &p) { return p.get() == r; }));
@@ -216,8 +234,6 @@ int DataSet::applyUpdates(int maxErrors)
     const QByteArray bytes = writeDelta(rows);
     std::vector<quint64> ids;
     ids.reserve(rows.size());
-    for (auto &r : m_rows)
-        r->sent = false;
     for (Record *r : rows) {
         r->sent = true;
         ids.push_back(r->id);
@@ -239,7 +255,8 @@ bool DataSet::reconcile(const Delta &delta, const ApplyResult &result)
         ids.push_back(row.rowId);
         sent.insert(row.rowId);
     }
-    for (auto &r : m_rows)
+    // Only a changed record can have been in the delta.
+    for (Record *r : m_changes)
         r->sent = sent.contains(r->id);
     return mergeApplied(ids, result);
 }
@@ -253,9 +270,9 @@ bool DataSet::mergeApplied(const std::vector<quint64> &ids, const ApplyResult &r
     // The values the server set: only rows it answered for are looked up.
     if (!result.updatedValues.isEmpty()) {
         QHash<quint64, Record *> byId;
-        byId.reserve(qsizetype(m_rows.size()));
-        for (auto &r : m_rows)
-            byId.insert(r->id, r.get());
+        byId.reserve(qsizetype(m_changes.size()));
+        for (Record *r : m_changes)
+            byId.insert(r->id, r);
         for (const ApplyResult::RowValues &rv : result.updatedValues) {
             if (rv.deltaRow < 0 || size_t(rv.deltaRow) >= ids.size())
                 continue;
@@ -272,20 +289,31 @@ bool DataSet::mergeApplied(const std::vector<quint64> &ids, const ApplyResult &r
     // Only the rows the delta carried are merged, in one pass: the deleted ones go, the others
     // take their values as the originals.
     const quint64 keep = bookmark();
-    auto kept = m_rows.begin();
-    for (auto &r : m_rows) {
-        if (r->sent) {
-            if (r->status == UpdateStatus::Deleted)
-                continue;
-            r->original = r->values;
-            r->status = UpdateStatus::Unmodified;
-            r->sent = false;
+    bool goneRows = false;
+    std::vector<Record *> still;
+    for (Record *r : m_changes) {
+        if (!r->sent) {
+            still.push_back(r);
+            continue;
         }
-        if (&*kept != &r)
-            *kept = std::move(r);
-        ++kept;
+        r->listed = false;
+        r->sent = false;
+        // A deleted record out of the change list is one whose deletion was applied.
+        if (r->status == UpdateStatus::Deleted) {
+            goneRows = true;
+            continue;
+        }
+        r->original = r->values;
+        r->status = UpdateStatus::Unmodified;
     }
-    m_rows.erase(kept, m_rows.end());
+    m_changes = std::move(still);
+    // Rows are walked only when a deleted one has to go.
+    if (goneRows)
+        m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(),
+                                    [](const auto &r) {
+                                        return r->status == UpdateStatus::Deleted && !r->listed;
+                                    }),
+                     m_rows.end());
     // The rows shown stay the same ones in the same order: deleted rows were not shown.
     if (viewIsStorageOrder())
         keepView(keep);

@@ -130,6 +130,7 @@ private slots:
     void persistentFields();
     void reconcileMergesAndTakesServerValues();
     void reconcileRefusedKeepsChangeLog();
+    void reconcileMergesOnlyTheRowsSent();
     void applyThroughProvider_data();
     void applyThroughProvider();
     void notifications();
@@ -462,6 +463,36 @@ void TestDataSet::reconcileRefusedKeepsChangeLog()
     QCOMPARE(ds.lastApplyErrors().size(), 1);
     QCOMPARE(ds.lastApplyErrors()[0].message, QStringLiteral("Record changed by another user"));
     QCOMPARE(summary(ds.delta()), summary(sent));
+}
+
+void TestDataSet::reconcileMergesOnlyTheRowsSent()
+{
+    DataSet ds;
+    ds.loadPacket(itemsPacket());
+    ApplyResult applied;
+    applied.applied = true;
+    // A change made after the delta was taken stays in the log.
+    run(ds, "edit;Name_a=X;post");
+    const Delta first = ds.delta();
+    run(ds, "goto3;edit;Price=7;post");
+    QVERIFY(ds.reconcile(first, applied));
+    QCOMPARE(summary(ds.delta()), QStringLiteral("U3(Price)"));
+    QCOMPARE(ds.changeCount(), 1);
+
+    // A refused delta, one of its rows reverted, then the rest applied: the reverted row is not
+    // merged again, the deleted one goes.
+    run(ds, "goto2;delete");
+    ApplyResult refused;
+    refused.applied = false;
+    QVERIFY(!ds.reconcile(ds.delta(), refused));
+    QVERIFY(ds.locate(u"Item_id"_qs, 3));
+    ds.revertRecord();
+    QCOMPARE(summary(ds.delta()), QStringLiteral("D2"));
+    QVERIFY(ds.reconcile(ds.delta(), applied));
+    QCOMPARE(ds.changeCount(), 0);
+    QCOMPARE(shownIds(ds), intList("1,3,4,5"));
+    run(ds, "edit;Price=8;post");
+    QCOMPARE(summary(ds.delta()), QStringLiteral("U3(Price)"));
 }
 
 // A provider that keeps its rows in a packet and writes deltas into it by key: enough to run the
