@@ -92,8 +92,7 @@ DataSet::~DataSet()
         ds->m_dataSet = nullptr;
     for (auto &c : m_masterConnections)
         disconnect(c);
-    clearChanges();
-    m_rows.clear();
+    dropRows();
     releaseBlock(m_block);
 }
 
@@ -381,8 +380,7 @@ void DataSet::createDataSet()
     if (m_fields.empty())
         throw DataError(biText(QStringLiteral("لا توجد حقول معرفة لمجموعة البيانات"),
                                QStringLiteral("Missing data provider or data packet")));
-    clearChanges();
-    m_rows.clear();
+    dropRows();
     openCommon();
 }
 
@@ -444,8 +442,7 @@ QList<Field *> DataSet::mapPacket(const DataPacket &packet, bool createFields)
 void DataSet::fillRows(DataPacket &packet, const QList<Field *> &map)
 {
     const int n = int(m_fields.size());
-    clearChanges();
-    m_rows.clear();
+    dropRows();
     m_rows.reserve(size_t(packet.rows.size()));
     auto storage = [](FieldType t) {
         switch (t) {
@@ -537,8 +534,7 @@ void DataSet::openCommon()
         m_sortKeys = m_indexName.isEmpty() ? sortKeysFor(m_indexFieldNames, nullptr)
                                            : sortKeysFor(QString(), indexDef(m_indexName));
     } catch (...) {
-        clearChanges();
-        m_rows.clear();
+        dropRows();
         removeDefaultFields();
         throw;
     }
@@ -562,8 +558,7 @@ void DataSet::close()
     m_state = DataSetState::Inactive;
     m_buffer.clear();
     m_editRecord = nullptr;
-    clearChanges();
-    m_rows.clear();
+    dropRows();
     m_view.clear();
     m_cur = -1;
     m_bof = m_eof = true;

@@ -305,6 +305,8 @@ private:
     void unlistChange(Record *r);
     // Empties the change list, as when every record is unchanged again or gone.
     void clearChanges();
+    // Drops every record, the change list with them.
+    void dropRows();
     QByteArray writeDelta(const std::vector<Record *> &rows) const;
     // Takes the provider's answer to the delta of the records marked sent (ids: the delta's
     // row ids in order); answers true when it was applied.

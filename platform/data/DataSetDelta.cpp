@@ -40,6 +40,12 @@ void DataSet::clearChanges()
     m_changes.clear();
 }
 
+void DataSet::dropRows()
+{
+    clearChanges();
+    m_rows.clear();
+}
+
 UpdateStatus DataSet::updateStatus() const
 {
     if (m_state == DataSetState::Insert)
