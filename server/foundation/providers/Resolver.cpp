@@ -3,6 +3,8 @@
 #include "platform/db/Dialect.h"
 #include "platform/rpc/Session.h"
 
+#include <QHash>
+
 #include <string>
 #include <unordered_map>
 
@@ -38,13 +40,15 @@ public:
             throw db::Error(rpc::Session::text(
                 arabic, QStringLiteral("لا يوجد جدول للحفظ فيه"),
                 QStringLiteral("Unable to resolve records: no table to update")));
+        // The provider's fields by name, any case; of two of one name the last counts.
+        QHash<QString, const data::FieldDef *> byName;
+        byName.reserve(source.size());
+        for (const data::FieldDef &s : source)
+            byName.insert(s.name.toCaseFolded(), &s);
         const QList<data::FieldDef> &fields = delta.fields();
         for (int i = 0; i < fields.size(); ++i) {
             const QString &name = fields[i].name;
-            const data::FieldDef *src = nullptr;
-            for (const data::FieldDef &s : source)
-                if (s.name.compare(name, Qt::CaseInsensitive) == 0)
-                    src = &s;
+            const data::FieldDef *src = byName.value(name.toCaseFolded());
             if (!src)
                 throw db::Error(
                     rpc::Session::text(arabic, QStringLiteral("الحقل '%1' غير موجود").arg(name),
