@@ -702,11 +702,10 @@ void SalesInvoiceRules::clearInvoice()
 
 void SalesInvoiceRules::calcLine(stock::DocModel &)
 {
-    data::DataSet &l = doc.db2;
-    const SalesLineTotals t = lineTotals(SalesLineMoney::of(l));
-    l.fieldByName(u"Gross")->setAsCurrency(t.Gross);
-    l.fieldByName(u"Gross2")->setAsCurrency(t.Gross2);
-    l.fieldByName(u"NetTaxAmout")->setAsCurrency(t.NetTaxAmout);
+    const SalesLineTotals t = lineTotals(SalesLineMoney::of(m_pricing.moneyFields()));
+    m_totals.Gross->setAsCurrency(t.Gross);
+    m_totals.Gross2->setAsCurrency(t.Gross2);
+    m_totals.NetTaxAmout->setAsCurrency(t.NetTaxAmout);
 }
 
 void SalesInvoiceRules::checkLine(stock::DocModel &)

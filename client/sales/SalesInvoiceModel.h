@@ -198,6 +198,14 @@ private:
 
     SalesLineKeys m_lines;
     SalesLinePricing m_pricing;
+    // The line's calculated totals, written on every change of the line.
+    struct LineTotalFields {
+        explicit LineTotalFields(const data::DataSet &l)
+            : Gross(l, QStringLiteral("Gross")), Gross2(l, QStringLiteral("Gross2")),
+              NetTaxAmout(l, QStringLiteral("NetTaxAmout"))
+        {}
+        data::FieldRef Gross, Gross2, NetTaxAmout;
+    } m_totals{doc.db2};
     QString m_custCode;
     bool m_startLine = false; // a new invoice was saved at its insert: its first line follows
     // What the open line save posted to the customer's ledger with the line's stock; the

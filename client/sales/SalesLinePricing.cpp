@@ -21,16 +21,11 @@ Currency percentOf(Currency amount, Currency percent)
     return amount * percent / Hundred;
 }
 
-Currency money(const data::DataSet &lines, const char16_t *name)
-{
-    return lines.fieldByName(QString::fromUtf16(name))->asCurrency();
-}
-
 // Writes a column only when its value changes, so that a rule does not wake the handlers of
 // the columns it leaves as they are.
-void write(data::DataSet &lines, const char16_t *name, Currency value)
+void write(const data::FieldRef &field, Currency value)
 {
-    data::Field *f = lines.fieldByName(QString::fromUtf16(name));
+    data::Field *f = field.get();
     if (f->isNull() || f->asCurrency() != value)
         f->setAsCurrency(value);
 }
@@ -54,20 +49,30 @@ struct ChainedRule {
 
 SalesLineMoney SalesLineMoney::of(const data::DataSet &lines)
 {
-    return {money(lines, u"Price"),    money(lines, u"Disc_a"), money(lines, u"Disc_b"),
-            money(lines, u"Cost"),     money(lines, u"Qty"),    money(lines, u"TaxPercent"),
-            money(lines, u"TaxAmount")};
+    return of(SalesLineFields(lines));
+}
+
+SalesLineMoney SalesLineMoney::of(const SalesLineFields &f)
+{
+    return {f.Price->asCurrency(), f.Disc_a->asCurrency(),     f.Disc_b->asCurrency(),
+            f.Cost->asCurrency(),  f.Qty->asCurrency(),        f.TaxPercent->asCurrency(),
+            f.TaxAmount->asCurrency()};
 }
 
 void SalesLineMoney::writeTo(data::DataSet &lines) const
 {
-    write(lines, u"Price", Price);
-    write(lines, u"Disc_a", Disc_a);
-    write(lines, u"Disc_b", Disc_b);
-    write(lines, u"Cost", Cost);
-    write(lines, u"Qty", Qty);
-    write(lines, u"TaxPercent", TaxPercent);
-    write(lines, u"TaxAmount", TaxAmount);
+    writeTo(SalesLineFields(lines));
+}
+
+void SalesLineMoney::writeTo(const SalesLineFields &f) const
+{
+    write(f.Price, Price);
+    write(f.Disc_a, Disc_a);
+    write(f.Disc_b, Disc_b);
+    write(f.Cost, Cost);
+    write(f.Qty, Qty);
+    write(f.TaxPercent, TaxPercent);
+    write(f.TaxAmount, TaxAmount);
 }
 
 void applyAmountRule(SalesLineMoney &m)
@@ -228,10 +233,10 @@ void SalesLinePricing::runGuarded(Rule &&rule)
         return;
     Busy = true;
     const auto done = qScopeGuard([this] { Busy = false; });
-    SalesLineMoney m = SalesLineMoney::of(m_lines);
+    SalesLineMoney m = SalesLineMoney::of(m_money);
     rule(m);
     writeVat(m);
-    m.writeTo(m_lines);
+    m.writeTo(m_money);
 }
 
 void SalesLinePricing::amountChanged()
@@ -264,9 +269,9 @@ void SalesLinePricing::unitChanged()
         // The price runs the amount rule; the VAT follows the new price.
         m_lines.fieldByName(u"Price")->setAsCurrency(facts.salesPrice());
     }
-    SalesLineMoney m = SalesLineMoney::of(m_lines);
+    SalesLineMoney m = SalesLineMoney::of(m_money);
     writeVat(m);
-    m.writeTo(m_lines);
+    m.writeTo(m_money);
     if (stockChanged)
         stockChanged();
 }
@@ -290,9 +295,9 @@ void SalesLinePricing::itemEntered(bool scanned)
         if (disc > Currency())
             m_lines.fieldByName(u"Disc_b")->setAsCurrency(disc);
     }
-    SalesLineMoney m = SalesLineMoney::of(m_lines);
+    SalesLineMoney m = SalesLineMoney::of(m_money);
     writeVat(m);
-    m.writeTo(m_lines);
+    m.writeTo(m_money);
     if (stockChanged)
         stockChanged();
 }

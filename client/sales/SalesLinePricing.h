@@ -13,6 +13,7 @@
 //   if (auto refusal = checkSalesLine(doc.db2, doc.Trans_b, checks)) ...
 #include "client/stock/StockPosting.h"
 #include "platform/core/Currency.h"
+#include "platform/data/FieldRef.h"
 
 #include <QString>
 
@@ -21,9 +22,6 @@
 #include <optional>
 #include <utility>
 
-namespace norvane::data {
-class DataSet;
-}
 namespace norvane::shared {
 struct TTrans_b;
 }
@@ -32,6 +30,8 @@ namespace norvane::sales {
 
 // A hundred percent: the bound of a discount percent and the divisor of a percent.
 inline const Currency HundredPercent = Currency::fromUnits(100);
+
+struct SalesLineFields;
 
 // The money columns of a line. Products round half away from zero to four decimals.
 struct SalesLineMoney {
@@ -44,8 +44,22 @@ struct SalesLineMoney {
     Currency TaxAmount; // VAT per unit
 
     static SalesLineMoney of(const data::DataSet &lines);
+    static SalesLineMoney of(const SalesLineFields &fields);
     // Writes the columns back (each write runs that field's handlers).
     void writeTo(data::DataSet &lines) const;
+    void writeTo(const SalesLineFields &fields) const;
+};
+
+// The money columns of a line's data set, found by name once (a line's rules and calculated
+// fields read them on every change of the line).
+struct SalesLineFields {
+    explicit SalesLineFields(const data::DataSet &lines)
+        : Price(lines, QStringLiteral("Price")), Disc_a(lines, QStringLiteral("Disc_a")),
+          Disc_b(lines, QStringLiteral("Disc_b")), Cost(lines, QStringLiteral("Cost")),
+          Qty(lines, QStringLiteral("Qty")), TaxPercent(lines, QStringLiteral("TaxPercent")),
+          TaxAmount(lines, QStringLiteral("TaxAmount"))
+    {}
+    data::FieldRef Price, Disc_a, Disc_b, Cost, Qty, TaxPercent, TaxAmount;
 };
 
 // A quantity, price or discount amount was changed: the net price and the percent follow
@@ -123,6 +137,8 @@ public:
     std::function<QString()> snapshotItem;
 
     const SalesPricingOptions &options() const { return m_options; }
+    // The money columns of the lines it prices.
+    const SalesLineFields &moneyFields() const { return m_money; }
     // Chains the rules onto the handlers of Qty, Price, Disc_a, Disc_b (and Cost with the cost
     // rule), after what they already run.
     void bind();
@@ -164,6 +180,7 @@ private:
     void runGuarded(Rule &&rule);
 
     data::DataSet &m_lines;
+    SalesLineFields m_money{m_lines};
     SalesPricingOptions m_options;
     std::map<QString, stock::LineItemFacts> m_itemFacts;
     std::map<std::pair<QString, int>, stock::LineUnitFacts> m_unitFacts;

@@ -152,6 +152,7 @@ void DataSet::registerField(Field *field)
     field->m_index = int(m_fields.size());
     m_fields.emplace_back(field);
     m_fieldsByName.insert(key, field);
+    ++m_fieldsVersion;
 }
 
 Field *DataSet::addField(FieldType type, const QString &name, int size, FieldKind kind)
@@ -202,12 +203,20 @@ QList<FieldDef> DataSet::fieldDefs() const
 
 QList<Field *> DataSet::fieldList(const QString &names) const
 {
-    // Read in place: a lookup names its fields on every call.
+    // A lookup names the same fields on every call (a calculated field's, on every change of a
+    // row): each list is read once per set of fields.
+    if (m_fieldListsVersion != m_fieldsVersion) {
+        m_fieldLists.clear();
+        m_fieldListsVersion = m_fieldsVersion;
+    }
+    if (const auto found = m_fieldLists.constFind(names); found != m_fieldLists.cend())
+        return *found;
     QList<Field *> out;
     for (const QStringView n : QStringView(names).split(u';', Qt::SkipEmptyParts)) {
         if (const QStringView name = n.trimmed(); !name.isEmpty())
             out << fieldByName(name);
     }
+    m_fieldLists.insert(names, out);
     return out;
 }
 
@@ -224,6 +233,7 @@ void DataSet::removeDefaultFields()
         kept.push_back(std::move(f));
     }
     m_fields = std::move(kept);
+    ++m_fieldsVersion;
 }
 
 // ---- reading and writing values

@@ -104,6 +104,9 @@ public:
     Field *findField(QStringView name) const;
     // Ignores case; throws DataError "Field 'x' not found" when missing.
     Field *fieldByName(QStringView name) const;
+    // Changes whenever fields are added or dropped (an open that makes fields of its own, a
+    // close that drops them): a field found by name stays valid while this stays the same.
+    quint64 fieldsVersion() const { return m_fieldsVersion; }
     // Adds a persistent field before opening (the data set owns it).
     Field *addField(FieldType type, const QString &name, int size = 0,
                     FieldKind kind = FieldKind::Data);
@@ -368,6 +371,10 @@ private:
 
     std::vector<std::unique_ptr<Field>> m_fields;
     QHash<QString, Field *> m_fieldsByName; // lower-case names
+    quint64 m_fieldsVersion = 1;
+    // Lists of field names already read (fieldList), while the fields stay m_fieldListsVersion.
+    mutable QHash<QString, QList<Field *>> m_fieldLists;
+    mutable quint64 m_fieldListsVersion = 0;
     std::vector<RecordPtr> m_rows;
     std::vector<Record *> m_changes; // records that may carry a change, each once
     RecordBlock *m_block = nullptr; // where new records are made

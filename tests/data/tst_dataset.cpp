@@ -1,6 +1,7 @@
 // State machine, events, change log and delta, reconcile, notifications of the client data set.
 #include "DataFixture.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/FieldRef.h"
 #include "tests/support/TestMain.h"
 
 #include <QSignalSpy>
@@ -128,6 +129,7 @@ private slots:
     void oldAndNewValues();
     void calculatedFields();
     void persistentFields();
+    void namedFieldsFollowReopen();
     void reconcileMergesAndTakesServerValues();
     void reconcileRefusedKeepsChangeLog();
     void reconcileMergesOnlyTheRowsSent();
@@ -426,6 +428,36 @@ void TestDataSet::persistentFields()
     DataSet open;
     open.loadPacket(itemsPacket());
     QVERIFY_THROWS_EXCEPTION(DataError, open.addField(FieldType::Int32, QStringLiteral("x")));
+}
+
+// Fields found by name once (FieldRef, the field lists of lookups) are found again when a
+// reopen made other fields: the closed data set's fields are gone.
+void TestDataSet::namedFieldsFollowReopen()
+{
+    DataSet ds;
+    const FieldRef price{ds, QStringLiteral("price")};
+    QVERIFY(!price.find());
+    ds.loadPacket(itemsPacket());
+    QCOMPARE(price.get(), ds.fieldByName(u"Price"));
+    QCOMPARE(ds.lookup(QStringLiteral("Item_id"), {3}, QStringLiteral("Name_a;Price")),
+             QVariant(QVariantList{QStringLiteral("شركة النور"), money("123456789.1234")}));
+    ds.close();
+    DataPacket without;
+    without.fields = itemsFields({"Name_a", "Item_id"});
+    without.rows = {{QStringLiteral("Fig"), 3}};
+    ds.loadPacket(without);
+    QVERIFY(!price.find());
+    QVERIFY_THROWS_EXCEPTION(DataError, price.get());
+    QVERIFY_THROWS_EXCEPTION(
+        DataError, ds.lookup(QStringLiteral("Item_id"), {3}, QStringLiteral("Name_a;Price")));
+    QCOMPARE(ds.lookup(QStringLiteral("Item_id"), {3}, QStringLiteral("Name_a")),
+             QVariant(QStringLiteral("Fig")));
+    ds.close();
+    ds.loadPacket(itemsPacket());
+    ds.last();
+    QCOMPARE(price->value(), money("-5"));
+    QCOMPARE(ds.lookup(QStringLiteral("Item_id"), {1}, QStringLiteral("Name_a;Price")),
+             QVariant(QVariantList{QStringLiteral("Apple"), money("10.5")}));
 }
 
 void TestDataSet::reconcileMergesAndTakesServerValues()

@@ -886,38 +886,36 @@ void DocModel::lineAfterDelete()
 
 void DocModel::lineCalcFields()
 {
-    const QString item = db2.fieldByName(m_type.itemField)->asString();
-    const QVariant unit = db2.fieldByName(u"Unit_id")->value();
+    const LineCalcFields &c = m_calc;
+    const QString item = c.item->asString();
+    const QVariant unit = c.unit->value();
     const QVariantList itemNames = m_itemNames.value(item.toUpper());
-    db2.fieldByName(u"ItemName_a")->setValue(itemNames.value(0));
-    db2.fieldByName(u"ItemName_e")->setValue(itemNames.value(1));
+    c.itemNameA->setValue(itemNames.value(0));
+    c.itemNameE->setValue(itemNames.value(1));
     const QVariantList unitNames =
         Q22_.isActive() && unit.isValid()
             ? Q22_.lookup(QStringLiteral("item_id"), {unit}, QStringLiteral("Name_a;Name_e"))
                   .toList()
             : QVariantList();
-    db2.fieldByName(u"UnitName_a")->setValue(unitNames.value(0));
-    db2.fieldByName(u"UnitName_e")->setValue(unitNames.value(1));
-    if (Q23_.isActive() && db2.findField(u"Store_id"))
-        db2.fieldByName(u"Store_Name")
-            ->setValue(Q23_.lookup(QStringLiteral("Store_id"),
-                                   {db2.fieldByName(u"Store_id")->value()},
-                                   QStringLiteral("Store_Name")));
+    c.unitNameA->setValue(unitNames.value(0));
+    c.unitNameE->setValue(unitNames.value(1));
+    if (Q23_.isActive() && c.store.find())
+        c.storeName->setValue(
+            Q23_.lookup(QStringLiteral("Store_id"), {c.store->value()}, QStringLiteral("Store_Name")));
     if (lineHasUnit()) {
-        const Currency qty = db2.fieldByName(u"Qty")->asCurrency();
-        if (const Field *cost = db2.findField(u"Cost"))
-            db2.fieldByName(m_type.purchTotalField)->setAsCurrency(cost->asCurrency() * qty);
-        if (const Field *price = db2.findField(u"Price"))
-            db2.fieldByName(m_type.salesTotalField)->setAsCurrency(price->asCurrency() * qty);
+        const Currency qty = c.qty->asCurrency();
+        if (const Field *cost = c.cost.find())
+            c.purchTotal->setAsCurrency(cost->asCurrency() * qty);
+        if (const Field *price = c.price.find())
+            c.salesTotal->setAsCurrency(price->asCurrency() * qty);
     }
     rules().calcLine(*this);
 }
 
 bool DocModel::lineHasUnit() const
 {
-    const QVariant unit = db2.fieldByName(u"Unit_id")->value();
-    return !db2.fieldByName(m_type.itemField)->asString().trimmed().isEmpty() && unit.isValid()
-           && unit.toInt() != 0;
+    const QVariant unit = m_calc.unit->value();
+    return !m_calc.item->asString().trimmed().isEmpty() && unit.isValid() && unit.toInt() != 0;
 }
 
 void DocModel::refuseHeader(int msgId, const QString &focusField)

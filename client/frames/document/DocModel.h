@@ -25,6 +25,7 @@
 #include "platform/core/Currency.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/FieldRef.h"
 
 #include <QHash>
 #include <QObject>
@@ -272,6 +273,22 @@ private:
     enum class CommitRefusal { None, Refused, DocumentGone };
     CommitRefusal m_commitRefusal = CommitRefusal::None;
     QHash<QString, QVariantList> m_itemNames;
+    // The line fields the calculated fields read and write, on every change of a line.
+    struct LineCalcFields {
+        LineCalcFields(const data::DataSet &l, const DocType &t)
+            : item(l, t.itemField), unit(l, QStringLiteral("Unit_id")),
+              itemNameA(l, QStringLiteral("ItemName_a")),
+              itemNameE(l, QStringLiteral("ItemName_e")),
+              unitNameA(l, QStringLiteral("UnitName_a")),
+              unitNameE(l, QStringLiteral("UnitName_e")), store(l, QStringLiteral("Store_id")),
+              storeName(l, QStringLiteral("Store_Name")), qty(l, QStringLiteral("Qty")),
+              cost(l, QStringLiteral("Cost")), price(l, QStringLiteral("Price")),
+              purchTotal(l, t.purchTotalField), salesTotal(l, t.salesTotalField)
+        {}
+        data::FieldRef item, unit, itemNameA, itemNameE, unitNameA, unitNameE, store, storeName,
+            qty, cost, price, purchTotal, salesTotal;
+    };
+    LineCalcFields m_calc{db2, m_type};
 };
 
 // A document model with rules of class R (in place of those the type makes), which its users
