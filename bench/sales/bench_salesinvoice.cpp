@@ -4,11 +4,12 @@
 // limit), its number, the stock taken out, the item ledger month and the customer's ledger
 // moved by what the line adds to the total in one call, the totals step (items total,
 // discount, VAT and total of the header), the row and the header applied together, in one
-// session transaction. It
-// runs against the raw engine library running the same per-line statements in one transaction
-// per line. The two sides alternate in rounds of 100 lines; prints each round's ratio, their
-// median and best, the median of the last 50 saves against that of the first 50 (a save must not
-// grow with the invoice) and the server calls of one line save by method. PostgreSQL runs when the NORVANE_PG_*
+// session transaction. It runs against the raw engine library running the same per-line
+// statements in one transaction per line. The two sides alternate in rounds of 100 lines;
+// prints each round's ratio, their median and best. A save must not grow with the invoice: it
+// prints the median of the last 50 saves against that of the first 50, and against the first 50
+// of a second invoice saved one by one beside those last 50, so that a moment of load on the
+// machine falls on both alike. Last, the server calls of one line save by method. PostgreSQL runs when the NORVANE_PG_*
 // environment names a server.
 #include "bench/services/RawEngine.h"
 #include "client/sales/SalesInvoiceModel.h"
@@ -68,11 +69,9 @@ QStringList rawLine(int i)
     };
 }
 
-// The median save of a window: a save that grows with the invoice moves it, a moment of load on
-// the machine does not.
-double windowMedian(const QList<double> &times, int from, int count)
+double medianOf(const QList<double> &times)
 {
-    return bench::median(std::vector<double>(times.begin() + from, times.begin() + from + count));
+    return bench::median(std::vector<double>(times.begin(), times.end()));
 }
 
 // 10,000 invoices of store 2 numbered from 2, each with one line, and stock enough for every
@@ -120,31 +119,48 @@ void benchEngine(db::Engine engine)
     auto session = server.adminSession();
     PromptRecorder prompts;
 
+    // A new invoice of store 1 for customer C5, saved as the screen saves a new header.
+    const auto newInvoice = [](sales::SalesInvoiceModel &inv) {
+        if (!inv.doc.open())
+            return false;
+        inv.doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
+        inv.rules.setCustCode(QStringLiteral("C5"));
+        inv.doc.db1.post();
+        return true;
+    };
+    // The item typed brings its unit and last sales price; the line is saved as priced.
+    const auto saveLine = [](stock::DocModel &doc) {
+        return bench::timed([&doc] {
+            doc.db2.append();
+            doc.db2.fieldByName(u"Item_id")->setAsString(QStringLiteral("1002"));
+            doc.db2.post();
+        });
+    };
     sales::SalesInvoiceModel inv(0);
     stock::DocModel &doc = inv.doc;
-    if (!doc.open())
+    if (!newInvoice(inv))
         return;
-    doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
-    inv.rules.setCustCode(QStringLiteral("C5"));
-    doc.db1.post();
-    // The item typed brings its unit and last sales price; the line is saved as priced.
-    const auto saveLine = [&doc] {
-        doc.db2.append();
-        doc.db2.fieldByName(u"Item_id")->setAsString(QStringLiteral("1002"));
-        doc.db2.post();
-    };
-    QList<double> times;
+    // The second invoice, whose first saves are timed beside the first one's last.
+    sales::SalesInvoiceModel second(0);
+    QList<double> times, lastTimes, firstTimes;
     QList<double> ratios;
     double ours = 0, raw = 0;
     const int callsBefore = session->client->calls;
+    int secondCalls = 0;
     QStringList oneSave;
     QString begunWith; // the call of that save that carried the begin of its transaction
     try {
         for (int round = 0; round < Lines / Round; ++round) {
             double oursRound = 0;
             for (int i = round * Round; i < (round + 1) * Round; ++i) {
+                if (i == Lines - Window) {
+                    const int before = session->client->calls;
+                    if (!newInvoice(second))
+                        return;
+                    secondCalls += session->client->calls - before;
+                }
                 const qsizetype first = session->client->methods.size();
-                const double t = bench::timed(saveLine);
+                const double t = saveLine(doc);
                 times << t;
                 oursRound += t;
                 if (i == Window) {
@@ -152,6 +168,12 @@ void benchEngine(db::Engine engine)
                     const QList<qsizetype> &begins = session->client->begins;
                     if (!begins.isEmpty() && begins.constLast() >= first)
                         begunWith = session->client->methods.at(begins.constLast());
+                }
+                if (i >= Lines - Window) {
+                    lastTimes << t;
+                    const int before = session->client->calls;
+                    firstTimes << saveLine(second.doc);
+                    secondCalls += session->client->calls - before;
                 }
             }
             const double rawRound =
@@ -166,7 +188,8 @@ void benchEngine(db::Engine engine)
                     qPrintable(prompts.texts().join(QStringLiteral(" | "))));
         return;
     }
-    const double callsPerSave = double(session->client->calls - callsBefore) / double(Lines);
+    const double callsPerSave =
+        double(session->client->calls - callsBefore - secondCalls) / double(Lines);
     const int saved = int(server.count(QStringLiteral("Trans_b"),
                                        QStringLiteral("Trans_type = 7 AND Store_id = 1 AND"
                                                       " Trans_id = %1")
@@ -175,13 +198,15 @@ void benchEngine(db::Engine engine)
     for (double r : ratios)
         rounds << QString::number(r, 'f', 2);
     std::sort(ratios.begin(), ratios.end());
+    const auto window = [&times](int from) { return medianOf(times.mid(from, Window)); };
     std::printf("%s: %d line saves (%d stored, %d other invoices): model over TCP %.1f ms, raw"
                 " %.1f ms, ratio %.2f (target 4); rounds of %d %s, median %.2f, best %.2f;"
-                " median of the last %d / first %d saves %.2f (target 1.2)\n",
+                " median of the last %d / first %d saves %.2f, of the last %d / the first %d"
+                " of a second invoice saved beside them %.2f (target 1.2)\n",
                 qPrintable(db::Dialect::engineName(engine)), Lines, saved, Others, ours, raw,
                 ours / raw, Round, qPrintable(rounds.join(u' ')), ratios.at(ratios.size() / 2),
-                ratios.first(), Window, Window,
-                windowMedian(times, Lines - Window, Window) / windowMedian(times, 0, Window));
+                ratios.first(), Window, Window, window(Lines - Window) / window(0), Window, Window,
+                medianOf(lastTimes) / medianOf(firstTimes));
     QMap<QString, int> byMethod;
     for (const QString &m : oneSave)
         ++byMethod[m];
