@@ -186,42 +186,76 @@ QString newDatabaseName()
         .arg(QRandomGenerator::global()->generate() & 0xffffff, 6, 16, QChar(u'0'));
 }
 
+// A connection to the PostgreSQL server's own database, kept for the process: opening one for
+// every test database cost the server a process of its own each time. Used by one thread at a
+// time; a failed statement closes it, and the next use opens it again.
+class AdminConnection
+{
+public:
+    // Runs `work` with the connection. Throws Error.
+    template <class F>
+    auto with(F &&work)
+    {
+        std::lock_guard lock(m_mutex);
+        try {
+            if (!m_conn)
+                m_conn = db::Connection::open(postgresServerParams());
+            return work(*m_conn);
+        } catch (const db::Error &) {
+            m_conn.reset();
+            throw;
+        }
+    }
+
+private:
+    std::mutex m_mutex;
+    std::unique_ptr<db::Connection> m_conn;
+};
+
 // The next PostgreSQL copy of each source (a template's database or template0), made on a
 // thread while the current test runs: a copy takes about as long as a short test. The copies
 // no test took are dropped when the application (or the process) ends.
 class Spares
 {
 public:
-    // A fresh copy of the source: the spare made beforehand, else one made now. Throws Error.
-    QString take(const QString &source, db::Connection &admin)
+    // A fresh copy of the template's database (template0 without one): the spare made
+    // beforehand, else one made now. Throws Error.
+    QString take(const DatabaseTemplate *from)
     {
         std::lock_guard lock(m_mutex);
-        QString name;
-        if (const auto it = m_spares.find(source); it != m_spares.end()) {
-            Spare spare = std::move(it->second);
-            m_spares.erase(it);
-            if (spare.made.get().isEmpty())
-                name = spare.name;
-        }
-        if (name.isEmpty()) {
-            name = newDatabaseName();
-            copyDatabase(admin, name, source);
-        }
+        const std::pair<QString, QString> taken = m_admin.with([&](db::Connection &admin) {
+            const QString source = from ? templateSource(*from, db::Engine::PostgreSQL, &admin)
+                                        : QStringLiteral("template0");
+            QString name;
+            if (const auto it = m_spares.find(source); it != m_spares.end()) {
+                Spare spare = std::move(it->second);
+                m_spares.erase(it);
+                if (spare.made.get().isEmpty())
+                    name = spare.name;
+            }
+            if (name.isEmpty()) {
+                name = newDatabaseName();
+                copyDatabase(admin, name, source);
+            }
+            return std::pair(source, name);
+        });
+        const QString &source = taken.first;
         if (!m_cleanupAdded) {
             qAddPostRoutine([] { spares().clear(); });
             m_cleanupAdded = true;
         }
         const QString next = newDatabaseName();
-        m_spares[source] = {next, std::async(std::launch::async, [next, source] {
+        m_spares[source] = {next, std::async(std::launch::async, [this, next, source] {
                                 try {
-                                    copyDatabase(*db::Connection::open(postgresServerParams()),
-                                                 next, source);
+                                    m_maker.with([&](db::Connection &admin) {
+                                        copyDatabase(admin, next, source);
+                                    });
                                     return QString();
                                 } catch (const db::Error &e) {
                                     return e.message();
                                 }
                             })};
-        return name;
+        return taken.second;
     }
     // Waits for the copies being made and drops them.
     void clear()
@@ -250,6 +284,8 @@ private:
     std::mutex m_mutex;
     std::map<QString, Spare> m_spares;
     bool m_cleanupAdded = false;
+    AdminConnection m_admin; // the copies a test takes, and the templates
+    AdminConnection m_maker; // the spares made beside the tests
 };
 
 } // namespace
@@ -325,10 +361,7 @@ TestDatabase::TestDatabase(db::Engine engine, const DatabaseTemplate *from)
             m_skip = qEnvironmentVariable("NORVANE_REQUIRE_PG") != QLatin1String("1");
             return;
         }
-        m_admin = db::Connection::open(server);
-        const QString source =
-            from ? templateSource(*from, engine, m_admin.get()) : QStringLiteral("template0");
-        m_name = Spares::spares().take(source, *m_admin);
+        m_name = Spares::spares().take(from);
         if (from)
             m_template = from->name;
         m_params = server;
@@ -346,7 +379,6 @@ TestDatabase::TestDatabase(db::Engine engine, const DatabaseTemplate *from)
 TestDatabase::~TestDatabase()
 {
     m_conn.reset();
-    m_admin.reset();
     if (m_params.engine == db::Engine::PostgreSQL && !m_name.isEmpty())
         dropper().drop(m_name);
 }

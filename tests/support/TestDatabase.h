@@ -82,7 +82,6 @@ private:
     QString m_problem;
     QString m_template;
     bool m_skip = false;
-    std::unique_ptr<db::Connection> m_admin;
     std::unique_ptr<db::Connection> m_conn;
 };
 
