@@ -308,14 +308,25 @@ void DataSet::setFieldValue(Field *field, const QVariant &value)
     // values are kept aside, not the whole record.
     QVarLengthArray<std::pair<int, QVariant>, 16> beforeCalc;
     if (onCalcFields)
-        for (const auto &f : m_fields)
-            if (f->isCalculated())
-                beforeCalc.append({f->m_index, m_buffer.value(f->m_index)});
+        for (const int index : calculatedIndexes())
+            beforeCalc.append({index, m_buffer.value(index)});
     calcRow(m_buffer);
     notifyRecordChanged(field);
     for (const auto &[index, before] : beforeCalc)
         if (size_t(index) < m_fields.size() && before != m_buffer.value(index))
             notifyRecordChanged(m_fields[size_t(index)].get());
+}
+
+const std::vector<int> &DataSet::calculatedIndexes() const
+{
+    if (m_calculatedVersion != m_fieldsVersion) {
+        m_calculated.clear();
+        for (const auto &f : m_fields)
+            if (f->isCalculated())
+                m_calculated.push_back(f->m_index);
+        m_calculatedVersion = m_fieldsVersion;
+    }
+    return m_calculated;
 }
 
 void DataSet::calcRows()
@@ -332,15 +343,11 @@ void DataSet::calcRow(Row &values)
 {
     if (!onCalcFields)
         return;
-    bool any = false;
-    for (const auto &f : m_fields) {
-        if (f->isCalculated()) {
-            values[f->m_index] = QVariant();
-            any = true;
-        }
-    }
-    if (!any)
+    const std::vector<int> &calculated = calculatedIndexes();
+    if (calculated.empty())
         return;
+    for (const int index : calculated)
+        values[index] = QVariant();
     const auto currentReads = readFrom(m_readOverride, nullptr);
     const DataSetState saved = m_state;
     Row *savedTarget = m_calcTarget;

@@ -357,6 +357,8 @@ private:
     bool rowMatches(const Record &r, const std::vector<Sought> &sought,
                     LocateOptions options) const;
     QList<Field *> fieldList(const QString &names) const;
+    // The indexes of the calculated fields, in field order.
+    const std::vector<int> &calculatedIndexes() const;
     void beginInsert(bool append);
     void scrollTo(int pos, bool alwaysAfterScroll);
     void masterChanged();
@@ -372,6 +374,9 @@ private:
     std::vector<std::unique_ptr<Field>> m_fields;
     QHash<QString, Field *> m_fieldsByName; // lower-case names
     quint64 m_fieldsVersion = 1;
+    // The calculated fields' indexes (calculatedIndexes), while the fields stay as counted.
+    mutable std::vector<int> m_calculated;
+    mutable quint64 m_calculatedVersion = 0;
     // Lists of field names already read (fieldList), while the fields stay m_fieldListsVersion.
     mutable QHash<QString, QList<Field *>> m_fieldLists;
     mutable quint64 m_fieldListsVersion = 0;
