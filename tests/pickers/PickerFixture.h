@@ -159,7 +159,7 @@ inline void screenshot(QWidget *window, const QString &name)
     if (!var##Server && var##Skip)                                                                \
         QSKIP(qPrintable(var##Problem));                                                          \
     QVERIFY2(var##Server, qPrintable(var##Problem));                                              \
-    norvane::test::PickerServer &var = *var##Server
+    [[maybe_unused]] norvane::test::PickerServer &var = *var##Server
 
 #define NV_PICKER_SERVER(var)                                                                     \
     NV_STOCK_SERVER(var##Stock);                                                                  \

@@ -277,7 +277,7 @@ void tst_stockgroundwork::screenshotsInBothLanguages()
     fx.SetCapE(QStringLiteral("Posting messages"));
     auto *layout = new QVBoxLayout(&form);
     QList<QLabel *> labels;
-    for (int id : texts.messageIds()) {
+    for (qsizetype i = 0; i < texts.messageIds().size(); ++i) {
         labels << new QLabel(&form);
         layout->addWidget(labels.last());
     }
