@@ -5,6 +5,7 @@
 #include "client/foundation/ui/ScreenOpener.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/core/ProgramPaths.h"
+#include "library/components/dataaware/DbButtons.h"
 #include "library/components/widgets/Tk47Edits.h"
 #include "tests/support/TestHome.h"
 #include "tests/support/TestMain.h"
@@ -271,6 +272,24 @@ private slots:
         QTRY_VERIFY(sub->widget() != refused && SubWindowOf(refused) == sub);
         delete refused;
         QTRY_VERIFY(!sub);
+
+        // Its Close button (Esc) closes the screen, not the scrolling frame around it: the
+        // screen's own close runs and the sub-window goes with it, with no empty frame left.
+        QPointer<QWidget> closed = new QWidget;
+        auto *content = new QLineEdit(closed);
+        content->setMinimumSize(1200, 700);
+        auto *close = new n47::Tk47dbSpeedButton(closed);
+        close->Set_DataAction(n47::atCloseForm);
+        auto *row = new QHBoxLayout(closed);
+        row->addWidget(content);
+        row->addWidget(close);
+        sub = AddToMainArea(closed);
+        closed->show();
+        QTRY_VERIFY(sub->widget() != closed && SubWindowOf(closed) == sub);
+        close->Core()->Click();
+        QVERIFY(!closed->isVisible());
+        QTRY_VERIFY(!sub);
+        QCOMPARE(area.subWindowList().size(), 0);
     }
 
     // A screen deleted inside its sub-window (an opening it refused) leaves no empty frame; a
