@@ -73,13 +73,16 @@ struct Window {
 
 // An X display of its own, with openbox managing its windows. Xvfb chooses a free display
 // number itself and reports it once it accepts clients, so runs side by side never share one.
+// Its keys do not repeat: on a loaded machine the release of a key xdotool sent may come after
+// the repeat delay, and a repeated Esc closed the window under the one it was meant for.
 class Desktop
 {
 public:
     Desktop()
     {
         m_xvfb.start(QStringLiteral("Xvfb"),
-                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-r"),
+                      QStringLiteral("-nolisten"),
                       QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
                       QStringLiteral("%1x%2x24").arg(Screen.width()).arg(Screen.height()),
                       QStringLiteral("-fbdir"), m_folder.path()});
