@@ -29,8 +29,10 @@ tested=$SECONDS
 echo
 echo "Build: $((built - started)) s; tests: $((tested - built)) s (wall time)"
 echo "Slowest test programs:"
+# awk reads every line: a reader that stops early (head) would end sort with SIGPIPE, which
+# pipefail and -e would turn into the run's failure.
 sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$/\2 \1/p' "$log" \
-    | sort -rn | head -5 | awk '{ printf "  %8.2f s  %s\n", $1, $2 }'
+    | sort -rn | awk 'NR <= 5 { printf "  %8.2f s  %s\n", $1, $2 }'
 # The run's count, last, in the plain form every reader of a test run knows.
 summary=$(sed -nE 's/^[0-9]+% tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\1 \2/p' "$log" | tail -1)
 if [ -n "$summary" ]; then
