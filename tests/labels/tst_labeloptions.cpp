@@ -15,6 +15,7 @@
 #include "tests/labels/LabelFixture.h"
 #include "tests/support/ScopedGlobal.h"
 #include "tests/support/SharedServers.h"
+#include "tests/support/TestHome.h"
 #include "tests/support/TestMain.h"
 
 #include <QLineEdit>
@@ -99,9 +100,13 @@ class tst_labeloptions : public QObject
         norvane::test::securityDatabase(), norvane::test::stockScreenTables()};
 
     const test::ScopedGlobal<bool> m_direction{n47::IsRightToLeft, n47::SetRightToLeft, false};
+    test::TestHome m_home;
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
+    // Until a case takes its server the program's home is the folder of the test programs,
+    // which programs running side by side share: the first case's clean-up gets one of its own.
+    void initTestCase() { n47::SetProgramHome(m_home.path()); }
     void cleanupTestCase() { m_servers.clear(); }
     void init() { QVERIFY(QDir(reports()).removeRecursively()); }
     void cleanup() { m_direction.set(false); }
