@@ -152,7 +152,7 @@ void DataSet::registerField(Field *field)
     field->m_index = int(m_fields.size());
     m_fields.emplace_back(field);
     m_fieldsByName.insert(key, field);
-    ++m_fieldsVersion;
+    fieldsChanged();
 }
 
 Field *DataSet::addField(FieldType type, const QString &name, int size, FieldKind kind)
@@ -205,10 +205,6 @@ QList<Field *> DataSet::fieldList(const QString &names) const
 {
     // A lookup names the same fields on every call (a calculated field's, on every change of a
     // row): each list is read once per set of fields.
-    if (m_fieldListsVersion != m_fieldsVersion) {
-        m_fieldLists.clear();
-        m_fieldListsVersion = m_fieldsVersion;
-    }
     if (const auto found = m_fieldLists.constFind(names); found != m_fieldLists.cend())
         return *found;
     QList<Field *> out;
@@ -233,7 +229,7 @@ void DataSet::removeDefaultFields()
         kept.push_back(std::move(f));
     }
     m_fields = std::move(kept);
-    ++m_fieldsVersion;
+    fieldsChanged();
 }
 
 // ---- reading and writing values
@@ -308,7 +304,7 @@ void DataSet::setFieldValue(Field *field, const QVariant &value)
     // values are kept aside, not the whole record.
     QVarLengthArray<std::pair<int, QVariant>, 16> beforeCalc;
     if (onCalcFields)
-        for (const int index : calculatedIndexes())
+        for (const int index : m_calculated)
             beforeCalc.append({index, m_buffer.value(index)});
     calcRow(m_buffer);
     notifyRecordChanged(field);
@@ -317,16 +313,14 @@ void DataSet::setFieldValue(Field *field, const QVariant &value)
             notifyRecordChanged(m_fields[size_t(index)].get());
 }
 
-const std::vector<int> &DataSet::calculatedIndexes() const
+void DataSet::fieldsChanged()
 {
-    if (m_calculatedVersion != m_fieldsVersion) {
-        m_calculated.clear();
-        for (const auto &f : m_fields)
-            if (f->isCalculated())
-                m_calculated.push_back(f->m_index);
-        m_calculatedVersion = m_fieldsVersion;
-    }
-    return m_calculated;
+    ++m_fieldsVersion;
+    m_fieldLists.clear();
+    m_calculated.clear();
+    for (const auto &f : m_fields)
+        if (f->isCalculated())
+            m_calculated.push_back(f->m_index);
 }
 
 void DataSet::calcRows()
@@ -343,10 +337,9 @@ void DataSet::calcRow(Row &values)
 {
     if (!onCalcFields)
         return;
-    const std::vector<int> &calculated = calculatedIndexes();
-    if (calculated.empty())
+    if (m_calculated.empty())
         return;
-    for (const int index : calculated)
+    for (const int index : m_calculated)
         values[index] = QVariant();
     const auto currentReads = readFrom(m_readOverride, nullptr);
     const DataSetState saved = m_state;

@@ -357,8 +357,8 @@ private:
     bool rowMatches(const Record &r, const std::vector<Sought> &sought,
                     LocateOptions options) const;
     QList<Field *> fieldList(const QString &names) const;
-    // The indexes of the calculated fields, in field order.
-    const std::vector<int> &calculatedIndexes() const;
+    // Fields were added or dropped: what was found among them is found again.
+    void fieldsChanged();
     void beginInsert(bool append);
     void scrollTo(int pos, bool alwaysAfterScroll);
     void masterChanged();
@@ -374,12 +374,9 @@ private:
     std::vector<std::unique_ptr<Field>> m_fields;
     QHash<QString, Field *> m_fieldsByName; // lower-case names
     quint64 m_fieldsVersion = 1;
-    // The calculated fields' indexes (calculatedIndexes), while the fields stay as counted.
-    mutable std::vector<int> m_calculated;
-    mutable quint64 m_calculatedVersion = 0;
-    // Lists of field names already read (fieldList), while the fields stay m_fieldListsVersion.
+    std::vector<int> m_calculated; // the calculated fields' indexes, in field order
+    // Lists of field names already read (fieldList) since the fields last changed.
     mutable QHash<QString, QList<Field *>> m_fieldLists;
-    mutable quint64 m_fieldListsVersion = 0;
     std::vector<RecordPtr> m_rows;
     std::vector<Record *> m_changes; // records that may carry a change, each once
     RecordBlock *m_block = nullptr; // where new records are made

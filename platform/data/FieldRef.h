@@ -4,7 +4,7 @@
 // again only after the data set's fields changed (an open that made fields of its own, a close
 // that dropped them).
 //
-//   data::FieldRef price{lines, u"Price"};
+//   const data::FieldRef price{lines, QStringLiteral("Price")};
 //   const Currency p = price->asCurrency();
 #include "platform/data/DataSet.h"
 

@@ -3,6 +3,7 @@
 #include "client/foundation/ui/ClientUtilities.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QWidget>
 
@@ -27,11 +28,27 @@ const QScrollArea *scrollerOf(const QMdiSubWindow *sub)
     return scroller && scroller->objectName() == kScrollerName ? scroller : nullptr;
 }
 
+// The scrolling frame of a screen larger than the area. What closes the widget a sub-window
+// holds (a Close button, Esc, the sub-window's own close) reaches the frame: it closes its
+// screen instead, whose close may refuse, and closes only when the screen did.
+class ScreenScroller : public QScrollArea
+{
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        QWidget *screen = widget();
+        if (screen && screen->isVisible() && !screen->close())
+            event->ignore();
+        else
+            event->accept();
+    }
+};
+
 // Puts the screen into a scrolling frame inside its sub-window, keeping its focus.
 void scrollInside(QMdiSubWindow *sub, QWidget *screen)
 {
     const QPointer<QWidget> focus = QApplication::focusWidget();
-    auto *scroller = new QScrollArea;
+    auto *scroller = new ScreenScroller;
     scroller->setObjectName(kScrollerName);
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);

@@ -6,30 +6,19 @@
 #include "platform/data/DataSource.h"
 
 #include <QMdiSubWindow>
-#include <QScrollArea>
 
 namespace n47 {
 
 namespace {
 
 // The first of the object and its owners that is a window, or the screen a main window's
-// sub-window holds (never the main window itself); null when there is none. A screen larger
-// than the main area sits in a plain scrolling frame inside its sub-window: the screen is the
-// frame's widget, not the frame, so that its own close runs and takes the sub-window along.
+// sub-window holds (never the main window itself); null when there is none.
 QWidget *formOf(QObject *o)
 {
     for (; o; o = o->parent()) {
-        auto *w = qobject_cast<QWidget *>(o);
-        if (!w)
-            continue;
-        if (w->isWindow())
+        if (auto *w = qobject_cast<QWidget *>(o);
+            w && (w->isWindow() || qobject_cast<QMdiSubWindow *>(w->parentWidget())))
             return w;
-        if (!qobject_cast<QMdiSubWindow *>(w->parentWidget()))
-            continue;
-        if (auto *frame = qobject_cast<QScrollArea *>(w);
-            frame && frame->metaObject() == &QScrollArea::staticMetaObject && frame->widget())
-            return frame->widget();
-        return w;
     }
     return nullptr;
 }
