@@ -275,6 +275,7 @@ private slots:
 
         // Its Close button (Esc) closes the screen, not the scrolling frame around it: the
         // screen's own close runs and the sub-window goes with it, with no empty frame left.
+        // Pressed as soon as the frame is made, before any queued event has run.
         QPointer<QWidget> closed = new QWidget;
         auto *content = new QLineEdit(closed);
         content->setMinimumSize(1200, 700);
@@ -285,7 +286,8 @@ private slots:
         row->addWidget(close);
         sub = AddToMainArea(closed);
         closed->show();
-        QTRY_VERIFY(sub->widget() != closed && SubWindowOf(closed) == sub);
+        FitIntoArea(sub);
+        QVERIFY(sub->widget() != closed && SubWindowOf(closed) == sub);
         close->Core()->Click();
         QVERIFY(!closed->isVisible());
         QTRY_VERIFY(!sub);

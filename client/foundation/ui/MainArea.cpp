@@ -36,8 +36,9 @@ class ScreenScroller : public QScrollArea
 protected:
     void closeEvent(QCloseEvent *event) override
     {
+        // A screen shown but not yet on view (its frame's show is still queued) is open too.
         QWidget *screen = widget();
-        if (screen && screen->isVisible() && !screen->close())
+        if (screen && !screen->isHidden() && !screen->close())
             event->ignore();
         else
             event->accept();
@@ -56,6 +57,9 @@ void scrollInside(QMdiSubWindow *sub, QWidget *screen)
     sub->setWidget(nullptr);
     scroller->setWidget(screen);
     sub->setWidget(scroller);
+    // Shown now rather than by the sub-window's queued show, so that a close coming first
+    // finds the screen open.
+    scroller->show();
     screen->show();
     if (focus && screen->isAncestorOf(focus))
         focus->setFocus();
