@@ -57,6 +57,8 @@ start)
         printf '*:*:*:postgres:%s\n' "$password" >"$dir/pgpass"
         chmod 0600 "$dir/pgpass"
         [ "$(id -u)" -eq 0 ] && chown root "$dir/pgpass"
+        # Test databases live for seconds: no crash safety, and no background vacuum or analyze,
+        # whose snapshots would keep a test's VACUUM from freeing the rows it deleted.
         cat >>"$data/postgresql.conf" <<CONF
 listen_addresses = '127.0.0.1'
 port = $port
@@ -66,6 +68,7 @@ fsync = off
 synchronous_commit = off
 full_page_writes = off
 shared_buffers = 256MB
+autovacuum = off
 CONF
     fi
     port=$(cat "$port_file")

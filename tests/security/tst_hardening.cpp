@@ -129,14 +129,16 @@ qint64 residentKilobytes()
 }
 
 // The server's default limits with every time divided by `divisor`: a wait of 90 s at the
-// defaults becomes 90 s / divisor here, against limits shortened in the same proportion.
+// defaults becomes 90 s / divisor here, against limits shortened in the same proportion. The
+// time a new connection has for its first request's head is left whole: the waits here come
+// between requests, and 50 ms from accepting to the request is more than a busy machine keeps.
 rpc::ServerOptions shortenedDefaults(int divisor)
 {
     rpc::ServerOptions o;
     o.host = QStringLiteral("127.0.0.1");
     for (std::chrono::milliseconds *t :
-         {&o.httpSessionTimeout, &o.frameTimeout, &o.httpKeepAlive, &o.httpHeadTimeout,
-          &o.anonymousIdleTimeout, &o.transactionIdleTimeout, &o.callbackTimeout}) {
+         {&o.httpSessionTimeout, &o.frameTimeout, &o.httpKeepAlive, &o.anonymousIdleTimeout,
+          &o.transactionIdleTimeout, &o.callbackTimeout}) {
         *t /= divisor;
     }
     return o;
