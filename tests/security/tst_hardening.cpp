@@ -130,8 +130,8 @@ qint64 residentKilobytes()
 
 // The server's default limits with every time divided by `divisor`: a wait of 90 s at the
 // defaults becomes 90 s / divisor here, against limits shortened in the same proportion. The
-// time a new connection has for its first request's head is left whole: the waits here come
-// between requests, and 50 ms from accepting to the request is more than a busy machine keeps.
+// time a new connection has for its first request's head stays whole: the waits here come
+// between requests, and a busy machine can take more than 50 ms from connecting to sending.
 rpc::ServerOptions shortenedDefaults(int divisor)
 {
     rpc::ServerOptions o;
