@@ -276,14 +276,14 @@ void tst_stockgroundwork::screenshotsInBothLanguages()
     fx.SetCapA(QString::fromUtf8("رسائل الترحيل"));
     fx.SetCapE(QStringLiteral("Posting messages"));
     auto *layout = new QVBoxLayout(&form);
+    const QList<int> ids = texts.messageIds();
     QList<QLabel *> labels;
-    for (qsizetype i = 0; i < texts.messageIds().size(); ++i) {
+    for (qsizetype i = 0; i < ids.size(); ++i) {
         labels << new QLabel(&form);
         layout->addWidget(labels.last());
     }
     fx.OnLangChange = [&](n47::Tk47Form *) {
-        const QList<int> ids = texts.messageIds();
-        for (int i = 0; i < ids.size(); ++i)
+        for (qsizetype i = 0; i < ids.size(); ++i)
             labels[i]->setText(fx.GetBiMsg(ids[i]));
     };
     fx.Loaded();
