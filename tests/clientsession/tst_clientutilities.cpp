@@ -213,6 +213,48 @@ private slots:
         SetMainMdiArea(nullptr);
     }
 
+    // When the area widens or narrows (the side menu folding), a screen keeps its distance from
+    // the edge the reader starts at: the left in English, the right in Arabic.
+    void screensKeepTheirPlaceWhenTheAreaResizes_data()
+    {
+        QTest::addColumn<bool>("rtl");
+        QTest::addColumn<int>("areaWidth");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("expectedX");
+        QTest::newRow("en wider") << false << 1000 << 0 << 0;
+        QTest::newRow("ar wider") << true << 1000 << 500 << 700;
+        QTest::newRow("ar wider, past the edge") << true << 1000 << 600 << 700;
+        QTest::newRow("ar narrower") << true << 700 << 500 << 400;
+        QTest::newRow("ar narrower than the gap") << true << 500 << 100 << 0;
+    }
+
+    void screensKeepTheirPlaceWhenTheAreaResizes()
+    {
+        QFETCH(bool, rtl);
+        QFETCH(int, areaWidth);
+        QFETCH(int, x);
+        QFETCH(int, expectedX);
+        QMdiArea area;
+        area.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        area.setFrameShape(QFrame::NoFrame);
+        area.resize(800, 600);
+        SetMainMdiArea(&area);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        auto *form = new QWidget;
+        form->resize(260, 200);
+        QMdiSubWindow *sub = AddToMainArea(form);
+        sub->show();
+        QTRY_VERIFY(sub->width() >= 260);
+        sub->resize(300, sub->height());
+        sub->move(x, 10);
+        area.resize(areaWidth, 600);
+        QTRY_COMPARE(area.viewport()->width(), areaWidth);
+        QTRY_COMPARE(sub->x(), expectedX);
+        QCOMPARE(sub->y(), 10);
+        SetMainMdiArea(nullptr);
+    }
+
     // Exit, Esc or OK close the screen itself: its frame goes too, once and without asking it
     // again; a refused close keeps both.
     void closingAScreenClosesItsSubWindow()

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QResizeEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -120,6 +121,10 @@ public:
                 sub && sub->parent() == m_area->viewport() && sub->isHidden())
                 sub->show();
             break;
+        case QEvent::Resize:
+            if (watched == m_area->viewport())
+                keepRightEdges(static_cast<QResizeEvent *>(event));
+            break;
         case QEvent::Close:
             if (watched->isWidgetType() && watched->parent() != m_area->viewport())
                 closeAfter(static_cast<QWidget *>(watched));
@@ -147,6 +152,24 @@ private:
             }
         }
         screen->setFocus(Qt::OtherFocusReason);
+    }
+
+    // Right to left, the screens keep their distance from the area's right edge as the area
+    // widens or narrows (the side menu folding), as they keep it from the left edge left to
+    // right; none is pushed past the left edge, where its title bar's buttons are.
+    void keepRightEdges(const QResizeEvent *event)
+    {
+        const int dx = event->size().width() - event->oldSize().width();
+        if (!m_area->isRightToLeft() || event->oldSize().width() <= 0 || dx == 0)
+            return;
+        const int room = event->size().width();
+        for (QMdiSubWindow *sub : m_area->subWindowList()) {
+            if (sub->isMaximized() || sub->isMinimized())
+                continue;
+            const int x = std::clamp(sub->x() + dx, 0, std::max(0, room - sub->width()));
+            if (x != sub->x())
+                sub->move(x, sub->y());
+        }
     }
 
     void watch(QMdiSubWindow *sub)
