@@ -751,7 +751,10 @@ void SalesInvoiceRules::checkLine(stock::DocModel &)
     case SalesLineCheck::Credit:
         n47::RaiseError(msg(SInvMsg::OverCredit));
     case SalesLineCheck::Stock:
-        n47::RaiseError(msg(SInvMsg::StockShort) + refusal->available.toString());
+        // The quantity in stock follows the message a space apart (the Arabic text ends in
+        // one, the English one does not).
+        n47::RaiseError(msg(SInvMsg::StockShort).trimmed() + u' '
+                        + refusal->available.toString());
     }
 }
 

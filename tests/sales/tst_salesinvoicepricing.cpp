@@ -270,8 +270,9 @@ private slots:
         typeItem(inv, QStringLiteral("1001"));
         l.fieldByName(u"Qty")->setAsCurrency(money(11));
         QVERIFY(!tryPost(l));
-        QCOMPARE(prompts.boxTexts(),
-                 QStringList{inv.rules.msg(SInvMsg::StockShort) + QStringLiteral("10")});
+        const QString shortBy10 =
+            QStringLiteral("Item's stock not enough to complete this operation 10");
+        QCOMPARE(prompts.boxTexts(), QStringList{shortBy10});
         QCOMPARE(postingsText(server), before);
 
         prompts.clear();
@@ -279,8 +280,7 @@ private slots:
         l.fieldByName(u"Qty")->setAsCurrency(money(1));
         QVERIFY(!tryPost(l));
         QCOMPARE(prompts.boxTexts().size(), 1);
-        QVERIFY(prompts.boxTexts()[0]
-                != inv.rules.msg(SInvMsg::StockShort) + QStringLiteral("10"));
+        QVERIFY(prompts.boxTexts()[0] != shortBy10);
         QCOMPARE(postingsText(server), before);
 
         prompts.clear();
