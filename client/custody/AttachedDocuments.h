@@ -57,7 +57,7 @@ public:
         clientui::SqlValues newRow; // fixed values of a new row
         QString labels;             // the texts holding the panel's captions
         QStringList columns;        // the grid's columns
-        QString checkColumn;        // a 0/1 column the grid shows as a read-only check
+        QString checkColumn{};      // a 0/1 column the grid shows as a read-only check
         bool pictures = false;      // pictures are stretched onto 800 x 600 and stored as PNG
     };
     // The custody receipt's files: Emp_Docs through "Custody_IndbDocD" under "Custody_In".

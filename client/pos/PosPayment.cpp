@@ -32,7 +32,7 @@ struct PayWay {
 const PayWay Cash{u"Amount_Cash", u"V_Cash_Id", u"V_Cash_Type", u"V_Cash_POS", 0, true};
 const PayWay Card{u"Amount_Credit", u"V_Credit_ID", u"V_Credit_Type", u"V_Credit_POS", 2, false};
 
-Currency money(const data::DataSet &ds, QStringView name)
+Currency amountIn(const data::DataSet &ds, QStringView name)
 {
     return ds.fieldByName(name)->asCurrency();
 }
@@ -108,7 +108,7 @@ void changedVoucher(PosTicketRules &rules, const PayWay &way, Currency amount)
                                        rules.doc.sqlText(QStringLiteral("StoredVoucher"), key),
                                        error))
         throw n47::Exception(error);
-    const Currency before = stored.isEmpty() ? Currency() : money(stored, u"Credits");
+    const Currency before = stored.isEmpty() ? Currency() : amountIn(stored, u"Credits");
     if (amount == before)
         return;
     if (way.inBox) {
@@ -135,7 +135,7 @@ void changedVoucher(PosTicketRules &rules, const PayWay &way, Currency amount)
 void keepVoucher(PosTicketRules &rules, const PayWay &way)
 {
     const data::DataSet &h = rules.doc.db1;
-    const Currency amount = money(h, way.amount);
+    const Currency amount = amountIn(h, way.amount);
     if (integer(h, way.id) > 0)
         changedVoucher(rules, way, amount < Currency() ? Currency() : amount);
     else if (amount > Currency())
@@ -147,9 +147,9 @@ void checkPayment(PosTicketRules &rules)
 {
     data::DataSet &h = rules.doc.db1;
     rules.invDue = {};
-    const Currency net = money(h, u"Net_cost");
-    const Currency card = money(h, u"Amount_Credit");
-    const Currency cash = money(h, u"Amount_Cash");
+    const Currency net = amountIn(h, u"Net_cost");
+    const Currency card = amountIn(h, u"Amount_Credit");
+    const Currency cash = amountIn(h, u"Amount_Cash");
     // No amount is paid back through the payment boxes: a negative one is refused too.
     if (card < Currency() || cash < Currency() || (card > Currency() && net < card))
         throw n47::Exception(rules.msg(PosMsg::PaidAboveNet));
@@ -191,9 +191,9 @@ bool fullPayment(PosTicketRules &rules, bool card)
     if (!hasLines(rules))
         return false;
     data::DataSet &h = rules.doc.db1;
-    const Currency net = money(h, u"Net_cost");
-    if (net.isZero() || money(h, u"Amount_Cash") > Currency()
-        || money(h, u"Amount_Credit") > Currency())
+    const Currency net = amountIn(h, u"Net_cost");
+    if (net.isZero() || amountIn(h, u"Amount_Cash") > Currency()
+        || amountIn(h, u"Amount_Credit") > Currency())
         return false;
     // The touch till refreshes the customer's points first.
     if (rules.screen == PosScreen::Touch)
@@ -207,7 +207,7 @@ bool fullPayment(PosTicketRules &rules, bool card)
 
 bool amountKeyPasses(const PosTicketRules &rules, int key, const QString &text)
 {
-    if (!hasLines(rules) || money(rules.doc.db1, u"Net_cost") <= Currency())
+    if (!hasLines(rules) || amountIn(rules.doc.db1, u"Net_cost") <= Currency())
         return false;
     if (key == Qt::Key_Backspace)
         return true;

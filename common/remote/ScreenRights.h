@@ -56,7 +56,7 @@ struct MethodRule {
     int argument = -1;
     // How the argument travels when the method is not in RemoteMethods.def ("table:0:E").
     Encoding encoding = Encoding::Plain;
-    QList<ScreenGrant> grants;
+    QList<ScreenGrant> grants{};
 
     QString fullName() const { return className + u'.' + method; }
     bool allowedBy(const ScreenRights &rights) const;

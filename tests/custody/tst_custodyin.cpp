@@ -747,7 +747,7 @@ void tst_custodyin::screenshots()
         test::ReportSink sink;
         receipt->mPrintVoucher->trigger();
         receipt->mPrintMinutes->trigger();
-        for (const QString id : {QStringLiteral("480"), QStringLiteral("480_1")}) {
+        for (const QString &id : {QStringLiteral("480"), QStringLiteral("480_1")}) {
             const QString pdf = sink.path() + u'/' + id
                                 + (arabic ? QString() : QStringLiteral("_e"))
                                 + QStringLiteral("-1.pdf");

@@ -71,6 +71,6 @@ inline void seedPartyVouchersOnce(ReportSeedServer &server)
 } // namespace norvane::test
 
 // NV_REPORT_SERVER with the party reports' rows.
-#define NV_PARTY_SERVER(var)                                                                      \
+#define NV_PARTY_VOUCHER_SERVER(var)                                                              \
     NV_REPORT_SERVER(var);                                                                        \
     norvane::test::seedPartyVouchersOnce(var)

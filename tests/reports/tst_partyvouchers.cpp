@@ -150,7 +150,7 @@ void tst_partyvouchers::partyVouchers()
     QFETCH(int, payMode);
     QFETCH(QStringList, vouchers);
     QFETCH(QString, liveDebits);
-    NV_PARTY_SERVER(server);
+    NV_PARTY_VOUCHER_SERVER(server);
     test::ReportSink sink;
     test::PromptRecorder prompts;
     frames::ScopedPickerAnswers answers;
@@ -186,7 +186,7 @@ void tst_partyvouchers::partyVouchers()
 // A chosen type narrows the list; cleared again, the condition goes.
 void tst_partyvouchers::voucherTypeCleared()
 {
-    NV_PARTY_SERVER(server);
+    NV_PARTY_VOUCHER_SERVER(server);
     test::ReportSink sink;
     reports::TRep426Model m;
     m.applyDefaults();
@@ -228,7 +228,7 @@ void tst_partyvouchers::voucherRefusals()
     QFETCH(QString, setup);
     QFETCH(QString, message);
     QFETCH(QString, focus);
-    NV_PARTY_SERVER(server);
+    NV_PARTY_VOUCHER_SERVER(server);
     test::ReportSink sink;
     test::PromptRecorder prompts;
     auto m = vouchersModel(customer);
@@ -257,7 +257,7 @@ void tst_partyvouchers::voucherRefusals()
 // cleared code clears the id.
 void tst_partyvouchers::voucherPickers()
 {
-    NV_PARTY_SERVER(server);
+    NV_PARTY_VOUCHER_SERVER(server);
     frames::ScopedPickerAnswers answers;
     reports::TRep426Model m;
     m.applyDefaults();
@@ -332,7 +332,7 @@ void tst_partyvouchers::partyLists()
     QFETCH(QString, text);
     QFETCH(int, status);
     QFETCH(QStringList, names);
-    NV_PARTY_SERVER(server);
+    NV_PARTY_VOUCHER_SERVER(server);
     test::ReportSink sink;
     test::PromptRecorder prompts;
     auto m = listModel(customer);
@@ -357,7 +357,7 @@ void tst_partyvouchers::partyLists()
 // The statement's shape: no Where without a criterion; the status in parentheses; the sort.
 void tst_partyvouchers::partyListStatement()
 {
-    NV_PARTY_SERVER(server);
+    NV_PARTY_VOUCHER_SERVER(server);
     test::ReportSink sink;
     reports::TRep417Model m;
     m.applyDefaults();
@@ -405,7 +405,7 @@ void tst_partyvouchers::partyListRefusals()
     QFETCH(bool, customer);
     QFETCH(QString, edit);
     QFETCH(QString, message);
-    NV_PARTY_SERVER(server);
+    NV_PARTY_VOUCHER_SERVER(server);
     test::ReportSink sink;
     test::PromptRecorder prompts;
     auto m = listModel(customer);
@@ -424,7 +424,7 @@ void tst_partyvouchers::partyListRefusals()
 // clears the numbers.
 void tst_partyvouchers::partyListPickers()
 {
-    NV_PARTY_SERVER(server);
+    NV_PARTY_VOUCHER_SERVER(server);
     test::ReportSink sink;
     frames::ScopedPickerAnswers answers;
     reports::TRep417Model m;
@@ -482,7 +482,7 @@ void tst_partyvouchers::openers()
 {
     QFETCH(QString, key);
     QFETCH(QString, screenKey);
-    NV_PARTY_SERVER(server);
+    NV_PARTY_VOUCHER_SERVER(server);
     {
         test::ReportSink sink;
         test::PromptRecorder prompts;
@@ -561,7 +561,7 @@ void tst_partyvouchers::everyTemplatePrepares_data()
 void tst_partyvouchers::everyTemplatePrepares()
 {
     QFETCH(QString, file);
-    NV_PARTY_SERVER(server);
+    NV_PARTY_VOUCHER_SERVER(server);
     test::ReportSink sink;
     const QString id = file.left(3);
     const bool customer = id == u"428" || id == u"434";
@@ -588,7 +588,7 @@ void tst_partyvouchers::everyTemplatePrepares()
 // The vendor card goes to the default printer; the customer card names its class and no area.
 void tst_partyvouchers::cards()
 {
-    NV_PARTY_SERVER(server);
+    NV_PARTY_VOUCHER_SERVER(server);
     SettingsGuard guard;
     test::ReportSink sink;
     test::PromptRecorder prompts;
@@ -629,7 +629,7 @@ void tst_partyvouchers::cardsWithoutRight_data()
 void tst_partyvouchers::cardsWithoutRight()
 {
     QFETCH(QString, screenKey);
-    NV_PARTY_SERVER(server);
+    NV_PARTY_VOUCHER_SERVER(server);
     const auto restore = test::withoutOpenRight(server, screenKey);
     test::ReportSink sink;
     test::PromptRecorder prompts;
@@ -645,7 +645,7 @@ void tst_partyvouchers::cardsWithoutRight()
 // The command and the browser print the drivers at once; without the right nothing shows.
 void tst_partyvouchers::driversList()
 {
-    NV_PARTY_SERVER(server);
+    NV_PARTY_VOUCHER_SERVER(server);
     {
         test::ReportSink sink;
         test::PromptRecorder prompts;
@@ -705,7 +705,7 @@ void tst_partyvouchers::purchaseOrders()
     QFETCH(QString, vendor);
     QFETCH(QString, message);
     QFETCH(QStringList, orders);
-    NV_PARTY_SERVER(server);
+    NV_PARTY_VOUCHER_SERVER(server);
     SettingsGuard guard;
     shared::SetupData().UseDefaultStore = false;
     test::ReportSink sink;
@@ -752,7 +752,7 @@ void tst_partyvouchers::purchaseOrderPrint()
     QFETCH(int, order);
     QFETCH(QString, storeName);
     QFETCH(QStringList, gross);
-    NV_PARTY_SERVER(server);
+    NV_PARTY_VOUCHER_SERVER(server);
     test::ReportSink sink;
     test::PromptRecorder prompts;
     access::PrintPurchaseOrder(store, order);
@@ -782,7 +782,7 @@ void tst_partyvouchers::purchaseOrdersWithoutTemplate()
     QFETCH(QString, templateId);
     QFETCH(bool, design);
     QFETCH(QString, designed);
-    NV_PARTY_SERVER(server);
+    NV_PARTY_VOUCHER_SERVER(server);
     SettingsGuard guard;
     shared::SetupData().UseDefaultStore = false;
     const QString folder = n47::ReportPath();
@@ -815,7 +815,7 @@ void tst_partyvouchers::purchaseOrdersWithoutTemplate()
 // One number, two adjustments: each screen prints its own party's.
 void tst_partyvouchers::adjustmentVoucher()
 {
-    NV_PARTY_SERVER(server);
+    NV_PARTY_VOUCHER_SERVER(server);
     test::ReportSink sink;
     test::PromptRecorder prompts;
     access::PrintVendorAdjustVoucher(32);
@@ -852,7 +852,7 @@ void tst_partyvouchers::printsPrepare_data()
 void tst_partyvouchers::printsPrepare()
 {
     QFETCH(QString, file);
-    NV_PARTY_SERVER(server);
+    NV_PARTY_VOUCHER_SERVER(server);
     const QString id = file.left(3);
     const auto sql = [](const char *unit, const char *name, const clientui::SqlValues &v) {
         return clientui::ScreenTexts::of(QString::fromLatin1(unit))
@@ -905,7 +905,7 @@ void tst_partyvouchers::printsPrepare()
 // languages, for the eye.
 void tst_partyvouchers::screenshots()
 {
-    NV_PARTY_SERVER(server);
+    NV_PARTY_VOUCHER_SERVER(server);
     if (test::currentEngine() != db::Engine::SQLite)
         QSKIP("one set of pictures");
     test::ReportSink sink;

@@ -192,7 +192,7 @@ private slots:
             doc.db1.post();
             QCOMPARE(prompts.boxTexts(), QStringList());
             QCOMPARE(doc.db2.recordCount(), 2);
-            QCOMPARE(server.stockRow(2, VoucherItem), moneys({held, 10}));
+            QCOMPARE(server.stockRow(2, VoucherItem), moneys({double(held), 10}));
             QCOMPARE(server.count(QStringLiteral("Trans_b"), moved), 2);
             return;
         }

@@ -389,7 +389,7 @@ private slots:
             auto *window = qobject_cast<MoneyVoucherScreen *>(opened.data());
             QVERIFY(window);
             const auto close = qScopeGuard([window] { delete window; });
-            for (const QString name : {QStringLiteral("xVoucher_date"), QStringLiteral("xVoucher_dateH")}) {
+            for (const QString &name : {QStringLiteral("xVoucher_date"), QStringLiteral("xVoucher_dateH")}) {
                 auto *box = qobject_cast<QLineEdit *>(window->box(name));
                 QVERIFY2(box, qPrintable(name));
                 QCOMPARE(box->isReadOnly(), kind != 0);

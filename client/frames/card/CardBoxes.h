@@ -36,19 +36,19 @@ bool acceptsKey(KeyFilter filter, QChar c);
 void installKeyFilter(QLineEdit *edit, KeyFilter filter);
 
 struct CardBox {
-    QString field;
+    QString field{};
     BoxKind kind = BoxKind::Edit;
     int maxLength = 0; // 0: the field's
     KeyFilter filter = KeyFilter::None;
-    QString enabledBy; // the check box's field that enables this box while ticked
+    QString enabledBy{}; // the check box's field that enables this box while ticked
     // Letters show and are typed in capitals.
     bool capitals = false;
     // A drop list's number edit beside it, by this object name (none when empty): it shows the
     // chosen entry's number, and a number typed there chooses the entry.
-    QString numberBox;
+    QString numberBox{};
     // The page of the card's pages that holds the box, titled by the label "page.<page>"; empty:
     // above the pages.
-    QString page;
+    QString page{};
 };
 
 // A multi-line box bound to a text field: shows it, enters edit mode when the user types and

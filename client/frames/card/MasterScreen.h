@@ -106,12 +106,12 @@ struct DetailGrid {
     QString field;    // the one column shown and edited
     QString gridName; // the grid's object name
     int maxLength = 0;
-    QString page; // the page that holds the grid (CardBox::page); empty: under the boxes
+    QString page{}; // the page that holds the grid (CardBox::page); empty: under the boxes
     // A column before `field` showing the names of what a row chooses (calculated by the rules,
     // Arabic and English), titled by the label "detail.<pickNameA>"; Space or F2 on it, or a
     // double click, lets the rules' picker choose (MasterRules::pickDetail). Empty: none.
-    QString pickNameA;
-    QString pickNameE;
+    QString pickNameA{};
+    QString pickNameE{};
 };
 
 // A read-only grid of rows that belong to the current record (a derived schedule): a data set

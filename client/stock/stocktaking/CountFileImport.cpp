@@ -128,12 +128,6 @@ QString countKey(const QString &item, qint32 batch, qint32 expiry)
     return item.toUpper() + u'\x1f' + QString::number(batch) + u'\x1f' + QString::number(expiry);
 }
 
-QString countUnitCriteria(const QString &item, qint32 unit)
-{
-    return shared::ItemCriteria(item) + QStringLiteral(" and (Unit_id = ") + QString::number(unit)
-           + u')';
-}
-
 // "(v1, v2, ...)" of texts, each quoted by the shared literal routine.
 QString textList(const QStringList &values)
 {

@@ -17,7 +17,7 @@ namespace {
 struct UserRow {
     qint64 features = 0;
     bool active = true;
-    remote::ScreenRights screens;
+    remote::ScreenRights screens{};
 };
 
 std::atomic<quint64> generation{1};
