@@ -36,6 +36,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -182,6 +183,12 @@ private slots:
         // The server program on SQLite in its own home, and on a PostgreSQL database.
         m_sqlite.start(m_serverHome, QString());
         QVERIFY2(m_sqlite.ready(), qPrintable(m_sqlite.server->log()));
+        const QFileInfoList files =
+            QDir(m_serverHome.file(QStringLiteral("Data"))).entryInfoList({QStringLiteral("*.db")});
+        QCOMPARE(files.size(), 1);
+        db::ConnectParams sqlite;
+        sqlite.path = files.first().filePath();
+        seedListsScreensNeed(*db::Connection::open(sqlite));
         m_postgres.database = std::make_unique<test::TestDatabase>(db::Engine::PostgreSQL);
         test::TestDatabase &pg = *m_postgres.database;
         if (pg.shouldSkip())
@@ -189,6 +196,7 @@ private slots:
         QVERIFY2(pg.isOpen(), qPrintable(pg.problem()));
         m_postgres.start(pg.home(), test::writeDataSource(pg));
         QVERIFY2(m_postgres.ready(), qPrintable(m_postgres.server->log()));
+        seedListsScreensNeed(pg.connection());
     }
     void cleanupTestCase()
     {
@@ -329,6 +337,17 @@ private slots:
 
 private:
     // The server program started headless on a home whose ini files it reads.
+    // A department and an asset class: without them the employees and the additional
+    // information screens refuse to open, and whether an earlier case's screen had made one
+    // would decide whether they are looked at.
+    static void seedListsScreensNeed(db::Connection &c)
+    {
+        c.exec(QStringLiteral("INSERT INTO Firms (Firm_ID, Firm_Code, Desc_Name_a, Desc_Name_e)"
+                              " VALUES (1, '1', 'الإدارة', 'Head office')"));
+        c.exec(QStringLiteral("INSERT INTO L05 (Item_id, Name_a, Name_e)"
+                              " VALUES (1, 'أثاث', 'Furniture')"));
+    }
+
     struct Backend {
         void start(const test::TestHome &home, const QString &iniTail)
         {
