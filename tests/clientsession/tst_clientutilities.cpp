@@ -213,8 +213,8 @@ private slots:
         SetMainMdiArea(nullptr);
     }
 
-    // When the area widens or narrows (the side menu folding), a screen keeps its distance from
-    // the edge the reader starts at: the left in English, the right in Arabic.
+    // When the area widens or narrows (the side menu folding), a screen against the edge the
+    // reader starts at stays against it: the left in English, the right in Arabic.
     void screensKeepTheirPlaceWhenTheAreaResizes_data()
     {
         QTest::addColumn<bool>("rtl");
@@ -224,8 +224,9 @@ private slots:
         QTest::newRow("en wider") << false << 1000 << 0 << 0;
         QTest::newRow("ar wider") << true << 1000 << 500 << 700;
         QTest::newRow("ar wider, past the edge") << true << 1000 << 600 << 700;
+        QTest::newRow("ar wider, away from the edge") << true << 1000 << 100 << 100;
         QTest::newRow("ar narrower") << true << 700 << 500 << 400;
-        QTest::newRow("ar narrower than the gap") << true << 500 << 100 << 0;
+        QTest::newRow("ar narrower than the screen") << true << 200 << 500 << 0;
     }
 
     void screensKeepTheirPlaceWhenTheAreaResizes()

@@ -154,19 +154,20 @@ private:
         screen->setFocus(Qt::OtherFocusReason);
     }
 
-    // Right to left, the screens keep their distance from the area's right edge as the area
-    // widens or narrows (the side menu folding), as they keep it from the left edge left to
-    // right; none is pushed past the left edge, where its title bar's buttons are.
+    // Right to left, a screen against the area's right edge, the side of the menu, stays
+    // against it as the area widens or narrows (the side menu folding), as one against the left
+    // edge does left to right; none is pushed past the left edge, where its title bar's buttons
+    // are. Screens elsewhere keep their place.
     void keepRightEdges(const QResizeEvent *event)
     {
-        const int dx = event->size().width() - event->oldSize().width();
-        if (!m_area->isRightToLeft() || event->oldSize().width() <= 0 || dx == 0)
-            return;
+        const int before = event->oldSize().width();
         const int room = event->size().width();
+        if (!m_area->isRightToLeft() || before <= 0 || room == before)
+            return;
         for (QMdiSubWindow *sub : m_area->subWindowList()) {
-            if (sub->isMaximized() || sub->isMinimized())
+            if (sub->isMaximized() || sub->isMinimized() || sub->geometry().right() + 1 < before)
                 continue;
-            const int x = std::clamp(sub->x() + dx, 0, std::max(0, room - sub->width()));
+            const int x = std::clamp(sub->x() + room - before, 0, std::max(0, room - sub->width()));
             if (x != sub->x())
                 sub->move(x, sub->y());
         }
