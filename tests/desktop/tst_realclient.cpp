@@ -39,6 +39,9 @@ const QSize Screen(1366, 768);
 const char *const DesktopTools[] = {"Xvfb", "openbox", "xdotool", "import"};
 // Pixels that may change on a screen at rest: the text cursor blinking.
 constexpr qsizetype Flicker = 400;
+// Pixels that change when a screen opens: more than a pressed button and its focus frame,
+// less than the smallest screen the cases open.
+constexpr qsizetype ScreenOpened = 40000;
 
 // Waits, looking every pause ms and handling this program's events meanwhile, until ready()
 // holds; false when it still does not after Patience.
@@ -189,11 +192,15 @@ public:
         xdotool({QStringLiteral("windowactivate"), window});
         return false;
     }
-    // Waits until the screen differs from `before` by more than a blinking cursor and then
-    // holds still over two looks: what the last input brought up is drawn in full.
-    bool changedAndSettled(const QByteArray &before) const { return settled(&before); }
+    // Waits until the screen differs from `before` by more than `least` pixels (a blinking
+    // cursor, unless said) and then holds still over two looks: what the last input brought up
+    // is drawn in full.
+    bool changedAndSettled(const QByteArray &before, qsizetype least = Flicker) const
+    {
+        return settled(&before, least);
+    }
     // Waits until the screen holds still over two looks.
-    bool settled(const QByteArray *before = nullptr) const
+    bool settled(const QByteArray *before = nullptr, qsizetype least = Flicker) const
     {
         QByteArray last = grab();
         int still = 0;
@@ -202,7 +209,7 @@ public:
                 const QByteArray now = grab();
                 still = differingPixels(last, now) <= Flicker ? still + 1 : 0;
                 last = now;
-                return still >= 2 && (!before || differingPixels(*before, now) > Flicker);
+                return still >= 2 && (!before || differingPixels(*before, now) > least);
             },
             250);
     }
@@ -369,12 +376,13 @@ public:
                + QStringLiteral("; the client printed:\n")
                + QString::fromUtf8(test::readFile(m_home.file(QStringLiteral("client.out"))));
     }
-    // Input that brings something up, and the wait until it is drawn in full.
-    bool then(const std::function<void()> &input) const
+    // Input that brings something up, and the wait until it is drawn in full: `least` pixels
+    // changed at the least.
+    bool then(const std::function<void()> &input, qsizetype least = Flicker) const
     {
         const QByteArray before = m_desktop.grab();
         input();
-        return m_desktop.changedAndSettled(before) && !ended();
+        return m_desktop.changedAndSettled(before, least) && !ended();
     }
     bool keyThen(const QString &keys) const
     {
@@ -384,7 +392,7 @@ public:
     bool openFromMenu(MenuGroup group, int item) const
     {
         return then([&] { m_desktop.click(at(83, 439 - (Items - group) * 52)); })
-               && then([&] { m_desktop.click(at(269, 107 + item * 37)); });
+               && then([&] { m_desktop.click(at(269, 107 + item * 37)); }, ScreenOpened);
     }
     // Waits until the statement counts more than `before` rows.
     bool rowsGrow(db::Connection &conn, const QString &sql, qint64 before) const
