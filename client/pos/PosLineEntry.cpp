@@ -3,6 +3,7 @@
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/frames/document/DocModel.h"
+#include "client/pos/PosFieldValues.h"
 #include "client/pos/PosTicketModel.h"
 #include "client/stock/pickers/ItemPickers.h"
 #include "common/remote/PosRecords.h"
@@ -19,16 +20,6 @@ namespace norvane::pos {
 using data::DataSetState;
 
 namespace {
-
-Currency money(const data::DataSet &ds, const char16_t *name)
-{
-    return ds.fieldByName(QString::fromUtf16(name))->asCurrency();
-}
-
-int whole(const data::DataSet &ds, const char16_t *name)
-{
-    return ds.fieldByName(QString::fromUtf16(name))->asInteger();
-}
 
 void set(data::DataSet &ds, const char16_t *name, Currency v)
 {
@@ -63,7 +54,7 @@ PosLineEntry::PosLineEntry(stock::DocModel &doc, bool touch)
     pricing.vatPercent = [] { return shared::SetupData().TaxPercent; };
     pricing.customer = [this] {
         const data::DataSet &h = m_doc.db1;
-        const int cust = h.isActive() && m_doc.hasHeader() ? whole(h, u"Cust_id") : 0;
+        const int cust = h.isActive() && m_doc.hasHeader() ? intOf(h, u"Cust_id") : 0;
         return cust > 0 ? cust : -1;
     };
     pricing.itemFacts = [this](const QString &item) -> const stock::LineItemFacts & {
@@ -89,7 +80,7 @@ const stock::LineItemFacts &PosLineEntry::itemFacts(const QString &item)
     const QString key = item.trimmed().toUpper();
     auto it = m_items.find(key);
     if (it == m_items.end()) {
-        const int store = m_doc.db1.isActive() ? whole(m_doc.db1, u"Store_id") : 0;
+        const int store = m_doc.db1.isActive() ? intOf(m_doc.db1, u"Store_id") : 0;
         it = m_items.emplace(key, stock::ReadItemFacts(item.trimmed(), store)).first;
         const stock::LineItemFacts &f = it->second;
         if (f.exists)
@@ -143,7 +134,7 @@ void PosLineEntry::lineDefaults()
 bool PosLineEntry::paid() const
 {
     const data::DataSet &h = m_doc.db1;
-    return money(h, u"Amount_Cash") + money(h, u"Amount_Credit") > Currency();
+    return moneyOf(h, u"Amount_Cash") + moneyOf(h, u"Amount_Credit") > Currency();
 }
 
 void PosLineEntry::refuse(int msgId)
@@ -161,7 +152,7 @@ void PosLineEntry::lineInserting()
 
 void PosLineEntry::lineEditing()
 {
-    if (money(m_doc.db2, u"Qty_in") > Currency())
+    if (moneyOf(m_doc.db2, u"Qty_in") > Currency())
         refuse(PosMsg::ReturnedLine);
     if (paid())
         refuse(PosMsg::PaidOrReturned);
@@ -184,23 +175,23 @@ void PosLineEntry::checkLine()
     }
     if (!stock::CheckCanSellItem(facts, true))
         n47::Abort();
-    const int unit = whole(l, u"Unit_id");
+    const int unit = intOf(l, u"Unit_id");
     if (!stock::CheckItemUnit(unitFacts(item, unit), true)) {
         emit m_doc.selectColumn(m_doc.UnitColumn);
         n47::Abort();
     }
-    if (whole(l, u"Batch_id") < 0 || whole(l, u"Exp_date") < 0)
+    if (intOf(l, u"Batch_id") < 0 || intOf(l, u"Exp_date") < 0)
         refuse(PosMsg::BadBatch);
     if (unit < 1)
         refuse(PosMsg::BadUnit);
     // A till sells whole units.
-    if (money(l, u"Qty") < Currency::fromUnits(1))
+    if (moneyOf(l, u"Qty") < Currency::fromUnits(1))
         refuse(PosMsg::BadQty);
     const data::DataSet &h = m_doc.db1;
     sales::SalesLineChecks checks;
     checks.custId = pricing.customer();
     checks.creditLimited = checks.custId > 0 && !pricing.creditLimit(checks.custId).isZero();
-    checks.storeId = whole(h, u"Store_id");
+    checks.storeId = intOf(h, u"Store_id");
     // The stock service refuses a quantity the store does not hold, inside the save.
     checks.checkStock = false;
     if (const auto refusal = sales::checkSalesLine(l, m_doc.Trans_b, checks)) {
@@ -225,27 +216,27 @@ bool PosLineEntry::saveLine()
 {
     data::DataSet &l = m_doc.db2;
     const data::DataSet &h = m_doc.db1;
-    const Currency qty = money(l, u"Qty");
-    set(l, u"Profit", (money(l, u"Price") - money(l, u"Cost") - money(l, u"Disc_a")) * qty);
+    const Currency qty = moneyOf(l, u"Qty");
+    set(l, u"Profit", (moneyOf(l, u"Price") - moneyOf(l, u"Cost") - moneyOf(l, u"Disc_a")) * qty);
     remote::PosLine line;
-    line.store = qint16(whole(h, u"Store_id"));
-    line.type = qint16(whole(h, u"Trans_type"));
-    line.cashier = qint16(whole(h, u"Cashier_id"));
-    line.transId = whole(h, u"Trans_id");
-    line.row = qint16(whole(l, u"Row_id"));
+    line.store = qint16(intOf(h, u"Store_id"));
+    line.type = qint16(intOf(h, u"Trans_type"));
+    line.cashier = qint16(intOf(h, u"Cashier_id"));
+    line.transId = intOf(h, u"Trans_id");
+    line.row = qint16(intOf(l, u"Row_id"));
     line.item = l.fieldByName(u"Item_id")->asString().trimmed();
-    line.batch = whole(l, u"Batch_id");
-    line.expDate = whole(l, u"Exp_date");
-    line.unit = qint16(whole(l, u"Unit_id"));
-    line.unitQty = money(l, u"Unit_qty");
+    line.batch = intOf(l, u"Batch_id");
+    line.expDate = intOf(l, u"Exp_date");
+    line.unit = qint16(intOf(l, u"Unit_id"));
+    line.unitQty = moneyOf(l, u"Unit_qty");
     line.qty = qty;
-    line.price = money(l, u"Price");
-    line.discA = money(l, u"Disc_a");
-    line.discB = money(l, u"Disc_b");
-    line.cost = money(l, u"Cost");
-    line.taxPercent = money(l, u"TaxPercent");
-    line.taxAmount = money(l, u"TaxAmount");
-    line.profit = money(l, u"Profit");
+    line.price = moneyOf(l, u"Price");
+    line.discA = moneyOf(l, u"Disc_a");
+    line.discB = moneyOf(l, u"Disc_b");
+    line.cost = moneyOf(l, u"Cost");
+    line.taxPercent = moneyOf(l, u"TaxPercent");
+    line.taxAmount = moneyOf(l, u"TaxAmount");
+    line.profit = moneyOf(l, u"Profit");
     qint16 row = 0;
     Currency items, discA, discB, tax, net, left;
     access::TTStockClient &stockService = access::StockClient();
@@ -272,14 +263,14 @@ bool PosLineEntry::deleteLine()
     const data::DataSet &h = m_doc.db1;
     Currency items, discA, discB, tax, net, left;
     access::TTStockClient &stockService = access::StockClient();
-    if (!stockService.DeletePOSLine(qint16(whole(h, u"Store_id")), qint16(whole(h, u"Trans_type")),
-                                    qint16(whole(h, u"Cashier_id")), whole(h, u"Trans_id"),
-                                    qint16(whole(l, u"Row_id")), items, discA, discB, tax, net,
+    if (!stockService.DeletePOSLine(qint16(intOf(h, u"Store_id")), qint16(intOf(h, u"Trans_type")),
+                                    qint16(intOf(h, u"Cashier_id")), intOf(h, u"Trans_id"),
+                                    qint16(intOf(l, u"Row_id")), items, discA, discB, tax, net,
                                     left))
         n47::RaiseError(shared::BiErrorText(stockService.ErrorMessage()));
     mergeTotals(items, discA, discB, tax, net);
     if (auto it = m_items.find(l.fieldByName(u"Item_id")->asString().trimmed().toUpper());
-        it != m_items.end() && whole(l, u"Batch_id") == 0 && whole(l, u"Exp_date") == 0)
+        it != m_items.end() && intOf(l, u"Batch_id") == 0 && intOf(l, u"Exp_date") == 0)
         it->second.storeQty = left;
     showStock(std::nullopt);
     return true;
@@ -307,15 +298,15 @@ void PosLineEntry::lineSaved()
 {
     const data::DataSet &l = m_doc.db2;
     const QString item = l.fieldByName(u"Item_id")->asString().trimmed();
-    const int unit = whole(l, u"Unit_id");
-    const int batch = whole(l, u"Batch_id");
-    const int expiry = whole(l, u"Exp_date");
-    const Currency price = money(l, u"Price");
+    const int unit = intOf(l, u"Unit_id");
+    const int batch = intOf(l, u"Batch_id");
+    const int expiry = intOf(l, u"Exp_date");
+    const Currency price = moneyOf(l, u"Price");
     // The held unit price equal to the line's: nothing to fix, nothing to ask.
     const auto held = m_units.find(std::pair{item.toUpper(), unit});
     if (batch == 0 && expiry == 0 && held != m_units.end() && held->second.price == price)
         return;
-    stock::MaintainItemPrices(item, unit, batch, expiry, money(l, u"Cost"), price, false, false);
+    stock::MaintainItemPrices(item, unit, batch, expiry, moneyOf(l, u"Cost"), price, false, false);
     // What was answered is not known here: the unit's prices are read again when next needed.
     m_units.erase(std::pair{item.toUpper(), unit});
 }
@@ -376,9 +367,9 @@ bool PosLineEntry::pickStockRow()
     if (!editing(l))
         l.edit();
     Currency price;
-    stock::PickItemStock(qint16(whole(m_doc.db1, u"Store_id")), item.trimmed(),
+    stock::PickItemStock(qint16(intOf(m_doc.db1, u"Store_id")), item.trimmed(),
                          l.fieldByName(u"Batch_id"), l.fieldByName(u"Exp_date"), price,
-                         qint16(whole(l, u"Unit_id")), false);
+                         qint16(intOf(l, u"Unit_id")), false);
     if (price > Currency())
         set(l, u"Price", price);
     return true;
@@ -386,7 +377,7 @@ bool PosLineEntry::pickStockRow()
 
 bool PosLineEntry::saveAfterPick()
 {
-    return whole(m_doc.db2, u"Batch_id") >= 0 && saveTyped();
+    return intOf(m_doc.db2, u"Batch_id") >= 0 && saveTyped();
 }
 
 bool PosLineEntry::saveTyped()

@@ -4,6 +4,7 @@
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/pos/POSAccounting.h"
+#include "client/pos/PosFieldValues.h"
 #include "client/pos/PosTicketModel.h"
 #include "common/shared/BiErrorText.h"
 #include "library/components/core/Exceptions.h"
@@ -32,16 +33,6 @@ struct PayWay {
 const PayWay Cash{u"Amount_Cash", u"V_Cash_Id", u"V_Cash_Type", u"V_Cash_POS", 0, true};
 const PayWay Card{u"Amount_Credit", u"V_Credit_ID", u"V_Credit_Type", u"V_Credit_POS", 2, false};
 
-Currency amountIn(const data::DataSet &ds, QStringView name)
-{
-    return ds.fieldByName(name)->asCurrency();
-}
-
-int integer(const data::DataSet &ds, QStringView name)
-{
-    return ds.fieldByName(name)->asInteger();
-}
-
 void exec(const QString &script)
 {
     QString error;
@@ -52,8 +43,8 @@ void exec(const QString &script)
 // The voucher's key and the ticket it pays.
 clientui::SqlValues voucherKey(const data::DataSet &h, int voucher, int station)
 {
-    return {{QStringLiteral("sourceType"), integer(h, u"Trans_type")},
-            {QStringLiteral("sourceId"), integer(h, u"Trans_id")},
+    return {{QStringLiteral("sourceType"), intOf(h, u"Trans_type")},
+            {QStringLiteral("sourceId"), intOf(h, u"Trans_id")},
             {QStringLiteral("voucherId"), voucher},
             {QStringLiteral("station"), station}};
 }
@@ -72,22 +63,22 @@ void postToBox(PosTicketRules &rules, int date, Currency debits)
 void newVoucher(PosTicketRules &rules, const PayWay &way, Currency amount)
 {
     data::DataSet &h = rules.doc.db1;
-    const int station = integer(h, u"Cashier_id");
+    const int station = intOf(h, u"Cashier_id");
     const int number =
         dataaccess::RemoteNextID(QStringLiteral("POS_Vouchers"), QStringLiteral("Trans_ID"),
                                  QStringLiteral("(Trans_type=0) and(POS_id=%1)").arg(station));
-    const int date = integer(h, u"Trans_date");
+    const int date = intOf(h, u"Trans_date");
     exec(rules.doc.sqlText(
         QStringLiteral("InsertVoucher"),
         {{QStringLiteral("station"), station},
          {QStringLiteral("voucherId"), number},
          {QStringLiteral("date"), date},
-         {QStringLiteral("sourceType"), integer(h, u"Trans_type")},
+         {QStringLiteral("sourceType"), intOf(h, u"Trans_type")},
          {QStringLiteral("payMode"), way.payMode},
-         {QStringLiteral("sourceId"), integer(h, u"Trans_id")},
+         {QStringLiteral("sourceId"), intOf(h, u"Trans_id")},
          {QStringLiteral("amount"), QVariant::fromValue(amount)},
          {QStringLiteral("userId"), access::CurrentUser().User_ID},
-         {QStringLiteral("storeId"), integer(h, u"Store_id")},
+         {QStringLiteral("storeId"), intOf(h, u"Store_id")},
          // A card receipt names the station that took the card.
          {QStringLiteral("cashier"), way.inBox ? station : int(access::CurrentPOSID())}}));
     if (way.inBox)
@@ -100,21 +91,20 @@ void newVoucher(PosTicketRules &rules, const PayWay &way, Currency amount)
 void changedVoucher(PosTicketRules &rules, const PayWay &way, Currency amount)
 {
     data::DataSet &h = rules.doc.db1;
-    const int voucher = integer(h, way.id);
-    const clientui::SqlValues key = voucherKey(h, voucher, integer(h, way.station));
+    const int voucher = intOf(h, way.id);
+    const clientui::SqlValues key = voucherKey(h, voucher, intOf(h, way.station));
     data::DataSet stored;
     QString error;
     if (!dataaccess::OpenQueryGetError(stored, QStringLiteral("Pos_Invoiceds"),
                                        rules.doc.sqlText(QStringLiteral("StoredVoucher"), key),
                                        error))
         throw n47::Exception(error);
-    const Currency before = stored.isEmpty() ? Currency() : amountIn(stored, u"Credits");
+    const Currency before = stored.isEmpty() ? Currency() : moneyOf(stored, u"Credits");
     if (amount == before)
         return;
     if (way.inBox) {
         // This station's box must hold what the change takes out.
-        const int date =
-            stored.isEmpty() ? integer(h, u"Trans_date") : integer(stored, u"Trans_date");
+        const int date = stored.isEmpty() ? intOf(h, u"Trans_date") : intOf(stored, u"Trans_date");
         if (!ValidatePOSCashLedger(amount, Currency(), before, Currency(), date, true, 0,
                                    rules.POS_Cri))
             throw n47::Exception(rules.msg(PosMsg::NegativeCash));
@@ -135,8 +125,8 @@ void changedVoucher(PosTicketRules &rules, const PayWay &way, Currency amount)
 void keepVoucher(PosTicketRules &rules, const PayWay &way)
 {
     const data::DataSet &h = rules.doc.db1;
-    const Currency amount = amountIn(h, way.amount);
-    if (integer(h, way.id) > 0)
+    const Currency amount = moneyOf(h, way.amount);
+    if (intOf(h, way.id) > 0)
         changedVoucher(rules, way, amount < Currency() ? Currency() : amount);
     else if (amount > Currency())
         newVoucher(rules, way, amount);
@@ -147,9 +137,9 @@ void checkPayment(PosTicketRules &rules)
 {
     data::DataSet &h = rules.doc.db1;
     rules.invDue = {};
-    const Currency net = amountIn(h, u"Net_cost");
-    const Currency card = amountIn(h, u"Amount_Credit");
-    const Currency cash = amountIn(h, u"Amount_Cash");
+    const Currency net = moneyOf(h, u"Net_cost");
+    const Currency card = moneyOf(h, u"Amount_Credit");
+    const Currency cash = moneyOf(h, u"Amount_Cash");
     // No amount is paid back through the payment boxes: a negative one is refused too.
     if (card < Currency() || cash < Currency() || (card > Currency() && net < card))
         throw n47::Exception(rules.msg(PosMsg::PaidAboveNet));
@@ -191,9 +181,9 @@ bool fullPayment(PosTicketRules &rules, bool card)
     if (!hasLines(rules))
         return false;
     data::DataSet &h = rules.doc.db1;
-    const Currency net = amountIn(h, u"Net_cost");
-    if (net.isZero() || amountIn(h, u"Amount_Cash") > Currency()
-        || amountIn(h, u"Amount_Credit") > Currency())
+    const Currency net = moneyOf(h, u"Net_cost");
+    if (net.isZero() || moneyOf(h, u"Amount_Cash") > Currency()
+        || moneyOf(h, u"Amount_Credit") > Currency())
         return false;
     // The touch till refreshes the customer's points first.
     if (rules.screen == PosScreen::Touch)
@@ -207,7 +197,7 @@ bool fullPayment(PosTicketRules &rules, bool card)
 
 bool amountKeyPasses(const PosTicketRules &rules, int key, const QString &text)
 {
-    if (!hasLines(rules) || amountIn(rules.doc.db1, u"Net_cost") <= Currency())
+    if (!hasLines(rules) || moneyOf(rules.doc.db1, u"Net_cost") <= Currency())
         return false;
     if (key == Qt::Key_Backspace)
         return true;

@@ -3,6 +3,7 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/printing/DocumentQr.h"
 #include "client/foundation/printing/ReportLoad.h"
+#include "client/pos/PosFieldValues.h"
 #include "client/pos/PosTicketModel.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/AmountText.h"
@@ -18,11 +19,6 @@ namespace norvane::pos {
 using data::DataSetState;
 
 namespace {
-
-Currency amountOf(const data::DataSet &ds, QStringView name)
-{
-    return ds.fieldByName(name)->asCurrency();
-}
 
 bool beingEdited(const data::DataSet &ds)
 {
@@ -52,9 +48,9 @@ void setReceiptVariables(report::Report &rep, PosTicketRules &rules)
     rep.setVariableText(QStringLiteral("Footer1"), info.Footer1);
     rep.setVariableText(QStringLiteral("Footer2"), info.Footer2);
     rep.setVariableText(QStringLiteral("Footer3"), info.Footer3);
-    rep.setVariableText(QStringLiteral("Tax"), amountOf(h, u"TaxAmount").toString());
+    rep.setVariableText(QStringLiteral("Tax"), moneyOf(h, u"TaxAmount").toString());
     // The ticket's discount and every line's discount (a line's is per unit).
-    Currency discount = amountOf(h, u"Disc_a");
+    Currency discount = moneyOf(h, u"Disc_a");
     const data::DataSet &lines = rules.doc.db2;
     if (lines.isActive()) {
         const data::Field *qty = lines.fieldByName(u"Qty");
@@ -65,12 +61,12 @@ void setReceiptVariables(report::Report &rep, PosTicketRules &rules)
     }
     rep.setVariableText(QStringLiteral("Discount"), discount.toString());
     rep.setVariableText(QStringLiteral("_Words"),
-                        amountWords(amountOf(h, u"Net_cost"), n47::IsRightToLeft()));
+                        amountWords(moneyOf(h, u"Net_cost"), n47::IsRightToLeft()));
     // The change to hand back (negative) when there is one, else what is left to pay.
-    const Currency due = !rules.invDue.isZero() ? rules.invDue : amountOf(h, u"Remainder");
+    const Currency due = !rules.invDue.isZero() ? rules.invDue : moneyOf(h, u"Remainder");
     rep.setVariableText(QStringLiteral("Due"), due.toString());
     // What the customer handed over: the money kept plus the change.
-    Currency paid = amountOf(h, u"Amount_Cash") + amountOf(h, u"Amount_Credit");
+    Currency paid = moneyOf(h, u"Amount_Cash") + moneyOf(h, u"Amount_Credit");
     if (due <= Currency())
         paid = paid - due;
     rep.setVariableText(QStringLiteral("Paid"), paid.toString());
@@ -156,7 +152,7 @@ bool printKey(PosTicketRules &rules)
     if (doc.currentTransId() != ticket || !doc.hasLines())
         return false;
     const data::DataSet &h = doc.db1;
-    if (amountOf(h, u"Amount_Cash") > Currency() || amountOf(h, u"Amount_Credit") > Currency()) {
+    if (moneyOf(h, u"Amount_Cash") > Currency() || moneyOf(h, u"Amount_Credit") > Currency()) {
         PrintReceipt(rules, false);
         return true;
     }

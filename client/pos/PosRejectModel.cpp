@@ -7,6 +7,7 @@
 #include "client/foundation/stations/POSStation.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/pos/POSAccounting.h"
+#include "client/pos/PosFieldValues.h"
 #include "client/pos/PosReturnLinePicker.h"
 #include "client/pos/SearchPOSInvoice.h"
 #include "client/stock/InPosting.h"
@@ -36,16 +37,6 @@ stock::StockLineOptions posReturnLines()
     stock::StockLineOptions lines;
     lines.serials = false;
     return lines;
-}
-
-int intOf(const data::DataSet &ds, QStringView name)
-{
-    return ds.fieldByName(name)->asInteger();
-}
-
-Currency moneyIn(const data::DataSet &ds, QStringView name)
-{
-    return ds.fieldByName(name)->asCurrency();
 }
 
 void run(const QString &script)
@@ -228,15 +219,15 @@ void PosRejectRules::refuse(stock::DocModel &model, stock::DocAction action)
 void PosRejectRules::beforeHeaderPost(stock::DocModel &)
 {
     data::DataSet &h = doc.db1;
-    const Currency base = moneyIn(h, u"Items_cost") + moneyIn(h, u"Extra_cost");
-    const Currency tax = base * moneyIn(h, u"TaxPercent") / 100;
+    const Currency base = moneyOf(h, u"Items_cost") + moneyOf(h, u"Extra_cost");
+    const Currency tax = base * moneyOf(h, u"TaxPercent") / 100;
     h.fieldByName(u"TaxAmount")->setAsCurrency(tax);
     h.fieldByName(u"Net_cost")->setAsCurrency(base + tax);
 }
 
 void PosRejectRules::checkHeader(stock::DocModel &)
 {
-    if (moneyIn(doc.db1, u"Extra_cost") < Currency())
+    if (moneyOf(doc.db1, u"Extra_cost") < Currency())
         doc.refuseHeader(PRejMsg::BadExtraCost, QStringLiteral("Extra_cost"));
 }
 
@@ -265,15 +256,15 @@ void PosRejectRules::postHeader(stock::DocModel &)
         settleSale({{QStringLiteral("storeId"), intOf(stored, u"Rej_Store_id")},
                     {QStringLiteral("cashierId"), intOf(stored, u"Rej_Cashier_id")},
                     {QStringLiteral("invoiceId"), intOf(stored, u"Rej_Trans_id")}},
-                   -moneyIn(stored, u"Net_cost"));
-    settleSale(invoiceValues(), moneyIn(doc.db1, u"Net_cost"));
+                   -moneyOf(stored, u"Net_cost"));
+    settleSale(invoiceValues(), moneyOf(doc.db1, u"Net_cost"));
     syncRefundVoucher();
 }
 
 void PosRejectRules::syncRefundVoucher()
 {
     data::DataSet &h = doc.db1;
-    const Currency net = moneyIn(h, u"Net_cost");
+    const Currency net = moneyOf(h, u"Net_cost");
     const int transId = doc.currentTransId();
     data::DataSet stored;
     QString error;
@@ -316,7 +307,7 @@ void PosRejectRules::syncRefundVoucher()
     const int station = intOf(stored, u"POS_id");
     const int id = intOf(stored, u"Trans_id");
     const int date = intOf(stored, u"Trans_date");
-    const Currency old = moneyIn(stored, u"Debits");
+    const Currency old = moneyOf(stored, u"Debits");
     const QString cri = POSCriteria(short(station));
     h.fieldByName(u"V_Cash_Id")->setAsInteger(id);
     h.fieldByName(u"V_Cash_Type")->setAsInteger(1);
@@ -379,15 +370,15 @@ void PosRejectRules::takeInvoiceLine(const data::DataSet &line, Currency left)
 {
     // The sale's price less its line discount; what is still returnable, in the line's unit.
     data::DataSet &l = doc.db2;
-    l.fieldByName(u"Price")->setAsCurrency(moneyIn(line, u"NetCost"));
-    const Currency unitQty = moneyIn(line, u"Unit_qty");
+    l.fieldByName(u"Price")->setAsCurrency(moneyOf(line, u"NetCost"));
+    const Currency unitQty = moneyOf(line, u"Unit_qty");
     l.fieldByName(u"Qty")->setAsCurrency(unitQty > Currency() ? left / unitQty : left);
 }
 
 void PosRejectRules::checkLine(stock::DocModel &)
 {
     data::DataSet &l = doc.db2;
-    const Currency qty = moneyIn(l, u"Qty");
+    const Currency qty = moneyOf(l, u"Qty");
     if (qty < Currency::fromUnits(1))
         n47::RaiseError(msg(PRejMsg::BadQty));
     data::DataSet sold;
@@ -395,12 +386,12 @@ void PosRejectRules::checkLine(stock::DocModel &)
                                invoiceLineSql(intOf(l, u"Return_id")))
         || sold.isEmpty())
         n47::RaiseError(msg(PRejMsg::AboveSold));
-    const Currency soldQty = moneyIn(sold, u"Qty_out");
-    const Currency returned = moneyIn(sold, u"Qty_in");
+    const Currency soldQty = moneyOf(sold, u"Qty_out");
+    const Currency returned = moneyOf(sold, u"Qty_in");
     if (soldQty < Currency() || returned < Currency())
         n47::RaiseError(n47::IsRightToLeft() ? QStringLiteral("لايوجد رصيد للصنف.")
                                              : QStringLiteral("Out of stock for item."));
-    const Currency qtyIn = qty * moneyIn(l, u"Unit_qty");
+    const Currency qtyIn = qty * moneyOf(l, u"Unit_qty");
     // Returned holds this line as last saved too.
     if (soldQty - returned + doc.Trans_b.Qty_in - qtyIn < Currency())
         n47::RaiseError(msg(PRejMsg::AboveSold));
@@ -422,20 +413,20 @@ void PosRejectRules::postLine(stock::DocModel &)
 {
     const data::DataSet &l = doc.db2;
     // The snapshot is empty for a new line: its old quantity is 0.
-    returnToSaleLine(intOf(l, u"Return_id"), moneyIn(l, u"Qty_in") - doc.Trans_b.Qty_in);
+    returnToSaleLine(intOf(l, u"Return_id"), moneyOf(l, u"Qty_in") - doc.Trans_b.Qty_in);
     DocumentRules::postLine(doc);
 }
 
 void PosRejectRules::unpostLine(stock::DocModel &)
 {
-    returnToSaleLine(intOf(doc.db2, u"Return_id"), -moneyIn(doc.db2, u"Qty_in"));
+    returnToSaleLine(intOf(doc.db2, u"Return_id"), -moneyOf(doc.db2, u"Qty_in"));
     DocumentRules::unpostLine(doc);
 }
 
 void PosRejectRules::calcLine(stock::DocModel &)
 {
     data::DataSet &l = doc.db2;
-    l.fieldByName(u"Gross")->setAsCurrency(moneyIn(l, u"Qty") * moneyIn(l, u"Price"));
+    l.fieldByName(u"Gross")->setAsCurrency(moneyOf(l, u"Qty") * moneyOf(l, u"Price"));
 }
 
 // ---- deletion and closing
@@ -476,7 +467,7 @@ void PosRejectRules::deleteReturn()
             run(doc.sqlText(QStringLiteral("DeleteHeader"),
                             {{QStringLiteral("transId"), transId}}));
         }
-        settleSale(invoiceValues(), -moneyIn(h, u"Net_cost"));
+        settleSale(invoiceValues(), -moneyOf(h, u"Net_cost"));
         // The refund leaves the books with its own station's box.
         if (intOf(h, u"V_Cash_Id") > 0
             && !DeletePOSCashVoucher(h.fieldByName(u"V_Cash_Type"), h.fieldByName(u"V_Cash_Id"),
@@ -514,7 +505,7 @@ void PosRejectRules::closingEmpty(stock::DocModel &)
 {
     // A header saved with an extra cost has paid it out: that goes with the header.
     const data::DataSet &h = doc.db1;
-    const Currency net = moneyIn(h, u"Net_cost");
+    const Currency net = moneyOf(h, u"Net_cost");
     if (net.isZero())
         return;
     const QString failure = dataaccess::inTransaction([&] {

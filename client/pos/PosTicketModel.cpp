@@ -11,6 +11,7 @@
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/frames/document/PostingPolicy.h"
 #include "client/pos/POSAccounting.h"
+#include "client/pos/PosFieldValues.h"
 #include "client/pos/PosPayment.h"
 #include "client/pos/PosReceipt.h"
 #include "client/pos/StarPattern.h"
@@ -38,11 +39,6 @@ using data::DataSetState;
 using data::Field;
 
 namespace {
-
-Currency money(const data::DataSet &ds, const char *name)
-{
-    return ds.fieldByName(QString::fromLatin1(name))->asCurrency();
-}
 
 bool isEditing(const data::DataSet &ds)
 {
@@ -239,7 +235,7 @@ void PosTicketRules::deleteTicket()
 bool PosTicketRules::paid() const
 {
     const data::DataSet &h = doc.db1;
-    return money(h, "Amount_Cash") + money(h, "Amount_Credit") > Currency();
+    return moneyOf(h, u"Amount_Cash") + moneyOf(h, u"Amount_Credit") > Currency();
 }
 
 bool PosTicketRules::deleteOnServer(stock::DocModel &)
@@ -337,15 +333,16 @@ void PosTicketRules::calcLine(stock::DocModel &)
     if (l.fieldByName(u"Item_id")->asString().trimmed().isEmpty())
         return;
     l.fieldByName(u"Order_id")->setAsInteger(doc.currentTransId());
-    const Currency price = money(l, "Price");
-    const Currency tax = money(l, "TaxAmount");
+    const Currency price = moneyOf(l, u"Price");
+    const Currency tax = moneyOf(l, u"TaxAmount");
     l.fieldByName(u"Rate")->setAsCurrency(price);
-    l.fieldByName(u"Added_Tax_Perc")->setAsCurrency(money(l, "TaxPercent"));
+    l.fieldByName(u"Added_Tax_Perc")->setAsCurrency(moneyOf(l, u"TaxPercent"));
     l.fieldByName(u"Added_Tax_amount")->setAsCurrency(tax);
     const int expiry = l.fieldByName(u"Exp_date")->asInteger();
     l.fieldByName(u"Exp_datestr")
         ->setAsString(expiry < 1 ? QString() : u'-' + shared::DateIntToStrDMY(expiry));
-    l.fieldByName(u"Gross")->setAsCurrency((price + tax - money(l, "Disc_a")) * money(l, "Qty"));
+    l.fieldByName(u"Gross")->setAsCurrency((price + tax - moneyOf(l, u"Disc_a"))
+                                           * moneyOf(l, u"Qty"));
 }
 
 void PosTicketRules::lineShown(stock::DocModel &)
@@ -427,15 +424,15 @@ bool PosTicketRules::rejected() const
 
 bool PosTicketRules::notPaidShown() const
 {
-    return doc.hasHeader() && money(doc.db1, "Amount_Cash").isZero()
-           && money(doc.db1, "Amount_Credit").isZero() && doc.hasLines();
+    return doc.hasHeader() && moneyOf(doc.db1, u"Amount_Cash").isZero()
+           && moneyOf(doc.db1, u"Amount_Credit").isZero() && doc.hasLines();
 }
 
 bool PosTicketRules::returnShown() const
 {
     return doc.hasHeader()
-           && !(money(doc.db1, "Amount_Cash").isZero()
-                && money(doc.db1, "Amount_Credit").isZero());
+           && !(moneyOf(doc.db1, u"Amount_Cash").isZero()
+                && moneyOf(doc.db1, u"Amount_Credit").isZero());
 }
 
 bool PosTicketRules::lineToolbarEnabled() const
@@ -540,11 +537,11 @@ void PosTicketRules::headerEditing(stock::DocModel &)
     if (!doc.pNewRecord)
         clientui::RequireEditRight(doc.type().screenKey);
     const data::DataSet &l = doc.db2;
-    if (l.isActive() && !l.isEmpty() && money(l, "Qty_in") > Currency())
+    if (l.isActive() && !l.isEmpty() && moneyOf(l, u"Qty_in") > Currency())
         n47::RaiseError(msg(PosMsg::ReturnedLine));
     const data::DataSet &h = doc.db1;
-    const Currency paid = money(h, "Amount_Cash") + money(h, "Amount_Credit");
-    if (paid > Currency() && paid == money(h, "Net_cost"))
+    const Currency paid = moneyOf(h, u"Amount_Cash") + moneyOf(h, u"Amount_Credit");
+    if (paid > Currency() && paid == moneyOf(h, u"Net_cost"))
         n47::RaiseError(msg(PosMsg::PaidOrReturned));
     // A re-save of a ticket a return points to would set its cash voucher to the lowered
     // amount and pay the refund out twice: it is asked of the server, not of the list.
@@ -568,8 +565,9 @@ void PosTicketRules::beforeHeaderPost(stock::DocModel &)
         h.fieldByName(u"Order_time")->setAsInteger(nowHhmm());
     }
     // Without items there is nothing to discount (an amount up to 1 passes).
-    if (money(h, "Items_cost") <= Currency()
-        && (money(h, "Disc_b") > Currency() || money(h, "Disc_a") > Currency::fromUnits(1))) {
+    if (moneyOf(h, u"Items_cost") <= Currency()
+        && (moneyOf(h, u"Disc_b") > Currency()
+            || moneyOf(h, u"Disc_a") > Currency::fromUnits(1))) {
         Busy = true;
         const auto done = qScopeGuard([this] { Busy = false; });
         h.fieldByName(u"Net_cost")->setAsCurrency(Currency());
@@ -597,10 +595,11 @@ void PosTicketRules::postHeader(stock::DocModel &model)
     data::DataSet &h = doc.db1;
     Busy = true;
     const auto done = qScopeGuard([this] { Busy = false; });
-    if (money(h, "Extra_cost") < Currency())
+    if (moneyOf(h, u"Extra_cost") < Currency())
         h.fieldByName(u"Extra_cost")->setAsCurrency(Currency());
     // VAT on the discounted items and the extra cost, at the ticket's own rate; no rounding.
-    const Currency base = money(h, "Items_cost") - money(h, "Disc_a") + money(h, "Extra_cost");
+    const Currency base =
+        moneyOf(h, u"Items_cost") - moneyOf(h, u"Disc_a") + moneyOf(h, u"Extra_cost");
     const Currency tax = base * Currency::fromDouble(h.fieldByName(u"TaxPercent")->asFloat())
                          / Currency::fromUnits(100);
     h.fieldByName(u"TaxAmount")->setAsCurrency(tax);
@@ -633,11 +632,12 @@ void PosTicketRules::calcHeader(data::DataSet &h)
         return;
     m_calcBusy = true;
     const auto done = qScopeGuard([this] { m_calcBusy = false; });
-    const Currency gross = money(h, "Items_cost") + money(h, "Extra_cost") - money(h, "Disc_a");
+    const Currency gross =
+        moneyOf(h, u"Items_cost") + moneyOf(h, u"Extra_cost") - moneyOf(h, u"Disc_a");
     h.fieldByName(u"Gross2")->setAsCurrency(gross);
     h.fieldByName(u"Remainder")
-        ->setAsCurrency(gross + money(h, "TaxAmount") - money(h, "Amount_Cash")
-                        - money(h, "Amount_Credit") - money(h, "AmountRejected"));
+        ->setAsCurrency(gross + moneyOf(h, u"TaxAmount") - moneyOf(h, u"Amount_Cash")
+                        - moneyOf(h, u"Amount_Credit") - moneyOf(h, u"AmountRejected"));
     if (touch())
         calcTouchHeader(h);
 }
@@ -650,11 +650,12 @@ void PosTicketRules::calcTouchHeader(data::DataSet &h)
     h.fieldByName(u"Bill_date")->setValue(h.fieldByName(u"Trans_date")->value());
     h.fieldByName(u"Bill_time")->setAsInteger(nowHhmm());
     h.fieldByName(u"UserName")->setAsString(access::CurrentUser().User_name);
-    h.fieldByName(u"Total_cost")->setAsCurrency(money(h, "Net_cost"));
-    h.fieldByName(u"Dues")->setAsCurrency(money(h, "Remainder"));
-    h.fieldByName(u"Credits")->setAsCurrency(money(h, "Amount_Cash") + money(h, "Amount_Credit"));
-    h.fieldByName(u"Added_Tax_Perc")->setAsCurrency(money(h, "TaxPercent"));
-    h.fieldByName(u"Added_Tax_amount")->setAsCurrency(money(h, "TaxAmount"));
+    h.fieldByName(u"Total_cost")->setAsCurrency(moneyOf(h, u"Net_cost"));
+    h.fieldByName(u"Dues")->setAsCurrency(moneyOf(h, u"Remainder"));
+    h.fieldByName(u"Credits")
+        ->setAsCurrency(moneyOf(h, u"Amount_Cash") + moneyOf(h, u"Amount_Credit"));
+    h.fieldByName(u"Added_Tax_Perc")->setAsCurrency(moneyOf(h, u"TaxPercent"));
+    h.fieldByName(u"Added_Tax_amount")->setAsCurrency(moneyOf(h, u"TaxAmount"));
     const int cust = shared::VarAsInt(h.fieldByName(u"Cust_id")->value());
     h.fieldByName(u"CustNameA")->setAsString(customerName(cust, true));
     h.fieldByName(u"CustNameE")->setAsString(customerName(cust, false));
@@ -685,7 +686,7 @@ void PosTicketRules::applyCouponDiscount()
         return;
     Currency amount;
     double percent = 0;
-    if (!dataaccess::CustClassDiscount(qMax(cust, 0), amount, percent, money(h, "Items_cost"),
+    if (!dataaccess::CustClassDiscount(qMax(cust, 0), amount, percent, moneyOf(h, u"Items_cost"),
                                        Currency(), coupon, doc.currentTransId()))
         return;
     // The header's discount rule keeps the other half of the pair in step.
@@ -712,21 +713,22 @@ void PosTicketRules::recalcInvoiceTotals()
     const bool hasCoupon = h.fieldByName(u"couponNo")->asString().trimmed().toInt() > 0;
     const bool hasCustomer = shared::VarAsInt(h.fieldByName(u"Cust_id")->value()) > 0;
     // The server's totals stand for a walk-in ticket whose net due is not below 0.
-    if (!hasCoupon && !hasCustomer && money(h, "Net_cost") >= Currency())
+    if (!hasCoupon && !hasCustomer && moneyOf(h, u"Net_cost") >= Currency())
         return;
-    const Currency discA = money(h, "Disc_a");
+    const Currency discA = moneyOf(h, u"Disc_a");
     Busy2 = true;
     const auto done = qScopeGuard([this] { Busy2 = false; });
     h.edit();
     applyCouponDiscount();
-    const Currency net = money(h, "Items_cost") + money(h, "Extra_cost") - money(h, "Disc_a");
+    const Currency net =
+        moneyOf(h, u"Items_cost") + moneyOf(h, u"Extra_cost") - moneyOf(h, u"Disc_a");
     if (net < Currency()) {
         Busy = true;
         const auto calm = qScopeGuard([this] { Busy = false; });
         for (const char *zero : {"Net_cost", "Disc_a", "Disc_b"})
             h.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
     }
-    if (money(h, "Disc_a") == discA && net >= Currency()) {
+    if (moneyOf(h, u"Disc_a") == discA && net >= Currency()) {
         h.cancel();
         return;
     }
@@ -747,7 +749,7 @@ bool PosTicketRules::addItemToTicket(const QString &code)
         // With no line open, the line of this item takes one more.
         if (!l.isEmpty() && l.locate(QStringLiteral("Item_id"), code)) {
             l.edit();
-            l.fieldByName(u"Qty")->setAsCurrency(money(l, "Qty") + Currency::fromUnits(1));
+            l.fieldByName(u"Qty")->setAsCurrency(moneyOf(l, u"Qty") + Currency::fromUnits(1));
             try {
                 l.post();
             } catch (const std::exception &) {
@@ -855,16 +857,16 @@ void PosTicketRules::discountChanged(bool amountChanged)
     if (Busy)
         return;
     data::DataSet &h = doc.db1;
-    const Currency items = money(h, "Items_cost");
+    const Currency items = moneyOf(h, u"Items_cost");
     if (items <= Currency())
         return;
     Busy = true;
     const auto done = qScopeGuard([this] { Busy = false; });
     const Currency hundred = Currency::fromUnits(100);
     if (amountChanged)
-        h.fieldByName(u"Disc_b")->setAsCurrency(money(h, "Disc_a") * hundred / items);
+        h.fieldByName(u"Disc_b")->setAsCurrency(moneyOf(h, u"Disc_a") * hundred / items);
     else
-        h.fieldByName(u"Disc_a")->setAsCurrency(items * money(h, "Disc_b") / hundred);
+        h.fieldByName(u"Disc_a")->setAsCurrency(items * moneyOf(h, u"Disc_b") / hundred);
 }
 
 } // namespace norvane::pos
