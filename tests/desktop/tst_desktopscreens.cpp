@@ -336,7 +336,6 @@ private slots:
     }
 
 private:
-    // The server program started headless on a home whose ini files it reads.
     // A department and an asset class: without them the employees and the additional
     // information screens refuse to open, and whether an earlier case's screen had made one
     // would decide whether they are looked at.
@@ -348,6 +347,7 @@ private:
                               " VALUES (1, 'أثاث', 'Furniture')"));
     }
 
+    // The server program started headless on a home whose ini files it reads.
     struct Backend {
         void start(const test::TestHome &home, const QString &iniTail)
         {
