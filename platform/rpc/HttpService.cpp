@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <deque>
 #include <optional>
+#include <utility>
 
 #include <netdb.h>
 #include <netinet/in.h>
@@ -490,6 +491,16 @@ void HttpService::stop()
         sessions.swap(m_sessions);
     }
     sessions.clear(); // each ends its worker thread
+    // Those whose last call still ran end as their workers let go of them.
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            destroyLeft(lock);
+            if (m_alive == 0)
+                break;
+            m_wake.wait(lock);
+        }
+    }
     m_server.reset();
     m_port = 0;
 }
@@ -708,6 +719,7 @@ void HttpService::reap()
         m_wake.wait_for(lock, period);
         if (m_stopping)
             break;
+        destroyLeft(lock);
         const auto now = Clock::now();
         std::vector<std::shared_ptr<HttpSession>> expired, idleTransactions;
         for (auto it = m_sessions.begin(); it != m_sessions.end();) {
@@ -747,10 +759,12 @@ std::shared_ptr<HttpSession> HttpService::acquire(std::string_view id)
 
 std::shared_ptr<HttpSession> HttpService::create(const QString &address)
 {
-    auto s = std::make_shared<HttpSession>(*this, m_core, ServerCore::newSessionId());
+    std::shared_ptr<HttpSession> s(new HttpSession(*this, m_core, ServerCore::newSessionId()),
+                                   [this](HttpSession *session) { dispose(session); });
     s->busy = 1;
     {
         std::lock_guard lock(m_mutex);
+        ++m_alive;
         if (m_stopping)
             return nullptr;
         m_sessions.emplace(s->key(), s);
@@ -774,6 +788,39 @@ void HttpService::release(const std::shared_ptr<HttpSession> &session)
     std::lock_guard lock(m_mutex);
     --session->busy;
     session->lastUsed = Clock::now();
+}
+
+void HttpService::dispose(HttpSession *session)
+{
+    // A session ends on its worker thread and joins it. A call of the session (or of another)
+    // that lets go of the session last runs on a worker, which cannot wait for itself, nor for
+    // another worker that may be waiting for it.
+    if (t_worker) {
+        std::lock_guard lock(m_mutex);
+        m_left.push_back(session);
+        m_wake.notify_all();
+        return;
+    }
+    destroy(session);
+}
+
+void HttpService::destroy(HttpSession *session)
+{
+    delete session;
+    std::lock_guard lock(m_mutex);
+    if (--m_alive == 0)
+        m_wake.notify_all(); // stop() waits for the last
+}
+
+void HttpService::destroyLeft(std::unique_lock<std::mutex> &lock)
+{
+    while (!m_left.empty()) {
+        const std::vector<HttpSession *> left = std::exchange(m_left, {});
+        lock.unlock();
+        for (HttpSession *session : left)
+            destroy(session);
+        lock.lock();
+    }
 }
 
 namespace {

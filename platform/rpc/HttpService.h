@@ -70,6 +70,12 @@ private:
     std::shared_ptr<HttpSession> acquire(std::string_view id);
     std::shared_ptr<HttpSession> create(const QString &address);
     void release(const std::shared_ptr<HttpSession> &session);
+    // The deleter of a session: ends it here, or, on a session's worker thread (which must not
+    // wait for a worker), leaves it to the reaper.
+    void dispose(HttpSession *session);
+    void destroy(HttpSession *session);
+    // Ends the sessions left to the reaper; called and returns with m_mutex held.
+    void destroyLeft(std::unique_lock<std::mutex> &lock);
     void reap();
     void acceptLoop();
     void work();
@@ -105,6 +111,9 @@ private:
     using Sessions =
         std::unordered_map<std::string, std::shared_ptr<HttpSession>, IdHash, std::equal_to<>>;
     Sessions m_sessions;
+    // Sessions not yet destroyed, and those left to the reaper to end (guarded by m_mutex).
+    int m_alive = 0;
+    std::vector<HttpSession *> m_left;
     // Connections with a request waiting for a worker, and every open one.
     std::mutex m_connMutex;
     std::condition_variable m_connWake;

@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSemaphore>
 #include <QThread>
 
 #include <atomic>
@@ -20,6 +21,9 @@ public:
     explicit TProbe(rpc::Session &s) : ServerObject(s), serial(++created) {}
     static inline std::atomic<qint64> created{0};
     static inline std::atomic<qint32> slowCalls{0};
+    // A call of "Hold" signals `held` when it has begun and returns once `released` lets it go
+    // (false when nothing does for a minute).
+    static inline QSemaphore held{0}, released{0};
     const qint64 serial;
 };
 
@@ -29,13 +33,18 @@ inline void registerProbe(rpc::Registry &registry)
     registry.addClass<TProbe>(QStringLiteral("TProbe"))
         .method("Instance", [](TProbe &self) { return self.serial; })
         .method("Echo", [](TProbe &, const Value &v) { return v; })
-        // The thread the call runs on.
         // Counts its calls after waiting `ms` milliseconds.
         .method("Slow",
                 [](TProbe &, qint32 ms) {
                     QThread::msleep(ulong(ms));
                     return qint32(++TProbe::slowCalls);
                 })
+        .method("Hold",
+                [](TProbe &) {
+                    TProbe::held.release();
+                    return TProbe::released.tryAcquire(1, 60000);
+                })
+        // The thread the call runs on.
         .method("Thread",
                 [](TProbe &) { return QString::number(quintptr(QThread::currentThreadId())); })
         .method("Fail", [](TProbe &, const QString &message) -> bool { throw Error(message); })
@@ -94,6 +103,10 @@ inline void registerProbe(rpc::Registry &registry)
             if (ok)
                 self.session().bindUser(1, 0x0F);
             return ok;
+        })
+        .method("Logout", [](TUserSecurity &self) {
+            self.session().logout();
+            return true;
         });
 }
 

@@ -11,7 +11,10 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <functional>
+#include <optional>
 #include <thread>
+#include <vector>
 
 namespace rpc_test {
 
@@ -40,6 +43,19 @@ private:
                 return true;
         }
         return false;
+    }
+
+    // The threads of this process (the server's included).
+    static int threadCount()
+    {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("Threads:"))
+                return line.mid(8).trimmed().toInt();
+        }
+        return -1;
     }
 
     void transports()
@@ -186,6 +202,117 @@ private slots:
         QCOMPARE(client.call("TMethodAdmin", "GetVersion").at(0).toString(),
                  QLatin1String(norvane::core::ProgramVersion));
         QVERIFY(client.sessionId() != id);
+    }
+
+    // A session dropped while one of its calls runs on the session's own thread: expiring as the
+    // call ends, by the 21st login of its user, or logged out from another connection and then
+    // dropped for a newcomer. Every time the call is answered, the thread ends and the server
+    // answers a new client.
+    void httpSessionDroppedDuringItsCall_data()
+    {
+        QTest::addColumn<QString>("drop");
+        QTest::newRow("expiry") << "expiry";
+        QTest::newRow("21st login of the user") << "login";
+        QTest::newRow("logout from another connection") << "logout";
+    }
+    void httpSessionDroppedDuringItsCall()
+    {
+        QFETCH(QString, drop);
+        rpc::ServerOptions options;
+        if (drop == QLatin1String("expiry"))
+            options.httpSessionTimeout = std::chrono::milliseconds(0);
+        if (drop == QLatin1String("logout"))
+            options.maxAnonymousPerAddress = 1; // a newcomer drops the logged-out session
+        RpcServer server(options);
+        const quint16 port = server.container.server().httpPort();
+        const auto newClient = [port] {
+            auto client = std::make_unique<HttpClient>(QStringLiteral("127.0.0.1"), port);
+            client->setCallTimeout(std::chrono::seconds(20)); // a call waiting for ever fails
+            return client;
+        };
+        const auto loggedIn = [&] {
+            auto client = newClient();
+            RpcServer::login(*client);
+            return client;
+        };
+        const auto answersNewClient = [&] {
+            return newClient()->call("TMethodAdmin", "GetVersion").at(0).toString()
+                   == QLatin1String(norvane::core::ProgramVersion);
+        };
+        // The call runs on the session's thread while the session is dropped.
+        const auto held = [&](HttpClient &client, const std::function<void()> &dropping) {
+            std::optional<bool> answer;
+            std::thread call([&] {
+                try {
+                    answer = client.call("TProbe", "Hold").at(0).toBool();
+                } catch (const Error &) {
+                }
+            });
+            const bool began = TProbe::held.tryAcquire(1, 20000);
+            bool dropped = false;
+            try {
+                if (began)
+                    dropping();
+                dropped = began;
+            } catch (const Error &) {
+            }
+            TProbe::released.release();
+            call.join();
+            return dropped && answer == true;
+        };
+
+        // For the 21st login: the user's 19 other sessions, all less idle than the held one.
+        std::vector<std::unique_ptr<HttpClient>> others;
+        if (drop == QLatin1String("login")) {
+            for (int i = 1; i < options.maxSessionsPerUser; ++i)
+                others.push_back(loggedIn());
+        }
+        // Each logged-in session has a thread; an expiring one only for a moment.
+        const int threads = threadCount() + (drop == QLatin1String("expiry") ? 0 : 1);
+        std::unique_ptr<HttpClient> session = loggedIn();
+        QVERIFY(answersNewClient());
+        for (int round = 0; round < 100; ++round) {
+            if (drop == QLatin1String("expiry")) {
+                // Expired at the reaper's next look once the call has ended, or before it began.
+                try {
+                    session->call("TProbe", "Slow", {qint32(1)});
+                } catch (const RemoteError &e) {
+                    QCOMPARE(e.message(), QStringLiteral("Session expired or unknown"));
+                }
+                session = loggedIn();
+            } else if (drop == QLatin1String("login")) {
+                std::unique_ptr<HttpClient> newcomer;
+                QVERIFY(held(*session, [&] {
+                    for (const auto &other : others)
+                        other->call("TMethodAdmin", "GetVersion");
+                    newcomer = loggedIn();
+                }));
+                QCOMPARE(remoteError([&] { session->call("TMethodAdmin", "GetVersion"); }),
+                         QStringLiteral("Session expired or unknown"));
+                session = std::move(newcomer);
+            } else {
+                std::optional<bool> loggedOut;
+                std::thread logout;
+                const bool answered = held(*session, [&] {
+                    logout = std::thread([&] {
+                        auto other = newClient();
+                        other->setSessionId(session->sessionId());
+                        try {
+                            loggedOut = other->call("TUserSecurity", "Logout").at(0).toBool();
+                        } catch (const Error &) {
+                        }
+                    });
+                });
+                if (logout.joinable())
+                    logout.join();
+                QVERIFY(answered);
+                QCOMPARE(loggedOut, std::optional<bool>(true));
+                QVERIFY(answersNewClient()); // drops the logged-out session
+                session = loggedIn();
+            }
+            QVERIFY(answersNewClient());
+            QTRY_COMPARE(threadCount(), threads);
+        }
     }
 
     // A kept-alive connection the server has ended after its keep-alive time: the next call goes
