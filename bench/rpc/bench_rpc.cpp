@@ -4,6 +4,7 @@
 // - over HTTP on a kept-alive connection, next to a raw exchange of the same sizes through the
 //   same HTTP library (its server and client, kept alive, no delay);
 // - with 50 clients over HTTP against 50 over TCP.
+// Every client logs in as a user of its own.
 // Run pinned to two cores (taskset -c 0,1); each figure is the best of several rounds.
 #include "platform/rpc/Client.h"
 #include "platform/rpc/Server.h"
@@ -11,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -45,6 +47,8 @@ public:
 };
 
 const QString payload = QStringLiteral("0123456789abcdef0123456789abcdef");
+// The most clients of a run; each logs in as a user of its own.
+constexpr int many = 50;
 constexpr int totalCalls = 40000;
 constexpr int httpCalls = 10000;
 constexpr int rounds = 5;
@@ -179,6 +183,12 @@ double rawCallsPerSecond(quint16 port, size_t size, int clients)
     return totalCalls / (timer.nsecsElapsed() / 1e9);
 }
 
+// The user client `index` logs in as.
+QString userName(int index)
+{
+    return QStringLiteral("bench%1").arg(index + 1, 2, 10, QLatin1Char('0'));
+}
+
 double rpcCallsPerSecond(Transport transport, quint16 port, int clients, int calls)
 {
     std::vector<std::thread> threads;
@@ -187,19 +197,26 @@ double rpcCallsPerSecond(Transport transport, quint16 port, int clients, int cal
     QElapsedTimer timer;
     timer.start();
     for (int t = 0; t < clients; ++t) {
-        threads.emplace_back([&, port] {
+        threads.emplace_back([&, port, t] {
             pthread_setname_np(pthread_self(), "bench-client"); // apart from the server's
             const qint64 cpu = cpuNanos(CLOCK_THREAD_CPUTIME_ID);
             const auto counted =
                 qScopeGuard([&] { split.clientNanos += cpuNanos(CLOCK_THREAD_CPUTIME_ID) - cpu; });
             try {
                 const QString host = QStringLiteral("127.0.0.1");
+                // A call that hangs fails the run instead of holding it.
                 std::unique_ptr<Client> client;
-                if (transport == Transport::Tcp)
-                    client = std::make_unique<TcpClient>(host, port, std::chrono::seconds(5));
-                else
-                    client = std::make_unique<HttpClient>(host, port);
-                client->call("TBench", "Login_User", {});
+                if (transport == Transport::Tcp) {
+                    auto tcp = std::make_unique<TcpClient>(host, port, std::chrono::seconds(5));
+                    tcp->setCallTimeout(std::chrono::seconds(60));
+                    client = std::move(tcp);
+                } else {
+                    auto http = std::make_unique<HttpClient>(host, port);
+                    http->setCallTimeout(std::chrono::seconds(60));
+                    client = std::move(http);
+                }
+                if (!client->call("TBench", "Login_User", {userName(t)}).at(0).toBool())
+                    throw Error(QStringLiteral("login refused"));
                 for (int i = 0; i < calls / clients; ++i) {
                     if (client->call("TBench", "Echo", {payload}).at(0).toString().size()
                         != payload.size())
@@ -311,12 +328,18 @@ int main(int argc, char *argv[])
     const auto runs = [&](const char *part) {
         return only.isEmpty() || only == QLatin1String(part);
     };
+    // One user per client, so that no user's ceiling of sessions drops a client's session.
+    QHash<QString, int> users;
+    for (int i = 0; i < many; ++i)
+        users.insert(userName(i), i + 1);
     Registry registry;
     registry.addClass<TBench>(QStringLiteral("TBench"))
         .method("Login_User",
-                [](TBench &self) {
-                    self.session().bindUser(1, 0);
-                    return true;
+                [&users](TBench &self, const QString &user) {
+                    const int id = users.value(user);
+                    if (id > 0)
+                        self.session().bindUser(id, 0);
+                    return id > 0;
                 })
         .method("Echo", [](TBench &, const QString &text) { return text; });
     ServerOptions options;
@@ -381,7 +404,6 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    constexpr int many = 50;
     // What the HTTP library itself does with as many clients, with our service's pool size.
     RawHttpServer rawPooled(answer, options.httpWorkers);
     // One side only, for a profiler or a count of system calls.

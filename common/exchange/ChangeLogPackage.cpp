@@ -55,7 +55,7 @@ QString StockLogPackageXml(const StockLogPackage &package, QString &error)
     return logXml(StockLogRoot, package.Store_Id, "P_ID", package.rows, error);
 }
 
-bool ParseItemLogPackage(const QString &xml, ItemLogPackage &package, QString &error)
+bool ParseItemLogPackage(const PackageText &xml, ItemLogPackage &package, QString &error)
 {
     const auto element = [&](int depth, const QString &name, PackageAttributes &a) {
         if (depth == 0)
@@ -67,7 +67,7 @@ bool ParseItemLogPackage(const QString &xml, ItemLogPackage &package, QString &e
     return ReadPackage(xml, ItemLogRoot, package, element, error);
 }
 
-bool ParseStockLogPackage(const QString &xml, StockLogPackage &package, QString &error)
+bool ParseStockLogPackage(const PackageText &xml, StockLogPackage &package, QString &error)
 {
     const auto element = [&](int depth, const QString &name, PackageAttributes &a) {
         if (depth == 0) {

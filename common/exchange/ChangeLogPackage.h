@@ -2,6 +2,7 @@
 // The change-log packages: the item change log ("Item_Log_Changes_Export") and one store's stock
 // change log ("Item_Stock_Log_Changes_Export", naming the store in "Store_Id"), one "R" per log
 // row with its position and the statement that repeats the change, carried unchanged.
+#include "common/exchange/PackageText.h"
 #include <QList>
 #include <QString>
 
@@ -30,7 +31,7 @@ QString ItemLogPackageXml(const ItemLogPackage &package, QString &error);
 QString StockLogPackageXml(const StockLogPackage &package, QString &error);
 
 // Read a change-log package. False with error on any fault (PackageReader.h).
-bool ParseItemLogPackage(const QString &xml, ItemLogPackage &package, QString &error);
-bool ParseStockLogPackage(const QString &xml, StockLogPackage &package, QString &error);
+bool ParseItemLogPackage(const PackageText &xml, ItemLogPackage &package, QString &error);
+bool ParseStockLogPackage(const PackageText &xml, StockLogPackage &package, QString &error);
 
 } // namespace norvane::exchange

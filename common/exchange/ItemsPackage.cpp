@@ -219,7 +219,7 @@ QString ItemsPackageXml(const ItemsPackage &p, QString &error)
     return w.result(error);
 }
 
-bool ParseItemsPackage(const QString &xml, ItemsPackage &package, QString &error)
+bool ParseItemsPackage(const PackageText &xml, ItemsPackage &package, QString &error)
 {
     package = {};
     TableRead current;

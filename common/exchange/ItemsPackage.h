@@ -7,6 +7,7 @@
 //   ItemsPackage p;
 //   QString error;
 //   if (!ParseItemsPackage(xml, p, error)) ...   // error names the element and attribute
+#include "common/exchange/PackageText.h"
 #include "platform/core/Currency.h"
 
 #include <QList>
@@ -107,6 +108,6 @@ QString ItemsPackageXml(const ItemsPackage &package, QString &error);
 // Reads an item master package. False with error on any fault (PackageReader.h), on an "RN"
 // that is not a count and on a table holding fewer rows than its "RN". An empty group or parent
 // group reads as 0, an empty country as none.
-bool ParseItemsPackage(const QString &xml, ItemsPackage &package, QString &error);
+bool ParseItemsPackage(const PackageText &xml, ItemsPackage &package, QString &error);
 
 } // namespace norvane::exchange

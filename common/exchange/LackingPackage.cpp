@@ -41,7 +41,7 @@ QString LackingPackageXml(const LackingPackage &package, QString &error)
     return w.result(error);
 }
 
-bool ParseLackingPackage(const QString &xml, LackingPackage &package, QString &error)
+bool ParseLackingPackage(const PackageText &xml, LackingPackage &package, QString &error)
 {
     bool requestSeen = false;
     QString top; // the child of the root being read

@@ -2,6 +2,7 @@
 // The lacking request package: a "LackingRequest" root whose first child "ItemLacking" names the
 // request (user, store, type, number, date), followed by one "R" per line as further children of
 // the root. Rows found inside "ItemLacking" are not lines of the request.
+#include "common/exchange/PackageText.h"
 #include "platform/core/Currency.h"
 
 #include <QList>
@@ -38,6 +39,6 @@ QString LackingPackageXml(const LackingPackage &package, QString &error);
 
 // Reads a lacking request package. False with error on any fault (PackageReader.h) and when
 // "ItemLacking" is missing or given twice.
-bool ParseLackingPackage(const QString &xml, LackingPackage &package, QString &error);
+bool ParseLackingPackage(const PackageText &xml, LackingPackage &package, QString &error);
 
 } // namespace norvane::exchange

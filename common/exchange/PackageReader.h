@@ -1,8 +1,10 @@
 #pragma once
-// The checked reading every package kind shares. A document is walked once, element by element;
-// DTDs, entity references, text content and elements the kind does not know are refused, and
-// every attribute value is checked against its form before the kind keeps it. Nothing is
-// returned from a document that fails anywhere.
+// The checked reading every package kind shares. A document is walked once, element by element,
+// as a stream: a package file's entry is unpacked piece by piece, and no value, name or text
+// longer than a package can hold reaches the XML reader, so the memory a document costs stays
+// small whatever it holds. DTDs, entity references, text content and elements the kind does not
+// know are refused, and every attribute value is checked against its form before the kind keeps
+// it. Nothing is returned from a document that fails anywhere.
 //
 //   QString error;
 //   bool ok = ReadPackageDocument(xml, u"Stores", [&](int depth, const QString &name,
@@ -10,6 +12,7 @@
 //       if (depth == 1 && name == u"R") { rows << readStore(a); return PackageElement::Take; }
 //       return PackageElement::Refuse;
 //   }, error);
+#include "common/exchange/PackageText.h"
 #include "platform/core/Currency.h"
 
 #include <QString>
@@ -25,6 +28,13 @@ inline constexpr QStringView PackageRowName = u"R";
 
 // The longest item code a package may carry.
 inline constexpr int MaxItemCodeLength = 254;
+
+// The most bytes an attribute value may take as written, escapes included: the longest field a
+// package carries is a change-log statement of a few thousand characters. A text between
+// elements, a comment or a processing instruction is held to the same; a name to
+// MaxPackageNameBytes.
+inline constexpr qint64 MaxPackageValueBytes = 64 * 1024;
+inline constexpr qint64 MaxPackageNameBytes = 1024;
 
 // The attributes of one element, found by name in any order; a missing one reads as empty.
 // Each reading checks the value's form; the first bad value is kept as the error, naming the
@@ -70,14 +80,15 @@ using PackageElementReader =
     std::function<PackageElement(int depth, const QString &name, PackageAttributes &attributes)>;
 
 // Walks a document whose root must be `root`. False with error when the text is not
-// well-formed, holds a DTD, an entity reference or text content, has another root, or an element
-// is refused or carries a bad value.
-bool ReadPackageDocument(const QString &xml, QStringView root, const PackageElementReader &element,
-                         QString &error);
+// well-formed, holds a DTD, an entity reference or text content, has another root, holds a value
+// or name beyond the caps above, or an element is refused or carries a bad value; or when a
+// package file cannot be read.
+bool ReadPackageDocument(const PackageText &xml, QStringView root,
+                         const PackageElementReader &element, QString &error);
 
 // ReadPackageDocument into a package record that starts empty and is left empty on failure.
 template <typename Package>
-bool ReadPackage(const QString &xml, QStringView root, Package &package,
+bool ReadPackage(const PackageText &xml, QStringView root, Package &package,
                  const PackageElementReader &element, QString &error)
 {
     package = {};

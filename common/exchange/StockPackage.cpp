@@ -34,7 +34,7 @@ QString StockPackageXml(const StockPackage &package, QString &error)
     return w.result(error);
 }
 
-bool ParseStockPackage(const QString &xml, StockPackage &package, QString &error)
+bool ParseStockPackage(const PackageText &xml, StockPackage &package, QString &error)
 {
     const auto element = [&](int depth, const QString &name, PackageAttributes &a) {
         if (depth == 0) {

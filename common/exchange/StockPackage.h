@@ -1,6 +1,7 @@
 #pragma once
 // The stock snapshot package: an "Items_stock" root naming its store in "Store_Id", with one
 // "R" per stock row of that store.
+#include "common/exchange/PackageText.h"
 #include "platform/core/Currency.h"
 
 #include <QList>
@@ -32,6 +33,6 @@ struct StockPackage {
 QString StockPackageXml(const StockPackage &package, QString &error);
 
 // Reads a stock snapshot package. False with error on any fault (PackageReader.h).
-bool ParseStockPackage(const QString &xml, StockPackage &package, QString &error);
+bool ParseStockPackage(const PackageText &xml, StockPackage &package, QString &error);
 
 } // namespace norvane::exchange

@@ -34,7 +34,7 @@ QString StoresPackageXml(const StoresPackage &package, QString &error)
     return w.result(error);
 }
 
-bool ParseStoresPackage(const QString &xml, StoresPackage &package, QString &error)
+bool ParseStoresPackage(const PackageText &xml, StoresPackage &package, QString &error)
 {
     const auto element = [&](int depth, const QString &name, PackageAttributes &a) {
         if (depth == 0)

@@ -1,5 +1,6 @@
 #pragma once
 // The stores package: a "Stores" root with one "R" per store, its flags "-1" or "0".
+#include "common/exchange/PackageText.h"
 #include <QList>
 #include <QString>
 
@@ -27,6 +28,6 @@ struct StoresPackage {
 QString StoresPackageXml(const StoresPackage &package, QString &error);
 
 // Reads a stores package. False with error on any fault (PackageReader.h).
-bool ParseStoresPackage(const QString &xml, StoresPackage &package, QString &error);
+bool ParseStoresPackage(const PackageText &xml, StoresPackage &package, QString &error);
 
 } // namespace norvane::exchange

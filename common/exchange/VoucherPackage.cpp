@@ -78,7 +78,7 @@ QString VoucherPackageXml(const VoucherPackage &package, QString &error)
     return w.result(error);
 }
 
-bool ParseVoucherPackage(const QString &xml, VoucherPackage &package, QString &error)
+bool ParseVoucherPackage(const PackageText &xml, VoucherPackage &package, QString &error)
 {
     const auto element = [&](int depth, const QString &name, PackageAttributes &a) {
         if (depth == 0)

@@ -7,6 +7,7 @@
 //   VoucherPackage p;
 //   QString error;
 //   if (!ParseVoucherPackage(xml, p, error)) ...   // error names the element and attribute
+#include "common/exchange/PackageText.h"
 #include "platform/core/Currency.h"
 
 #include <QList>
@@ -49,6 +50,6 @@ QString VoucherPackageXml(const VoucherPackage &package, QString &error);
 
 // Reads a voucher package. False with error on any fault (PackageReader.h) and on a unit
 // quantity of 0 or less or a source store that is not positive.
-bool ParseVoucherPackage(const QString &xml, VoucherPackage &package, QString &error);
+bool ParseVoucherPackage(const PackageText &xml, VoucherPackage &package, QString &error);
 
 } // namespace norvane::exchange

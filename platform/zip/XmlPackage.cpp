@@ -15,14 +15,23 @@ bool fail(QString *error, const QString &text)
     return false;
 }
 
-// The first entry of an open archive, whatever its name.
-bool readFirstEntry(ZipReader &reader, QByteArray &xml, qint64 maxSize, QString *error)
+// The name of the first entry of an open archive, when it is at most maxSize bytes.
+bool firstEntry(ZipReader &reader, qint64 maxSize, QString &first, QString *error)
 {
     if (reader.entries().isEmpty())
         return fail(error, QStringLiteral("The package holds no entry."));
-    const QString first = reader.entries().first();
+    first = reader.entries().first();
     if (reader.size(first) > maxSize)
         return fail(error, QStringLiteral("The package's entry is too large."));
+    return true;
+}
+
+// The first entry of an open archive, whatever its name.
+bool readFirstEntry(ZipReader &reader, QByteArray &xml, qint64 maxSize, QString *error)
+{
+    QString first;
+    if (!firstEntry(reader, maxSize, first, error))
+        return false;
     if (!reader.read(first, xml, maxSize)) {
         xml.clear();
         return fail(error, reader.error());
@@ -64,6 +73,18 @@ bool ReadXmlPackage(const QString &zipFile, QByteArray &xml, qint64 maxSize, QSt
     if (!reader.open(zipFile))
         return fail(error, reader.error());
     return readFirstEntry(reader, xml, maxSize, error);
+}
+
+bool ReadXmlPackagePieces(const QString &zipFile, qint64 maxSize,
+                          const std::function<bool(const char *, qint64)> &piece, QString *error)
+{
+    ZipReader reader;
+    if (!reader.open(zipFile))
+        return fail(error, reader.error());
+    QString first;
+    if (!firstEntry(reader, maxSize, first, error))
+        return false;
+    return reader.readPieces(first, maxSize, piece) || fail(error, reader.error());
 }
 
 bool WriteXmlPackageBytes(const QString &entryName, const QByteArray &xml, QByteArray &archive,

@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace norvane::archive {
 
 // The largest entry a reader takes into memory.
@@ -25,6 +27,13 @@ bool WriteXmlPackage(const QString &zipFile, const QString &entryName, const QBy
 // maxSize. The file itself is never changed.
 bool ReadXmlPackage(const QString &zipFile, QByteArray &xml, qint64 maxSize,
                     QString *error = nullptr);
+
+// ReadXmlPackage in pieces: the entry's bytes go to `piece` as they are unpacked, so that the
+// entry is never whole in memory. False (see error) as ReadXmlPackage, or when `piece` answered
+// false (error is left empty then).
+bool ReadXmlPackagePieces(const QString &zipFile, qint64 maxSize,
+                          const std::function<bool(const char *data, qint64 size)> &piece,
+                          QString *error = nullptr);
 
 // The archive WriteXmlPackage would write, as bytes.
 bool WriteXmlPackageBytes(const QString &entryName, const QByteArray &xml, QByteArray &archive,

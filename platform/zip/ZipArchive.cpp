@@ -345,6 +345,49 @@ bool ZipReader::read(const QString &name, QByteArray &data, qint64 maxSize)
     return true;
 }
 
+bool ZipReader::readPieces(const QString &name, qint64 maxSize,
+                           const std::function<bool(const char *, qint64)> &piece)
+{
+    const qint64 index = indexOf(name);
+    const qint64 total = size(name);
+    if (index < 0 || total < 0 || total > maxSize) {
+        m_error = QStringLiteral("Missing or oversized entry: ") + name;
+        return false;
+    }
+    zip_file_t *f = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
+    if (!f) {
+        m_error = archiveError(m_zip);
+        return false;
+    }
+    constexpr qint64 pieceBytes = 64 * 1024;
+    char buffer[pieceBytes];
+    qint64 read = 0;
+    bool ok = true;
+    for (;;) {
+        const zip_int64_t got = zip_fread(f, buffer, zip_uint64_t(pieceBytes));
+        if (got < 0) {
+            m_error = QStringLiteral("Cannot read entry: ") + name;
+            ok = false;
+            break;
+        }
+        if (got == 0)
+            break;
+        read += got;
+        if (read > maxSize) {
+            m_error = QStringLiteral("Missing or oversized entry: ") + name;
+            ok = false;
+            break;
+        }
+        if (!piece(buffer, got)) {
+            m_error.clear();
+            ok = false;
+            break;
+        }
+    }
+    zip_fclose(f);
+    return ok;
+}
+
 bool ZipReader::extract(const QString &name, const QString &destFile)
 {
     const qint64 index = indexOf(name);

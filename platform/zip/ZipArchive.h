@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 struct zip;
@@ -47,6 +48,11 @@ public:
     qint64 size(const QString &name) const;
     // The whole entry, when it is at most maxSize bytes; false otherwise.
     bool read(const QString &name, QByteArray &data, qint64 maxSize);
+    // The entry in pieces as it is unpacked, each handed to `piece`, which stops the reading by
+    // answering false. False (see error()) when the entry is missing, states or holds more than
+    // maxSize bytes, cannot be read, or `piece` stopped it.
+    bool readPieces(const QString &name, qint64 maxSize,
+                    const std::function<bool(const char *data, qint64 size)> &piece);
     // Writes the entry into destFile (created or truncated); false on any failure.
     bool extract(const QString &name, const QString &destFile);
 

@@ -11,6 +11,10 @@
 #include <QScopeGuard>
 #include <QRegularExpression>
 
+#include <functional>
+#include <semaphore>
+#include <utility>
+
 namespace norvane::exchange {
 
 using services::openConnectionOf;
@@ -107,8 +111,14 @@ rpc::Stream download(TMethodAdmin &self, DownloadLines lines, qint16 store, qint
     return rpc::Stream(bytes);
 }
 
-// The steps of every upload: store the package, read its XML, import it and log the outcome.
-// A package that cannot be stored or read is a failure whatever the operation.
+// At most this many uploads read and import their packages at once; the others wait their turn.
+constexpr std::ptrdiff_t ConcurrentImports = 2;
+std::counting_semaphore<ConcurrentImports> importSlots(ConcurrentImports);
+
+// The steps of every upload: store the package, import it and log the outcome. The package is
+// read as a stream while no transaction is open (on SQLite the write lock comes with it); the
+// import then writes its rows and the log row of its success in one transaction. A package that
+// cannot be stored or read is a failure whatever the operation.
 template <class Import>
 bool upload(TMethodAdmin &self, DownloadLines lines, qint16 store, qint16 code,
             const rpc::Callback &callBack, const rpc::Stream &data, Import &&importXml)
@@ -124,38 +134,50 @@ bool upload(TMethodAdmin &self, DownloadLines lines, qint16 store, qint16 code,
     QString copyError;
     const bool copied = services::CopyStreamToFile(data, package, callBack, &copyError);
     TImportVoucher imp(ado, self.session().clientIsArabic());
-    QString xml;
-    if (copied)
-        xml = imp.CompressedFileToConvertXmlStr(package);
-    bool ok = false;
-    if (xml.isEmpty()) {
-        self.ErrorMsg = copied ? imp.ErrorMsg : copyError;
-        if (self.ErrorMsg.isEmpty())
-            self.ErrorMsg = self.session().text(QStringLiteral("تعذرت قراءة الحزمة المرسلة"),
-                                                QStringLiteral("The package cannot be read"));
+    bool ok = false, logged = false;
+    if (!copied) {
+        self.ErrorMsg = copyError;
     } else {
+        imp.OnImported = [&] {
+            writeOperationLog(self, *conn, store, code, true);
+            logged = true;
+        };
+        importSlots.acquire();
+        const auto slot = qScopeGuard([] { importSlots.release(); });
         QString error;
-        if (!services::attempt(*conn, error, QLatin1String(lines.first).trimmed(),
-                               [&] { ok = importXml(imp, xml); })) {
+        if (!services::attempt(*conn, error, QLatin1String(lines.first).trimmed(), [&] {
+                ok = importXml(imp, PackageText::ofPackageFile(package));
+            })) {
             imp.ErrorMsg = error;
             ok = false;
         }
         if (!ok)
             self.ErrorMsg = imp.ErrorMsg;
     }
+    if (!ok && self.ErrorMsg.isEmpty())
+        self.ErrorMsg = self.session().text(QStringLiteral("تعذرت قراءة الحزمة المرسلة"),
+                                            QStringLiteral("The package cannot be read"));
     if (!ok)
         server::WriteLogLine(QLatin1String(lines.first).trimmed() + QStringLiteral(": ")
                              + self.ErrorMsg);
-    writeOperationLog(self, *conn, store, code, ok);
+    if (!ok || !logged)
+        writeOperationLog(self, *conn, store, code, ok);
     server::WriteLogLine(QLatin1String(lines.last));
     return ok;
 }
 
 // The vouchers of an expiry or transfer upload: a success needs at least one voucher number.
-bool importVouchers(TImportVoucher &imp, const QString &xml)
+bool importVouchers(TImportVoucher &imp, const PackageText &xml)
 {
     QString ids;
-    return imp.ItemTransfer_Import_Rec(xml, ids, QStringLiteral("12")) && !ids.isEmpty();
+    // Without a voucher the upload fails, so its log row of success is not written.
+    const std::function<void()> imported = std::exchange(imp.OnImported, [&] {
+        if (!ids.isEmpty() && imported)
+            imported();
+    });
+    const bool ok = imp.ItemTransfer_Import_Rec(xml, ids, QStringLiteral("12")) && !ids.isEmpty();
+    imp.OnImported = imported;
+    return ok;
 }
 
 // A direct import: the importer's answer, true for an empty text; an exception is a failure.
@@ -230,7 +252,7 @@ bool Upload_ItemLacking_Request(TMethodAdmin &self, const QString &, qint16 Stor
 {
     return upload(self, {"Upload_ItemLacking_Request Begin ", "Upload_ItemLacking_Request End "},
                   StoreId, OpItemLacking, pCallBack, pFileData,
-                  [](TImportVoucher &imp, const QString &xml) {
+                  [](TImportVoucher &imp, const PackageText &xml) {
                       return imp.ItemLacking_Import_Rec(xml, 1);
                   });
 }
@@ -254,7 +276,7 @@ bool UploadAllItemStock(TMethodAdmin &self, const QString &, qint16 StoreId,
 {
     return upload(self, {"UploadAllItemStock Start", "UploadAllItemStock End "}, StoreId,
                   OpAllItemStock, pCallBack, pFileData,
-                  [](TImportVoucher &imp, const QString &xml) {
+                  [](TImportVoucher &imp, const PackageText &xml) {
                       return imp.ItemsStock_Import_Rec_gen(xml);
                   });
 }
@@ -264,7 +286,7 @@ bool UploadItemStockChanges(TMethodAdmin &self, const QString &, qint16 StoreId,
 {
     return upload(self, {"UploadItemStockChanges Start", "UploadItemStockChanges End "}, StoreId,
                   OpItemStockChanges, pCallBack, pFileData,
-                  [](TImportVoucher &imp, const QString &xml) {
+                  [](TImportVoucher &imp, const PackageText &xml) {
                       return imp.Items_Stock_Log_Changes_Import(xml);
                   });
 }
@@ -349,18 +371,19 @@ bool PostTrans(TMethodAdmin &self, const QString &TableName, const QString &Cri)
 void registerBranchExchange(rpc::Registry &registry)
 {
     using services::Call;
-    // Every method but the kernel update writes: its log row, its import or its posting.
+    // Every method but the kernel update writes: its log row, its import or its posting. The
+    // uploads open their transaction themselves, once their packages have been read.
     registry.bind<TMethodAdmin>(QStringLiteral("TMethodAdmin"))
         .method("Download_Kernal_Update", Call<&Download_Kernal_Update>{})
         .method("DownloadStoresData", Call<&DownloadStoresData>{}, rpc::Writes)
         .method("Download_Items_Data", Call<&Download_Items_Data>{}, rpc::Writes)
         .method("Download_Items_data_Update", Call<&Download_Items_data_Update>{}, rpc::Writes)
         .method("Download_TransferedItems", Call<&Download_TransferedItems>{}, rpc::Writes)
-        .method("Upload_ItemLacking_Request", Call<&Upload_ItemLacking_Request>{}, rpc::Writes)
-        .method("Upload_ExpiryVouchers", Call<&Upload_ExpiryVouchers>{}, rpc::Writes)
-        .method("Upload_TransferVouchers", Call<&Upload_TransferVouchers>{}, rpc::Writes)
-        .method("UploadAllItemStock", Call<&UploadAllItemStock>{}, rpc::Writes)
-        .method("UploadItemStockChanges", Call<&UploadItemStockChanges>{}, rpc::Writes)
+        .method("Upload_ItemLacking_Request", Call<&Upload_ItemLacking_Request>{})
+        .method("Upload_ExpiryVouchers", Call<&Upload_ExpiryVouchers>{})
+        .method("Upload_TransferVouchers", Call<&Upload_TransferVouchers>{})
+        .method("UploadAllItemStock", Call<&UploadAllItemStock>{})
+        .method("UploadItemStockChanges", Call<&UploadItemStockChanges>{})
         .method("ItemTransfer_Import_Rec", Call<&ItemTransfer_Import_Rec>{}, rpc::Writes)
         .method("Stores_Data_Update", Call<&Stores_Data_Update>{}, rpc::Writes)
         .method("Item_Log_Changes_Import", Call<&Item_Log_Changes_Import>{}, rpc::Writes)

@@ -112,44 +112,44 @@ QString TImportVoucher::CompressedBlobToConvertXmlStr(const QByteArray &blob)
     return QString::fromUtf8(xml);
 }
 
-bool TImportVoucher::Item_Log_Changes_Import(const QString &XmlStr)
+bool TImportVoucher::Item_Log_Changes_Import(const PackageText &XmlStr)
 {
     return callOr(&ExchangeRoutines::Item_Log_Changes_Import, "Item_Log_Changes_Import", false,
                   *this, XmlStr);
 }
 
-bool TImportVoucher::ItemLacking_Import_Rec(const QString &XmlStr, qint16 CurUser_ID)
+bool TImportVoucher::ItemLacking_Import_Rec(const PackageText &XmlStr, qint16 CurUser_ID)
 {
     return callOr(&ExchangeRoutines::ItemLacking_Import_Rec, "ItemLacking_Import_Rec", false,
                   *this, XmlStr, CurUser_ID);
 }
 
-bool TImportVoucher::Items_Data_Import_All(const QString &XmlStr, ImportProgress &progress)
+bool TImportVoucher::Items_Data_Import_All(const PackageText &XmlStr, ImportProgress &progress)
 {
     return callOr(&ExchangeRoutines::Items_Data_Import_All, "Items_Data_Import_All", false, *this,
                   XmlStr, progress);
 }
 
-bool TImportVoucher::Items_Stock_Log_Changes_Import(const QString &XmlStr)
+bool TImportVoucher::Items_Stock_Log_Changes_Import(const PackageText &XmlStr)
 {
     return callOr(&ExchangeRoutines::Items_Stock_Log_Changes_Import,
                   "Items_Stock_Log_Changes_Import", false, *this, XmlStr);
 }
 
-bool TImportVoucher::ItemsStock_Import_Rec_gen(const QString &XmlStr)
+bool TImportVoucher::ItemsStock_Import_Rec_gen(const PackageText &XmlStr)
 {
     return callOr(&ExchangeRoutines::ItemsStock_Import_Rec_gen, "ItemsStock_Import_Rec_gen", false,
                   *this, XmlStr);
 }
 
-bool TImportVoucher::ItemTransfer_Import_Rec(const QString &XmlStr, QString &IdList,
+bool TImportVoucher::ItemTransfer_Import_Rec(const PackageText &XmlStr, QString &IdList,
                                              const QString &Trans_type)
 {
     return callOr(&ExchangeRoutines::ItemTransfer_Import_Rec, "ItemTransfer_Import_Rec", false,
                   *this, XmlStr, IdList, Trans_type);
 }
 
-bool TImportVoucher::Stores_Data_Update(const QString &XmlStr)
+bool TImportVoucher::Stores_Data_Update(const PackageText &XmlStr)
 {
     return callOr(&ExchangeRoutines::Stores_Data_Update, "Stores_Data_Update", false, *this,
                   XmlStr);

@@ -10,6 +10,7 @@
 //   const QString xml = exp.Stores_Export_Rec_gen();     // empty + exp.ErrorMsg on failure
 //
 // Every routine works on the connection it is given: the calling session's own.
+#include "common/exchange/PackageText.h"
 #include "library/generations/data/adoconn/Tk47AdoConnection.h"
 #include "server/services/exchange/ImportProgress.h"
 
@@ -77,14 +78,18 @@ public:
     QString CompressedFileToConvertXmlStr(const QString &ZipFileName);
     // The same for a package held in memory (a blob field's bytes).
     QString CompressedBlobToConvertXmlStr(const QByteArray &blob);
-    bool Item_Log_Changes_Import(const QString &XmlStr);
-    bool ItemLacking_Import_Rec(const QString &XmlStr, qint16 CurUser_ID);
-    bool Items_Data_Import_All(const QString &XmlStr, ImportProgress &progress);
-    bool Items_Stock_Log_Changes_Import(const QString &XmlStr);
-    bool ItemsStock_Import_Rec_gen(const QString &XmlStr);
-    bool ItemTransfer_Import_Rec(const QString &XmlStr, QString &IdList,
+    bool Item_Log_Changes_Import(const PackageText &XmlStr);
+    bool ItemLacking_Import_Rec(const PackageText &XmlStr, qint16 CurUser_ID);
+    bool Items_Data_Import_All(const PackageText &XmlStr, ImportProgress &progress);
+    bool Items_Stock_Log_Changes_Import(const PackageText &XmlStr);
+    bool ItemsStock_Import_Rec_gen(const PackageText &XmlStr);
+    bool ItemTransfer_Import_Rec(const PackageText &XmlStr, QString &IdList,
                                  const QString &Trans_type);
-    bool Stores_Data_Update(const QString &XmlStr);
+    bool Stores_Data_Update(const PackageText &XmlStr);
+
+    // Runs in an import's transaction once its rows are written, so that what it writes (an
+    // upload's log row) stands or falls with them.
+    std::function<void()> OnImported;
 };
 
 // The providers' routines; an empty member keeps (or puts back) the "not available yet" entry.
@@ -97,14 +102,14 @@ struct ExchangeRoutines {
     std::function<QString(TExpVoucher &)> Stores_Export_Rec_gen;
 
     std::function<QString(TImportVoucher &, const QString &)> CompressedFileToConvertXmlStr;
-    std::function<bool(TImportVoucher &, const QString &)> Item_Log_Changes_Import;
-    std::function<bool(TImportVoucher &, const QString &, qint16)> ItemLacking_Import_Rec;
-    std::function<bool(TImportVoucher &, const QString &, ImportProgress &)> Items_Data_Import_All;
-    std::function<bool(TImportVoucher &, const QString &)> Items_Stock_Log_Changes_Import;
-    std::function<bool(TImportVoucher &, const QString &)> ItemsStock_Import_Rec_gen;
-    std::function<bool(TImportVoucher &, const QString &, QString &, const QString &)>
+    std::function<bool(TImportVoucher &, const PackageText &)> Item_Log_Changes_Import;
+    std::function<bool(TImportVoucher &, const PackageText &, qint16)> ItemLacking_Import_Rec;
+    std::function<bool(TImportVoucher &, const PackageText &, ImportProgress &)> Items_Data_Import_All;
+    std::function<bool(TImportVoucher &, const PackageText &)> Items_Stock_Log_Changes_Import;
+    std::function<bool(TImportVoucher &, const PackageText &)> ItemsStock_Import_Rec_gen;
+    std::function<bool(TImportVoucher &, const PackageText &, QString &, const QString &)>
         ItemTransfer_Import_Rec;
-    std::function<bool(TImportVoucher &, const QString &)> Stores_Data_Update;
+    std::function<bool(TImportVoucher &, const PackageText &)> Stores_Data_Update;
 };
 
 // Replaces the whole set of routines (sessions already running pick it up at their next call).

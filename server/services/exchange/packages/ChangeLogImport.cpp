@@ -20,7 +20,7 @@ void runStatements(PackageImportRun &run, const QList<PackageLogRow> &rows)
 
 } // namespace
 
-bool ImportStockLogChanges(TImportVoucher &imp, const QString &XmlStr)
+bool ImportStockLogChanges(TImportVoucher &imp, const PackageText &XmlStr)
 {
     PackageImportRun run(imp, QStringLiteral("Items_Stock_Log_Changes_Import ("),
                          QStringLiteral(")Error:"));
@@ -30,7 +30,7 @@ bool ImportStockLogChanges(TImportVoucher &imp, const QString &XmlStr)
         [&] { runStatements(run, package.rows); });
 }
 
-bool ImportItemLogChanges(TImportVoucher &imp, const QString &XmlStr)
+bool ImportItemLogChanges(TImportVoucher &imp, const PackageText &XmlStr)
 {
     PackageImportRun run(imp, QStringLiteral("Item_Log_Changes_Import ("),
                          QStringLiteral(")Error:"));

@@ -10,12 +10,18 @@ namespace norvane::exchange {
 namespace {
 
 // The received item master is kept whole beside the server's other files.
-void keepReceivedText(const QString &xml)
+void keepReceivedText(const PackageText &xml)
 {
     QSaveFile file(n47::ProgPath() + QStringLiteral("norvane-server.XML"));
-    if (!file.open(QIODevice::WriteOnly) || file.write(xml.toUtf8()) < 0 || !file.commit())
+    QString error;
+    const bool kept =
+        file.open(QIODevice::WriteOnly)
+        && xml.read([&](QByteArrayView piece) { return file.write(piece.data(), piece.size()) >= 0; },
+                    error)
+        && file.commit();
+    if (!kept)
         throw db::Error(QStringLiteral("The item master text cannot be kept: ")
-                        + file.errorString());
+                        + (error.isEmpty() ? file.errorString() : error));
 }
 
 QString flag(bool value)
@@ -228,7 +234,7 @@ void writeItemsPackage(PackageImportRun &run, ImportProgress &progress, const It
 
 } // namespace
 
-bool ImportItemsData(TImportVoucher &imp, const QString &XmlStr, ImportProgress &progress)
+bool ImportItemsData(TImportVoucher &imp, const PackageText &XmlStr, ImportProgress &progress)
 {
     PackageImportRun run(imp, QStringLiteral("Import All Items ()("), QStringLiteral(")Error:"));
     ItemsPackage package;

@@ -4,7 +4,7 @@
 
 namespace norvane::exchange {
 
-bool ImportItemLacking(TImportVoucher &imp, const QString &XmlStr, qint16)
+bool ImportItemLacking(TImportVoucher &imp, const PackageText &XmlStr, qint16)
 {
     PackageImportRun run(imp, QStringLiteral("ItemLacking_Import Error ("), QStringLiteral("):"));
     LackingPackage p;

@@ -24,14 +24,14 @@ PackageImportRun::PackageImportRun(TImportVoucher &imp, QString logPrefix, QStri
     : m_imp(imp), m_prefix(std::move(logPrefix)), m_suffix(std::move(logSuffix))
 {}
 
-bool PackageImportRun::run(const QString &xml, const std::function<bool(QString &)> &read,
+bool PackageImportRun::run(const PackageText &xml, const std::function<bool(QString &)> &read,
                            const std::function<void()> &apply)
 {
     m_imp.ErrorMsg.clear();
     if (xml.isEmpty())
         return true;
     QString error;
-    if (aboveCap(xml))
+    if (aboveCap(xml.text()))
         error = QStringLiteral("The package is larger than %1 bytes.")
                     .arg(archive::MaxPackageEntrySize);
     else if (!read(error) && error.isEmpty())
@@ -46,6 +46,8 @@ bool PackageImportRun::run(const QString &xml, const std::function<bool(QString 
             const db::ServerAuthorityScope own(*m_conn);
             db::Transaction transaction(*m_conn);
             apply();
+            if (m_imp.OnImported)
+                m_imp.OnImported();
             transaction.commit();
         } catch (const std::exception &e) {
             error = QString::fromUtf8(e.what());

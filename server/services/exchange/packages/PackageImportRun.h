@@ -28,7 +28,7 @@ public:
 
     // True for an empty text, or when the document read whole and every statement ran. A text
     // above the package cap, or one `read` refuses, writes nothing.
-    bool run(const QString &xml, const std::function<bool(QString &error)> &read,
+    bool run(const PackageText &xml, const std::function<bool(QString &error)> &read,
              const std::function<void()> &apply);
 
     db::Connection &conn() { return *m_conn; }

@@ -7,7 +7,7 @@ namespace norvane::exchange {
 namespace {
 
 // A snapshot replaces the stock of one store: the root's, which every row must name.
-bool readSnapshot(const QString &xml, StockPackage &package, QString &error)
+bool readSnapshot(const PackageText &xml, StockPackage &package, QString &error)
 {
     if (!ParseStockPackage(xml, package, error))
         return false;
@@ -25,7 +25,7 @@ bool readSnapshot(const QString &xml, StockPackage &package, QString &error)
 
 } // namespace
 
-bool ImportStockSnapshot(TImportVoucher &imp, const QString &XmlStr)
+bool ImportStockSnapshot(TImportVoucher &imp, const PackageText &XmlStr)
 {
     PackageImportRun run(imp, QStringLiteral("ItemsStock_Import_Rec_gen ("),
                          QStringLiteral(") error :"));

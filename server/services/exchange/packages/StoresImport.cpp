@@ -4,7 +4,7 @@
 
 namespace norvane::exchange {
 
-bool ImportStores(TImportVoucher &imp, const QString &XmlStr)
+bool ImportStores(TImportVoucher &imp, const PackageText &XmlStr)
 {
     PackageImportRun run(imp, QStringLiteral("Stores_Data_Update ("), QStringLiteral(")Error:"));
     StoresPackage package;

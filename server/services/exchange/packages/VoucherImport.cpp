@@ -6,7 +6,7 @@
 
 namespace norvane::exchange {
 
-bool ImportItemTransfers(TImportVoucher &imp, const QString &XmlStr, QString &IdList,
+bool ImportItemTransfers(TImportVoucher &imp, const PackageText &XmlStr, QString &IdList,
                          const QString &Trans_type)
 {
     PackageImportRun run(imp, QStringLiteral("ItemTransfer_Import_Rec("),
