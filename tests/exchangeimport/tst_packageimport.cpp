@@ -22,7 +22,11 @@
 #include <QFile>
 #include <QMutex>
 
+#include <optional>
 #include <thread>
+#include <vector>
+
+#include <malloc.h>
 
 namespace packageimport_test {
 
@@ -203,6 +207,50 @@ VoucherPackage transfers()
     p.vouchers = {{3, 1, 0, 20240114, QString(), 40, {a}},
                   {3, 1, 0, 20240114, QString(), 41, {b}}};
     return p;
+}
+
+// A stock snapshot whose one row's item code takes `bytes` bytes, zipped: the text is written to a
+// file in pieces and zipped from there, so that it is never whole in this process's memory.
+QByteArray hugeAttributePackage(const QString &folder, qint64 bytes)
+{
+    const QString xmlFile = folder + QStringLiteral("/huge.Xml");
+    const QString zipFile = folder + QStringLiteral("/huge.zip");
+    {
+        QFile xml(xmlFile);
+        if (!xml.open(QIODevice::WriteOnly))
+            return QByteArray();
+        xml.write("<Items_stock Store_Id=\"3\"><R Store_Id=\"3\" I=\"");
+        const QByteArray block(1 << 20, 'A');
+        for (qint64 left = bytes; left > 0; left -= block.size())
+            xml.write(block.constData(), std::min<qint64>(left, block.size()));
+        xml.write("\" B=\"0\" E=\"0\" QI=\"1\" QO=\"0\" QB=\"0\"/></Items_stock>");
+    }
+    archive::ZipWriter writer(zipFile);
+    if (!writer.addFile(QStringLiteral("b.Xml"), xmlFile, true) || !writer.commit())
+        return QByteArray();
+    QFile::remove(xmlFile);
+    QFile zip(zipFile);
+    return zip.open(QIODevice::ReadOnly) ? zip.readAll() : QByteArray();
+}
+
+// A figure of this process's memory from /proc/self/status, in kB ("VmRSS", "VmHWM").
+qint64 memoryKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field)) + 1).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+// Starts the peak of this process's memory afresh at what it holds now.
+bool resetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
 // Installs the recording progress sink for one case.
@@ -411,6 +459,104 @@ private slots:
             rowsOf(server.db.connection(), QStringLiteral("Trans_a"), QStringLiteral("Trans_ID"));
         QCOMPARE(numbers.size(), 5);
         QCOMPARE(QSet<QString>(numbers.begin(), numbers.end()).size(), 5);
+    }
+
+    // Eight uploads at once of a package of about 50 KB holding a 50 MB attribute: each is refused
+    // as its entry is read, none waits out another's write lock, nothing is written but the log
+    // rows, and the server's memory grows by less than 300 MB in all.
+    void hugeAttributeUploadsAtOnce()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        const QByteArray package =
+            hugeAttributePackage(server.db.home().path(), qint64(50) * 1024 * 1024);
+        QVERIFY(!package.isEmpty());
+        QVERIFY(package.size() < 100 * 1024);
+        db::Connection &conn = server.db.connection();
+        auto before = everyTable(conn);
+        before.remove(QStringLiteral("Operation_Log"));
+        constexpr int uploads = 8;
+        std::vector<std::unique_ptr<rpc::Client>> clients;
+        for (int i = 0; i < uploads; ++i)
+            clients.push_back(server.asAdmin());
+        std::vector<std::optional<bool>> results(uploads);
+        QStringList errors(uploads);
+        malloc_trim(0);
+        const qint64 held = memoryKb("VmRSS:");
+        QVERIFY(resetPeakMemory());
+        std::vector<std::thread> threads;
+        for (int i = 0; i < uploads; ++i) {
+            threads.emplace_back([&, i] {
+                rpc::Client &client = *clients.at(size_t(i));
+                try {
+                    results[size_t(i)] =
+                        client
+                            .call("TMethodAdmin", "UploadAllItemStock",
+                                  {QStringLiteral("branch"), qint16(3), Value(), 2,
+                                   Value::stream(package)})
+                            .last()
+                            .toBool();
+                    errors[i] = client.call("TMethodAdmin", "ErrorMessage").last().toString();
+                } catch (const rpc::Error &e) {
+                    errors[i] = e.message();
+                }
+            });
+        }
+        for (std::thread &t : threads)
+            t.join();
+        const qint64 grown = memoryKb("VmHWM:") - held;
+        qInfo("eight uploads at once: the peak memory grew by %lld kB", grown);
+        QVERIFY2(grown < 300 * 1024, qPrintable(QStringLiteral("grew by %1 kB").arg(grown)));
+        for (int i = 0; i < uploads; ++i) {
+            QCOMPARE(results.at(size_t(i)), std::optional<bool>(false));
+            QVERIFY2(errors.at(i).startsWith(QStringLiteral(
+                         "An attribute value longer than 65536 bytes is not accepted.")),
+                     qPrintable(errors.at(i)));
+        }
+        auto after = everyTable(conn);
+        after.remove(QStringLiteral("Operation_Log"));
+        QCOMPARE(after, before);
+        QCOMPARE(rowsOf(conn, QStringLiteral("Operation_Log"),
+                        QStringLiteral("Store_Id, Operation_Id, Operation_Status")),
+                 QStringList(uploads, QStringLiteral("3|7|0")));
+    }
+
+    // Eight sessions uploading vouchers at once: each upload succeeds, with numbers of its own.
+    void transferUploadsAtOnce()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        const QByteArray package = packageOf(written(VoucherPackageXml, transfers()));
+        constexpr int uploads = 8;
+        std::vector<std::unique_ptr<rpc::Client>> clients;
+        for (int i = 0; i < uploads; ++i)
+            clients.push_back(server.asAdmin());
+        QStringList errors(uploads);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < uploads; ++i) {
+            threads.emplace_back([&, i] {
+                rpc::Client &client = *clients.at(size_t(i));
+                try {
+                    if (!client
+                             .call("TMethodAdmin", "Upload_TransferVouchers",
+                                   {QStringLiteral("branch"), qint16(3), Value(), 2,
+                                    Value::stream(package)})
+                             .last()
+                             .toBool())
+                        errors[i] = client.call("TMethodAdmin", "ErrorMessage").last().toString();
+                } catch (const rpc::Error &e) {
+                    errors[i] = e.message();
+                }
+            });
+        }
+        for (std::thread &t : threads)
+            t.join();
+        QCOMPARE(errors, QStringList(uploads));
+        const QStringList numbers =
+            rowsOf(server.db.connection(), QStringLiteral("Trans_a"), QStringLiteral("Trans_ID"));
+        QCOMPARE(numbers.size(), 1 + 2 * uploads);
+        QCOMPARE(QSet<QString>(numbers.begin(), numbers.end()).size(), 1 + 2 * uploads);
+        QCOMPARE(rowsOf(server.db.connection(), QStringLiteral("Operation_Log"),
+                        QStringLiteral("Store_Id, Operation_Id, Operation_Status")),
+                 QStringList(uploads, QStringLiteral("3|2|1")));
     }
 
     void stores_data()
