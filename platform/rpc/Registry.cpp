@@ -29,7 +29,21 @@ void ClassInfo::add(MethodInfo method)
 
 void detail::badArgument(const QString &method, int position, const Error &e)
 {
-    throw Error(QStringLiteral("Parameter %1 of %2: %3").arg(position).arg(method, e.message()));
+    throw ArgumentError(method, position, e.message());
+}
+
+ArgumentError::ArgumentError(const QString &method, int position, const QString &reason)
+    : Error(QStringLiteral("Parameter %1 of %2: %3").arg(position).arg(method, reason)),
+      m_method(method), m_position(position), m_reason(reason)
+{}
+
+QString ArgumentError::named(const QString &name) const
+{
+    if (name.isEmpty())
+        return message();
+    return QStringLiteral("Parameter %1 (%2) of %3: %4")
+        .arg(m_position)
+        .arg(name, m_method, m_reason);
 }
 
 Registry::Registry() = default;

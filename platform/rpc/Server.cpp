@@ -202,8 +202,14 @@ QList<Value> ServerCore::run(Session &session, const ClassInfo &cls, const Metho
     QList<Value> results;
     {
         Session::CallScope scope(session, cls);
-        results = m.flags.writes ? session.runWriting([&] { return m.invoke(self, args); })
-                                 : m.invoke(self, args);
+        try {
+            results = m.flags.writes ? session.runWriting([&] { return m.invoke(self, args); })
+                                     : m.invoke(self, args);
+        } catch (const ArgumentError &e) {
+            if (!parameterNames)
+                throw;
+            throw Error(e.named(parameterNames(cls, m, e.position())));
+        }
     }
     if (!wasLoggedIn && session.isLoggedIn() && !limits.promote(&session)) {
         session.unbindUser();
@@ -237,6 +243,10 @@ void Server::setCredentialCheck(CredentialCheck check)
 void Server::setCallCheck(CallCheck check)
 {
     m_core->callCheck = std::move(check);
+}
+void Server::setParameterNames(ParameterNames names)
+{
+    m_core->parameterNames = std::move(names);
 }
 void Server::setBeginMethod(const QString &className, const QString &method)
 {

@@ -137,7 +137,7 @@ Currency Value::toCurrency() const
         return *c;
     }
     case Kind::String: {
-        const auto c = Currency::parse(std::get<QString>(m_data));
+        const auto c = Currency::parsePlain(std::get<QString>(m_data));
         if (!c)
             throw Error(QStringLiteral("\"%1\" is not an amount").arg(std::get<QString>(m_data)));
         return *c;

@@ -4,7 +4,6 @@
 #include "server/services/custody/CustodyStockSql.h"
 #include "server/services/stock/StockTexts.h"
 
-#include <QRegularExpression>
 
 namespace norvane::services::custodystock {
 
@@ -27,11 +26,11 @@ QString CustodyWork::balanceText(const QString &item, Currency balance)
 
 Currency holderNumber(TTCustody &self, const QString &text)
 {
-    static const QRegularExpression number(
-        QStringLiteral("^\\s*-?[0-9]{1,14}(\\.[0-9]{1,4})?\\s*$"));
-    if (!number.match(text).hasMatch())
+    // The amount syntax of every sent value, and a whole number.
+    const std::optional<Currency> number = Currency::parsePlain(text.trimmed());
+    if (!number || number->raw() % Currency::Scale != 0)
         throw rpc::Error(stock::notANumberText(self.session().clientIsArabic(), text));
-    return Currency::fromString(text.trimmed());
+    return *number;
 }
 
 CustodyHolder holderOf(TTCustody &self, const QString &store, const QString &firm,

@@ -35,4 +35,10 @@ void logFailedStatement(const QString &message, const QString &statement)
     }
 }
 
+void raiseAmountOutOfRange(const db::Error &e)
+{
+    if (db::isAmountOutOfRange(e))
+        throw rpc::Error(e.message());
+}
+
 } // namespace norvane::services

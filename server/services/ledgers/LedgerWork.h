@@ -49,6 +49,7 @@ T ledgerCall(TCashLedger &self, const QString &prefix, T neutral, F &&work)
     try {
         return work(*conn);
     } catch (const db::Error &e) {
+        raiseAmountOutOfRange(e);
         failedStatement(self, prefix, e);
         return neutral;
     }

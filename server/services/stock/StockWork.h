@@ -98,6 +98,7 @@ bool stockCall(TTStock &self, const QString &tag, F &&work)
         StockWork w(self);
         return work(w);
     } catch (const db::Error &e) {
+        raiseAmountOutOfRange(e);
         failedStatement(self, tag, e);
         return false;
     }
@@ -114,6 +115,7 @@ T stockLookup(Service &self, const QString &what, T neutral, F &&work)
     try {
         return work(*conn);
     } catch (const db::Error &e) {
+        raiseAmountOutOfRange(e);
         logFailedStatement(e.message(), what);
         return neutral;
     }
