@@ -1,5 +1,7 @@
 #include "common/remote/RecordList.h"
 
+#include "platform/core/AmountText.h"
+
 #include <QDate>
 #include <QLocale>
 
@@ -73,7 +75,7 @@ bool readMoney(const QJsonValue &v, Currency &out)
     // The amount syntax of every sent value: nothing that parsing would round or regroup.
     if (!v.isString())
         return false;
-    const std::optional<Currency> c = Currency::parsePlain(v.toString());
+    const std::optional<Currency> c = plainAmount(v.toString());
     if (!c)
         return false;
     out = *c;

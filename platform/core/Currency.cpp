@@ -135,28 +135,6 @@ std::optional<Currency> Currency::parse(QStringView text)
     return fromRaw(int64_t(negative ? -raw : raw));
 }
 
-std::optional<Currency> Currency::parsePlain(QStringView text)
-{
-    qsizetype i = !text.isEmpty() && text[0] == u'-' ? 1 : 0;
-    const auto digits = [&] {
-        const qsizetype from = i;
-        while (i < text.size() && text[i] >= u'0' && text[i] <= u'9')
-            ++i;
-        return i - from;
-    };
-    if (digits() == 0)
-        return std::nullopt;
-    if (i < text.size() && text[i] == u'.') {
-        ++i;
-        const qsizetype decimals = digits();
-        if (decimals < 1 || decimals > 4)
-            return std::nullopt;
-    }
-    if (i != text.size())
-        return std::nullopt;
-    return parse(text);
-}
-
 QString Currency::toString() const
 {
     QString s = toString(4);

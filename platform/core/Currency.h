@@ -46,11 +46,6 @@ public:
     static std::optional<Currency> parse(QStringView text);
     // Parse or zero.
     static Currency fromString(QStringView text) { return parse(text).value_or(Currency()); }
-    // The one syntax of an amount sent as text to the server: an optional leading minus,
-    // digits, then optionally a point and one to four decimals ("12", "-0.5", "3.1416").
-    // Anything else (blanks, group separators, a lone point, five decimals) and values out of
-    // range give nullopt.
-    static std::optional<Currency> parsePlain(QStringView text);
 
     constexpr int64_t raw() const { return m_raw; }
     double toDouble() const { return double(m_raw) / Scale; }

@@ -4,7 +4,6 @@
 #include "PgConnection.h"
 #include "SqliteConnection.h"
 #include "SqlText.h"
-#include "platform/core/TextLanguage.h"
 
 #include <QSysInfo>
 
@@ -16,20 +15,6 @@ namespace norvane::db {
 Error::Error(QString message, QByteArray sqlState)
     : m_message(std::move(message)), m_sqlState(std::move(sqlState)), m_utf8(m_message.toUtf8())
 {}
-
-void amountOutOfRange(const QString &stored)
-{
-    throw Error(core::threadLanguageIsArabic().value_or(false)
-                    ? QStringLiteral("المبلغ المخزن %1 خارج نطاق المبالغ").arg(stored)
-                    : QStringLiteral("The stored amount %1 is outside the amount range")
-                          .arg(stored),
-                QByteArray(AmountOutOfRangeState));
-}
-
-bool isAmountOutOfRange(const Error &e)
-{
-    return e.sqlState() == AmountOutOfRangeState;
-}
 
 int Result::indexOf(QStringView name) const
 {

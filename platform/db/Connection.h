@@ -58,14 +58,6 @@ private:
     QByteArray m_utf8;
 };
 
-// A stored amount (a money column's value or a sum) that Currency cannot hold: the read fails
-// rather than answer 0 or the nearest bound. `stored` is the value as the engine gave it. The
-// error carries SQLSTATE 22003 (numeric value out of range), as PostgreSQL's own overflow does.
-[[noreturn]] void amountOutOfRange(const QString &stored);
-inline constexpr char AmountOutOfRangeState[] = "22003";
-// Whether the error is an amount that left its range (ours or the engine's).
-bool isAmountOutOfRange(const Error &e);
-
 // How a column's values come back (see the table at the top of this file).
 enum class Type { Null, Integer, Money, Real, Text, Blob };
 

@@ -1,4 +1,5 @@
 #include "PgConnection.h"
+#include "AmountRange.h"
 
 #include "Dialect.h"
 #include "SqlText.h"

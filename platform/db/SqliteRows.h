@@ -6,6 +6,7 @@
 // expression) takes the kind of each stored value, and the first value that is not NULL names
 // the column's type (a REAL is money, rounded to four decimals).
 #include "platform/core/Currency.h"
+#include "platform/db/AmountRange.h"
 #include "platform/db/SqliteConnection.h"
 
 #include <QByteArrayView>

@@ -1,5 +1,8 @@
 #include "platform/rpc/Registry.h"
 
+#include "platform/rpc/ArgumentError.h"
+
+#include <atomic>
 #include <stdexcept>
 
 namespace norvane::rpc {
@@ -44,6 +47,23 @@ QString ArgumentError::named(const QString &name) const
     return QStringLiteral("Parameter %1 (%2) of %3: %4")
         .arg(m_position)
         .arg(name, m_method, m_reason);
+}
+
+namespace {
+
+std::atomic<ParameterNames> g_parameterNames{nullptr};
+
+} // namespace
+
+void setParameterNames(ParameterNames names)
+{
+    g_parameterNames.store(names);
+}
+
+QString parameterName(QStringView className, QStringView method, int position)
+{
+    const ParameterNames names = g_parameterNames.load();
+    return names ? names(className, method, position) : QString();
 }
 
 Registry::Registry() = default;

@@ -139,26 +139,6 @@ struct Param {
 // Wraps a conversion failure with the parameter's position and the method's name.
 [[noreturn]] void badArgument(const QString &method, int position, const Error &e);
 
-} // namespace detail
-
-// A sent value that its parameter cannot take: "Parameter <position> of <Class.Method>: <why>".
-// The server names the parameter in the answer when it knows the name.
-class ArgumentError : public Error
-{
-public:
-    ArgumentError(const QString &method, int position, const QString &reason);
-    // With the parameter's name: "Parameter <position> (<name>) of <Class.Method>: <why>".
-    QString named(const QString &name) const;
-    int position() const { return m_position; }
-
-private:
-    QString m_method;
-    int m_position;
-    QString m_reason;
-};
-
-namespace detail {
-
 template <class P>
 typename Param<P>::Storage load(const QList<Value> &in, int index, const QString &method)
 {

@@ -1,6 +1,7 @@
 #include "platform/rpc/Server.h"
 
 #include "platform/core/TextLanguage.h"
+#include "platform/rpc/ArgumentError.h"
 #include "platform/rpc/HttpService.h"
 #include "platform/rpc/ServerCore.h"
 #include "platform/rpc/TcpTransport.h"
@@ -206,9 +207,7 @@ QList<Value> ServerCore::run(Session &session, const ClassInfo &cls, const Metho
             results = m.flags.writes ? session.runWriting([&] { return m.invoke(self, args); })
                                      : m.invoke(self, args);
         } catch (const ArgumentError &e) {
-            if (!parameterNames)
-                throw;
-            throw Error(e.named(parameterNames(cls, m, e.position())));
+            throw Error(e.named(parameterName(cls.name, m.name, e.position())));
         }
     }
     if (!wasLoggedIn && session.isLoggedIn() && !limits.promote(&session)) {
@@ -243,10 +242,6 @@ void Server::setCredentialCheck(CredentialCheck check)
 void Server::setCallCheck(CallCheck check)
 {
     m_core->callCheck = std::move(check);
-}
-void Server::setParameterNames(ParameterNames names)
-{
-    m_core->parameterNames = std::move(names);
 }
 void Server::setBeginMethod(const QString &className, const QString &method)
 {

@@ -78,11 +78,6 @@ using CredentialCheck = std::function<std::optional<UserBinding>(Session &, cons
 using CallCheck = std::function<std::optional<QString>(Session &, const ClassInfo &,
                                                        const MethodInfo &, const QList<Value> &)>;
 
-// The name of a method's parameter by its position among the values a caller sends (from 1);
-// empty when unknown. A value its parameter cannot take is refused naming it.
-using ParameterNames =
-    std::function<QString(const ClassInfo &, const MethodInfo &, int position)>;
-
 class ServerCore;
 class TcpTransport;
 class HttpService;
@@ -99,7 +94,6 @@ public:
     void setDatabaseFactory(DatabaseFactory factory);
     void setCredentialCheck(CredentialCheck check);
     void setCallCheck(CallCheck check);
-    void setParameterNames(ParameterNames names);
     // The method (without parameters) that a call asking for a begin runs first, on the
     // session's instance of its class and under the call check as a call of its own.
     void setBeginMethod(const QString &className, const QString &method);

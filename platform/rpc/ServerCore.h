@@ -41,7 +41,6 @@ public:
     DatabaseFactory databaseFactory;
     CredentialCheck credentialCheck;
     CallCheck callCheck;
-    ParameterNames parameterNames;
     // The method that begins a session's transaction for a call that asks for it.
     QString beginClass, beginMethod;
     std::atomic<int> sessions{0};

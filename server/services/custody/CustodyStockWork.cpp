@@ -1,5 +1,6 @@
 #include "server/services/custody/CustodyStockWork.h"
 
+#include "platform/core/AmountText.h"
 #include "platform/rpc/Value.h"
 #include "server/services/custody/CustodyStockSql.h"
 #include "server/services/stock/StockTexts.h"
@@ -27,7 +28,7 @@ QString CustodyWork::balanceText(const QString &item, Currency balance)
 Currency holderNumber(TTCustody &self, const QString &text)
 {
     // The amount syntax of every sent value, and a whole number.
-    const std::optional<Currency> number = Currency::parsePlain(text.trimmed());
+    const std::optional<Currency> number = plainAmount(text.trimmed());
     if (!number || number->raw() % Currency::Scale != 0)
         throw rpc::Error(stock::notANumberText(self.session().clientIsArabic(), text));
     return *number;

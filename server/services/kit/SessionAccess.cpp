@@ -35,10 +35,4 @@ void logFailedStatement(const QString &message, const QString &statement)
     }
 }
 
-void raiseAmountOutOfRange(const db::Error &e)
-{
-    if (db::isAmountOutOfRange(e))
-        throw rpc::Error(e.message());
-}
-
 } // namespace norvane::services

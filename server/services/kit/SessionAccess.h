@@ -59,11 +59,6 @@ bool attempt(db::Connection &conn, QString &error, const QString &statement, F &
 
 void logFailedStatement(const QString &message, const QString &statement);
 
-// A method that answers a neutral value for a failed statement does not for an amount out of
-// its range (a stored value or a result past Currency's range): that fails the call with
-// rpc::Error, so that no one reads 0 or a bound for it. Other errors return.
-void raiseAmountOutOfRange(const db::Error &e);
-
 template <class F>
 bool attempt(db::Connection &conn, QString &error, const QString &statement, F &&work)
 {

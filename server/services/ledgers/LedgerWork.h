@@ -4,6 +4,7 @@
 // a point-of-sale criteria.
 #include "platform/core/Currency.h"
 #include "platform/db/Connection.h"
+#include "server/services/kit/AmountFaults.h"
 #include "server/services/kit/ServiceKit.h"
 #include "server/foundation/container/ServerClasses.h"
 #include "server/services/engines/PostingChecks.h"
