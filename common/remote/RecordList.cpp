@@ -1,8 +1,9 @@
 #include "common/remote/RecordList.h"
 
+#include "platform/core/AmountText.h"
+
 #include <QDate>
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -71,11 +72,10 @@ bool readWhole(const QJsonValue &v, qint64 min, qint64 max, qint64 &out)
 
 bool readMoney(const QJsonValue &v, Currency &out)
 {
-    // Exact: digits with at most four decimals, nothing that parsing would round or regroup.
-    static const QRegularExpression exact(QStringLiteral("^-?[0-9]{1,15}(\\.[0-9]{1,4})?$"));
-    if (!v.isString() || !exact.match(v.toString()).hasMatch())
+    // The amount syntax of every sent value: nothing that parsing would round or regroup.
+    if (!v.isString())
         return false;
-    const std::optional<Currency> c = Currency::parse(v.toString());
+    const std::optional<Currency> c = plainAmount(v.toString());
     if (!c)
         return false;
     out = *c;

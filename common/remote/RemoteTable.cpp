@@ -85,6 +85,19 @@ const RemoteMethod *FindRemoteMethod(QStringView className, QStringView method)
     return nullptr;
 }
 
+QString RemoteParameterName(QStringView className, QStringView method, int position)
+{
+    const RemoteMethod *m = FindRemoteMethod(className, method);
+    if (!m)
+        return {};
+    int sent = 0;
+    for (const RemoteParam &p : m->params) {
+        if (p.direction != rpc::Direction::Out && ++sent == position)
+            return p.name;
+    }
+    return {};
+}
+
 QString EncodeArgument(Encoding encoding, const QString &text)
 {
     switch (encoding) {

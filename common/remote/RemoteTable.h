@@ -37,6 +37,10 @@ const QList<RemoteMethod> &RemoteMethods();
 // The method of that class, names compared without regard to case; null when not in the table.
 const RemoteMethod *FindRemoteMethod(QStringView className, QStringView method);
 
+// The name of the parameter that takes the caller's `position`-th value (from 1: in and var
+// parameters in order); empty when the method or the position is not in the table.
+QString RemoteParameterName(QStringView className, QStringView method, int position);
+
 // A text as the argument's encoding sends it, and back.
 QString EncodeArgument(Encoding encoding, const QString &text);
 QString DecodeArgument(Encoding encoding, const QString &text);

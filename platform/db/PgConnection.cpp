@@ -1,4 +1,5 @@
 #include "PgConnection.h"
+#include "AmountRange.h"
 
 #include "Dialect.h"
 #include "SqlText.h"
@@ -468,8 +469,10 @@ Result PgConnection::query(const QString &sql, const QVariantList &params)
             case NumericOid:
                 if (const std::optional<Currency> money = moneyValue(s, len))
                     out.addMoney(*money);
+                else if (QByteArrayView(s, len) == "NaN")
+                    out.addNull();
                 else
-                    out.addNull(); // NaN
+                    amountOutOfRange(QString::fromLatin1(s, len));
                 break;
             case ByteaOid: {
                 size_t n = 0;

@@ -6,6 +6,7 @@
 // expression) takes the kind of each stored value, and the first value that is not NULL names
 // the column's type (a REAL is money, rounded to four decimals).
 #include "platform/core/Currency.h"
+#include "platform/db/AmountRange.h"
 #include "platform/db/SqliteConnection.h"
 
 #include <QByteArrayView>
@@ -19,21 +20,21 @@
 namespace norvane::db {
 
 // A stored amount as an amount. SQLite keeps whatever was written: a value no amount can hold
-// reads as the nearest bound (NaN as 0), so one odd row never stops a whole read.
+// fails the read (amountOutOfRange); NaN, which SQLite stores as NULL, reads as 0.
 inline Currency storedMoney(double value)
 {
     if (const std::optional<Currency> c = Currency::tryFromDouble(value))
         return *c;
     if (std::isnan(value))
         return Currency();
-    return Currency::fromRaw(value < 0 ? Currency::MinRaw : Currency::MaxRaw);
+    amountOutOfRange(QString::number(value, 'g', 17));
 }
 
 inline Currency storedMoney(qint64 units)
 {
     constexpr qint64 limit = Currency::MaxRaw / Currency::Scale;
     if (units > limit || units < -limit)
-        return Currency::fromRaw(units < 0 ? Currency::MinRaw : Currency::MaxRaw);
+        amountOutOfRange(QString::number(units));
     return Currency::fromUnits(units);
 }
 

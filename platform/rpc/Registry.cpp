@@ -1,5 +1,8 @@
 #include "platform/rpc/Registry.h"
 
+#include "platform/rpc/ArgumentError.h"
+
+#include <atomic>
 #include <stdexcept>
 
 namespace norvane::rpc {
@@ -29,7 +32,38 @@ void ClassInfo::add(MethodInfo method)
 
 void detail::badArgument(const QString &method, int position, const Error &e)
 {
-    throw Error(QStringLiteral("Parameter %1 of %2: %3").arg(position).arg(method, e.message()));
+    throw ArgumentError(method, position, e.message());
+}
+
+ArgumentError::ArgumentError(const QString &method, int position, const QString &reason)
+    : Error(QStringLiteral("Parameter %1 of %2: %3").arg(position).arg(method, reason)),
+      m_method(method), m_position(position), m_reason(reason)
+{}
+
+QString ArgumentError::named(const QString &name) const
+{
+    if (name.isEmpty())
+        return message();
+    return QStringLiteral("Parameter %1 (%2) of %3: %4")
+        .arg(m_position)
+        .arg(name, m_method, m_reason);
+}
+
+namespace {
+
+std::atomic<ParameterNames> g_parameterNames{nullptr};
+
+} // namespace
+
+void setParameterNames(ParameterNames names)
+{
+    g_parameterNames.store(names);
+}
+
+QString parameterName(QStringView className, QStringView method, int position)
+{
+    const ParameterNames names = g_parameterNames.load();
+    return names ? names(className, method, position) : QString();
 }
 
 Registry::Registry() = default;

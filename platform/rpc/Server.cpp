@@ -1,6 +1,7 @@
 #include "platform/rpc/Server.h"
 
 #include "platform/core/TextLanguage.h"
+#include "platform/rpc/ArgumentError.h"
 #include "platform/rpc/HttpService.h"
 #include "platform/rpc/ServerCore.h"
 #include "platform/rpc/TcpTransport.h"
@@ -202,8 +203,12 @@ QList<Value> ServerCore::run(Session &session, const ClassInfo &cls, const Metho
     QList<Value> results;
     {
         Session::CallScope scope(session, cls);
-        results = m.flags.writes ? session.runWriting([&] { return m.invoke(self, args); })
-                                 : m.invoke(self, args);
+        try {
+            results = m.flags.writes ? session.runWriting([&] { return m.invoke(self, args); })
+                                     : m.invoke(self, args);
+        } catch (const ArgumentError &e) {
+            throw Error(e.named(parameterName(cls.name, m.name, e.position())));
+        }
     }
     if (!wasLoggedIn && session.isLoggedIn() && !limits.promote(&session)) {
         session.unbindUser();

@@ -1,5 +1,7 @@
 #include "platform/rpc/Value.h"
 
+#include "platform/core/AmountText.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTimeZone>
@@ -137,7 +139,7 @@ Currency Value::toCurrency() const
         return *c;
     }
     case Kind::String: {
-        const auto c = Currency::parse(std::get<QString>(m_data));
+        const auto c = plainAmount(std::get<QString>(m_data));
         if (!c)
             throw Error(QStringLiteral("\"%1\" is not an amount").arg(std::get<QString>(m_data)));
         return *c;

@@ -611,6 +611,9 @@ private slots:
             row.arg(0).arg("CD-1").arg(0).arg(0).arg(1).arg(0))
                                  << kept;
         QTest::newRow("no rows") << root.arg(3).arg(QString()) << kept;
+        // The upload names store 3: a package of store 4 replaces nothing.
+        QTest::newRow("another store's package")
+            << root.arg(4).arg(row.arg(4).arg("CD-1").arg(0).arg(0).arg(1).arg(0)) << kept;
     }
     void stockSnapshot()
     {

@@ -8,6 +8,9 @@
 
 #include <QTest>
 
+// Calls as rows of a test table.
+Q_DECLARE_METATYPE(norvane::rpc::Value)
+
 namespace norvane::test {
 
 // Stores 1 to 3, which the postings of the tests use.

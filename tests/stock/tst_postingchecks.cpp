@@ -11,7 +11,6 @@
 
 #include <limits>
 
-Q_DECLARE_METATYPE(norvane::rpc::Value)
 
 namespace postingchecks_test {
 

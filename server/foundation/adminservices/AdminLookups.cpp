@@ -36,6 +36,8 @@ bool runScript(TMethodAdmin &self, const QString &script)
     n47::Tk47AdoConnection *conn = connectionOf(self);
     if (!conn)
         return false;
+    // The connection keeps its last failure: a success answers no error.
+    conn->ErrorMessage.clear();
     const bool ok = conn->Exec(script);
     self.ErrorMsg = conn->ErrorMessage;
     if (!ok)

@@ -1,5 +1,7 @@
 #include "server/foundation/container/ServerContainer.h"
 
+#include "common/remote/RemoteTable.h"
+#include "platform/rpc/ArgumentError.h"
 #include "common/settings/AppSettings.h"
 #include "server/foundation/container/CallRights.h"
 #include "server/foundation/settings/AdoSettingsStore.h"
@@ -23,6 +25,8 @@ TServerContainer::TServerContainer(rpc::ServerOptions options)
     registerServerClasses(m_registry);
     m_server = std::make_unique<rpc::Server>(m_registry, std::move(options));
     m_server->setCallCheck(&services::checkCallRights);
+    // A value its parameter cannot take is refused naming the parameter.
+    rpc::setParameterNames(&remote::RemoteParameterName);
     // A client's document transaction begins with its first call.
     m_server->setBeginMethod(QStringLiteral("TMethodAdmin"), QStringLiteral("BeginTrans"));
     setConnectionFactory([] {

@@ -1,10 +1,10 @@
 #include "server/services/custody/CustodyStockWork.h"
 
+#include "platform/core/AmountText.h"
 #include "platform/rpc/Value.h"
 #include "server/services/custody/CustodyStockSql.h"
 #include "server/services/stock/StockTexts.h"
 
-#include <QRegularExpression>
 
 namespace norvane::services::custodystock {
 
@@ -27,11 +27,11 @@ QString CustodyWork::balanceText(const QString &item, Currency balance)
 
 Currency holderNumber(TTCustody &self, const QString &text)
 {
-    static const QRegularExpression number(
-        QStringLiteral("^\\s*-?[0-9]{1,14}(\\.[0-9]{1,4})?\\s*$"));
-    if (!number.match(text).hasMatch())
+    // The amount syntax of every sent value, and a whole number.
+    const std::optional<Currency> number = plainAmount(text.trimmed());
+    if (!number || number->raw() % Currency::Scale != 0)
         throw rpc::Error(stock::notANumberText(self.session().clientIsArabic(), text));
-    return Currency::fromString(text.trimmed());
+    return *number;
 }
 
 CustodyHolder holderOf(TTCustody &self, const QString &store, const QString &firm,

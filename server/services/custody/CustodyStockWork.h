@@ -65,7 +65,7 @@ public:
     QString balanceText(const QString &item, Currency balance);
 };
 
-// A department or employee sent as text: a number; a store: a whole number within a store
+// A department or employee sent as text: a whole number; a store: a whole number within a store
 // number's range. Anything else fails the call with rpc::Error before anything runs.
 Currency holderNumber(TTCustody &self, const QString &text);
 CustodyHolder holderOf(TTCustody &self, const QString &store, const QString &firm,

@@ -55,6 +55,18 @@ QString MonthlyLedger::columnsOfRow() const
     return columnList(columns);
 }
 
+QString MonthlyLedger::amountColumns() const
+{
+    QStringList columns;
+    if (m_table.isNetted()) {
+        for (const QString &part : {m_table.start, m_table.in, m_table.end})
+            columns << debits(part) << credits(part);
+    } else {
+        columns << m_table.start << m_table.in << m_table.out << m_table.end;
+    }
+    return columnList(columns);
+}
+
 QString MonthlyLedger::zeroed(const QString &column) const
 {
     return QStringLiteral("COALESCE(") + column + QStringLiteral(", 0)");
@@ -298,10 +310,13 @@ bool MonthlyLedger::post(const QVariantList &key, qint16 year, qint16 month, Cur
         where += QStringLiteral(" AND ") + guard;
         params << guardParams;
     }
-    if (m_conn.exec(QStringLiteral("UPDATE ") + m_table.table + QStringLiteral(" SET ") + sets
-                        + QStringLiteral(" WHERE ") + where,
-                    params)
-        == 0) {
+    // The amounts written come back to be read: one past the amount range fails the posting.
+    if (m_conn
+            .query(QStringLiteral("UPDATE ") + m_table.table + QStringLiteral(" SET ") + sets
+                       + QStringLiteral(" WHERE ") + where + QStringLiteral(" RETURNING ")
+                       + amountColumns(),
+                   params)
+            .isEmpty()) {
         // Refused: the row made for this posting goes again.
         if (m_memory)
             m_memory->months.remove(monthOfKey);
@@ -326,10 +341,13 @@ bool MonthlyLedger::post(const QVariantList &key, qint16 year, qint16 month, Cur
     QVariantList later;
     const QString shift = laterUpdate(net, later);
     const qint64 moved =
-        m_conn.exec(QStringLiteral("UPDATE ") + m_table.table + QStringLiteral(" SET ") + shift
-                        + QStringLiteral(" WHERE ") + keyWhere() + QStringLiteral(" AND ")
-                        + monthKeyOf() + QStringLiteral(" > ") + keyText,
-                    later << key);
+        m_conn
+            .query(QStringLiteral("UPDATE ") + m_table.table + QStringLiteral(" SET ") + shift
+                       + QStringLiteral(" WHERE ") + keyWhere() + QStringLiteral(" AND ")
+                       + monthKeyOf() + QStringLiteral(" > ") + keyText
+                       + QStringLiteral(" RETURNING ") + amountColumns(),
+                   later << key)
+            .rowCount();
     if (m_memory && moved == 0)
         m_memory->noRowAfter.insert(exact, thisKey);
     return true;

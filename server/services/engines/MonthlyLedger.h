@@ -119,6 +119,8 @@ public:
 private:
     QString monthKeyOf(const QString &alias = {}) const;
     QString columnsOfRow() const;
+    // The amount columns of a row (opening to closing), as a column list.
+    QString amountColumns() const;
     QString zeroed(const QString &column) const;
     // The key condition, "1 = 1" for a ledger without key columns.
     QString keyWhere(const QString &alias = {}) const;

@@ -59,7 +59,8 @@ std::optional<Currency> PositionBook::update(const QVariantList &key,
     const QString sql = QStringLiteral("UPDATE ") + m_table.table + QStringLiteral(" SET ")
                         + assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
                         + keyCondition(m_table.keys) + guard + QStringLiteral(" RETURNING ")
-                        + balanceNow();
+                        + balanceNow() + QStringLiteral(", ")
+                        + columnList({m_table.received, m_table.issued, m_table.booked});
     QVariantList params;
     for (qsizetype i = 0; i < assignments.size(); ++i)
         params << QVariant::fromValue(qty);

@@ -17,8 +17,8 @@ bool isRealDay(qint32 date)
     return n47::IsDate(date) && date % 100 <= n47::GetDaysInMonth(date);
 }
 
-// The longest text a code is looked up with: longer codes exist nowhere.
-constexpr qsizetype LongestCode = 255;
+// The longest code a key column holds (item codes are widened to it): longer codes exist nowhere.
+constexpr qsizetype LongestCode = 254;
 
 } // namespace
 
@@ -40,6 +40,47 @@ void PostingChecks::store(int store) const
 {
     exists(QStringLiteral("SELECT 1 FROM Stores WHERE Store_id = ?"), store,
            QStringLiteral("المخزن %1 غير موجود"), QStringLiteral("The store %1 does not exist"));
+}
+
+void PostingChecks::customer(Currency id) const
+{
+    whole(m_arabic, u"Cust_id", id);
+    exists(QStringLiteral("SELECT 1 FROM Customers WHERE Cust_id = ?"), QVariant::fromValue(id),
+           QStringLiteral("العميل %1 غير موجود"), QStringLiteral("The customer %1 does not exist"),
+           id.toString());
+}
+
+void PostingChecks::employee(Currency id) const
+{
+    whole(m_arabic, u"Emp_id", id);
+    exists(QStringLiteral("SELECT 1 FROM Employees WHERE Emp_id = ?"), QVariant::fromValue(id),
+           QStringLiteral("الموظف %1 غير موجود"), QStringLiteral("The employee %1 does not exist"),
+           id.toString());
+}
+
+void PostingChecks::vendor(qint32 id) const
+{
+    exists(QStringLiteral("SELECT 1 FROM Vendors WHERE Vendor_id = ?"), id,
+           QStringLiteral("المورد %1 غير موجود"), QStringLiteral("The vendor %1 does not exist"));
+}
+
+void PostingChecks::expiry(qint32 yyyymmdd) const
+{
+    expiry(m_arabic, yyyymmdd);
+}
+
+void PostingChecks::expiry(bool arabic, qint32 yyyymmdd)
+{
+    if (yyyymmdd != 0)
+        date(arabic, yyyymmdd);
+}
+
+void PostingChecks::whole(bool arabic, QStringView name, Currency id)
+{
+    if (id.raw() % Currency::Scale != 0)
+        throw rpc::Error(chosen(arabic, QStringLiteral("القيمة %1 (%2) ليست عدداً صحيحاً"),
+                                QStringLiteral("The value %1 (%2) is not a whole number"))
+                             .arg(name.toString(), id.toString()));
 }
 
 void PostingChecks::date(qint32 yyyymmdd) const
@@ -84,9 +125,9 @@ void PostingChecks::month(bool arabic, int year, int month)
 }
 
 void PostingChecks::exists(const QString &sql, const QVariant &value, const QString &arabicText,
-                           const QString &englishText) const
+                           const QString &englishText, const QString &shownValue) const
 {
-    const QString shown = value.toString();
+    const QString shown = shownValue.isNull() ? value.toString() : shownValue;
     const bool tooLong = shown.size() > LongestCode;
     if (!tooLong && !m_conn.query(sql, {value}).isEmpty())
         return;

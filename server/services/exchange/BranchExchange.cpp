@@ -134,6 +134,7 @@ bool upload(TMethodAdmin &self, DownloadLines lines, qint16 store, qint16 code,
     QString copyError;
     const bool copied = services::CopyStreamToFile(data, package, callBack, &copyError);
     TImportVoucher imp(ado, self.session().clientIsArabic());
+    imp.Store = store;
     bool ok = false, logged = false;
     if (!copied) {
         self.ErrorMsg = copyError;

@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace norvane::exchange {
 
@@ -73,6 +74,10 @@ class TImportVoucher : public TExchangeRoutineBase
 {
 public:
     using TExchangeRoutineBase::TExchangeRoutineBase;
+
+    // The store the uploading call names, when it names one: a stock package of another store
+    // is refused.
+    std::optional<qint16> Store;
 
     // The XML of the archive's first entry; empty (ErrorMsg tells why) when unreadable.
     QString CompressedFileToConvertXmlStr(const QString &ZipFileName);

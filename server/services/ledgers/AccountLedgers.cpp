@@ -5,6 +5,8 @@
 #include "server/services/ledgers/LedgerTexts.h"
 #include "server/services/ledgers/LedgerWork.h"
 
+#include <functional>
+
 namespace norvane::services {
 
 using namespace ledgers;
@@ -23,10 +25,25 @@ QVariant customerKey(Currency id)
     return QVariant::fromValue(id);
 }
 
+// Checks that the posting's party exists (rpc::Error when not) before anything is written.
+using PartyCheck = std::function<void(const engines::PostingChecks &)>;
+
+PartyCheck customerCheck(Currency id)
+{
+    return [id](const engines::PostingChecks &check) { check.customer(id); };
+}
+
+PartyCheck vendorCheck(qint32 id)
+{
+    return [id](const engines::PostingChecks &check) { check.vendor(id); };
+}
+
 bool postParty(TCashLedger &self, const engines::LedgerTable &table, const QVariant &key,
-               qint16 year, qint16 month, Currency debits, Currency credits, const QString &master)
+               qint16 year, qint16 month, Currency debits, Currency credits, const QString &master,
+               const PartyCheck &party)
 {
     return ledgerCall(self, AccFailure, false, [&](db::Connection &conn) {
+        party(engines::PostingChecks(conn, self.session().clientIsArabic()));
         engines::MonthlyLedger ledger(conn, table);
         ledger.post({key}, year, month, debits, credits);
         if (!master.isEmpty())
@@ -64,13 +81,17 @@ qint32 ErrorMessageCode(TCashLedger &self)
 bool UpdateAccLedger(TCashLedger &self, qint16 Acc_type, Currency Acc_id, qint16 Year_id,
                      qint16 Month_id, Currency Debits, Currency Credits)
 {
-    engines::PostingChecks::month(self.session().clientIsArabic(), Year_id, Month_id);
-    if (Acc_type == 0)
-        return postParty(self, sql::vendorsLedger(), vendorKey(Acc_id), Year_id, Month_id, Debits,
-                         Credits, {});
+    const bool arabic = self.session().clientIsArabic();
+    engines::PostingChecks::month(arabic, Year_id, Month_id);
+    if (Acc_type == 0) {
+        engines::PostingChecks::whole(arabic, u"Acc_id", Acc_id);
+        const QVariant vendor = vendorKey(Acc_id);
+        return postParty(self, sql::vendorsLedger(), vendor, Year_id, Month_id, Debits, Credits,
+                         {}, vendorCheck(vendor.toInt()));
+    }
     if (Acc_type == 1)
         return postParty(self, sql::custLedger(), customerKey(Acc_id), Year_id, Month_id, Debits,
-                         Credits, {});
+                         Credits, {}, customerCheck(Acc_id));
     self.ErrorMsg = AccFailure + accountTypeText(self.session().clientIsArabic(), Acc_type);
     return false;
 }
@@ -80,8 +101,9 @@ bool UpdateVendorLedger(TCashLedger &self, qint32 Vendor_id, qint32 Vendor_idOld
                         Currency Credits, bool UseOldValues)
 {
     const Month m = postedMonthOf(self, UseOldValues ? Trans_dateoldVale : Trans_date);
-    return postParty(self, sql::vendorsLedger(), UseOldValues ? Vendor_idOldValue : Vendor_id,
-                     m.year, m.month, Debits, Credits, QStringLiteral("Vendors"));
+    const qint32 vendor = UseOldValues ? Vendor_idOldValue : Vendor_id;
+    return postParty(self, sql::vendorsLedger(), vendor, m.year, m.month, Debits, Credits,
+                     QStringLiteral("Vendors"), vendorCheck(vendor));
 }
 
 bool UpdateCustLedger(TCashLedger &self, Currency Cust_id, Currency Cust_idoldvalue,
@@ -89,9 +111,9 @@ bool UpdateCustLedger(TCashLedger &self, Currency Cust_id, Currency Cust_idoldva
                       Currency Credits, bool UseOldValues)
 {
     const Month m = postedMonthOf(self, UseOldValues ? Trans_dateOldValue : Trans_date);
-    return postParty(self, sql::custLedger(),
-                     customerKey(UseOldValues ? Cust_idoldvalue : Cust_id), m.year, m.month,
-                     Debits, Credits, QStringLiteral("Customers"));
+    const Currency customer = UseOldValues ? Cust_idoldvalue : Cust_id;
+    return postParty(self, sql::custLedger(), customerKey(customer), m.year, m.month, Debits,
+                     Credits, QStringLiteral("Customers"), customerCheck(customer));
 }
 
 bool UpdateCashLedger(TCashLedger &self, qint32 Trans_date, qint32 Trans_dateOldValue,

@@ -136,6 +136,7 @@ bool UpdateCustLedger(TMethodAdmin &self, qint32, Currency Cust_id, qint32 Trans
 {
     postedMonthOf(self, Trans_date);
     return custodyCall(self, QStringLiteral("UpdateCustLedger"), false, [&](db::Connection &conn) {
+        engines::PostingChecks(conn, self.session().clientIsArabic()).employee(Cust_id);
         postEmployee(conn, Cust_id, Trans_date, Debits, Credits);
         return true;
     });
@@ -171,8 +172,12 @@ bool ValidateCashLedger(TMethodAdmin &self, qint32 UserID, qint32 NewTransDate, 
 
 bool DeleteVoucher(TMethodAdmin &self, qint32, qint32 Voucher_type, qint32 Voucher_id)
 {
-    if (Voucher_type >= InsuranceCollect)
+    if (Voucher_type < Collect || Voucher_type >= InsuranceCollect) {
+        custodyFailure(self, QStringLiteral("DeleteVoucher"),
+                       ledgers::custodyVoucherTypeText(self.session().clientIsArabic(),
+                                                       Voucher_type));
         return false;
+    }
     return custodyCall(self, QStringLiteral("DeleteVoucher"), false, [&](db::Connection &conn) {
         // One unit: a refused box or a failing step leaves everything as it was.
         db::Transaction unit(conn);

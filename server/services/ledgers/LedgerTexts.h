@@ -17,6 +17,8 @@ QString accountTypeText(bool arabic, int type);
 
 // A custody voucher that is not there (or is deleted already): "Voucher number (n) not found."
 QString custodyVoucherNotFoundText(bool arabic, qint32 number);
+// A custody voucher type this deletion does not take back (types 0 to 4 only).
+QString custodyVoucherTypeText(bool arabic, qint32 type);
 // The custody box would go below zero on the voucher's own date, or on a later day.
 QString custodyNegativeText(bool arabic, bool laterDay);
 

@@ -4,6 +4,7 @@
 // a point-of-sale criteria.
 #include "platform/core/Currency.h"
 #include "platform/db/Connection.h"
+#include "server/services/kit/AmountFaults.h"
 #include "server/services/kit/ServiceKit.h"
 #include "server/foundation/container/ServerClasses.h"
 #include "server/services/engines/PostingChecks.h"
@@ -49,6 +50,7 @@ T ledgerCall(TCashLedger &self, const QString &prefix, T neutral, F &&work)
     try {
         return work(*conn);
     } catch (const db::Error &e) {
+        raiseAmountOutOfRange(e);
         failedStatement(self, prefix, e);
         return neutral;
     }

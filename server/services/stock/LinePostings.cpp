@@ -2,6 +2,7 @@
 
 #include "common/remote/StockRecords.h"
 #include "server/services/engines/MonthlyLedger.h"
+#include "server/services/engines/PostingChecks.h"
 #include "server/services/kit/ServiceKit.h"
 #include "server/services/stock/StockPostings.h"
 #include "server/services/stock/StockSql.h"
@@ -26,6 +27,29 @@ struct LineWork {
 
     StockWork &stock;
     engines::MonthlyLedger ledger;
+    // Stores and items this call has found to exist.
+    QSet<int> stores;
+    QSet<QString> items;
+
+    // The line's store, item, dates, unit size and cost as the single-line methods check
+    // them; rpc::Error before anything of the line posts.
+    template <class Line>
+    void check(int store, const Line &l, Currency cost = Currency())
+    {
+        const engines::PostingChecks checks(stock.conn, stock.arabic());
+        if (!stores.contains(store)) {
+            checks.store(store);
+            stores.insert(store);
+        }
+        if (!items.contains(l.item)) {
+            checks.item(l.item);
+            items.insert(l.item);
+        }
+        checks.expiry(l.expDate);
+        checks.date(l.date);
+        checks.notNegative(u"Unit_qty", l.unitQty);
+        checks.notNegative(u"Cost", cost);
+    }
 
     template <class Line>
     static Position at(int store, const Line &l)
@@ -41,6 +65,7 @@ struct LineWork {
     template <class Line>
     bool receive(int store, const Line &l, Currency qty, Currency cost = Currency())
     {
+        check(store, l, cost);
         if (!receiveAt(stock, at(store, l), qty, l.unit, cost))
             return false;
         book(store, l, qty, Currency());
@@ -50,6 +75,7 @@ struct LineWork {
     template <class Line>
     bool issue(int store, const Line &l, Currency qty)
     {
+        check(store, l);
         if (!issueAt(stock, at(store, l), qty, IssueKind::Remove))
             return false;
         book(store, l, Currency(), qty);
@@ -59,6 +85,7 @@ struct LineWork {
     template <class Line>
     bool reserve(int store, const Line &l, Currency qty)
     {
+        check(store, l);
         if (!issueAt(stock, at(store, l), qty, IssueKind::Reserve))
             return false;
         book(store, l, Currency(), qty);

@@ -128,8 +128,11 @@ bool receive(TTStock &self, const QString &Store_id, const QString &Item_id, qin
     const int store = storeNumber(self, Store_id);
     return stockCall(self, tag::AddToStock, [&](StockWork &w) {
         // A zero quantity posts nothing (a line's empty old values included): nothing to check.
-        if (!qty.isZero())
-            checkLine(w, store, Item_id).notNegative(u"Cost", r.cost);
+        if (!qty.isZero()) {
+            const engines::PostingChecks check = checkLine(w, store, Item_id);
+            check.expiry(Exp_date);
+            check.notNegative(u"Cost", r.cost);
+        }
         ItemPath path;
         return addToStock(w, {store, Item_id, Batch_id, Exp_date}, qty, r, path);
     });
@@ -202,7 +205,7 @@ bool issueCall(TTStock &self, const QString &tag, const QString &Store_id, const
     const int store = storeNumber(self, Store_id);
     return stockCall(self, tag, [&](StockWork &w) {
         if (!qty.isZero())
-            checkLine(w, store, Item_id);
+            checkLine(w, store, Item_id).expiry(Exp_date);
         return issueAt(w, {store, Item_id, Batch_id, Exp_date}, qty, kind);
     });
 }

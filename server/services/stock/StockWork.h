@@ -3,6 +3,7 @@
 // item facts (assembled or not, components, names) and the available quantity of an item.
 #include "platform/core/Currency.h"
 #include "platform/db/Connection.h"
+#include "server/services/kit/AmountFaults.h"
 #include "server/services/kit/ServiceKit.h"
 #include "server/foundation/container/ServerClasses.h"
 #include "server/services/engines/PositionBook.h"
@@ -98,6 +99,7 @@ bool stockCall(TTStock &self, const QString &tag, F &&work)
         StockWork w(self);
         return work(w);
     } catch (const db::Error &e) {
+        raiseAmountOutOfRange(e);
         failedStatement(self, tag, e);
         return false;
     }
@@ -114,6 +116,7 @@ T stockLookup(Service &self, const QString &what, T neutral, F &&work)
     try {
         return work(*conn);
     } catch (const db::Error &e) {
+        raiseAmountOutOfRange(e);
         logFailedStatement(e.message(), what);
         return neutral;
     }

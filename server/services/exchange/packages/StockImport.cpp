@@ -6,13 +6,20 @@ namespace norvane::exchange {
 
 namespace {
 
-// A snapshot replaces the stock of one store: the root's, which every row must name.
-bool readSnapshot(const PackageText &xml, StockPackage &package, QString &error)
+// A snapshot replaces the stock of one store: the root's, which every row must name, and the
+// store of the call that uploads it.
+bool readSnapshot(const PackageText &xml, std::optional<qint16> callStore, StockPackage &package,
+                  QString &error)
 {
     if (!ParseStockPackage(xml, package, error))
         return false;
     if (package.Store_Id < 1)
         error = QStringLiteral("The snapshot names no store (%1).").arg(package.Store_Id);
+    else if (callStore && package.Store_Id != *callStore)
+        error = QStringLiteral("The snapshot of store %1 is not of store %2, which the upload "
+                               "names.")
+                    .arg(package.Store_Id)
+                    .arg(*callStore);
     else if (package.rows.isEmpty())
         error = QStringLiteral("The snapshot of store %1 holds no rows.").arg(package.Store_Id);
     for (const PackageStockRow &r : std::as_const(package.rows))
@@ -47,8 +54,10 @@ bool ImportStockSnapshot(TImportVoucher &imp, const PackageText &XmlStr)
                      {store, r.Item_id, r.Batch_id, r.Exp_date, boundMoney(r.Qty_in),
                       boundMoney(r.Qty_out), boundMoney(r.Qty_book)});
     };
-    return run.run(
-        XmlStr, [&](QString &error) { return readSnapshot(XmlStr, package, error); }, apply);
+    const auto read = [&](QString &error) {
+        return readSnapshot(XmlStr, imp.Store, package, error);
+    };
+    return run.run(XmlStr, read, apply);
 }
 
 } // namespace norvane::exchange
