@@ -24,8 +24,8 @@ using data::DataSetState;
 
 namespace {
 
-// Goods come back into stock at cost 0 (the unit's cost is kept), by difference against the
-// stored line; the rules set Qty_in.
+// The rules post a line's goods back into stock with its sale line (ReturnPOSLineToStock); the
+// policy moves the ledger months when the return's date changes.
 class PosRejectPosting : public stock::InPosting
 {
 public:
@@ -403,24 +403,31 @@ void PosRejectRules::returnToSaleLine(int rowId, Currency qty)
     if (qty.isZero())
         return;
     const data::DataSet &h = doc.db1;
-    if (!access::StockClient().ReturnPOSLine(qint16(intOf(h, u"Rej_Store_id")),
-                                             qint16(intOf(h, u"Rej_Cashier_id")),
-                                             intOf(h, u"Rej_Trans_id"), qint16(rowId), qty))
+    auto &stock = access::StockClient();
+    if (stock.ReturnPOSLineToStock(qint16(intOf(h, u"Rej_Store_id")),
+                                   qint16(intOf(h, u"Rej_Cashier_id")), intOf(h, u"Rej_Trans_id"),
+                                   qint16(rowId), qty, intOf(doc.db2, u"Trans_date")))
+        return;
+    // Above what was sold is the screen's own message; any other refusal is the server's.
+    const QString error = stock.ErrorMessage();
+    if (error.contains(QStringLiteral("Returned quantity greater than selled quantity."))
+        || error.contains(QStringLiteral("الكمية المرتجعة أكبر من الكمية المباعة.")))
         throw n47::Exception(msg(PRejMsg::AboveSold));
+    throw n47::Exception(shared::BiErrorText(error));
 }
 
+// The goods come back into stock with the sale line's returned quantity, in one server call:
+// the stock receipt is bound to what the sale line can give back.
 void PosRejectRules::postLine(stock::DocModel &)
 {
     const data::DataSet &l = doc.db2;
     // The snapshot is empty for a new line: its old quantity is 0.
     returnToSaleLine(intOf(l, u"Return_id"), moneyOf(l, u"Qty_in") - doc.Trans_b.Qty_in);
-    DocumentRules::postLine(doc);
 }
 
 void PosRejectRules::unpostLine(stock::DocModel &)
 {
     returnToSaleLine(intOf(doc.db2, u"Return_id"), -moneyOf(doc.db2, u"Qty_in"));
-    DocumentRules::unpostLine(doc);
 }
 
 void PosRejectRules::calcLine(stock::DocModel &)

@@ -154,7 +154,17 @@ Currency DSum(TMethodAdmin &self, const QString &tableName, const QString &field
 bool Exec(TMethodAdmin &self, const QString &ps)
 {
     self.ErrorMsg.clear();
-    return runScript(self, n47::FullDecode(ps));
+    const QString script = n47::FullDecode(ps);
+    // A till's station claim binds the session to that station (another one is refused).
+    if (const qint32 station = claimedStation(script); station > 0) {
+        db::Connection *conn = openConnectionOf(self);
+        if (!conn)
+            return false;
+        self.ErrorMsg = tillStationRefusal(self.session(), *conn, station);
+        if (!self.ErrorMsg.isEmpty())
+            return false;
+    }
+    return runScript(self, script);
 }
 
 bool Exec_1(TMethodAdmin &self, const QString &sql)

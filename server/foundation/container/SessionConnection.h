@@ -27,11 +27,16 @@ public:
     void callStarted(norvane::rpc::Session &session, const norvane::rpc::ClassInfo &cls) override;
     void callEnded() override;
 
+    // The till station a non-administrator's session is bound to; 0 while none is.
+    qint16 tillStation() const { return m_tillStation; }
+    void bindTillStation(qint16 station) { m_tillStation = station; }
+
 private:
     std::unique_ptr<n47::Tk47AdoConnection> m_connection;
     norvane::db::ClientRules m_rules;
     std::optional<norvane::db::ClientSqlScope> m_scope;
     bool m_securityCall = false; // a call of the user-security service, which writes users
+    qint16 m_tillStation = 0;
 };
 
 // Opens a session's connection; answers a closed connection when the database cannot be reached.

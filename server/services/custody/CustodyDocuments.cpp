@@ -54,6 +54,13 @@ QVariantList document(qint32 store, Currency firm, Currency emp, qint32 type, qi
     return {store, QVariant::fromValue(firm), QVariant::fromValue(emp), type, id};
 }
 
+// A document posted to the accounts keeps its effects.
+bool refusePosted(CustodyWork &w)
+{
+    w.self.ErrorMsg = stock::refusal(DeletionTag, stock::postedDocumentText(w.arabic()));
+    return false;
+}
+
 // Walks the document of the old holder with the steps, the other holder being the new one.
 bool moveDocument(TTCustody &self, const QVariantList &doc, const QVariantList &other,
                   const QList<WalkStep> &steps)
@@ -105,6 +112,8 @@ bool DelTransaction(TTCustody &self, qint32 Firm_id, qint32 Emp_id, qint32 Store
             const auto claim = walker.claimHeaders(walker.tables().document, doc);
             if (claim == engines::DocumentWalker::Claim::AlreadyDeleted)
                 return true;
+            if (claim == engines::DocumentWalker::Claim::Posted)
+                return refusePosted(w);
         }
         if (!walker.walk(doc, reversal->steps))
             return false;
@@ -127,6 +136,8 @@ bool DelTransaction4(TTCustody &self, Currency Firm_id, Currency Emp_id, Currenc
             {QStringLiteral("Trans_type"), QStringLiteral("Trans_id")}, {Transfer, Trans_id});
         if (claim == engines::DocumentWalker::Claim::AlreadyDeleted)
             return true;
+        if (claim == engines::DocumentWalker::Claim::Posted)
+            return refusePosted(w);
         // Each sending line's quantity leaves the receiving holder first (only that can be
         // refused), then goes back into the sending holder's issued quantity.
         const QVariantList sending = document(Store_id, Firm_id, Emp_id, Transfer, Trans_id);

@@ -29,6 +29,12 @@ DocumentWalker::Claim DocumentWalker::claimHeaders(const QStringList &columns,
                                                    const QVariantList &values)
 {
     const QString where = QStringLiteral(" WHERE ") + keyCondition(columns);
+    const QString livePosted = QStringLiteral("SELECT COUNT(*) FROM ") + m_tables.header + where
+                               + QStringLiteral(" AND ") + m_tables.deleted
+                               + QStringLiteral(" = 0 AND COALESCE(") + m_tables.posted
+                               + QStringLiteral(", 0) <> 0");
+    if (m_conn.query(livePosted, values).integer(0, 0) > 0)
+        return Claim::Posted;
     // Marking first claims the document: a second deletion finds nothing left to reverse.
     const QString mark = QStringLiteral("UPDATE ") + m_tables.header + QStringLiteral(" SET ")
                          + m_tables.deleted + QStringLiteral(" = 1") + where

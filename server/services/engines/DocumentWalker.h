@@ -36,6 +36,7 @@ struct DocumentTables {
     QString received = QStringLiteral("Qty_in");
     QString issued = QStringLiteral("Qty_out");
     QString deleted = QStringLiteral("Deleted");
+    QString posted = QStringLiteral("Posted"); // header flag: posted to the accounts
     QString order = QStringLiteral("Row_id");
     PositionTable stock;
     LedgerTable ledgerTable;
@@ -93,8 +94,9 @@ public:
     DocumentWalker(db::Connection &conn, DocumentTables tables, PositionPoster &poster);
 
     // How a document's headers stood when claimed.
-    enum class Claim { Claimed, AlreadyDeleted, NoHeader };
-    // Marks the headers under `columns` = `values` deleted. AlreadyDeleted when they all were.
+    enum class Claim { Claimed, AlreadyDeleted, NoHeader, Posted };
+    // Marks the headers under `columns` = `values` deleted. AlreadyDeleted when they all were;
+    // Posted, marking nothing, when a live one is posted to the accounts (its effects stay).
     Claim claimHeaders(const QStringList &columns, const QVariantList &values);
 
     // The document's lines not marked deleted, in line order.

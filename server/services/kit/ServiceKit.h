@@ -5,3 +5,4 @@
 #include "server/services/kit/RefusalTexts.h"
 #include "server/services/kit/ServiceCalls.h"
 #include "server/services/kit/SessionAccess.h"
+#include "server/services/kit/TillStation.h"

@@ -138,7 +138,12 @@ const QString MarkStationVoucherDeleted = QStringLiteral(
     " AND Deleted = 0");
 const QString StationVoucherRow = QStringLiteral(
     "SELECT Trans_date, COALESCE(Debits, 0), COALESCE(Credits, 0), Pay_mode, Source_type,"
-    " Source_id FROM POS_Vouchers WHERE POS_id = ? AND Trans_type = ? AND Trans_id = ?");
+    " Source_id, COALESCE(Out_Of_Box, 0) FROM POS_Vouchers WHERE POS_id = ? AND Trans_type = ?"
+    " AND Trans_id = ?");
+const QString CountTicketsPaidBy = QStringLiteral(
+    "SELECT COUNT(*) FROM Trans_pos_a WHERE Trans_type = ? AND Trans_id = ? AND Deleted = 0 AND"
+    " ((V_Cash_Id = ? AND V_Cash_POS = ? AND COALESCE(Amount_Cash, 0) > 0) OR (V_Credit_ID = ?"
+    " AND V_Credit_POS = ? AND COALESCE(Amount_Credit, 0) > 0))");
 const QString CountStationPaidBy = QStringLiteral(
     "SELECT COUNT(*) FROM Trans_pos_a WHERE Trans_type = ? AND Trans_id = ? AND V_Cash_Id = ?"
     " AND V_Cash_POS = ? AND Deleted = 0");

@@ -62,8 +62,12 @@ extern const QString UnlinkPaidBy;
 
 // A station's voucher not yet deleted: marks it deleted.     (POS_id, Trans_type, Trans_id)
 extern const QString MarkStationVoucherDeleted;
-// Trans_date, Debits, Credits, Pay_mode, Source_type, Source_id.  (POS_id, Trans_type, Trans_id)
+// Trans_date, Debits, Credits, Pay_mode, Source_type, Source_id, Out_Of_Box.
+// (POS_id, Trans_type, Trans_id)
 extern const QString StationVoucherRow;
+// Live tickets whose cash or card payment the station's voucher still is.
+// (Source_type, Source_id, voucher, POS_id, voucher, POS_id)
+extern const QString CountTicketsPaidBy;
 // Point-of-sale invoices paid in cash by a station's voucher.
 // (Source_type, Source_id, voucher, POS_id)
 extern const QString CountStationPaidBy;

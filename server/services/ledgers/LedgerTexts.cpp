@@ -32,6 +32,36 @@ QString voucherNotFoundText(bool arabic, const QString &tag)
                                 QStringLiteral("Incorrect voucher information."));
 }
 
+QString voucherPaysTicketText(bool arabic, const QString &tag)
+{
+    return tag + CrLf
+           + rpc::Session::text(
+               arabic, QStringLiteral("السند يسدد فاتورة، يلغى بتعديل سداد الفاتورة."),
+               QStringLiteral("The voucher pays a ticket: change the ticket's payment instead."));
+}
+
+QString voucherHandedOverText(bool arabic, const QString &tag)
+{
+    return tag + CrLf
+           + rpc::Session::text(arabic, QStringLiteral("تم تسليم السند في نهاية اليوم."),
+                                QStringLiteral("The voucher was handed over at check-out."));
+}
+
+QString voucherKindRightText(bool arabic, const QString &tag)
+{
+    return tag + CrLf
+           + rpc::Session::text(arabic,
+                                QStringLiteral("ليس لديك صلاحية إلغاء هذا النوع من السندات."),
+                                QStringLiteral("You may not delete vouchers of this kind."));
+}
+
+QString boxVouchersText(bool arabic)
+{
+    return rpc::Session::text(
+        arabic, QStringLiteral("رصيد صندوق نقطة البيع لا يطابق سنداته."),
+        QStringLiteral("The station's box does not agree with its vouchers."));
+}
+
 QString stationCriteriaText(bool arabic, const QString &criteria)
 {
     return rpc::Session::text(arabic, QStringLiteral("شرط نقطة البيع غير صحيح: %1"),

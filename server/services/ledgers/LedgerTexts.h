@@ -10,6 +10,13 @@ QString negativeCashText(bool arabic);
 QString periodText(bool arabic, const QString &tag);
 // tag + CR LF + "Incorrect voucher information."
 QString voucherNotFoundText(bool arabic, const QString &tag);
+// tag + CR LF + the reason a station voucher stays: it pays a ticket, it was handed over at
+// check-out, or the caller's screens do not delete vouchers of its kind.
+QString voucherPaysTicketText(bool arabic, const QString &tag);
+QString voucherHandedOverText(bool arabic, const QString &tag);
+QString voucherKindRightText(bool arabic, const QString &tag);
+// A till's box posting that its vouchers do not account for.
+QString boxVouchersText(bool arabic);
 // A station criteria that is not one of the forms the client builds.
 QString stationCriteriaText(bool arabic, const QString &criteria);
 // An account type other than 0 (vendor) and 1 (customer).

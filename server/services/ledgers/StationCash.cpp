@@ -1,5 +1,9 @@
 #include "server/services/ledgers/StationCash.h"
 
+#include "platform/db/ClientRules.h"
+#include "server/foundation/container/UserRights.h"
+#include "server/services/kit/SessionAccess.h"
+#include "server/services/kit/TillStation.h"
 #include "server/services/ledgers/Balances.h"
 #include "server/services/ledgers/LedgerSql.h"
 #include "server/services/ledgers/LedgerTexts.h"
@@ -17,6 +21,62 @@ enum : qint32 { Receipt = 0, Refund = 1, Adjustment = 2, Deposit = 3, Draw = 4 }
 qint16 stationFor(const TCashLedger &self, const QString &criteria, qint16 fallback)
 {
     return stationOf(self, criteria).value_or(fallback);
+}
+
+// Whether the session's till may act on the station; the refusal in ErrorMsg.
+bool ownStation(TCashLedger &self, db::Connection &conn, qint32 station)
+{
+    self.ErrorMsg = tillStationRefusal(self.session(), conn, station);
+    return self.ErrorMsg.isEmpty();
+}
+
+// Why a station voucher may not be deleted by the caller; empty when it may. Handed-over
+// vouchers and deposits and draws (the check-out's draw among them) stay with the screens that
+// own them; a receipt stays while a live ticket counts it as paid.
+QString keptVoucher(TCashLedger &self, db::Connection &conn, const db::Result &v, qint32 type,
+                    qint32 id, qint32 station, bool arabic, const QString &tag)
+{
+    rpc::Session &session = self.session();
+    if (type == Receipt
+        && conn.query(sql::CountTicketsPaidBy,
+                      {v.value(0, 4), v.value(0, 5), id, station, id, station})
+                   .integer(0, 0)
+               > 0)
+        return voucherPaysTicketText(arabic, tag);
+    if (isAdministrator(session))
+        return {};
+    if (v.integer(0, 6) != 0)
+        return voucherHandedOverText(arabic, tag);
+    if (type == Deposit || type == Draw) {
+        const QString screen =
+            type == Deposit ? QStringLiteral("POS_Cash_Deposit") : QStringLiteral("POS_Cash_Draw");
+        if (!liveScreenRights(session).holds(screen, remote::RightDelete))
+            return voucherKindRightText(arabic, tag);
+    }
+    return {};
+}
+
+// A till's box posting goes with the voucher it posts, which the same save writes before or
+// after it: when the transaction commits, the station's box must hold what its live cash
+// vouchers hold, or the whole save is refused.
+void boxAgreesAtCommit(TCashLedger &self, db::Connection &conn, qint16 station, bool arabic)
+{
+    if (isAdministrator(self.session()))
+        return;
+    const QString name = QStringLiteral("StationBoxVouchers|") + QString::number(station);
+    if (conn.hasCommitCheck(name))
+        return;
+    conn.addCommitCheck(name, [c = &conn, station, text = boxVouchersText(arabic)] {
+        const db::ServerAuthorityScope own(*c);
+        constexpr qint32 AnyMonth = 999999;
+        constexpr qint32 AnyDate = 99999999;
+        const db::Result box = c->query(sql::StationUpTo, {int(station), AnyMonth});
+        const Currency held = moneyOf(box, 0) - moneyOf(box, 1);
+        const db::Result v =
+            c->query(sql::stationVouchers(true), {AnyDate, int(station), AnyDate, int(station)});
+        if (held != moneyOf(v, 0) - moneyOf(v, 1))
+            throw db::Error(text);
+    });
 }
 
 bool postStation(TCashLedger &self, db::Connection &conn, qint16 station, qint16 year,
@@ -71,6 +131,9 @@ bool POSDoUpdateCashLedger(TCashLedger &self, qint16 Year_id, qint16 Month_id, C
     const qint16 station = stationFor(self, POS_Cri, gPOS_id);
     return ledgerCall(
         self, QStringLiteral("POS UpdateAccLedger: "), false, [&](db::Connection &conn) {
+            if (!ownStation(self, conn, station))
+                return false;
+            boxAgreesAtCommit(self, conn, station, Isright);
             return postStation(self, conn, station, Year_id, Month_id, Debits, Credits, Isright);
         });
 }
@@ -92,12 +155,17 @@ bool POSDeleteVoucher(TCashLedger &self, qint32 Voucher_type, qint32 Trans_id, b
     // Numbers run per station: the voucher is the one of the caller's station.
     const int station = stationFor(self, POS_CRi, gPOS_id);
     return ledgerCall(self, tag + QStringLiteral(": "), false, [&](db::Connection &conn) {
+        if (!ownStation(self, conn, station))
+            return false;
         db::Transaction unit(conn);
         if (conn.exec(sql::MarkStationVoucherDeleted, {station, Voucher_type, Trans_id}) == 0) {
             self.ErrorMsg = voucherNotFoundText(IsRight, tag);
             return false;
         }
         const db::Result v = conn.query(sql::StationVoucherRow, {station, Voucher_type, Trans_id});
+        self.ErrorMsg = keptVoucher(self, conn, v, Voucher_type, Trans_id, station, IsRight, tag);
+        if (!self.ErrorMsg.isEmpty())
+            return false;
         const Month m = monthOf(v.value(0, 0).toInt());
         const Currency d = v.money(0, 1);
         const Currency c = v.money(0, 2);

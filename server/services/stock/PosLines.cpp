@@ -34,7 +34,7 @@ const QString Ticket =
     QStringLiteral("SELECT Deleted, COALESCE(Amount_Cash, 0) + COALESCE(Amount_Credit, 0),"
                    " COALESCE(AmountRejected, 0), COALESCE(Trans_date, 0),"
                    " COALESCE(TaxPercent, 0), COALESCE(Disc_a, 0), COALESCE(Disc_b, 0),"
-                   " COALESCE(Extra_cost, 0) FROM Trans_pos_a")
+                   " COALESCE(Extra_cost, 0), COALESCE(Posted, 0) FROM Trans_pos_a")
     + TicketKey;
 // Live returns naming the ticket.
 const QString Returns = QStringLiteral(
@@ -68,6 +68,15 @@ const QString ReturnToSaleLine = QStringLiteral(
     "UPDATE Trans_pos_b SET Qty_in = COALESCE(Qty_in, 0) + ? WHERE Store_id = ? AND"
     " Trans_type = 7 AND Cashier_id = ? AND Trans_id = ? AND Row_id = ? AND Deleted = 0 AND"
     " COALESCE(Qty_in, 0) + ? <= COALESCE(Qty_out, 0) AND COALESCE(Qty_in, 0) + ? >= 0");
+// A live sale that was paid (what its returns took from it counts as paid).
+const QString PaidSale = QStringLiteral(
+    "SELECT COUNT(*) FROM Trans_pos_a WHERE Store_id = ? AND Trans_type = 7 AND Cashier_id = ?"
+    " AND Trans_id = ? AND Deleted = 0 AND COALESCE(Amount_Cash, 0) + COALESCE(Amount_Credit, 0)"
+    " + COALESCE(AmountRejected, 0) > 0");
+// The position of a sale line: its item, batch and expiry.
+const QString SaleLinePosition = QStringLiteral(
+    "SELECT Item_id, COALESCE(Batch_id, 0), COALESCE(Exp_date, 0) FROM Trans_pos_b WHERE"
+    " Store_id = ? AND Trans_type = 7 AND Cashier_id = ? AND Trans_id = ? AND Row_id = ?");
 const QString SaveTotals =
     QStringLiteral("UPDATE Trans_pos_a SET Items_cost = ?, Disc_a = ?, Disc_b = ?,"
                    " TaxAmount = ?, Net_cost = ?")
@@ -111,6 +120,25 @@ QString badQuantityText(bool arabic)
                               QStringLiteral("Invalid quantity."));
 }
 
+QString discountText(bool arabic)
+{
+    return rpc::Session::text(arabic, QStringLiteral("نسبة الخصم أو مبلغ الخصم غير صحيح."),
+                              QStringLiteral("Invalid discount percentage or amount."));
+}
+
+QString taxPercentText(bool arabic)
+{
+    return rpc::Session::text(arabic, QStringLiteral("نسبة الضريبة غير صحيحة."),
+                              QStringLiteral("Invalid tax percent."));
+}
+
+QString unpaidSaleText(bool arabic)
+{
+    return rpc::Session::text(
+        arabic, QStringLiteral("الفاتورة غير مسددة، لايمكن إرجاع أصناف منها."),
+        QStringLiteral("The sale is not paid: nothing of it can be returned."));
+}
+
 QString noTicketText(bool arabic)
 {
     return rpc::Session::text(arabic, QStringLiteral("لم يتم العثور على الفاتورة."),
@@ -128,6 +156,7 @@ struct Ticket {
     QVariantList key;
     bool found = false;
     bool deleted = false;
+    bool posted = false;
     Currency paid;
     Currency rejected;
     qint32 date = 0;
@@ -155,6 +184,7 @@ Ticket claimTicket(db::Connection &conn, qint16 store, qint16 type, qint16 cashi
     t.discA = r.money(0, 5);
     t.discB = r.money(0, 6);
     t.extra = r.money(0, 7);
+    t.posted = r.integer(0, 8) != 0;
     return t;
 }
 
@@ -164,6 +194,8 @@ bool ticketOpen(StockWork &w, const Ticket &t, const QString &tag)
     QString text;
     if (!t.found)
         text = noTicketText(w.arabic());
+    else if (t.posted && !t.deleted)
+        text = postedDocumentText(w.arabic());
     else if (t.deleted || t.paid > Currency() || t.rejected > Currency()
              || w.conn.query(posSql::Returns, t.key).integer(0, 0) > 0)
         text = paidText(w.arabic());
@@ -281,6 +313,13 @@ bool refuse(StockWork &w, const QString &tag, const QString &text)
     return false;
 }
 
+// Whether the session's till may act on the station's tickets.
+bool ownStation(StockWork &w, qint32 station, const QString &tag)
+{
+    const QString text = tillStationRefusal(w.self.session(), w.conn, station);
+    return text.isEmpty() || refuse(w, tag, text);
+}
+
 } // namespace
 
 bool SavePOSLine(TTStock &self, const QJsonValue &Line, rpc::Out<qint16> &Row_id,
@@ -297,6 +336,8 @@ bool SavePOSLine(TTStock &self, const QJsonValue &Line, rpc::Out<qint16> &Row_id
     return stockCall(self, SavePOSLineTag, [&](StockWork &w) {
         if (l.type != Sale)
             return refuse(w, SavePOSLineTag, NotSupportedYet);
+        if (!ownStation(w, l.cashier, SavePOSLineTag))
+            return false;
         const engines::PostingChecks check = checkLine(w, l.store, l.item);
         check.notNegative(u"Price", l.price);
         check.notNegative(u"Cost", l.cost);
@@ -304,6 +345,12 @@ bool SavePOSLine(TTStock &self, const QJsonValue &Line, rpc::Out<qint16> &Row_id
         check.notNegative(u"Disc_b", l.discB);
         if (l.qty <= Currency() || l.unitQty <= Currency())
             return refuse(w, SavePOSLineTag, badQuantityText(w.arabic()));
+        // A line never sells below nothing: its discount stays within its price.
+        const Currency hundred = Currency::fromUnits(100);
+        if (l.discA > l.price || l.discB > hundred)
+            return refuse(w, SavePOSLineTag, discountText(w.arabic()));
+        if (l.taxPercent < Currency() || l.taxPercent > hundred)
+            return refuse(w, SavePOSLineTag, taxPercentText(w.arabic()));
         const Ticket t = claimTicket(w.conn, l.store, l.type, l.cashier, l.transId);
         if (!ticketOpen(w, t, SavePOSLineTag))
             return false;
@@ -355,6 +402,8 @@ bool DeletePOSLine(TTStock &self, qint16 Store_id, qint16 Trans_type, qint16 Cas
 {
     TotalsOut totals{Items_cost, Disc_a, Disc_b, TaxAmount, Net_cost};
     return stockCall(self, DeletePOSLineTag, [&](StockWork &w) {
+        if (!ownStation(w, Cashier_id, DeletePOSLineTag))
+            return false;
         const Ticket t = claimTicket(w.conn, Store_id, Trans_type, Cashier_id, Trans_id);
         if (!ticketOpen(w, t, DeletePOSLineTag))
             return false;
@@ -381,6 +430,8 @@ bool DelPOSTransaction(TTStock &self, qint16 Store_id, qint16 Trans_type, qint16
     return stockCall(self, DelPOSTransactionTag, [&](StockWork &w) {
         if (Trans_type != Sale && Trans_type != Return)
             return refuse(w, DelPOSTransactionTag, NotSupportedYet);
+        if (!ownStation(w, Cashier_id, DelPOSTransactionTag))
+            return false;
         const Ticket t = claimTicket(w.conn, Store_id, Trans_type, Cashier_id, Trans_id);
         if (t.found && t.deleted)
             return true;
@@ -390,7 +441,9 @@ bool DelPOSTransaction(TTStock &self, qint16 Store_id, qint16 Trans_type, qint16
                 return refuse(w, DelPOSTransactionTag, noTicketText(w.arabic()));
             StockPoster poster(w);
             engines::DocumentWalker walker(w.conn, posSql::posDocuments(), poster);
-            walker.claimHeaders(walker.tables().document, t.key);
+            if (walker.claimHeaders(walker.tables().document, t.key)
+                == engines::DocumentWalker::Claim::Posted)
+                return refuse(w, DelPOSTransactionTag, postedDocumentText(w.arabic()));
             if (!walker.walk(t.key, {{engines::Move::Receive, engines::Quantity::Received}}))
                 return false;
             walker.markLines(t.key);
@@ -414,17 +467,55 @@ bool DelPOSTransaction(TTStock &self, qint16 Store_id, qint16 Trans_type, qint16
 
 namespace norvane::services {
 
+namespace {
+
+// The sale line's Qty_in moves by qty, within what was sold, on a sale of the session's station
+// that was paid.
+bool returnToSaleLine(StockWork &w, qint16 store, qint16 cashier, qint32 sale, qint16 row,
+                      Currency qty)
+{
+    if (!ownStation(w, cashier, ReturnPOSLineTag))
+        return false;
+    // Goods come back from a paid sale only; giving a returned quantity back always may.
+    if (qty > Currency()
+        && w.conn.query(posSql::PaidSale, {store, cashier, sale}).integer(0, 0) == 0)
+        return refuse(w, ReturnPOSLineTag, unpaidSaleText(w.arabic()));
+    const QVariant q = QVariant::fromValue(qty);
+    // One conditional update: two returns of one line at once cannot pass what was sold.
+    if (w.conn.exec(posSql::ReturnToSaleLine, {q, store, cashier, sale, row, q, q}) == 1)
+        return true;
+    return refuse(w, ReturnPOSLineTag, aboveSoldText(w.arabic()));
+}
+
+} // namespace
+
 bool ReturnPOSLine(TTStock &self, qint16 Store_id, qint16 Cashier_id, qint32 Trans_id,
                    qint16 Row_id, Currency Qty)
 {
     return stockCall(self, ReturnPOSLineTag, [&](StockWork &w) {
-        const QVariant qty = QVariant::fromValue(Qty);
-        // One conditional update: two returns of one line at once cannot pass what was sold.
-        if (w.conn.exec(posSql::ReturnToSaleLine,
-                        {qty, Store_id, Cashier_id, Trans_id, Row_id, qty, qty})
-            == 1)
-            return true;
-        return refuse(w, ReturnPOSLineTag, aboveSoldText(w.arabic()));
+        return returnToSaleLine(w, Store_id, Cashier_id, Trans_id, Row_id, Qty);
+    });
+}
+
+bool ReturnPOSLineToStock(TTStock &self, qint16 Store_id, qint16 Cashier_id, qint32 Trans_id,
+                          qint16 Row_id, Currency Qty, qint32 Trans_date)
+{
+    return stockCall(self, ReturnPOSLineTag, [&](StockWork &w) {
+        engines::PostingChecks::month(w.arabic(), qint16(Trans_date / 10000),
+                                      qint16(Trans_date / 100 % 100));
+        if (!returnToSaleLine(w, Store_id, Cashier_id, Trans_id, Row_id, Qty))
+            return false;
+        // The goods come back where the sale line took them from, in the return's month.
+        const db::Result r =
+            w.conn.query(posSql::SaleLinePosition, {Store_id, Cashier_id, Trans_id, Row_id});
+        const Position at{Store_id, r.text(0, 0), qint32(r.integer(0, 1)),
+                          qint32(r.integer(0, 2))};
+        if (!receiveAt(w, at, Qty))
+            return false;
+        engines::MonthlyLedger(w.conn, sql::itemsLedger())
+            .post({at.store, at.item}, qint16(Trans_date / 10000), qint16(Trans_date / 100 % 100),
+                  Qty, Currency());
+        return true;
     });
 }
 

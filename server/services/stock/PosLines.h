@@ -39,8 +39,13 @@ bool DelPOSTransaction(TTStock &self, qint16 Store_id, qint16 Trans_type, qint16
 
 // A return's main-unit quantity (negative: given back) onto the sale line's Qty_in; refused
 // ("Returned quantity greater than selled quantity.") when the line is gone or the returned
-// quantity would pass what was sold or fall below 0.
+// quantity would pass what was sold or fall below 0, and when the sale was never paid.
 bool ReturnPOSLine(TTStock &self, qint16 Store_id, qint16 Cashier_id, qint32 Trans_id,
                    qint16 Row_id, Currency Qty);
+// ReturnPOSLine and, in the same call, the quantity back into stock at the sale line's item,
+// batch and expiry and into the item ledger of Trans_date's month (a negative quantity takes
+// it out again). Returns come from paid sales of the session's station only.
+bool ReturnPOSLineToStock(TTStock &self, qint16 Store_id, qint16 Cashier_id, qint32 Trans_id,
+                          qint16 Row_id, Currency Qty, qint32 Trans_date);
 
 } // namespace norvane::services

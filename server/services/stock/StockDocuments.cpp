@@ -77,6 +77,13 @@ bool reverseParty(StockWork &w, Party party, const QVariantList &document)
     return ok;
 }
 
+// A document posted to the accounts keeps its stock and ledger effects.
+bool refusePosted(StockWork &w)
+{
+    w.self.ErrorMsg = refusal(tag::DelTransaction, postedDocumentText(w.arabic()));
+    return false;
+}
+
 // Walks a document of Store_id with the steps, the other holder being TStore_id.
 bool moveDocument(TTStock &self, qint32 store, qint32 otherStore, qint32 type, qint32 id,
                   const QList<WalkStep> &steps)
@@ -121,6 +128,8 @@ bool DelTransaction(TTStock &self, qint32 Store_id, qint32 Trans_Type, qint32 Tr
         const auto claim = walker.claimHeaders(walker.tables().document, document);
         if (claim == engines::DocumentWalker::Claim::AlreadyDeleted)
             return true;
+        if (claim == engines::DocumentWalker::Claim::Posted)
+            return refusePosted(w);
         if (!walker.walk(document, reversal->steps))
             return false;
         walker.markLines(document);
@@ -143,6 +152,8 @@ bool DelTransaction4(TTStock &self, qint32 Store_id, qint32 TStore_id, qint32 Tr
             {QStringLiteral("Trans_type"), QStringLiteral("Trans_id")}, {Transfer, Trans_id});
         if (claim == engines::DocumentWalker::Claim::AlreadyDeleted)
             return true;
+        if (claim == engines::DocumentWalker::Claim::Posted)
+            return refusePosted(w);
         // Each sending line's quantity leaves the receiving store first (only that can be
         // refused), then goes back into the sending store's issued quantity.
         const QVariantList sending{Store_id, Transfer, Trans_id};

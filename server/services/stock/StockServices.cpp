@@ -80,7 +80,8 @@ void registerStockServices(rpc::Registry &registry)
         .method("SavePOSLine", Posting<&SavePOSLine>{}, rpc::Writes)
         .method("DeletePOSLine", Posting<&DeletePOSLine>{}, rpc::Writes)
         .method("DelPOSTransaction", Posting<&DelPOSTransaction>{}, rpc::Writes)
-        .method("ReturnPOSLine", Posting<&ReturnPOSLine>{}, rpc::Writes);
+        .method("ReturnPOSLine", Posting<&ReturnPOSLine>{}, rpc::Writes)
+        .method("ReturnPOSLineToStock", Posting<&ReturnPOSLineToStock>{}, rpc::Writes);
 }
 
 } // namespace norvane::services

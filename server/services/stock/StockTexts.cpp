@@ -55,6 +55,14 @@ QString reserveBalanceText(bool arabic, Currency balance)
            + balance.toString();
 }
 
+QString postedDocumentText(bool arabic)
+{
+    return rpc::Session::text(
+        arabic, QStringLiteral("لايمكن إلغاء أو تعديل سند مرحل للمحاسبة."),
+        QStringLiteral("Editing or deleteing is not allowed because this transaction is posted to"
+                       " Accounts."));
+}
+
 QString sheetPostedText(bool arabic)
 {
     return rpc::Session::text(arabic, QStringLiteral("تم ترحيل الجرد من قبل."),

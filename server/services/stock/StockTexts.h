@@ -34,6 +34,8 @@ QString balanceText(bool arabic, const QString &code, const QString &name, Curre
 QString outOfStockText(bool arabic);
 // The balance refusal of the base-unit reservation, followed by the balance.
 QString reserveBalanceText(bool arabic, Currency balance);
+// A document posted to the accounts, which the document methods leave as it is.
+QString postedDocumentText(bool arabic);
 // A stocktaking sheet adapted before.
 QString sheetPostedText(bool arabic);
 // A store number that is not a whole number.

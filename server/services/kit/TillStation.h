@@ -1,0 +1,25 @@
+#pragma once
+// A till acts on its own station's tickets, vouchers and box only. A non-administrator's
+// session is bound to the station it claims for its machine (the station claim or the mark of
+// its station in use), or else to the first station its till calls name; the station must be a
+// row of POS. Afterwards a call naming another station is refused. Administrators act on every
+// station (the back office lists and deletes vouchers of all of them).
+//
+//   if (const QString no = tillStationRefusal(session, conn, l.cashier); !no.isEmpty())
+//       return refuse(no);
+#include "platform/db/Connection.h"
+#include "platform/rpc/Session.h"
+
+#include <QString>
+
+namespace norvane::services {
+
+// The refusal text for that station, empty when the session may act on it (and is bound to
+// it from now on).
+QString tillStationRefusal(rpc::Session &session, db::Connection &conn, qint32 station);
+
+// The station a client statement claims for the session's machine (the station claim, or the
+// mark of a station in use); 0 for any other statement.
+qint32 claimedStation(const QString &sql);
+
+} // namespace norvane::services

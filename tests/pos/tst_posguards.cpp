@@ -1,0 +1,439 @@
+// What a till user's calls may not do, on both engines: a session claimed for station 1 acting
+// on station 2's tickets, lines and box, or on a station that does not exist; a box posting that
+// no voucher accounts for; deleting a paid ticket's receipt, a voucher handed over at check-out
+// or the check-out's draw; reversing a document posted to the accounts; a line discounted
+// below nothing or taxed above 100 percent; a return from an unpaid sale, above what was sold,
+// or a stock receipt apart from a returned line. Each call is refused with its text and leaves
+// every row count and sum of the touched tables as it was; after each, every station's box
+// holds what its live cash vouchers hold, and stock and item ledger equal their documents.
+#include "common/remote/PosRecords.h"
+#include "common/remote/RemoteTable.h"
+#include "common/remote/StockRecords.h"
+#include "tests/pos/PosLineSeed.h"
+#include "tests/support/TestMain.h"
+
+#include <QtTest>
+
+#include <functional>
+
+namespace posguards_test {
+
+using namespace norvane;
+using remote::PosLine;
+
+namespace {
+
+Currency money(const char *text)
+{
+    return Currency::fromString(QString::fromLatin1(text));
+}
+
+// A line of item 1002 (price 10, no VAT) on a ticket of type 7.
+PosLine line(qint16 station, qint32 ticket, const char *qty, qint16 row = 0)
+{
+    PosLine l;
+    l.store = 1;
+    l.cashier = station;
+    l.transId = ticket;
+    l.row = row;
+    l.item = QStringLiteral("1002");
+    l.unit = 1;
+    l.unitQty = money("1");
+    l.qty = money(qty);
+    l.price = money("10");
+    l.cost = money("6");
+    return l;
+}
+
+QList<rpc::Value> saveLine(rpc::Client &c, const PosLine &l)
+{
+    return c.call("TTStock", "SavePOSLine", {QJsonValue(remote::WriteRecords<PosLine>({l}))});
+}
+
+QList<rpc::Value> post(rpc::Client &c, const char *debits, const char *credits, int station,
+                       const QString &criteria = QString())
+{
+    return c.call("TCashLedger", "POSDoUpdateCashLedger",
+                  {qint16(2024), qint16(3), money(debits), money(credits), false,
+                   criteria.isNull() ? QStringLiteral("(POS_ID=%1)").arg(station) : criteria,
+                   qint16(station)});
+}
+
+// The call's refusal: the server's error, or its class's ErrorMessage after a false answer;
+// "(accepted)" when it went through.
+QString refusalOf(rpc::Client &c, const char *cls, const std::function<QList<rpc::Value>()> &call)
+{
+    QList<rpc::Value> answer;
+    const QString error = test::remoteError([&] { answer = call(); });
+    if (error != u"(no error)")
+        return error;
+    if (answer.last().toBool())
+        return QStringLiteral("(accepted)");
+    return c.call(cls, "ErrorMessage").last().toString();
+}
+
+// Row counts and sums of every table a till call touches.
+QString fingerprint(test::PosLineServer &s)
+{
+    static const QStringList sums = {
+        "SELECT COUNT(*), SUM(Deleted), SUM(COALESCE(Amount_Cash, 0)),"
+        " SUM(COALESCE(Amount_Credit, 0)), SUM(COALESCE(AmountRejected, 0)),"
+        " SUM(COALESCE(Items_cost, 0)), SUM(COALESCE(Net_cost, 0)), SUM(COALESCE(V_Cash_Id, 0))"
+        " FROM Trans_pos_a",
+        "SELECT COUNT(*), SUM(Deleted), SUM(Qty), SUM(COALESCE(Qty_in, 0)),"
+        " SUM(COALESCE(Qty_out, 0)), SUM(COALESCE(Disc_a, 0)), SUM(COALESCE(TaxPercent, 0))"
+        " FROM Trans_pos_b",
+        "SELECT COUNT(*), SUM(Deleted), SUM(COALESCE(Credits, 0)), SUM(COALESCE(Debits, 0)),"
+        " SUM(COALESCE(Out_Of_Box, 0)) FROM POS_Vouchers",
+        "SELECT COUNT(*), SUM(Trans_debits), SUM(Trans_credits), SUM(End_debits),"
+        " SUM(End_credits) FROM POS_Cash_ledger",
+        "SELECT COUNT(*), SUM(Qty_in), SUM(Qty_out) FROM Items_stock",
+        "SELECT COUNT(*), SUM(Qty_in), SUM(Qty_out), SUM(Qty_end) FROM Items_ledger",
+        "SELECT COUNT(*), SUM(Deleted), SUM(Posted) FROM Trans_a",
+        "SELECT COUNT(*), SUM(Deleted), SUM(Qty_in) FROM Trans_b",
+        "SELECT COUNT(*), SUM(Is_active) FROM POS",
+    };
+    QString text;
+    for (const QString &sql : sums) {
+        const db::Result r = s.db.connection().query(sql);
+        for (int c = 0; c < r.columnCount(); ++c)
+            text += (r.isNull(0, c) ? QStringLiteral("0") : r.money(0, c).toString()) + u' ';
+        text += u'\n';
+    }
+    return text;
+}
+
+// "station: box / vouchers" for every station with a box or a cash voucher.
+QString boxesAndVouchers(test::PosLineServer &s)
+{
+    const db::Result r = s.db.connection().query(QStringLiteral(
+        "SELECT POS_id, (SELECT COALESCE(SUM(End_debits - End_credits), 0) FROM POS_Cash_ledger"
+        " l WHERE l.POS_id = p.POS_id AND l.Year_id * 100 + l.Month_id = (SELECT"
+        " MAX(m.Year_id * 100 + m.Month_id) FROM POS_Cash_ledger m WHERE m.POS_id = p.POS_id)),"
+        " (SELECT COALESCE(SUM(CASE WHEN Trans_type IN (0, 3) THEN Credits ELSE -Debits END), 0)"
+        " FROM POS_Vouchers v WHERE v.POS_id = p.POS_id AND COALESCE(v.Pay_mode, 0) = 0 AND"
+        " v.Deleted = 0 AND v.Trans_type IN (0, 1, 3, 4)) FROM POS p ORDER BY POS_id"));
+    QString text;
+    for (qsizetype i = 0; i < r.rowCount(); ++i)
+        text += QStringLiteral("%1: %2 / %3\n")
+                    .arg(r.integer(i, 0))
+                    .arg(r.money(i, 1).toString(), r.money(i, 2).toString());
+    return text;
+}
+
+QString voucherSql(int station, int type, int id, const char *debits, const char *credits,
+                   int payMode, int outOfBox, int sourceId)
+{
+    return QStringLiteral("INSERT INTO POS_Vouchers (POS_id, Trans_type, Trans_id, Trans_date,"
+                          " Debits, Credits, Pay_mode, Source_type, Source_id, User_id, Deleted,"
+                          " Out_Of_Box, Posted) VALUES (%1, %2, %3, 20240314, %4, %5, %6, %7,"
+                          " %8, 2, 0, %9, 0)")
+        .arg(station)
+        .arg(type)
+        .arg(id)
+        .arg(QString::fromLatin1(debits), QString::fromLatin1(credits))
+        .arg(payMode)
+        .arg(sourceId > 0 ? QStringLiteral("7") : QStringLiteral("NULL"),
+             sourceId > 0 ? QString::number(sourceId) : QStringLiteral("NULL"))
+        .arg(outOfBox);
+}
+
+// Station 1: ticket 1 of three 1002 paid 30 in cash (receipt 1 in the box), ticket 2 of one
+// 1002 unpaid, a card receipt 2 of 20 handed over, a deposit of 50 and the check-out's draw of
+// 50. Station 2: ticket 7 of one 1002 unpaid, a deposit of 100 in its box. The receiving
+// document 1 posted to the accounts. Written by the administrator's calls where stock moves.
+void seedShop(test::PosLineServer &s)
+{
+    db::Connection &c = s.db.connection();
+    auto admin = s.loggedIn(QStringLiteral("admin"), test::AdminPassword);
+    s.addTicket(1, 1);
+    s.addTicket(1, 2);
+    s.addTicket(2, 7);
+    QVERIFY(saveLine(*admin, line(1, 1, "3")).last().toBool());
+    QVERIFY(saveLine(*admin, line(1, 2, "1")).last().toBool());
+    QVERIFY(saveLine(*admin, line(2, 7, "1")).last().toBool());
+    c.exec(QStringLiteral("UPDATE Trans_pos_a SET Amount_Cash = 30, V_Cash_Id = 1,"
+                          " V_Cash_Type = 0, V_Cash_POS = 1 WHERE Cashier_id = 1 AND"
+                          " Trans_id = 1"));
+    c.exec(voucherSql(1, 0, 1, "0", "30", 0, 0, 1));
+    c.exec(voucherSql(1, 0, 2, "0", "20", 2, 1, 0));
+    c.exec(voucherSql(1, 3, 1, "0", "50", 0, 0, 0));
+    c.exec(voucherSql(1, 4, 1, "50", "0", 0, 0, 0));
+    c.exec(voucherSql(2, 3, 1, "0", "100", 0, 0, 0));
+    QVERIFY(post(*admin, "80", "50", 1).last().toBool());
+    QVERIFY(post(*admin, "100", "0", 2).last().toBool());
+    c.exec(QStringLiteral("UPDATE Trans_a SET Posted = 1 WHERE Trans_type = 1 AND Trans_ID = 1"));
+}
+
+// The cashier: the tills, the return, the check-out and deleting receiving documents.
+std::unique_ptr<rpc::Client> cashier(test::PosLineServer &s)
+{
+    for (const QString &key : test::tableScreens())
+        s.grantScreen(7, key, false, false, false, false);
+    for (const char *key : {"Pos_Invoice", "Pos_Invoice_Touch", "Sales_POS_Reject"})
+        s.grantScreen(7, QString::fromLatin1(key), true, true, true, true);
+    s.grantScreen(7, QStringLiteral("POS_BOX_CheckOut"), true, false, false, false);
+    // Receiving documents may be deleted, not written.
+    s.grantScreen(7, QStringLiteral("Stock_In"), true, false, false, true);
+    return s.loggedIn(QStringLiteral("Seller"), QStringLiteral("seller"));
+}
+
+// The station claim of a till, as its opening sends it.
+bool claimStation(rpc::Client &c, int station)
+{
+    const QString sql = QStringLiteral("Update POS Set Is_Active=1 Where POS_id=%1").arg(station);
+    return c.call("TMethodAdmin", "Exec", {remote::EncodeArgument(remote::Encoding::UE, sql)})
+        .last()
+        .toBool();
+}
+
+struct Case {
+    const char *name;
+    bool claimed; // the session claimed station 1 first
+    std::function<QString(rpc::Client &)> run;
+    QString refusal; // a part of the refusal's English text
+};
+
+const QString OtherStation = QStringLiteral("This session belongs to another station.");
+
+QList<Case> cases()
+{
+    using C = rpc::Client;
+    return {
+        {"line on another till's ticket", true,
+         [](C &c) {
+             return refusalOf(c, "TTStock", [&] { return saveLine(c, line(2, 7, "2", 1)); });
+         },
+         OtherStation},
+        {"line deleted from another till's ticket", true,
+         [](C &c) {
+             return refusalOf(c, "TTStock", [&] {
+                 return c.call("TTStock", "DeletePOSLine",
+                               {qint16(1), qint16(7), qint16(2), qint32(7), qint16(1)});
+             });
+         },
+         OtherStation},
+        {"another till's ticket deleted", true,
+         [](C &c) {
+             return refusalOf(c, "TTStock", [&] {
+                 return c.call("TTStock", "DelPOSTransaction",
+                               {qint16(1), qint16(7), qint16(2), qint32(7)});
+             });
+         },
+         OtherStation},
+        {"draw from another till's box", true,
+         [](C &c) { return refusalOf(c, "TCashLedger", [&] { return post(c, "0", "100", 2); }); },
+         OtherStation},
+        {"another till's box by its number", true,
+         [](C &c) {
+             return refusalOf(c, "TCashLedger", [&] { return post(c, "5", "0", 2, QString("")); });
+         },
+         OtherStation},
+        {"another station claimed", true,
+         [](C &c) {
+             return claimStation(c, 2) ? QStringLiteral("(accepted)")
+                                       : c.call("TMethodAdmin", "ErrorMessage").last().toString();
+         },
+         OtherStation},
+        {"station that does not exist", false,
+         [](C &c) { return refusalOf(c, "TCashLedger", [&] { return post(c, "100", "0", 99); }); },
+         QStringLiteral("The station does not exist.")},
+        {"box posting without a voucher", true,
+         [](C &c) {
+             return refusalOf(c, "TCashLedger", [&] { return post(c, "1000000000", "0", 1); });
+         },
+         QStringLiteral("The station's box does not agree with its vouchers.")},
+        {"receipt of a paid ticket deleted", true,
+         [](C &c) {
+             return refusalOf(c, "TCashLedger", [&] {
+                 return c.call("TCashLedger", "POSDeleteVoucher",
+                               {0, 1, false, QStringLiteral("(POS_ID=1)"), qint16(1)});
+             });
+         },
+         QStringLiteral("The voucher pays a ticket")},
+        {"handed-over receipt deleted", true,
+         [](C &c) {
+             return refusalOf(c, "TCashLedger", [&] {
+                 return c.call("TCashLedger", "POSDeleteVoucher",
+                               {0, 2, false, QStringLiteral("(POS_ID=1)"), qint16(1)});
+             });
+         },
+         QStringLiteral("The voucher was handed over at check-out.")},
+        {"check-out draw deleted", true,
+         [](C &c) {
+             return refusalOf(c, "TCashLedger", [&] {
+                 return c.call("TCashLedger", "POSDeleteVoucher",
+                               {4, 1, false, QStringLiteral("(POS_ID=1)"), qint16(1)});
+             });
+         },
+         QStringLiteral("You may not delete vouchers of this kind.")},
+        {"posted document reversed", true,
+         [](C &c) {
+             return refusalOf(c, "TTStock", [&] {
+                 return c.call("TTStock", "DelTransaction", {1, 1, 1});
+             });
+         },
+         QStringLiteral("posted to Accounts")},
+        {"discount above the price", true,
+         [](C &c) {
+             PosLine l = line(1, 2, "1");
+             l.discA = money("50");
+             return refusalOf(c, "TTStock", [&] { return saveLine(c, l); });
+         },
+         QStringLiteral("Invalid discount percentage or amount.")},
+        {"discount percent above 100", true,
+         [](C &c) {
+             PosLine l = line(1, 2, "1");
+             l.discB = money("101");
+             return refusalOf(c, "TTStock", [&] { return saveLine(c, l); });
+         },
+         QStringLiteral("Invalid discount percentage or amount.")},
+        {"tax percent of 1e12", true,
+         [](C &c) {
+             PosLine l = line(1, 2, "1");
+             l.taxPercent = money("1000000000000");
+             return refusalOf(c, "TTStock", [&] { return saveLine(c, l); });
+         },
+         QStringLiteral("Invalid tax percent.")},
+        {"negative tax percent", true,
+         [](C &c) {
+             PosLine l = line(1, 2, "1");
+             l.taxPercent = money("-1");
+             return refusalOf(c, "TTStock", [&] { return saveLine(c, l); });
+         },
+         QStringLiteral("Invalid tax percent.")},
+        {"return from an unpaid ticket", true,
+         [](C &c) {
+             return refusalOf(c, "TTStock", [&] {
+                 return c.call("TTStock", "ReturnPOSLine",
+                               {qint16(1), qint16(1), qint32(2), qint16(1), money("1")});
+             });
+         },
+         QStringLiteral("The sale is not paid")},
+        {"return to stock from an unpaid ticket", true,
+         [](C &c) {
+             return refusalOf(c, "TTStock", [&] {
+                 return c.call(
+                     "TTStock", "ReturnPOSLineToStock",
+                     {qint16(1), qint16(1), qint32(2), qint16(1), money("1"), qint32(20240314)});
+             });
+         },
+         QStringLiteral("The sale is not paid")},
+        {"return above what was sold", true,
+         [](C &c) {
+             return refusalOf(c, "TTStock", [&] {
+                 return c.call("TTStock", "ReturnPOSLineToStock",
+                               {qint16(1), qint16(1), qint32(1), qint16(1), money("1000"),
+                                qint32(20240314)});
+             });
+         },
+         QStringLiteral("Returned quantity greater than selled quantity.")},
+        {"return from another till's sale", true,
+         [](C &c) {
+             return refusalOf(c, "TTStock", [&] {
+                 return c.call(
+                     "TTStock", "ReturnPOSLineToStock",
+                     {qint16(1), qint16(2), qint32(7), qint16(1), money("1"), qint32(20240314)});
+             });
+         },
+         OtherStation},
+        {"stock received apart from a return", true,
+         [](C &c) {
+             remote::StockLine l;
+             l.item = QStringLiteral("1002");
+             l.unit = 1;
+             l.unitQty = money("1");
+             l.qty = money("1000");
+             l.date = 20240314;
+             return refusalOf(c, "TTStock", [&] {
+                 return c.call("TTStock", "DoAddLinesToStock",
+                               {QStringLiteral("1"),
+                                QJsonValue(remote::WriteRecords<remote::StockLine>({l}))});
+             });
+         },
+         QStringLiteral("You do not have the right to do this")},
+    };
+}
+
+} // namespace
+
+class TestPosGuards : public QObject
+{
+    Q_OBJECT
+    test::SharedServers<test::PosLineServer> m_servers{test::securityDatabase(),
+                                                       test::posLineTables()};
+
+private slots:
+    void initTestCase_data() { test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
+
+    void refused_data()
+    {
+        QTest::addColumn<int>("index");
+        const QList<Case> all = cases();
+        for (int i = 0; i < all.size(); ++i)
+            QTest::newRow(all.at(i).name) << i;
+    }
+    void refused()
+    {
+        QFETCH(int, index);
+        const Case c = cases().at(index);
+        NV_SHARED_SERVER(server, m_servers);
+        seedShop(server);
+        const QString boxes = QStringLiteral("1: 30 / 30\n2: 100 / 100\n3: 0 / 0\n");
+        QCOMPARE(boxesAndVouchers(server), boxes);
+        auto till = cashier(server);
+        if (c.claimed)
+            QVERIFY(claimStation(*till, 1));
+        const QString before = fingerprint(server);
+        const QString refusal = c.run(*till);
+        QVERIFY2(refusal.contains(c.refusal), qPrintable(refusal));
+        QCOMPARE(fingerprint(server), before);
+        QCOMPARE(boxesAndVouchers(server), boxes);
+        auto admin = server.loggedIn(QStringLiteral("admin"), test::AdminPassword);
+        QCOMPARE(server.rebuildChanges(*admin), QString());
+    }
+
+    // What the cashier may do still passes on his own station: a line, a payment's box posting
+    // with its voucher in one transaction, and a return from the paid ticket into stock.
+    void ownStationPasses()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        seedShop(server);
+        auto till = cashier(server);
+        QVERIFY(claimStation(*till, 1));
+        const QList<rpc::Value> saved = saveLine(*till, line(1, 2, "2", 1));
+        QVERIFY2(saved.last().toBool(),
+                 qPrintable(till->call("TTStock", "ErrorMessage").last().toString()));
+        till->call("TMethodAdmin", "BeginTrans");
+        // The till's own receipt form: ticket 2 paid 20 in cash.
+        const QString sql = QStringLiteral(
+            "Insert Into POS_Vouchers (POS_id, Trans_type, Trans_id, Trans_date, Source_type,"
+            " Pay_mode, Source_id, Debits, Credits, User_id, Store_id, Cashier_id) Values (1, 0,"
+            " 3, 20240314, 7, 0, 2, 0, 20, 7, 1, 1)");
+        QVERIFY(
+            till->call("TMethodAdmin", "Exec", {remote::EncodeArgument(remote::Encoding::UE, sql)})
+                .last()
+                .toBool());
+        QVERIFY(post(*till, "20", "0", 1).last().toBool());
+        till->call("TMethodAdmin", "CommitTrans");
+        QCOMPARE(boxesAndVouchers(server), QStringLiteral("1: 50 / 50\n2: 100 / 100\n3: 0 / 0\n"));
+        QVERIFY(
+            till->call("TTStock", "ReturnPOSLineToStock",
+                       {qint16(1), qint16(1), qint32(1), qint16(1), money("2"), qint32(20240314)})
+                .last()
+                .toBool());
+        const db::Result r = server.db.connection().query(QStringLiteral(
+            "SELECT Qty_in FROM Trans_pos_b WHERE Cashier_id = 1 AND Trans_id = 1"));
+        QCOMPARE(r.money(0, 0), money("2"));
+        const db::Result st = server.db.connection().query(QStringLiteral(
+            "SELECT Qty_in - Qty_out FROM Items_stock WHERE Store_id = 1 AND Item_id = '1002'"));
+        // 50 received; 3, 2 and 1 sold; 2 back.
+        QCOMPARE(st.money(0, 0), money("46"));
+    }
+};
+
+} // namespace posguards_test
+
+NV_TEST_GUILESS_MAIN(posguards_test::TestPosGuards)
+#include "tst_posguards.moc"
