@@ -9,10 +9,13 @@
 // prints each round's ratio, their median and best. A save must not grow with the invoice: it
 // prints the median of the last 50 saves against that of the first 50, and against the first 50
 // of a second invoice saved one by one beside those last 50, so that a moment of load on the
-// machine falls on both alike. Last, the server calls of one line save by method. PostgreSQL runs when the NORVANE_PG_*
-// environment names a server.
+// machine falls on both alike. Then the server calls of one line save by method. Last, the cost
+// of the server's rights check: line saves as Admin (not checked) and as a user holding only
+// the invoice screen's rights (every call checked), in alternating rounds. PostgreSQL runs when
+// the NORVANE_PG_* environment names a server.
 #include "bench/services/RawEngine.h"
 #include "client/sales/SalesInvoiceModel.h"
+#include "tests/security/TableScreens.h"
 #include "tests/support/SalesInvoiceServer.h"
 
 #include <QApplication>
@@ -30,6 +33,8 @@ constexpr int Lines = 500;
 constexpr int Round = 100;
 constexpr int Window = 50;
 constexpr int Others = 10000;
+constexpr int RightsRounds = 12; // of each user
+constexpr int RightsRound = 50;  // line saves
 
 // The raw statements of line i of invoice 99999 of customer 8 (so they do not meet ours): the
 // item's facts, its last sales price and its stock; the invoice's locks; the number, the row,
@@ -218,6 +223,38 @@ void benchEngine(db::Engine engine)
                 begunWith.isEmpty()
                     ? ""
                     : qPrintable(QStringLiteral(" (the begin travels with %1)").arg(begunWith)));
+
+    // The rights check: rounds of Admin and of the invoice screen's user (user 7 "Seller",
+    // Open, Add, Edit and Delete on the sales invoice and no right on every other screen of the
+    // rights table) alternate (A B B A) on the same invoice; a line save's milliseconds, median
+    // of the rounds.
+    auto user = server.screenUserSession(QStringLiteral("Sales_Invoice"));
+    QList<double> asAdmin, asUser;
+    for (int round = 0; round < 2 * RightsRounds; ++round) {
+        const bool byUser = round % 4 == 1 || round % 4 == 2;
+        (byUser ? static_cast<ProgramSession &>(*user) : *session).use();
+        double t = 0;
+        try {
+            for (int i = 0; i < RightsRound; ++i)
+                t += saveLine(doc);
+        } catch (const std::exception &) {
+            std::printf("  rights check: a line save as %s was refused: %s\n",
+                        byUser ? "the screen's user" : "Admin",
+                        qPrintable(prompts.texts().join(QStringLiteral(" | "))));
+            session->use();
+            return;
+        }
+        (byUser ? asUser : asAdmin) << t / RightsRound;
+    }
+    session->use();
+    const int allSaved = int(server.count(QStringLiteral("Trans_b"),
+                                          QStringLiteral("Trans_type = 7 AND Store_id = 1 AND"
+                                                         " Trans_id = %1")
+                                              .arg(doc.currentTransId())));
+    std::printf("  rights check: a line save as Admin %.3f ms, as the invoice screen's user %.3f"
+                " ms (median of %d rounds of %d; %d saved), user / Admin %.3f (target 1.10)\n",
+                medianOf(asAdmin), medianOf(asUser), RightsRounds, RightsRound,
+                allSaved - saved, medianOf(asUser) / medianOf(asAdmin));
 }
 
 } // namespace

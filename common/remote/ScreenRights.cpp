@@ -12,11 +12,11 @@ namespace {
 
 using ProviderRow = std::pair<QString, QString>; // name prefix, screen
 
-// One piece of a statement as the statement grants compare it.
+// One piece of a statement as the statement forms compare it.
 struct SqlToken {
-    enum Kind { Word, Literal, Symbol, Hole };
+    enum Kind { Word, Literal, Symbol, Hole, Fragment };
     Kind kind;
-    QString text; // words in lower case, literals as written
+    QString text; // words in lower case, literals as written, a placeholder's name
     bool operator==(const SqlToken &) const = default;
 };
 
@@ -25,10 +25,17 @@ struct GrantedStatement {
     QList<SqlToken> tokens;
 };
 
+// A writing statement of a texts file.
+struct TextStatement {
+    QString source; // the texts file's "screen"
+    QList<SqlToken> tokens;
+};
+
 // The pieces of a statement: words (and quoted names) in lower case, quoted texts and numbers
 // as literals, every other character alone; blanks and comments dropped, and a final ';'. In a
-// pattern (`holes`) ":name" stands for one literal.
-QList<SqlToken> sqlTokens(const QString &sql, bool holes)
+// pattern (`holes`) ":name" stands for one value, or for a fragment when `fragments` names it;
+// PostgreSQL's "::" casts stay symbols.
+QList<SqlToken> sqlTokens(const QString &sql, bool holes, const QStringList &fragments = {})
 {
     QList<SqlToken> tokens;
     const QChar *s = sql.constData();
@@ -50,13 +57,21 @@ QList<SqlToken> sqlTokens(const QString &sql, bool holes)
             ++i;
             continue;
         }
+        if (holes && c == u':' && i + 1 < n && s[i + 1] == u':') {
+            tokens.append({SqlToken::Symbol, QStringLiteral(":")});
+            tokens.append({SqlToken::Symbol, QStringLiteral(":")});
+            i += 2;
+            continue;
+        }
         if (isWordChar(c) || (holes && c == u':' && i + 1 < n && isWordChar(s[i + 1]))) {
             qsizetype k = i + 1;
             while (k < n && (isWordChar(s[k]) || (c.isDigit() && s[k] == u'.')))
                 ++k;
             const QString word = sql.mid(i, k - i);
             if (c == u':')
-                tokens.append({SqlToken::Hole, QString()});
+                tokens.append({fragments.contains(word.mid(1)) ? SqlToken::Fragment
+                                                                : SqlToken::Hole,
+                               word.mid(1)});
             else if (c.isDigit())
                 tokens.append({SqlToken::Literal, word});
             else
@@ -72,17 +87,147 @@ QList<SqlToken> sqlTokens(const QString &sql, bool holes)
     return tokens;
 }
 
+bool isSymbol(const QList<SqlToken> &tokens, qsizetype at, QStringView symbol)
+{
+    return at < tokens.size() && tokens.at(at).kind == SqlToken::Symbol
+           && tokens.at(at).text == symbol;
+}
+
+// The tokens one value takes at `at`: a number or quoted text (a sign before a number), NULL,
+// a truth word, X'..' bytes; 0 for anything else.
+qsizetype valueLength(const QList<SqlToken> &s, qsizetype at)
+{
+    if (at >= s.size())
+        return 0;
+    const SqlToken &t = s.at(at);
+    if (t.kind == SqlToken::Literal)
+        return 1;
+    if ((isSymbol(s, at, u"-") || isSymbol(s, at, u"+")) && at + 1 < s.size()
+        && s.at(at + 1).kind == SqlToken::Literal && s.at(at + 1).text.at(0).isDigit())
+        return 2;
+    if (t.kind == SqlToken::Word) {
+        if (t.text == u"null" || t.text == u"true" || t.text == u"false")
+            return 1;
+        if (t.text == u"x" && at + 1 < s.size() && s.at(at + 1).kind == SqlToken::Literal)
+            return 2;
+    }
+    return 0;
+}
+
+// A token a fragment (a condition or a list of values) may hold: no second statement, no
+// statement words, no function call but the list of IN.
+bool fragmentToken(const QList<SqlToken> &s, qsizetype at, int &depth)
+{
+    static const QStringList statementWords = {
+        QStringLiteral("select"),   QStringLiteral("insert"),  QStringLiteral("update"),
+        QStringLiteral("delete"),   QStringLiteral("replace"), QStringLiteral("into"),
+        QStringLiteral("from"),     QStringLiteral("union"),   QStringLiteral("intersect"),
+        QStringLiteral("except"),   QStringLiteral("returning"), QStringLiteral("with"),
+        QStringLiteral("set"),      QStringLiteral("values"),  QStringLiteral("join"),
+        QStringLiteral("pragma"),   QStringLiteral("attach"),  QStringLiteral("drop"),
+        QStringLiteral("create"),   QStringLiteral("alter"),   QStringLiteral("truncate"),
+        QStringLiteral("copy"),     QStringLiteral("grant"),   QStringLiteral("revoke"),
+        QStringLiteral("execute"),  QStringLiteral("exec"),    QStringLiteral("call"),
+        QStringLiteral("do"),       QStringLiteral("lock"),    QStringLiteral("limit"),
+        QStringLiteral("offset")};
+    const SqlToken &t = s.at(at);
+    switch (t.kind) {
+    case SqlToken::Literal:
+        return true;
+    case SqlToken::Symbol:
+        if (t.text == u";")
+            return false;
+        if (t.text == u"(")
+            ++depth;
+        else if (t.text == u")" && --depth < 0)
+            return false;
+        return true;
+    case SqlToken::Word:
+        if (statementWords.contains(t.text))
+            return false;
+        return !isSymbol(s, at + 1, u"(") || t.text == u"in" || t.text == u"and"
+               || t.text == u"or" || t.text == u"not";
+    default:
+        return false;
+    }
+}
+
+// True when the statement's tokens from `si` have the pattern's form from `pi`.
+bool matchesFrom(const QList<SqlToken> &s, qsizetype si, const QList<SqlToken> &p, qsizetype pi)
+{
+    while (pi < p.size()) {
+        const SqlToken &pattern = p.at(pi);
+        if (pattern.kind == SqlToken::Fragment) {
+            int depth = 0;
+            for (qsizetype k = si; k < s.size(); ++k) {
+                if (!fragmentToken(s, k, depth))
+                    return false;
+                if (depth == 0 && matchesFrom(s, k + 1, p, pi + 1))
+                    return true;
+            }
+            return false;
+        }
+        if (pattern.kind == SqlToken::Hole) {
+            const qsizetype n = valueLength(s, si);
+            if (n == 0)
+                return false;
+            si += n;
+        } else {
+            if (si >= s.size() || s.at(si) != pattern)
+                return false;
+            ++si;
+        }
+        ++pi;
+    }
+    return si == s.size();
+}
+
 bool matchesPattern(const QList<SqlToken> &statement, const QList<SqlToken> &pattern)
 {
-    if (statement.size() != pattern.size())
-        return false;
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const SqlToken &p = pattern.at(i);
-        if (p.kind == SqlToken::Hole ? statement.at(i).kind != SqlToken::Literal
-                                     : statement.at(i) != p)
-            return false;
+    return matchesFrom(statement, 0, pattern, 0);
+}
+
+// The first words of a statement that pick the forms to compare it with ("update trans_a
+// set"); empty when a placeholder stands among them.
+QString formKey(const QList<SqlToken> &tokens)
+{
+    QString key;
+    for (qsizetype i = 0; i < 3 && i < tokens.size(); ++i) {
+        const SqlToken &t = tokens.at(i);
+        if (t.kind == SqlToken::Hole || t.kind == SqlToken::Fragment)
+            return QString();
+        key += t.text + u' ';
     }
-    return true;
+    return key;
+}
+
+// The statements of a script (see SplitStatements).
+QStringList splitStatements(const QString &sql)
+{
+    QStringList statements;
+    const QChar *s = sql.constData();
+    const qsizetype n = sql.size();
+    qsizetype start = 0;
+    qsizetype i = 0;
+    const auto cut = [&](qsizetype end) {
+        const QString one = sql.mid(start, end - start).trimmed();
+        if (!one.isEmpty())
+            statements << one;
+    };
+    while (i < n) {
+        const qsizetype next = db::skipQuotedOrComment(s, n, i);
+        if (next != i) {
+            i = next;
+            continue;
+        }
+        if (s[i] == u';') {
+            cut(i);
+            start = i + 1;
+        }
+        ++i;
+    }
+    cut(n);
+    return statements;
 }
 
 struct RightsTable {
@@ -91,6 +236,11 @@ struct RightsTable {
     QList<ProviderRow> providers;
     QList<MethodRule> grantedProviders; // method: the provider's name
     QList<GrantedStatement> grantedStatements;
+    QList<TextStatement> textStatements;
+    QHash<QString, QList<qsizetype>> textStatementIndex; // formKey -> textStatements rows
+    QList<qsizetype> unkeyedTextStatements;
+    QList<DocumentTable> documentTables;
+    QHash<QString, QList<int>> documentTypes; // lower-case screen key -> types
     QString settingsProvider;
     QString settingsScreen;
     QList<SettingsRows> settingsRows;
@@ -139,9 +289,22 @@ MethodRule methodRule(const char *className, const char *method, const char *rul
         r.encoding = encoding == u"E"    ? Encoding::E
                      : encoding == u"UE" ? Encoding::UE
                                          : Encoding::Plain;
+    } else if (text.startsWith(u"document:")) {
+        // "document:N:RIGHTS" and the encoding after it, as "table:N".
+        r.kind = MethodRule::Document;
+        r.argument = text.section(u':', 1, 1).toInt();
+        r.rights = rightBits(text.section(u':', 2, 2));
+        const QString encoding = text.section(u':', 3, 3);
+        r.encoding = encoding == u"E"    ? Encoding::E
+                     : encoding == u"UE" ? Encoding::UE
+                                         : Encoding::Plain;
     } else {
         r.kind = MethodRule::Screens;
         for (const QString &grant : text.split(u' ', Qt::SkipEmptyParts)) {
+            if (grant.startsWith(u"type:")) {
+                r.typeArgument = grant.mid(5).toInt();
+                continue;
+            }
             const qsizetype colon = grant.indexOf(u':');
             if (colon <= 0)
                 qFatal("screen rights table: %s.%s: a grant without rights: %s", className, method,
@@ -171,6 +334,13 @@ RightsTable buildRightsTable()
 #define NV_TEXT_SCREENS(Text, Keys)                                                               \
     t.textScreens[QStringLiteral(Text)].append(                                                   \
         QStringLiteral(Keys).split(u' ', Qt::SkipEmptyParts));
+#define NV_DOCUMENT_TABLE(Table, File, Keys, Screen)                                              \
+    t.documentTables.append({QStringLiteral(Table), QStringLiteral(File),                         \
+                             QStringLiteral(Keys).split(u' ', Qt::SkipEmptyParts),                \
+                             QStringLiteral(Screen)});
+#define NV_DOCUMENT_TYPES(Screen, Types)                                                          \
+    for (const QString &type : QStringLiteral(Types).split(u' ', Qt::SkipEmptyParts))             \
+        t.documentTypes[QStringLiteral(Screen).toLower()].append(type.toInt());
 #include "common/remote/ScreenRights.def"
 #undef NV_RIGHTS
 #undef NV_PROVIDER
@@ -179,10 +349,26 @@ RightsTable buildRightsTable()
 #undef NV_SETTINGS_PROVIDER
 #undef NV_SETTINGS_ROWS
 #undef NV_TEXT_SCREENS
+#undef NV_DOCUMENT_TABLE
+#undef NV_DOCUMENT_TYPES
 #define NV_TEXT_WRITES(Screen, Table)                                                             \
     t.textWrites.append({QStringLiteral(Screen), QStringLiteral(Table)});
 #include "ScreenTables.inc"
 #undef NV_TEXT_WRITES
+#define NV_TEXT_STATEMENT(Screen, Fragments, Text)                                                \
+    for (const QString &one : splitStatements(QStringLiteral(Text)))                              \
+        t.textStatements.append(                                                                  \
+            {QStringLiteral(Screen),                                                              \
+             sqlTokens(one, true, QStringLiteral(Fragments).split(u' ', Qt::SkipEmptyParts))});
+#include "ScreenTables.inc"
+#undef NV_TEXT_STATEMENT
+    for (qsizetype i = 0; i < t.textStatements.size(); ++i) {
+        const QString key = formKey(t.textStatements.at(i).tokens);
+        if (key.isEmpty())
+            t.unkeyedTextStatements.append(i);
+        else
+            t.textStatementIndex[key].append(i);
+    }
     // A further row of a method adds its grants to the first one's, so that a screen that
     // posts through a method another screen owns adds a row of its own.
     QList<MethodRule> merged;
@@ -199,6 +385,8 @@ RightsTable buildRightsTable()
             qFatal("screen rights table: %s has rows of different kinds",
                    qPrintable(rule.fullName()));
         first.grants.append(rule.grants);
+        if (rule.typeArgument >= 0)
+            first.typeArgument = rule.typeArgument;
     }
     t.methods = merged;
     for (const auto &[screen, table] : std::as_const(t.textWrites)) {
@@ -230,6 +418,14 @@ bool MethodRule::allowedBy(const ScreenRights &rights) const
 {
     for (const ScreenGrant &g : grants)
         if (rights.holds(g.screen, g.rights))
+            return true;
+    return false;
+}
+
+bool MethodRule::allowedFor(const ScreenRights &rights, int documentType) const
+{
+    for (const ScreenGrant &g : grants)
+        if (ScreenDocumentTypes(g.screen).contains(documentType) && rights.holds(g.screen, g.rights))
             return true;
     return false;
 }
@@ -299,11 +495,63 @@ const MethodRule *StatementGrants(const QString &sql)
     const RightsTable &t = rightsTable();
     if (t.grantedStatements.isEmpty())
         return nullptr;
-    const QList<SqlToken> tokens = sqlTokens(sql, false);
+    const QList<SqlToken> tokens = sqlTokens(sql.trimmed(), false);
     for (const GrantedStatement &g : t.grantedStatements)
         if (matchesPattern(tokens, g.tokens))
             return &g.rule;
     return nullptr;
+}
+
+QList<int> ScreenDocumentTypes(const QString &screen)
+{
+    return rightsTable().documentTypes.value(screen.toLower());
+}
+
+const QList<DocumentTable> &DocumentTables()
+{
+    return rightsTable().documentTables;
+}
+
+const DocumentTable *FindDocumentTable(const QString &name)
+{
+    for (const DocumentTable &d : rightsTable().documentTables)
+        if (d.table.compare(name, Qt::CaseInsensitive) == 0)
+            return &d;
+    return nullptr;
+}
+
+QStringList SplitStatements(const QString &sql)
+{
+    return splitStatements(sql);
+}
+
+QStringList TextStatementScreens(const QString &statement)
+{
+    const RightsTable &t = rightsTable();
+    const QList<SqlToken> tokens = sqlTokens(statement, false);
+    QStringList screens;
+    const auto compare = [&](qsizetype row) {
+        const TextStatement &form = t.textStatements.at(row);
+        if (!matchesPattern(tokens, form.tokens))
+            return;
+        for (const QString &key : t.textScreens.value(form.source, {form.source}))
+            if (!screens.contains(key))
+                screens << key;
+    };
+    for (const qsizetype row : t.textStatementIndex.value(formKey(tokens)))
+        compare(row);
+    for (const qsizetype row : t.unkeyedTextStatements)
+        compare(row);
+    return screens;
+}
+
+QStringList TextStatementSources()
+{
+    QStringList sources;
+    for (const TextStatement &form : rightsTable().textStatements)
+        if (!sources.contains(form.source))
+            sources << form.source;
+    return sources;
 }
 
 const QList<std::pair<QString, QString>> &ProviderRows()

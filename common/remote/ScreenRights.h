@@ -49,6 +49,7 @@ struct MethodRule {
         Sql,       // argument `argument` is client SQL: the tables it writes decide
         Table,     // argument `argument` names the table the call writes
         Screens,   // a right on one of `grants`
+        Document,  // argument `argument` names an attachment table: `rights` on its screen
     };
     QString className;
     QString method;
@@ -57,9 +58,15 @@ struct MethodRule {
     // How the argument travels when the method is not in RemoteMethods.def ("table:0:E").
     Encoding encoding = Encoding::Plain;
     QList<ScreenGrant> grants{};
+    // Screens: argument that holds a document type ("type:N"); a grant then counts only for
+    // the document types of its screen. Document: the rights the table's screen must hold.
+    int typeArgument = -1;
+    int rights = 0;
 
     QString fullName() const { return className + u'.' + method; }
     bool allowedBy(const ScreenRights &rights) const;
+    // The grants whose screens act on that document type.
+    bool allowedFor(const ScreenRights &rights, int documentType) const;
     // "Stock_In (Add, Edit), Purchase_Invoice (Add, Edit)": the screens that would allow it.
     QString grantsText() const;
 };
@@ -87,6 +94,31 @@ const MethodRule *ProviderGrants(const QString &providerName);
 // is one of the table's statement forms (words and symbols as they stand, a number or quoted
 // text in each hole). Null for any other statement.
 const MethodRule *StatementGrants(const QString &sql);
+
+// The document types (Trans_type) a screen's rights act on; empty for a screen without them.
+QList<int> ScreenDocumentTypes(const QString &screen);
+
+// A table whose rows hold an attached file: the file's column, the key columns that name one
+// row (each compared with one value) and the screen whose rights cover it.
+struct DocumentTable {
+    QString table;
+    QString fileColumn;
+    QStringList keys;
+    QString screen;
+};
+const QList<DocumentTable> &DocumentTables();
+// The attachment table of that plain name (any case); null for every other text.
+const DocumentTable *FindDocumentTable(const QString &name);
+
+// The single statements of a script: split at each ';' outside quoted texts and comments,
+// blanks around them trimmed, empty ones dropped.
+QStringList SplitStatements(const QString &sql);
+// The screen keys whose texts send a statement of this form (one statement): words and
+// symbols as they stand, one value (a number, quoted text or NULL) in each placeholder, a
+// condition or list of values in a placeholder the texts give a fragment as sample.
+QStringList TextStatementScreens(const QString &statement);
+// Every texts file "screen" with a writing statement (the build's reading).
+QStringList TextStatementSources();
 
 // Every provider row: (name prefix, screen key or "*").
 const QList<std::pair<QString, QString>> &ProviderRows();

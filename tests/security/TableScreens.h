@@ -1,7 +1,7 @@
 #pragma once
 // Every screen key the server's rights table names: its methods' grants, its providers' screens,
-// the screens whose texts write a table, the settings screen and the option screens of the
-// shared settings rows.
+// the screens whose texts write a table, the settings screen, the option screens of the
+// shared settings rows and the screens of the attachment tables.
 #include "common/remote/ScreenRights.h"
 
 #include <QStringList>
@@ -23,6 +23,8 @@ inline QStringList tableScreens()
     for (const remote::SettingsRows &rows : remote::SharedSettingsRows())
         for (const remote::ScreenGrant &grant : rows.rule.grants)
             add(grant.screen);
+    for (const remote::DocumentTable &table : remote::DocumentTables())
+        add(table.screen);
     for (const auto &[text, table] : remote::TextTableWrites())
         for (const QString &screen : remote::ScreensWritingTable(table))
             add(screen);

@@ -233,23 +233,25 @@ private slots:
     {
         NV_SECURITY_SERVER(server);
         db::Connection &conn = serverDb.connection();
-        conn.exec(QStringLiteral("Create Table Pictures (Pic_id INTEGER, File_name VARCHAR(80))"));
-        conn.exec(QStringLiteral("Insert Into Pictures (Pic_id) Values (1)"));
+        // An asset's document row: the attachment tables are the only ones the store writes.
+        conn.exec(QStringLiteral("Insert Into Asset_Docs (Asset_id, Doc_id, Row_ID) Values (1, 1, 1)"));
+        const QString row = QStringLiteral("(Asset_id = 1) and (Doc_id = 1) and (Row_ID = 1)");
+        const QString noRow = QStringLiteral("(Asset_id = 1) and (Doc_id = 1) and (Row_ID = 2)");
         auto client = server.asClerk();
         const QByteArray data = pattern(40000);
         QList<double> progress;
         const auto answer = call(*client, "DocCheckIn",
-                                 {qint32(5), "Pictures", "File_name", "Pic_id = 1", "Item",
+                                 {qint32(5), "Asset_Docs", "Doc_path", row, "Item",
                                   Value::stream(data), Value::callback([&](const QJsonValue &v) {
                                       progress << v.toDouble();
                                       return QJsonValue();
                                   }),
-                                  "Pictures"});
+                                  "Asset_Edit"});
         const QString name = answer.at(0).toString();
         QVERIFY(QRegularExpression(QStringLiteral("^Item_[0-9A-F]{32}$")).match(name).hasMatch());
         QCOMPARE(progress, (QList<double>{16384, 7232, 0}));
         QCOMPARE(
-            conn.query(QStringLiteral("Select File_name From Pictures")).value(0, 0).toString(),
+            conn.query(QStringLiteral("Select Doc_path From Asset_Docs")).value(0, 0).toString(),
             name);
         // The store is the default folder, now written into setting 2.
         const QString store = n47::ProgPath() + QStringLiteral("Files/");
@@ -262,7 +264,7 @@ private slots:
 
         auto preview =
             call(*client, "DocCopyOutForPreview",
-                 {qint32(5), enc("Pictures"), enc("File_name"), enc("Pic_id = 1"), name});
+                 {qint32(5), enc("Asset_Docs"), enc("Doc_path"), enc(row), name});
         QCOMPARE(preview.size(), 2);
         QCOMPARE(preview.at(1).toStream().data(), data);
         const qint32 index = preview.at(0).toInt32();
@@ -275,18 +277,19 @@ private slots:
 
         // A row that does not exist.
         preview = call(*client, "DocCopyOutForPreview",
-                       {qint32(5), enc("Pictures"), enc("File_name"), enc("Pic_id = 2"), name});
+                       {qint32(5), enc("Asset_Docs"), enc("Doc_path"), enc(noRow), name});
         QVERIFY(preview.at(1).toStream().isNull());
         QCOMPARE(call(*client, "ErrorMessage").at(0).toString(),
-                 QStringLiteral("The required document (Pic_id = 2) not found in database!."));
+                 QStringLiteral("The required document (") + noRow
+                     + QStringLiteral(") not found in database!."));
 
         QVERIFY(call(*client, "DocDelete",
-                     {qint32(5), enc("Pictures"), enc("File_name"), enc("Pic_id = 1"), Value(),
-                      Value(), enc("Pictures")})
+                     {qint32(5), enc("Asset_Docs"), enc("Doc_path"), enc(row), Value(),
+                      Value(), enc("Asset_Edit")})
                     .at(0)
                     .toBool());
         QVERIFY(!QFile::exists(store + name));
-        QCOMPARE(conn.query(QStringLiteral("Select Count(*) From Pictures")).value(0, 0).toInt(),
+        QCOMPARE(conn.query(QStringLiteral("Select Count(*) From Asset_Docs")).value(0, 0).toInt(),
                  0);
         QVERIFY(
             call(*client, "DocCopyOutForPreview_2", {qint32(5), name}).at(1).toStream().isNull());
@@ -378,13 +381,15 @@ private slots:
             call(*client, "DocCopyOutForPreview_2", {qint32(5), name}).at(1).toStream().isNull());
         QCOMPARE(call(*client, "ErrorMessage").at(0).toString(), refusal);
         QVERIFY(call(*client, "DocCopyOutForPreview",
-                     {qint32(5), enc("secUsers"), enc("User_name"), enc("User_id = 5"), name})
+                     {qint32(5), enc("Asset_Docs"), enc("Doc_path"),
+                      enc("(Asset_id = 1) and (Doc_id = 1) and (Row_ID = 1)"), name})
                     .at(1)
                     .toStream()
                     .isNull());
         QCOMPARE(call(*client, "DocCheckIn",
-                      {qint32(5), "secUsers", "Phone", "User_id = 5", name, Value::stream("evil"),
-                       Value(), ""})
+                      {qint32(5), "Asset_Docs", "Doc_path",
+                       "(Asset_id = 1) and (Doc_id = 1) and (Row_ID = 1)", name,
+                       Value::stream("evil"), Value(), ""})
                      .at(0)
                      .toString(),
                  QString());

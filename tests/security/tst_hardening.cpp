@@ -423,9 +423,10 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("the database");
         file.close();
-        conn.exec(QStringLiteral("Create Table Pictures (Pic_id INTEGER, File_name VARCHAR(80))"));
-        conn.exec(QStringLiteral("Insert Into Pictures (Pic_id, File_name) Values (1, ?)"),
+        conn.exec(QStringLiteral("Insert Into Asset_Docs (Asset_id, Doc_id, Row_ID, Doc_path)"
+                                 " Values (1, 1, 1, ?)"),
                   {stored});
+        const QString row = QStringLiteral("(Asset_id = 1) and (Doc_id = 1) and (Row_ID = 1)");
         conn.exec(QStringLiteral("DELETE FROM Settings WHERE Setting_id = 2"));
         conn.exec(QStringLiteral("INSERT INTO Settings (Setting_id, Setting_name, Setting_value)"
                                  " VALUES (2, 'Storage path', ?)"),
@@ -449,18 +450,18 @@ private slots:
         QVERIFY(error().contains(QLatin1String("holds its own files")));
         QVERIFY(admin
                     ->call("TMethodAdmin", "DocCopyOutForPreview",
-                           {2, enc("Pictures"), enc("File_name"), enc("Pic_id = 1"), stored})
+                           {2, enc("Asset_Docs"), enc("Doc_path"), enc(row), stored})
                     .value(1)
                     .toStream()
                     .isNull());
         QVERIFY(!admin
                      ->call("TMethodAdmin", "DocDelete",
-                            {2, enc("Pictures"), enc("File_name"), enc("Pic_id = 1"), Value(),
-                             Value(), enc("Pictures")})
+                            {2, enc("Asset_Docs"), enc("Doc_path"), enc(row), Value(),
+                             Value(), enc("Asset_Edit")})
                      .value(0)
                      .toBool());
         QVERIFY(QFile::exists(file.fileName()));
-        QCOMPARE(count(conn, QStringLiteral("Select Count(*) From Pictures")), 1);
+        QCOMPARE(count(conn, QStringLiteral("Select Count(*) From Asset_Docs")), 1);
         QVERIFY(admin
                     ->call("TMethodAdmin", "DocCheckIn_2",
                            {2, n47::EncryptStr(shared::UploadAccessCode()), Value::stream("evil"),
@@ -501,9 +502,10 @@ private slots:
                     .isEmpty());
         QCOMPARE(preview({5, QStringLiteral("AB_1234567890ABCDEF1234567890ABCDEF")}),
                  QByteArray("AB_1234567890ABCDEF1234567890ABCDEF"));
-        conn.exec(QStringLiteral("Create Table Pictures (Pic_id INTEGER, File_name VARCHAR(80))"));
-        conn.exec(QStringLiteral("Insert Into Pictures Values (1, 'Norvane.db')"));
-        QCOMPARE(preview({5, enc("Pictures"), enc("File_name"), enc("Pic_id = 1"),
+        conn.exec(QStringLiteral("Insert Into Asset_Docs (Asset_id, Doc_id, Row_ID, Doc_path)"
+                                 " Values (1, 1, 1, 'Norvane.db')"));
+        QCOMPARE(preview({5, enc("Asset_Docs"), enc("Doc_path"),
+                          enc("(Asset_id = 1) and (Doc_id = 1) and (Row_ID = 1)"),
                           QStringLiteral("Norvane.db")}),
                  QByteArray("Norvane.db"));
     }

@@ -307,6 +307,128 @@ private slots:
         QCOMPARE(remote::ProviderScreen(QStringLiteral("Tzatcadb1ghgh")), QString());
     }
 
+    // A client statement counts for the screens whose texts send its form: each placeholder
+    // one value, a fragment's placeholder a condition or list without statements or calls.
+    void textStatementForms_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("screen"); // a screen among the answer; empty: no screen
+        QTest::newRow("a receipt's empty header")
+            << "Delete From trans_a where trans_id = 5 and trans_type =1" << "Stock_In";
+        QTest::newRow("any case and blanks")
+            << "delete  FROM Trans_A WHERE trans_id=5 AND trans_type = 1;" << "Stock_In";
+        QTest::newRow("a condition added")
+            << "Delete From trans_a where trans_id = 5 or 1=1 and trans_type =1" << "";
+        QTest::newRow("a column for a value")
+            << "Delete From trans_a where trans_id = trans_id and trans_type =1" << "";
+        QTest::newRow("a negative value") << "Update POS Set Is_Active=0 Where POS_id=-1"
+                                          << "Pos_Invoice";
+        QTest::newRow("a fragment condition of the shared document texts")
+            << "Update Trans_b set Trans_date=20240101 where ((Store_id=1) And (Trans_type=1)"
+               " And (Trans_id=1))"
+            << "Stock_In";
+        QTest::newRow("a sub-select in a fragment")
+            << "Update Trans_b set Trans_date=1 where (Trans_id in (select Trans_id from Trans_a))"
+            << "";
+        QTest::newRow("a function in a fragment")
+            << "Update Trans_b set Trans_date=1 where pg_sleep(5) is null" << "";
+        QTest::newRow("an unbalanced fragment")
+            << "Update Trans_b set Trans_date=1 where (Trans_id = 1" << "";
+        QTest::newRow("a fragment of rows")
+            << "Insert Into Trans_1 (Asset_id, Trans_id, Trans_date, Amount, Total, Cur_Val,"
+               " Posted) Values (1, 1, 20250101, 225.5, 225.5, 774.5, 0), (1, 2, 20250201, 1, 1,"
+               " NULL, 0)"
+            << "Asset_Edit";
+        QTest::newRow("another table") << "Delete From Items where trans_id = 5 and trans_type =1"
+                                       << "";
+    }
+    void textStatementForms()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, screen);
+        const QStringList screens = remote::TextStatementScreens(sql);
+        if (screen.isEmpty())
+            QCOMPARE(screens, QStringList());
+        else
+            QVERIFY2(screens.contains(screen), qPrintable(screens.join(u' ')));
+    }
+
+    void everyWritingTextIsAForm()
+    {
+        QVERIFY(remote::TextStatementSources().size() > 40);
+        QVERIFY(remote::TextStatementSources().contains(QStringLiteral("DocScreen")));
+    }
+
+    void statementsOfAScript_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("statements");
+        QTest::newRow("one") << "Update A Set x = 1" << QStringList{"Update A Set x = 1"};
+        QTest::newRow("two and an empty one")
+            << " Update A Set x = 1 ;; Delete From B; "
+            << QStringList{"Update A Set x = 1", "Delete From B"};
+        QTest::newRow("a semicolon in a text and a comment")
+            << "Update A Set x = 'a;b' -- c;d\n; Delete From B"
+            << QStringList{"Update A Set x = 'a;b' -- c;d", "Delete From B"};
+    }
+    void statementsOfAScript()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, statements);
+        QCOMPARE(remote::SplitStatements(sql), statements);
+    }
+
+    void documentTablesByPlainName()
+    {
+        const remote::DocumentTable *assets = remote::FindDocumentTable(QStringLiteral("asset_docs"));
+        QVERIFY(assets);
+        QCOMPARE(assets->screen, QStringLiteral("Asset_Edit"));
+        QCOMPARE(assets->fileColumn, QStringLiteral("Doc_path"));
+        QVERIFY(remote::FindDocumentTable(QStringLiteral("Emp_Docs")));
+        for (const char *name : {"main.Asset_Docs", "\"Asset_Docs\"", "POS_Vouchers", "",
+                                 "Asset_Docs where 1=1"})
+            QVERIFY2(!remote::FindDocumentTable(QString::fromUtf8(name)), name);
+        const remote::MethodRule *checkIn = remote::FindMethodRule(u"TMethodAdmin", u"DocCheckIn");
+        QVERIFY(checkIn);
+        QCOMPARE(checkIn->kind, remote::MethodRule::Document);
+        QCOMPARE(checkIn->rights, remote::RightAdd | remote::RightEdit);
+    }
+
+    // A reversal counts a grant only for its screen's document types.
+    void reversalsByDocumentType_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("booking deletes a booking") << "DelTransaction" << "Book_Edit" << 9 << true;
+        QTest::newRow("booking reverses a receipt") << "DelTransaction" << "Book_Edit" << 1
+                                                    << false;
+        QTest::newRow("receipt reverses a receipt") << "DelTransaction" << "Stock_In" << 1 << true;
+        QTest::newRow("receipt reverses a sale") << "DelTransaction" << "Stock_In" << 7 << false;
+        QTest::newRow("cash sale reverses a sale") << "DelTransaction" << "Sales_Cash_Invoice" << 7
+                                                   << true;
+        QTest::newRow("transfer reverses a transfer") << "DelTransaction4" << "Stock_Transfer"
+                                                      << 4 << true;
+        QTest::newRow("transfer reverses a receipt") << "DelTransaction4" << "Stock_Transfer" << 1
+                                                     << false;
+    }
+    void reversalsByDocumentType()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, screen);
+        QFETCH(int, type);
+        QFETCH(bool, allowed);
+        const remote::MethodRule *rule = remote::FindMethodRule(u"TTStock", method);
+        QVERIFY(rule);
+        QVERIFY(rule->typeArgument >= 0);
+        QHash<QString, int> rows;
+        for (const remote::ScreenGrant &grant : rule->grants)
+            rows.insert(grant.screen.toLower(), 0);
+        rows.insert(screen.toLower(), remote::RightEdit | remote::RightDelete);
+        QCOMPARE(rule->allowedFor(remote::ScreenRights(rows), type), allowed);
+    }
+
     void writtenTables_data()
     {
         QTest::addColumn<QString>("sql");

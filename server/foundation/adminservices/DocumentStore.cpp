@@ -1,6 +1,7 @@
 #include "server/foundation/adminservices/DocumentStore.h"
 
 #include "library/components/core/BiDi.h"
+#include "common/remote/ScreenRights.h"
 #include "common/settings/FixedSettings.h"
 #include "common/shared/DocumentAccess.h"
 #include "library/components/core/IniFile.h"
@@ -57,6 +58,124 @@ QString notStoredText(const rpc::Session &session, const QString &name)
         .text(QStringLiteral("الملف \"%1\" ليس من مستندات الخادم المحفوظة"),
               QStringLiteral("The file \"%1\" is not a document the server stored"))
         .arg(name);
+}
+
+// The attachment row a client names: its table (from the rights table's list), and the
+// condition on it as bound values, one per key column.
+struct DocumentRow {
+    const remote::DocumentTable *table = nullptr;
+    QString where; // "Asset_id = ? And Doc_id = ? And Row_ID = ?"
+    QVariantList values;
+};
+
+// The key columns and values of "(Key = value) and (Key = value) ...": key columns of the
+// table, each once, in any order, brackets anywhere (every key column when `wholeKey`);
+// nothing for any other text. A value is a number or a quoted text.
+std::optional<QList<std::pair<QString, QVariant>>>
+keyValues(const remote::DocumentTable &table, const QString &criteria, bool wholeKey)
+{
+    QHash<QString, QVariant> found;
+    const QString text = criteria;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    const auto skip = [&] {
+        while (i < n && (text.at(i).isSpace() || text.at(i) == u'(' || text.at(i) == u')'))
+            ++i;
+    };
+    const auto word = [&] {
+        const qsizetype from = i;
+        while (i < n && (text.at(i).isLetterOrNumber() || text.at(i) == u'_'))
+            ++i;
+        return text.mid(from, i - from);
+    };
+    while (true) {
+        skip();
+        const QString column = word();
+        const auto key = std::find_if(table.keys.cbegin(), table.keys.cend(), [&](const QString &k) {
+            return k.compare(column, Qt::CaseInsensitive) == 0;
+        });
+        if (key == table.keys.cend() || found.contains(*key))
+            return std::nullopt;
+        skip();
+        if (i >= n || text.at(i) != u'=')
+            return std::nullopt;
+        ++i;
+        skip();
+        QVariant value;
+        if (i < n && text.at(i) == u'\'') {
+            QString quoted;
+            ++i;
+            while (true) {
+                if (i >= n)
+                    return std::nullopt;
+                if (text.at(i) == u'\'') {
+                    if (i + 1 < n && text.at(i + 1) == u'\'') {
+                        quoted += u'\'';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                quoted += text.at(i++);
+            }
+            value = quoted;
+        } else {
+            static const QRegularExpression number(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?"));
+            const QRegularExpressionMatch m = number.match(QStringView(text).mid(i));
+            if (!m.hasMatch())
+                return std::nullopt;
+            i += m.capturedLength();
+            value = m.captured().contains(u'.') ? QVariant(m.captured().toDouble())
+                                                : QVariant(m.captured().toLongLong());
+        }
+        found.insert(*key, value);
+        skip();
+        if (i >= n)
+            break;
+        if (word().compare(QLatin1String("and"), Qt::CaseInsensitive) != 0)
+            return std::nullopt;
+    }
+    if (wholeKey && found.size() != table.keys.size())
+        return std::nullopt;
+    QList<std::pair<QString, QVariant>> values;
+    for (const QString &k : table.keys)
+        if (found.contains(k))
+            values.append({k, found.value(k)});
+    return values;
+}
+
+// The rows of an attachment table that the client's table, file column and condition name
+// (one row by its whole key when `wholeKey`); false with the refusal in ErrorMsg for a table
+// without attached files, another column or a condition that is not on the row's key.
+bool documentRow(TMethodAdmin &self, const QString &tableName, const QString &column,
+                 const QString &criteria, bool wholeKey, DocumentRow &row)
+{
+    row.table = remote::FindDocumentTable(tableName.trimmed());
+    if (!row.table || row.table->fileColumn.compare(column.trimmed(), Qt::CaseInsensitive) != 0) {
+        self.ErrorMsg = self.session()
+                            .text(QStringLiteral("لا يحفظ \"%1\" في الجدول \"%2\" مستندات مرفقة"),
+                                  QStringLiteral("\"%2\" keeps no attached documents in \"%1\""))
+                            .arg(column.trimmed(), tableName.trimmed());
+        return false;
+    }
+    const auto values = keyValues(*row.table, criteria, wholeKey);
+    if (!values) {
+        self.ErrorMsg =
+            self.session()
+                .text(QStringLiteral("الشرط \"%1\" لا يحدد سجلاً من \"%2\" بمفتاحه"),
+                      QStringLiteral("The condition \"%1\" does not name one row of \"%2\" by "
+                                     "its key"))
+                .arg(criteria.trimmed(), row.table->table);
+        return false;
+    }
+    QStringList terms;
+    for (const auto &[key, value] : *values) {
+        terms << key + QStringLiteral(" = ?");
+        row.values << value;
+    }
+    row.where = terms.join(QStringLiteral(" And "));
+    return true;
 }
 
 // Checks a client's file name; false with the refusal in ErrorMsg.
@@ -313,11 +432,14 @@ QString DocCheckIn(TMethodAdmin &self, qint32, const QString &pTableName,
                                             QStringLiteral("Incorrect Table Name"));
         return QString();
     }
-    const QString sql = QStringLiteral(" Update  ") + pTableName + QStringLiteral(" set  ")
-                        + pFieldName + QLatin1Char('=') + conn.Sql().quoteLiteral(name)
-                        + QStringLiteral(" where ") + FCRI;
+    DocumentRow row;
+    if (!documentRow(self, pTableName, pFieldName, FCRI, true, row))
+        return QString();
+    const QString sql = QStringLiteral("Update ") + row.table->table + QStringLiteral(" Set ")
+                        + row.table->fileColumn + QStringLiteral(" = ? Where ") + row.where;
     QString error;
-    if (!attempt(*conn.Connection(), error, sql, [&] { conn.Execute(sql); })) {
+    if (!attempt(*conn.Connection(), error, sql,
+                 [&] { conn.Connection()->exec(sql, QVariantList{name} + row.values); })) {
         self.ErrorMsg = error;
         server::WriteLogLine(QStringLiteral("DocCheckIn:") + error);
         self.session().abortWrites();
@@ -365,17 +487,20 @@ rpc::Stream DocCopyOutForPreview(TMethodAdmin &self, qint32 pUser_ID, const QStr
         return rpc::Stream();
     const QString criteria = n47::FullDecode(FCRI);
     const QString field = n47::FullDecode(pFieldName);
-    const QString sql = QStringLiteral("Select * From ") + n47::FullDecode(pTableName)
-                        + QStringLiteral("  where ") + criteria;
+    DocumentRow row;
+    if (!documentRow(self, n47::FullDecode(pTableName), field, criteria, false, row))
+        return rpc::Stream();
+    const QString sql = QStringLiteral("Select ") + row.table->fileColumn
+                        + QStringLiteral(" From ") + row.table->table + QStringLiteral(" Where ")
+                        + row.where;
     n47::Tk47AdoConnection &conn = sessionConnection(self.session());
     QString error;
     bool held = false;
     const bool ok = attempt(*conn.Connection(), error, sql, [&] {
-        // Only a file that one of the selected rows names in the field is served.
-        const db::Result rows = conn.Connection()->query(sql);
-        const int column = field.isEmpty() ? -1 : rows.indexOf(field);
-        for (qsizetype row = 0; column >= 0 && row < rows.rowCount() && !held; ++row)
-            held = rows.value(row, column).toString().trimmed() == CheckPath;
+        // Only a file that the named row holds in its file column is served.
+        const db::Result rows = conn.Connection()->query(sql, row.values);
+        for (qsizetype r = 0; r < rows.rowCount() && !held; ++r)
+            held = rows.value(r, 0).toString().trimmed() == CheckPath;
     });
     if (!ok) {
         self.ErrorMsg = error;
@@ -420,25 +545,28 @@ bool DocDelete(TMethodAdmin &self, qint32, const QString &pTableName, const QStr
     const QString table = n47::FullDecode(pTableName);
     const QString field = n47::FullDecode(pFieldName);
     const QString criteria = n47::FullDecode(FCRI);
+    DocumentRow row;
+    if (!documentRow(self, table, field, criteria, true, row))
+        return false;
     n47::Tk47AdoConnection &conn = sessionConnection(self.session());
     QStringList files;
     QString folder;
-    const QString select =
-        QStringLiteral(" Select * from ") + table + QStringLiteral(" where ") + criteria;
+    const QString select = QStringLiteral("Select ") + row.table->fileColumn
+                           + QStringLiteral(" From ") + row.table->table
+                           + QStringLiteral(" Where ") + row.where;
     const QString remove =
-        QStringLiteral("Delete from ") + table + QStringLiteral(" where ") + criteria;
+        QStringLiteral("Delete From ") + row.table->table + QStringLiteral(" Where ") + row.where;
     QString error;
     const bool ok = attempt(*conn.Connection(), error, select, [&] {
         folder = DocumentStoreFolder(conn, false);
-        // The stored files that the selected rows name in the file column.
-        const db::Result rows = conn.Connection()->query(select);
-        const int column = field.isEmpty() ? -1 : rows.indexOf(field);
-        for (qsizetype row = 0; column >= 0 && row < rows.rowCount(); ++row) {
-            const QString name = rows.value(row, column).toString().trimmed();
+        // The stored file that the named row holds in its file column.
+        const db::Result rows = conn.Connection()->query(select, row.values);
+        for (qsizetype r = 0; r < rows.rowCount(); ++r) {
+            const QString name = rows.value(r, 0).toString().trimmed();
             if (IsBareFileName(name))
                 files << name;
         }
-        conn.Execute(remove);
+        conn.Connection()->exec(remove, row.values);
     });
     if (!ok) {
         self.ErrorMsg = error;

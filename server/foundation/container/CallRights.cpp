@@ -9,6 +9,8 @@
 #include "server/foundation/schema/Schema.h"
 #include "server/foundation/utils/ServerUtils.h"
 
+#include <algorithm>
+
 namespace norvane::services {
 
 namespace {
@@ -41,20 +43,44 @@ std::optional<Refusal> tableRefusal(const ScreenRights &rights, const QString &t
     return Refusal{table, allowedBy.isEmpty() ? Administrators : allowedBy.join(u", ")};
 }
 
+bool grantedStatement(const ScreenRights &rights, const QString &sql)
+{
+    const MethodRule *granted = remote::StatementGrants(sql);
+    return granted && granted->allowedBy(rights);
+}
+
+// Client SQL statement by statement: one that writes a table of the schema has the form of a
+// statement of a screen's texts, the screen being one he may write on, or the form of a
+// statement the table grants on its own right (the station claim under the till's Open).
 std::optional<Refusal> sqlRefusal(const ScreenRights &rights, const QString &sql)
 {
-    // A statement form the table grants on its own right (the station claim under the till's
-    // Open) needs no write right on the tables it writes.
-    if (const MethodRule *granted = remote::StatementGrants(sql);
-        granted && granted->allowedBy(rights))
+    if (grantedStatement(rights, sql))
         return std::nullopt;
-    bool readable = true;
-    const QStringList tables = remote::WrittenTables(sql, &readable);
-    if (!readable)
-        return Refusal{sql.left(80), Administrators};
-    for (const QString &table : tables)
-        if (auto refusal = tableRefusal(rights, table))
-            return refusal;
+    for (const QString &statement : remote::SplitStatements(sql)) {
+        bool readable = true;
+        const QStringList tables = remote::WrittenTables(statement, &readable);
+        if (!readable)
+            return Refusal{statement.left(80), Administrators};
+        // Tables outside the application's schema (a session's temporary tables) are the
+        // engine's to refuse.
+        const bool writesSchema =
+            std::any_of(tables.cbegin(), tables.cend(), [](const QString &table) {
+                return schema::Schema::instance().table(table) != nullptr;
+            });
+        if (!writesSchema || grantedStatement(rights, statement))
+            continue;
+        const QStringList screens = remote::TextStatementScreens(statement);
+        const bool held = std::any_of(screens.cbegin(), screens.cend(), [&](const QString &key) {
+            return rights.holds(key, remote::WriteRights);
+        });
+        if (held)
+            continue;
+        QStringList allowedBy;
+        for (const QString &screen : screens)
+            allowedBy << screen + QStringLiteral(" (Add, Edit, Delete)");
+        return Refusal{statement.left(80),
+                       allowedBy.isEmpty() ? Administrators : allowedBy.join(u", ")};
+    }
     return std::nullopt;
 }
 
@@ -234,10 +260,32 @@ std::optional<Refusal> methodRefusal(rpc::Session &session, const ScreenRights &
         return sqlRefusal(rights, argumentText(cls, method, *rule, args));
     case MethodRule::Table:
         return tableRefusal(rights, argumentText(cls, method, *rule, args).trimmed());
-    case MethodRule::Screens:
-        if (rule->allowedBy(rights))
+    case MethodRule::Screens: {
+        // A document method acts only on the document types of the screen that allows it.
+        const bool allowed =
+            rule->typeArgument >= 0
+                ? rule->allowedFor(rights, args.value(rule->typeArgument).toInt32())
+                : rule->allowedBy(rights);
+        if (allowed)
             return std::nullopt;
         return Refusal{rule->fullName(), rule->grantsText()};
+    }
+    case MethodRule::Document: {
+        const QString table = argumentText(cls, method, *rule, args).trimmed();
+        const remote::DocumentTable *documents = remote::FindDocumentTable(table);
+        // The service refuses any other table to administrators as well (a missing name with
+        // its own text).
+        if (!documents && table.isEmpty())
+            return std::nullopt;
+        if (!documents)
+            return Refusal{rule->fullName() + u' ' + table.left(80),
+                           QStringLiteral("the attachment tables' screens")};
+        if (rights.holds(documents->screen, rule->rights))
+            return std::nullopt;
+        return Refusal{rule->fullName() + u' ' + documents->table,
+                       documents->screen + QStringLiteral(" (")
+                           + remote::RightNames(rule->rights, false) + u')'};
+    }
     }
     return std::nullopt;
 }
