@@ -4,6 +4,7 @@
 // saved with F12, its amounts on screen and stored; then paid from the unpaid invoices list
 // with Enter and F12 on the receipt.
 #include "client/foundation/access/Registries.h"
+#include "client/frames/picker/Picker.h"
 #include "client/sales/CustInvoicePicker.h"
 #include "client/sales/CustVouchers.h"
 #include "client/sales/SalesInvoice.h"
@@ -232,6 +233,14 @@ private slots:
         QCOMPARE(voucher.state(), DataSetState::Insert);
         QCOMPARE(voucher.fieldByName(u"Cust_id")->asCurrency(), money(5));
         QCOMPARE(voucher.fieldByName(u"Source_id")->asInteger(), invoice);
+        QCOMPARE(voucher.fieldByName(u"Credits")->asCurrency(), money(415.15));
+        // The customer picked again keeps the invoice's amount.
+        {
+            frames::ScopedPickerAnswers answers;
+            answers.push({{QStringLiteral("Cust_id"), 5}});
+            pay->voucher().pickParty();
+            QCOMPARE(answers.pending(), 0);
+        }
         QCOMPARE(voucher.fieldByName(u"Credits")->asCurrency(), money(415.15));
         QApplication::setActiveWindow(pay);
         pay->setFocus();
