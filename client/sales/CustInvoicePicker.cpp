@@ -236,9 +236,11 @@ void TNotPaiedSalesForm::onOk()
     const int invoice = currentInt(*this, "Trans_id");
     if (invoice == 0)
         return;
+    // The customer id is a money value however the list's packet typed it.
+    const data::DataSet &list = rows();
     NewCustPayForInvoice(invoice, currentInt(*this, "Trans_type"),
-                         Currency::fromString(current(*this, "Cust_id").toString()),
-                         current(*this, "Due").value<Currency>());
+                         list.fieldByName(u"Cust_id")->asCurrency(),
+                         list.fieldByName(u"Due")->asCurrency());
     close();
 }
 

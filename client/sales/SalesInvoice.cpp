@@ -5,6 +5,7 @@
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/frames/document/HeaderBoxes.h"
 #include "client/frames/document/LineUnitList.h"
+#include "common/shared/Totals.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Form.h"
@@ -16,6 +17,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace norvane::sales {
 
@@ -37,7 +39,8 @@ stock::DocType screenType()
         {"Price", "Price", "Price", "السعر"},
         {"Disc_a", "Disc_a", "Discount", "الخصم"},
         {"Disc_b", "Disc_b", "Percent", "النسبة"},
-        {"TaxAmount", "TaxAmount", "Tax", "الضريبة"},
+        {"Gross2", "Gross2", "Total", "الاجمالى", true},
+        {"NetTaxAmout", "NetTaxAmout", "Tax", "الضريبة", true},
         {"Gross", "Gross", "Total + tax", "الاجمالى +الضريبة", true},
     };
     return t;
@@ -68,6 +71,7 @@ TSalesInvoice::TSalesInvoice(stock::RuledDocModel<SalesInvoiceRules> *doc)
     buildClearButtons();
     buildLinePanel();
     buildPaymentAndTools();
+    layOutHeader();
 
     btnAdd->Set_DataAction(n47::atUserOnClick);
     btnAdd->SetOnClick([this] { n47::ShowingErrors([this] { m_rules.addInvoice(); }); });
@@ -80,6 +84,8 @@ TSalesInvoice::TSalesInvoice(stock::RuledDocModel<SalesInvoiceRules> *doc)
     connect(&m_rules, &SalesInvoiceRules::headerStateChanged, this,
             &TSalesInvoice::showHeaderBoxes);
     connect(&model(), &stock::DocModel::headerShown, this, &TSalesInvoice::showHeaderBoxes);
+    connect(&model(), &stock::DocModel::headerShown, this, &TSalesInvoice::applyTotalFormats);
+    connect(&model(), &stock::DocModel::totalsChanged, this, &TSalesInvoice::applyTotalFormats);
     connect(&m_rules, &SalesInvoiceRules::focusCustCode, this, [this] { xCust_Code->setFocus(); });
 }
 
@@ -90,16 +96,11 @@ TSalesInvoice *TSalesInvoice::CreateForm(int pTrans_id)
 
 void TSalesInvoice::buildHeaderBoxes()
 {
-    // The frame's purchase and sales totals give way to the invoice's own amounts.
-    hideTotalsRow();
-    auto *grid = static_cast<QGridLayout *>(PA->layout());
     data::DataSource *ds1 = &model().ds1;
     xBook_Id = stock::fieldBox(PA, "xBook_Id", ds1, "Book_Id", 10);
-    xTaxAmount = stock::fieldBox(PA, "xTaxAmount", ds1, "TaxAmount", 0, true);
-    xNet_cost = stock::fieldBox(PA, "xNet_cost", ds1, "Net_cost", 0, true);
     xCust_Code = new QLineEdit(PA);
     xCust_Code->setObjectName(QStringLiteral("xCust_Code"));
-    xCust_Code->setMaximumWidth(100);
+    xCust_Code->setMaxLength(100);
     connect(xCust_Code, &QLineEdit::textEdited, this,
             [this](const QString &text) { m_rules.setCustCodeText(text); });
     connect(xCust_Code, &QLineEdit::editingFinished, this, [this] {
@@ -109,17 +110,6 @@ void TSalesInvoice::buildHeaderBoxes()
     });
     xCustName = stock::readOnlyBox(PA, "xCustName");
     xRejectNo = stock::readOnlyBox(PA, "xRejectNo");
-    xRejectNo->setMaximumWidth(100);
-
-    grid->addWidget(stock::caption(PA, "Book ID", "الرقم الدفترى"), 1, 3);
-    grid->addWidget(xBook_Id, 1, 4);
-    grid->addWidget(stock::caption(PA, "Customer", "العميل"), 4, 0);
-    auto *customer = new QHBoxLayout;
-    customer->addWidget(xCust_Code);
-    customer->addWidget(xCustName, 1);
-    grid->addLayout(customer, 4, 1, 1, 2);
-    grid->addWidget(stock::caption(PA, "Reject No.", "رقم المرتجع"), 4, 3);
-    grid->addWidget(xRejectNo, 4, 4);
     // The active commissaries and drivers, an empty item first (none).
     xComm_id = new n47::Tk47dbFixedDropList(PA);
     xComm_id->setObjectName(QStringLiteral("xComm_id"));
@@ -132,22 +122,91 @@ void TSalesInvoice::buildHeaderBoxes()
         dialogs::FillDbDropListEx(*list, model().sqlText(QLatin1String(sql)), QLatin1String(field),
                                   QStringLiteral("NameA"), QStringLiteral("NameE"), false, true);
     }
-    grid->addWidget(stock::caption(PA, "Commissary", "المندوب"), 6, 0);
-    grid->addWidget(xComm_id, 6, 1);
-    grid->addWidget(stock::caption(PA, "Driver", "السائق"), 6, 3);
-    grid->addWidget(xDriver_id, 6, 4);
-    grid->addWidget(stock::caption(PA, "VAT", "الضريبة"), 5, 0);
-    grid->addWidget(xTaxAmount, 5, 1);
-    grid->addWidget(stock::caption(PA, "Net Cost", "صافي الفاتورة"), 5, 3);
-    grid->addWidget(xNet_cost, 5, 4);
+    // The amounts: the discount and the extra cost are typed, the totals computed.
+    xItems_cost = stock::fieldBox(PA, "xItems_cost", ds1, "Items_cost", 0, true);
+    xHeadDisc_a = stock::fieldBox(PA, "xHeadDisc_a", ds1, "Disc_a", 14);
+    xHeadDisc_b = stock::fieldBox(PA, "xHeadDisc_b", ds1, "Disc_b", 3);
     xExtra_cost = stock::fieldBox(PA, "xExtra_cost", ds1, "Extra_cost", 14);
+    xTaxAmount = stock::fieldBox(PA, "xTaxAmount", ds1, "TaxAmount", 0, true);
+    xGross2 = stock::fieldBox(PA, "xGross2", ds1, "Gross2", 0, true);
+    xNet_cost = stock::fieldBox(PA, "xNet_cost", ds1, "Net_cost", 0, true);
     xAmount = stock::fieldBox(PA, "xAmount", ds1, "Amount", 14);
-    grid->addWidget(stock::caption(PA, "Extra cost", "مصاريف إضافية"), 7, 0);
-    grid->addWidget(xExtra_cost, 7, 1);
-    grid->addWidget(stock::caption(PA, "Paid", "المدفوع"), 7, 3);
-    grid->addWidget(xAmount, 7, 4);
+    xRemainder = stock::fieldBox(PA, "xRemainder", ds1, "Remainder", 0, true);
     for (QWidget *box : {static_cast<QWidget *>(xExtra_cost), static_cast<QWidget *>(xAmount)})
         box->installEventFilter(this);
+}
+
+void TSalesInvoice::layOutHeader()
+{
+    // The frame's purchase and sales totals give way to the invoice's own amounts.
+    hideTotalsRow();
+    n47::Tk47Label *storeLabel = headerLabel(QStringLiteral("Store"));
+    n47::Tk47Label *numberLabel = headerLabel(QStringLiteral("Trans no."));
+    n47::Tk47Label *dateLabel = headerLabel(QStringLiteral("Trans date"));
+    n47::Tk47Label *remarksLabel = headerLabel(QStringLiteral("Remarks"));
+    numberLabel->setCaptionE(QStringLiteral("Invoice no."));
+    numberLabel->setCaptionA(QStringLiteral("رقم الفاتورة"));
+    dateLabel->setCaptionE(QStringLiteral("Date"));
+    dateLabel->setCaptionA(QStringLiteral("التاريخ"));
+    // The header in the order of the invoice's fields: store, number, book number and date;
+    // customer, commissary and driver; the amounts from the items' total to the remainder;
+    // the remarks and the sales return of the invoice.
+    delete PA->layout();
+    auto *rows = new QVBoxLayout(PA);
+    rows->setContentsMargins(4, 4, 4, 4);
+    rows->setSpacing(4);
+    const auto line = [rows] {
+        auto *row = new QHBoxLayout;
+        rows->addLayout(row);
+        return row;
+    };
+    QHBoxLayout *first = line();
+    xStore_id->setMaximumWidth(60);
+    for (QWidget *w : std::initializer_list<QWidget *>{storeLabel, xStore_id, xStoreName_,
+                                                       numberLabel, xTrans_id,
+                                                       stock::caption(PA, "Book ID", "الرقم الدفترى"),
+                                                       xBook_Id, dateLabel, xTrans_date,
+                                                       btnPickDate, btnHijriDate})
+        first->addWidget(w);
+    first->setStretch(first->indexOf(xStoreName_), 2);
+    first->addStretch(1);
+    QHBoxLayout *second = line();
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             stock::caption(PA, "Customer", "العميل"), xCust_Code, btnPickCustomer,
+             btnNewCustomer, xCustName, stock::caption(PA, "Commissary", "المندوب"), xComm_id,
+             stock::caption(PA, "Driver", "السائق"), xDriver_id})
+        second->addWidget(w);
+    second->setStretch(second->indexOf(xCustName), 1);
+    for (QWidget *list : {static_cast<QWidget *>(xComm_id), static_cast<QWidget *>(xDriver_id)})
+        list->setMinimumWidth(160);
+    // The amounts: each caption over its box.
+    auto *amounts = new QGridLayout;
+    rows->addLayout(amounts);
+    int column = 0;
+    for (auto [english, arabic, box] :
+         {std::tuple<const char *, const char *, QWidget *>{"Items total", "إجمالي الأصناف",
+                                                            xItems_cost},
+          {"Discount", "الخصم", xHeadDisc_a},
+          {"Discount %", "نسبة الخصم", xHeadDisc_b},
+          {"Extra cost", "مصاريف إضافية", xExtra_cost},
+          {"VAT", "الضريبة", xTaxAmount},
+          {"Gross", "الإجمالي", xGross2},
+          {"Total Due", "الإجمالي المستحق", xNet_cost},
+          {"Paid", "المدفوع", xAmount},
+          {"Remainder", "الباقى", xRemainder}})
+        stock::addCaptioned(amounts, column, PA, english, arabic, box);
+    // The receipt's buttons beside the paid amount.
+    auto *voucher = new QHBoxLayout;
+    voucher->addWidget(btnEditVoucher);
+    voucher->addWidget(btnPrintVoucher);
+    amounts->addLayout(voucher, 1, column++);
+    amounts->setColumnStretch(column, 1);
+    QHBoxLayout *last = line();
+    last->addWidget(remarksLabel);
+    last->addWidget(xRemarks, 1);
+    last->addWidget(stock::caption(PA, "Reject No.", "رقم المرتجع"));
+    last->addWidget(xRejectNo);
+    xRejectNo->setMaximumWidth(100);
 }
 
 bool TSalesInvoice::eventFilter(QObject *watched, QEvent *event)
@@ -251,6 +310,20 @@ void TSalesInvoice::buildLinePanel()
     row->addWidget(G, 1);
     row->addWidget(xLinePanel);
     outer->insertLayout(gridAt, row, 1);
+}
+
+void TSalesInvoice::applyTotalFormats()
+{
+    // Reopened data sets have new fields: the totals take the total display format again.
+    const auto format = [](data::DataSet &ds, std::initializer_list<const char *> names) {
+        if (!ds.isActive())
+            return;
+        for (const char *name : names)
+            if (data::Field *f = ds.findField(QString::fromLatin1(name)))
+                shared::SetTotalDisplayFormat(*f);
+    };
+    format(model().db2, {"TaxAmount", "Gross", "NetTaxAmout", "Gross2"});
+    format(model().db1, {"Items_cost", "Net_cost", "TaxAmount", "Remainder", "Gross2"});
 }
 
 void TSalesInvoice::showHeaderBoxes()

@@ -32,8 +32,15 @@ public:
     QLineEdit *xCustName = nullptr;
     QLineEdit *xRejectNo = nullptr;
     n47::Tk47dbEdit *xBook_Id = nullptr;
+    // The amounts: the items' total, the invoice discount as an amount and as a percent, the
+    // VAT, the gross before VAT, the total due and the remainder still to pay.
+    n47::Tk47dbEdit *xItems_cost = nullptr;
+    n47::Tk47dbEdit *xHeadDisc_a = nullptr;
+    n47::Tk47dbEdit *xHeadDisc_b = nullptr;
     n47::Tk47dbEdit *xTaxAmount = nullptr;
+    n47::Tk47dbEdit *xGross2 = nullptr;
     n47::Tk47dbEdit *xNet_cost = nullptr;
+    n47::Tk47dbEdit *xRemainder = nullptr;
     // Extra cost and the amount paid: typed only while the invoice has lines and a total.
     n47::Tk47dbEdit *xExtra_cost = nullptr;
     n47::Tk47dbEdit *xAmount = nullptr;
@@ -50,9 +57,8 @@ public:
     n47::Tk47dbEdit *xPrice = nullptr;
     n47::Tk47dbEdit *xDisc_a = nullptr;
     n47::Tk47dbEdit *xDisc_b = nullptr;
-    // The receipt's buttons, "Simple", the customer's picker, "New" and the code box above
-    // the header, the Hijri date button and the Find menu's customer items
-    // (SalesInvoiceTools.cpp).
+    // The receipt's buttons, "Simple", the customer's picker and "New", the Hijri date button
+    // and the Find menu's customer items (SalesInvoiceTools.cpp).
     n47::TsDBSpeedButtonMod *btnEditVoucher = nullptr;
     n47::TsDBSpeedButtonMod *btnPrintVoucher = nullptr;
     n47::TsDBSpeedButtonMod *btnDesign = nullptr;
@@ -60,7 +66,6 @@ public:
     n47::TsDBSpeedButtonMod *btnPickCustomer = nullptr;
     n47::TsDBSpeedButtonMod *btnNewCustomer = nullptr;
     n47::TsDBSpeedButtonMod *btnHijriDate = nullptr;
-    QLineEdit *xCustCodeTop = nullptr;
     QAction *mCustCode = nullptr;
     QAction *mCustName = nullptr;
 
@@ -72,9 +77,11 @@ protected:
 private:
     explicit TSalesInvoice(stock::RuledDocModel<SalesInvoiceRules> *doc);
     void buildHeaderBoxes();
+    void layOutHeader();
     void buildClearButtons();
     void buildLinePanel();
     void showHeaderBoxes();
+    void applyTotalFormats();
     void buildPaymentAndTools();
     void showVoucherButtons();
 

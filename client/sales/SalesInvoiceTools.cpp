@@ -1,6 +1,6 @@
 // The sales invoice screen's money and search tools: the receipt's two buttons beside the paid
 // amount, Print and Design with "Simple", the Find menu's customer items, the customer's
-// picker, "New" and code box above the header, and the Hijri date button.
+// picker and "New" beside its code box, and the Hijri date button.
 #include "client/foundation/dialogs/Pickers.h"
 #include "client/sales/SalesInvoice.h"
 #include "client/sales/SalesInvoiceCommands.h"
@@ -56,7 +56,6 @@ int pickOnCalendar(bool hijri, int start)
 
 void TSalesInvoice::buildPaymentAndTools()
 {
-    auto *grid = static_cast<QGridLayout *>(PA->layout());
     // The receipt's buttons beside the paid amount.
     btnEditVoucher = smallButton(PA, "btnEditVoucher", QStringLiteral("Edit payment voucher"),
                                  QStringLiteral("عرض سند قبض"));
@@ -68,33 +67,15 @@ void TSalesInvoice::buildPaymentAndTools()
     btnPrintVoucher->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     btnPrintVoucher->SetOnClick(
         [this] { n47::ShowingErrors([this] { printPayVoucher(m_rules); }); });
-    auto *voucherRow = new QHBoxLayout;
-    voucherRow->addWidget(btnEditVoucher);
-    voucherRow->addWidget(btnPrintVoucher);
-    grid->addLayout(voucherRow, 8, 3, 1, 2);
 
-    // The customer's picker, "New" and the code box above the header fields.
+    // The customer's picker and "New" beside the customer's code box.
     btnPickCustomer =
         smallButton(PA, "btnPickCustomer", QStringLiteral("..."), QStringLiteral("..."));
     btnPickCustomer->SetOnClick([this] { n47::ShowingErrors([this] { pickCustomer(m_rules); }); });
     btnNewCustomer =
         smallButton(PA, "btnNewCustomer", QStringLiteral("New"), QStringLiteral("جديد"));
     btnNewCustomer->SetOnClick([this] { n47::ShowingErrors([this] { newCustomer(m_rules); }); });
-    xCustCodeTop = new QLineEdit(PA);
-    xCustCodeTop->setObjectName(QStringLiteral("xCustCodeTop"));
-    xCustCodeTop->setMaximumWidth(100);
-    connect(xCustCodeTop, &QLineEdit::textEdited, this, [this](const QString &text) {
-        n47::ShowingErrors([this, text] { typeCustomerCode(m_rules, text); });
-    });
-    auto *filter = new CustCodeFilter(this);
-    xCustCodeTop->installEventFilter(filter);
-    xCust_Code->installEventFilter(filter);
-    auto *customerTools = new QHBoxLayout;
-    customerTools->addWidget(xCustCodeTop);
-    customerTools->addWidget(btnPickCustomer);
-    customerTools->addWidget(btnNewCustomer);
-    customerTools->addStretch(1);
-    grid->addLayout(customerTools, 8, 0, 1, 3);
+    xCust_Code->installEventFilter(new CustCodeFilter(this));
 
     // The Hijri date button: the calendar of its hint on the server's date.
     btnHijriDate = smallButton(PA, "btnHijriDate", QStringLiteral("H"), QStringLiteral("هـ"));
@@ -104,7 +85,6 @@ void TSalesInvoice::buildPaymentAndTools()
         n47::ShowingErrors(
             [this] { pickHintedDate(m_rules, btnHijriDate->hintE(), pickOnCalendar); });
     });
-    grid->addWidget(btnHijriDate, 1, 5);
     // The date picker takes a date only while the invoice has no lines.
     btnPickDate->SetOnClick(
         [this] { n47::ShowingErrors([this] { pickInvoiceDate(m_rules, pickOnCalendar); }); });
@@ -168,10 +148,8 @@ void TSalesInvoice::showVoucherButtons()
     const bool open = model().hasHeader() && !model().hasLines();
     for (QWidget *w :
          {static_cast<QWidget *>(btnPickCustomer), static_cast<QWidget *>(btnNewCustomer),
-          static_cast<QWidget *>(xCustCodeTop), static_cast<QWidget *>(btnHijriDate)})
+          static_cast<QWidget *>(btnHijriDate)})
         w->setEnabled(open);
-    if (!xCustCodeTop->hasFocus())
-        xCustCodeTop->setText(m_rules.custCode());
 }
 
 } // namespace norvane::sales

@@ -33,6 +33,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+#include <vector>
+
 namespace norvane::stock {
 
 // The header row of the purchase and sales totals.
@@ -391,6 +394,8 @@ void DocScreen::buildHeader()
     xRemarks = new QPlainTextEdit(PA);
     xRemarks->setObjectName(QStringLiteral("xRemarks"));
     xRemarks->setMaximumHeight(48);
+    // Tab leaves the remarks for the next box; the remarks hold no tab characters.
+    xRemarks->setTabChangesFocus(true);
     bindMemo(xRemarks, ds1, QStringLiteral("Remarks"));
     lbTotalPurchasePrice = new n47::Tk47Label(PA);
     lbTotalPurchasePrice->setObjectName(QStringLiteral("lbTotalPurchasePrice"));
@@ -455,7 +460,7 @@ void DocScreen::buildGrid()
             const QFontMetrics titles(G->horizontalHeader()->font());
             const int title = std::max(titles.horizontalAdvance(c->Title()->Caption_e()),
                                        titles.horizontalAdvance(c->Title()->Caption_a()));
-            const int fixed = QLatin1String(fieldA).startsWith(QLatin1String("Total")) ? 110 : 80;
+            const int fixed = QLatin1String(fieldA).startsWith(QLatin1String("Total")) ? 110 : 64;
             c->SetWidth(std::max(fixed, title + 16));
         }
     };
@@ -537,6 +542,49 @@ void DocScreen::setVisible(bool visible)
     QWidget::setVisible(visible);
     if (QMdiSubWindow *sub = clientui::SubWindowOf(this); sub && visible)
         sub->show();
+    // Laid out for the first time: Tab walks the header as it reads.
+    if (visible && !m_headerTabsOrdered) {
+        m_headerTabsOrdered = true;
+        orderHeaderTabs();
+    }
+}
+
+void DocScreen::orderHeaderTabs()
+{
+    // The header's boxes and buttons that Tab reaches, each with its place on the panel.
+    struct Place {
+        QWidget *widget;
+        QRect rect;
+    };
+    std::vector<Place> places;
+    for (QWidget *w : PA->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w->isVisibleTo(PA) && (w->focusPolicy() & Qt::TabFocus))
+            places.push_back({w, w->geometry()});
+    std::sort(places.begin(), places.end(),
+              [](const Place &a, const Place &b) { return a.rect.top() < b.rect.top(); });
+    // Rows top to bottom: a widget whose middle lies within the row's height joins the row.
+    std::vector<std::vector<Place>> rows;
+    for (const Place &p : places) {
+        if (rows.empty() || p.rect.center().y() > rows.back().front().rect.bottom())
+            rows.emplace_back();
+        rows.back().push_back(p);
+    }
+    // Each row from its leading edge: the left, or the right from right to left.
+    const bool rightToLeft = PA->layoutDirection() == Qt::RightToLeft;
+    QWidget *previous = nullptr;
+    for (std::vector<Place> &row : rows) {
+        std::sort(row.begin(), row.end(), [rightToLeft](const Place &a, const Place &b) {
+            return rightToLeft ? a.rect.right() > b.rect.right() : a.rect.left() < b.rect.left();
+        });
+        for (const Place &p : row) {
+            if (previous)
+                QWidget::setTabOrder(previous, p.widget);
+            previous = p.widget;
+        }
+    }
+    // The header leads to the lines.
+    if (previous)
+        QWidget::setTabOrder(previous, G);
 }
 
 bool DocScreen::eventFilter(QObject *watched, QEvent *event)

@@ -121,6 +121,8 @@ protected:
 
 private:
     void buildHeader();
+    // Tab walks the header's boxes row by row from the leading edge, then the grid.
+    void orderHeaderTabs();
     void buildGrid();
     void buildLineToolbar();
     void buildHeaderToolbar();
@@ -135,6 +137,7 @@ private:
 
     std::unique_ptr<DocModel> m_model;
     DocView m_view;
+    bool m_headerTabsOrdered = false;
 };
 
 } // namespace norvane::stock

@@ -434,8 +434,10 @@ void MoneyVoucherModel::pickParty()
     if (party == Currency::fromUnits(-1))
         return;
     setParty(party);
-    // A voucher against the opening balance starts with what is still open of it.
-    if (m_type.opening != OpeningRule::None) {
+    // A voucher against the opening balance starts with what is still open of it; one for an
+    // invoice keeps the amount it was given.
+    const Field *invoice = m_db.findField(u"Source_id");
+    if (m_type.opening != OpeningRule::None && (!invoice || invoice->asInteger() < 1)) {
         const QString owed = dataaccess::RemoteDLookup(
             m_type.partyTable,
             m_type.opening == OpeningRule::Credits ? QStringLiteral("Acc_Debits-Acc_Credits")

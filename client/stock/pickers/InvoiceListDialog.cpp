@@ -26,7 +26,8 @@ InvoiceListDialog::InvoiceListDialog(const QString &name, const QString &titleA,
     Grid = new n47::TsDBGridMod(this);
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->SetReadonly(true);
-    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Whole rows: Enter in the list is the dialog's OK, not a move to the next cell.
+    Grid->SetOptions(Grid->Options() | n47::dgRowSelect);
     Grid->SetDataSource(m_source);
     connect(Grid, &QAbstractItemView::doubleClicked, this, [this] {
         if (okOnDoubleClick && btnOk)

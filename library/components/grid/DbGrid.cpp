@@ -952,8 +952,8 @@ void Tk47CustomDBGrid::SetupColumnsWidths()
         const Field *f = c->Field();
         if (c->_AutoSize() && f)
             share += f->displayWidth() > 0 ? f->displayWidth() : qMax(1, f->size());
-        else
-            fixed += c->Width();
+        else if (c->Width() > 0) // as wide as applyColumnWidths makes it: never below its title
+            fixed += std::max(c->Width(), titleWidth(ModelColumn(i)));
     }
     if (share <= 0)
         return;
@@ -970,7 +970,10 @@ void Tk47CustomDBGrid::SetupColumnsWidths()
         const Field *f = c->Field();
         if (c->Visible() && c->_AutoSize() && f) {
             const int dw = f->displayWidth() > 0 ? f->displayWidth() : qMax(1, f->size());
-            c->m_width = qMax(0, free * dw / share);
+            // However little the free width, a shared column keeps room for a short text:
+            // the grid then scrolls sideways rather than cut every name to a few letters.
+            const int least = fontMetrics().averageCharWidth() * qMin(dw, 16);
+            c->m_width = qMax(least, free * dw / share);
         }
     }
     applyColumnWidths();

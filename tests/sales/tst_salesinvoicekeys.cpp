@@ -1,0 +1,268 @@
+// The sales invoice window typed as a clerk types it, offscreen at 1366x768 on a real server on
+// both engines: Tab walks the header from the store to the customer and leaves the remarks;
+// an invoice of two lines and an invoice discount typed in the grid and the header boxes and
+// saved with F12, its amounts on screen and stored; then paid from the unpaid invoices list
+// with Enter and F12 on the receipt.
+#include "client/foundation/access/Registries.h"
+#include "client/frames/picker/Picker.h"
+#include "client/sales/CustInvoicePicker.h"
+#include "client/sales/CustVouchers.h"
+#include "client/sales/SalesInvoice.h"
+#include "client/sales/SalesScreens.h"
+#include "library/generations/data/grid/N52Grids.h"
+#include "tests/sales/SalesInvoiceSteps.h"
+#include "tests/stockscreens/StockScreenFixture.h"
+#include "tests/support/PromptRecorder.h"
+#include "tests/support/SalesInvoiceServer.h"
+#include "tests/support/TestMain.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QtTest>
+
+namespace salesinvoicekeys_test {
+
+using namespace norvane;
+using namespace norvane::sales;
+using norvane::data::DataSetState;
+using norvane::test::money;
+
+namespace {
+
+template <typename Screen>
+Screen *shownWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *s = qobject_cast<Screen *>(w); s && s->isVisible())
+            return s;
+    return nullptr;
+}
+
+// The window the command opens, at the desktop's size (null when none opened).
+TSalesInvoice *openInvoice()
+{
+    registerSalesScreens();
+    access::RunProc(QStringLiteral("SalesInvoice"));
+    auto *screen = shownWindow<TSalesInvoice>();
+    if (!screen) {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<TSalesInvoice *>(w))
+                screen = found;
+    }
+    if (!screen)
+        return nullptr;
+    screen->resize(1366, 768);
+    screen->show();
+    if (!QTest::qWaitForWindowExposed(screen))
+        return nullptr;
+    QApplication::setActiveWindow(screen);
+    return screen;
+}
+
+void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY2(focus, "no control has the focus");
+    QTest::keyClick(focus, Qt::Key(key), mods);
+}
+
+// Tab until the widget has the focus; false when it never gets it within a header's boxes.
+bool tabTo(const QWidget *target, int most = 30)
+{
+    for (int i = 0; i < most && QApplication::focusWidget() != target; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    return QApplication::focusWidget() == target;
+}
+
+QString stored(test::SalesInvoiceServer &server, const QString &sql)
+{
+    const db::Result r = server.db.connection().query(sql);
+    return r.isEmpty() ? QString() : r.value(0, 0).toString();
+}
+
+Currency storedMoney(test::SalesInvoiceServer &server, const QString &sql)
+{
+    const db::Result r = server.db.connection().query(sql);
+    return r.isEmpty() ? Currency::fromUnits(-1) : r.money(0, 0);
+}
+
+} // namespace
+
+class tst_salesinvoicekeys : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
+
+    // Tab from the store reaches the customer box without passing into the lines; Tab in the
+    // remarks leaves them, and the saved remarks hold no tab character.
+    void tabWalksTheHeader()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        QPointer<TSalesInvoice> screen = openInvoice();
+        QVERIFY2(screen, qPrintable(prompts.texts().join('|')));
+        screen->xStore_id->setFocus();
+        QVERIFY(tabTo(screen->xCust_Code));
+        QTest::keyClicks(screen->xCust_Code, QStringLiteral("C5"));
+        QVERIFY(tabTo(screen->xRemarks));
+        QTest::keyClicks(screen->xRemarks, QStringLiteral("first"));
+        press(Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != screen->xRemarks);
+        QCOMPARE(screen->xRemarks->toPlainText(), QStringLiteral("first"));
+        // The header's last box leads to the lines, and entering them saves the header.
+        QVERIFY(tabTo(screen->G));
+        QCOMPARE(screen->model().db1.state(), DataSetState::Browse);
+        const int invoice = screen->model().currentTransId();
+        QVERIFY(invoice > 0);
+        QCOMPARE(stored(server, QStringLiteral("SELECT Remarks FROM Trans_a WHERE Trans_type = 7"
+                                               " AND Trans_ID = %1")
+                                    .arg(invoice)),
+                 QStringLiteral("first"));
+        QCOMPARE(storedMoney(server, QStringLiteral("SELECT Cust_id FROM Trans_a WHERE"
+                                                    " Trans_type = 7 AND Trans_ID = %1")
+                                         .arg(invoice)),
+                 money(5));
+        QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
+        screen->close();
+    }
+
+    // VAT 15 %: 10 pieces at 20 with a discount of 2 and one box of 12 pieces at 200, the
+    // invoice discount 5 %, typed and saved with the keyboard; then paid in full from the
+    // unpaid list with Enter, and F12 on the receipt.
+    void typedInvoicePaidFromUnpaidList()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        QPointer<TSalesInvoice> screen = openInvoice();
+        QVERIFY2(screen, qPrintable(prompts.texts().join('|')));
+        stock::DocModel &doc = screen->model();
+        n47::TsDBGridMod *grid = screen->G;
+
+        screen->xStore_id->setFocus();
+        QVERIFY(tabTo(screen->xCust_Code));
+        QTest::keyClicks(screen->xCust_Code, QStringLiteral("C5"));
+        QVERIFY(tabTo(grid));
+        QCOMPARE(doc.db1.state(), DataSetState::Browse);
+        const int invoice = doc.currentTransId();
+        QVERIFY(invoice > 0);
+
+        // A cell of the current line: the keyboard moves to it and types into it.
+        const auto typeCell = [&](const QString &field, const QString &text) {
+            const int want = grid->ModelColumn(screen->lineColumn(field)->Index());
+            press(Qt::Key_Home);
+            for (int i = 0; i < 20 && grid->currentIndex().column() < want; ++i)
+                press(Qt::Key_Right);
+            QCOMPARE(grid->currentIndex().column(), want);
+            // The first key opens the cell's editor, which takes the rest.
+            QTest::keyClicks(grid, text.left(1));
+            QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+            press(Qt::Key_Return);
+            QVERIFY2(QApplication::focusWidget() == grid, qPrintable(field));
+        };
+        press(Qt::Key_F4);
+        QCOMPARE(doc.db2.state(), DataSetState::Insert);
+        typeCell(QStringLiteral("Item_id"), QStringLiteral("1001"));
+        typeCell(QStringLiteral("Qty"), QStringLiteral("10"));
+        typeCell(QStringLiteral("Disc_a"), QStringLiteral("2"));
+        QCOMPARE(doc.db2.fieldByName(u"Price")->asCurrency(), money(20));
+        press(Qt::Key_F12);
+        QVERIFY2(doc.db2.state() == DataSetState::Browse, qPrintable(prompts.texts().join('|')));
+        press(Qt::Key_F4);
+        typeCell(QStringLiteral("Item_id"), QStringLiteral("1001"));
+        typeCell(QStringLiteral("Unit_id"), QStringLiteral("2"));
+        QCOMPARE(doc.db2.fieldByName(u"Price")->asCurrency(), money(200));
+        press(Qt::Key_F12);
+        QVERIFY2(doc.db2.state() == DataSetState::Browse, qPrintable(prompts.texts().join('|')));
+        QCOMPARE(doc.db2.recordCount(), 2);
+        // The lines' "Total" before VAT: 10 x (20 - 2) and 1 x 200.
+        doc.db2.first();
+        QCOMPARE(screen->lineColumn(QStringLiteral("Gross2"))->Field()->asCurrency(), money(180));
+        doc.db2.last();
+        QCOMPARE(screen->lineColumn(QStringLiteral("Gross2"))->Field()->asCurrency(), money(200));
+
+        // The invoice discount as a percent: the amount follows, then F12 saves the header.
+        QTest::mouseClick(screen->xHeadDisc_b, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), screen->xHeadDisc_b);
+        press(Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(screen->xHeadDisc_b, QStringLiteral("5"));
+        press(Qt::Key_Tab);
+        QCOMPARE(screen->xHeadDisc_a->text().toDouble(), 19.0);
+        press(Qt::Key_F12);
+        QCOMPARE(doc.db1.state(), DataSetState::Browse);
+        const QString row = QStringLiteral(" FROM Trans_a WHERE Trans_type = 7 AND Trans_ID = %1")
+                                .arg(invoice);
+        QCOMPARE(storedMoney(server, QStringLiteral("SELECT Items_cost") + row), money(380));
+        QCOMPARE(storedMoney(server, QStringLiteral("SELECT Disc_a") + row), money(19));
+        QCOMPARE(storedMoney(server, QStringLiteral("SELECT Disc_b") + row), money(5));
+        QCOMPARE(storedMoney(server, QStringLiteral("SELECT TaxAmount") + row), money(54.15));
+        QCOMPARE(storedMoney(server, QStringLiteral("SELECT Net_cost") + row), money(415.15));
+        // What the clerk reads on the header.
+        for (auto [box, value] : {std::pair{screen->xItems_cost, 380.0},
+                                  {screen->xHeadDisc_a, 19.0},
+                                  {screen->xTaxAmount, 54.15},
+                                  {screen->xGross2, 361.0},
+                                  {screen->xNet_cost, 415.15},
+                                  {screen->xRemainder, 415.15}})
+            QVERIFY2(qFuzzyCompare(box->text().remove(u',').toDouble(), value),
+                     qPrintable(box->objectName() + u' ' + box->text()));
+        QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
+        const QStringList files = test::saveScreenshots(screen, QStringLiteral("SalesInvoiceTyped"));
+        QVERIFY(!files.contains(QString()));
+        screen->close();
+        QTRY_VERIFY(!screen);
+
+        // The unpaid list: Enter on the invoice opens its receipt, filled whole.
+        access::RunProc(QStringLiteral("SelectNotPaiedSalesInvoice"));
+        QPointer<TNotPaiedSalesForm> list = shownWindow<TNotPaiedSalesForm>();
+        QVERIFY2(list, qPrintable(prompts.texts().join('|')));
+        QVERIFY(list->rows().locate(QStringLiteral("Trans_id"), invoice));
+        list->Grid->setFocus();
+        QApplication::setActiveWindow(list);
+        press(Qt::Key_Return);
+        QTRY_VERIFY(!list || !list->isVisible());
+        QPointer<TCustPay> pay = shownWindow<TCustPay>();
+        QVERIFY2(pay, qPrintable(prompts.texts().join('|')));
+        const data::DataSet &voucher = pay->voucher().db();
+        QCOMPARE(voucher.state(), DataSetState::Insert);
+        QCOMPARE(voucher.fieldByName(u"Cust_id")->asCurrency(), money(5));
+        QCOMPARE(voucher.fieldByName(u"Source_id")->asInteger(), invoice);
+        QCOMPARE(voucher.fieldByName(u"Credits")->asCurrency(), money(415.15));
+        // The customer picked again keeps the invoice's amount.
+        {
+            frames::ScopedPickerAnswers answers;
+            answers.push({{QStringLiteral("Cust_id"), 5}});
+            pay->voucher().pickParty();
+            QCOMPARE(answers.pending(), 0);
+        }
+        QCOMPARE(voucher.fieldByName(u"Credits")->asCurrency(), money(415.15));
+        QApplication::setActiveWindow(pay);
+        pay->setFocus();
+        press(Qt::Key_F12);
+        QCOMPARE(voucher.state(), DataSetState::Browse);
+        QVERIFY2(prompts.boxTexts().isEmpty(), qPrintable(prompts.texts().join('|')));
+        QCOMPARE(storedMoney(server, QStringLiteral("SELECT Amount") + row), money(415.15));
+        QCOMPARE(storedMoney(server, QStringLiteral("SELECT Credits FROM Vouchers WHERE"
+                                                    " Trans_type = 0 AND Cust_id = 5 AND"
+                                                    " Source_type = 7 AND Source_id = %1")
+                                         .arg(invoice)),
+                 money(415.15));
+        pay->close();
+        QTRY_VERIFY(!pay);
+    }
+
+private:
+    test::SharedServers<test::SalesInvoiceServer> m_servers{test::securityDatabase(),
+                                                            test::salesDocumentTables()};
+};
+
+} // namespace salesinvoicekeys_test
+
+NV_TEST_MAIN(salesinvoicekeys_test::tst_salesinvoicekeys)
+#include "tst_salesinvoicekeys.moc"
