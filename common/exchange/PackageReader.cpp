@@ -228,10 +228,10 @@ private:
 
     State m_state = State::Text;
     char m_quote = 0;
-    qint64 m_run = 0;           // bytes of the piece of markup under way
-    bool m_textSeen = false;    // text other than white space since the last markup
-    QByteArray m_head;          // the bytes after "<!" until they tell what follows
-    char m_last[2] = {0, 0};    // the two bytes before this one
+    qint64 m_run = 0;        // bytes of the piece of markup under way
+    bool m_textSeen = false; // text other than white space since the last markup
+    QByteArray m_head;       // the bytes after "<!" until they tell what follows
+    char m_last[2] = {0, 0}; // the two bytes before this one
     QString m_refusal;
 };
 

@@ -177,6 +177,18 @@ void Connection::begin()
     ++m_depth;
 }
 
+void Connection::beginDeferred()
+{
+    m_deferBegin = true;
+    try {
+        begin();
+    } catch (...) {
+        m_deferBegin = false;
+        throw;
+    }
+    m_deferBegin = false;
+}
+
 void Connection::addCommitCheck(const QString &name, std::function<void()> check)
 {
     if (m_commitCheckNames.contains(name))

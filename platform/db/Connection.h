@@ -199,6 +199,9 @@ public:
     // Transactions nest: the outermost begin() starts the transaction, inner ones set a
     // savepoint; commit() and rollback() close the innermost level.
     void begin();
+    // begin(), where the outermost transaction's locks come with its first statement instead
+    // (PostgreSQL's BEGIN always goes with it): work before that statement holds none.
+    void beginDeferred();
     void commit();
     void rollback();
     int transactionDepth() const { return m_depth; }
@@ -237,6 +240,8 @@ protected:
     // the connection's transaction statements. Throws Error when the filter refuses it.
     const ClientRules *rulesFor(const QString &sql) const;
     bool ownStatement() const { return m_own > 0; }
+    // True while beginDeferred() asks beginTop() to begin with the next statement.
+    bool beginIsDeferred() const { return m_deferBegin; }
     // Marks the connection's own statements (transactions, savepoints) while it lives.
     class OwnStatements
     {
@@ -270,6 +275,7 @@ private:
 
     ConnectParams m_params;
     int m_depth = 0;
+    bool m_deferBegin = false;
     std::vector<std::function<void()>> m_commitChecks;
     QSet<QString> m_commitCheckNames;
     bool m_checksAtCommit = false;

@@ -300,6 +300,8 @@ void SqliteConnection::guardAdminRows(const ClientRules &rules)
 
 SqliteConnection::Prepared &SqliteConnection::prepare(const QString &sql)
 {
+    if (!m_pending.isEmpty())
+        sendPending();
     // A statement prepared under client rules carries them: it is cached apart.
     const int authority = m_authRules ? (m_authRules->administrator ? 2 : 1) : 0;
     // The same text as the last one (every row of a delta) needs no key and no hashing.
@@ -580,6 +582,8 @@ Result SqliteConnection::queryTyped(const QString &sql, TypedParams params)
 
 qint64 SqliteConnection::execScript(const QString &sql)
 {
+    if (!m_pending.isEmpty())
+        sendPending();
     const QByteArray utf8 = sql.toUtf8();
     const char *pos = utf8.constData();
     const char *end = pos + utf8.size();
@@ -657,8 +661,70 @@ QString SqliteConnection::beginStatement() const
     return QStringLiteral("BEGIN IMMEDIATE");
 }
 
+void SqliteConnection::sendPending()
+{
+    const Authorizing own(*this, nullptr);
+    while (!m_pending.isEmpty()) {
+        if (sqlite3_exec(m_db, m_pending.first().constData(), nullptr, nullptr, nullptr)
+            != SQLITE_OK)
+            fail();
+        m_pending.removeFirst();
+    }
+}
+
+void SqliteConnection::beginTop()
+{
+    if (beginIsDeferred())
+        m_pending.append(beginStatement().toLatin1());
+    else
+        exec(beginStatement());
+}
+
+void SqliteConnection::rollbackTop()
+{
+    // A transaction whose BEGIN never went has nothing to undo.
+    if (!m_pending.isEmpty()) {
+        m_pending.clear();
+        return;
+    }
+    exec(QStringLiteral("ROLLBACK"));
+}
+
+void SqliteConnection::savepoint(const QString &name)
+{
+    if (!m_pending.isEmpty())
+        m_pending.append("SAVEPOINT " + name.toLatin1());
+    else
+        exec(QStringLiteral("SAVEPOINT ") + name);
+}
+
+void SqliteConnection::releaseSavepoint(const QString &name)
+{
+    // The innermost savepoint, when it is still waiting, was never set.
+    if (!m_pending.isEmpty() && m_pending.last() == "SAVEPOINT " + name.toLatin1()) {
+        m_pending.removeLast();
+        return;
+    }
+    exec(QStringLiteral("RELEASE SAVEPOINT ") + name);
+}
+
+void SqliteConnection::rollbackToSavepoint(const QString &name)
+{
+    if (!m_pending.isEmpty() && m_pending.last() == "SAVEPOINT " + name.toLatin1()) {
+        m_pending.removeLast();
+        return;
+    }
+    exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
+    exec(QStringLiteral("RELEASE SAVEPOINT ") + name);
+}
+
 void SqliteConnection::commitTop()
 {
+    // Nothing ran since a deferred BEGIN: nothing to commit.
+    if (!m_pending.isEmpty()) {
+        m_pending.clear();
+        return;
+    }
     try {
         exec(QStringLiteral("COMMIT"));
     } catch (const Error &) {

@@ -52,6 +52,13 @@ public:
 protected:
     QString beginStatement() const override;
     void commitTop() override;
+    // A deferred BEGIN, and the savepoints set after it, wait in m_pending for the next
+    // statement; the ends of what never ran drop them.
+    void beginTop() override;
+    void rollbackTop() override;
+    void savepoint(const QString &name) override;
+    void releaseSavepoint(const QString &name) override;
+    void rollbackToSavepoint(const QString &name) override;
 
 private:
     void describe(Prepared &p);
@@ -86,7 +93,11 @@ private:
 
     void remember(const QString &sql, int authority, Prepared &p);
 
+    // Sends the transaction statements waiting for a statement; throws Error when one fails.
+    void sendPending();
+
     sqlite3 *m_db = nullptr;
+    QList<QByteArray> m_pending;
     QHash<QString, Prepared> m_cache;
     // The statement prepare() answered last, by its text and authority.
     Prepared *m_last = nullptr;

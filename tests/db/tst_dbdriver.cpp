@@ -515,6 +515,49 @@ private slots:
         QCOMPARE(count(), pg ? 4 : 5);
     }
 
+    // A deferred transaction holds no lock until its first statement: another connection
+    // writes meanwhile; levels that nothing ran inside come and go; from the first statement on
+    // it is an ordinary transaction (on SQLite holding the write lock until it ends).
+    void deferredBeginWaitsForItsFirstStatement()
+    {
+        NV_TEST_DATABASE(db);
+        Connection &c = db.connection();
+        c.exec(QStringLiteral("CREATE TABLE T (Id INTEGER NOT NULL)"));
+        ConnectParams params = db.params();
+        params.busyTimeoutMs = 0;
+        const std::unique_ptr<Connection> other = Connection::open(params);
+        const auto ids = [&] {
+            return c.query(QStringLiteral("SELECT Id FROM T ORDER BY Id")).texts(0);
+        };
+        c.beginDeferred();
+        c.begin();
+        c.begin();
+        c.commit();
+        c.rollback();
+        other->exec(QStringLiteral("INSERT INTO T VALUES (1)"));
+        c.rollback();
+        QVERIFY(!c.inTransaction());
+
+        c.beginDeferred();
+        c.begin();
+        other->exec(QStringLiteral("INSERT INTO T VALUES (2)"));
+        c.exec(QStringLiteral("INSERT INTO T VALUES (3)"));
+        if (c.engine() == Engine::SQLite)
+            QVERIFY_THROWS_EXCEPTION(Error,
+                                     other->exec(QStringLiteral("INSERT INTO T VALUES (9)")));
+        c.rollback(); // the savepoint: 3 is undone
+        c.exec(QStringLiteral("INSERT INTO T VALUES (4)"));
+        c.commit();
+        QVERIFY(!c.inTransaction());
+        QCOMPARE(ids(), (QStringList{"1", "2", "4"}));
+        other->exec(QStringLiteral("INSERT INTO T VALUES (5)"));
+
+        c.beginDeferred();
+        c.exec(QStringLiteral("INSERT INTO T VALUES (6)"));
+        c.rollback();
+        QCOMPARE(ids(), (QStringList{"1", "2", "4", "5"}));
+    }
+
     // Client statements run under the rules' role, set only when it must change: a rollback
     // that undoes a SET ROLE, a failed commit and a new connection all set it again; texts run
     // again are prepared per role and search path.

@@ -33,6 +33,20 @@ struct Routines {
 };
 Routines state;
 
+// The document a routine was given, whole.
+QString textOf(const PackageText &xml)
+{
+    QByteArray bytes;
+    QString error;
+    xml.read(
+        [&](QByteArrayView piece) {
+            bytes += piece;
+            return true;
+        },
+        error);
+    return QString::fromUtf8(bytes);
+}
+
 // Package routines of the test: one XML entry in a zip, read back from the first entry.
 ExchangeRoutines testRoutines()
 {
@@ -57,15 +71,15 @@ ExchangeRoutines testRoutines()
         }
         return QString::fromUtf8(data);
     };
-    r.ItemsStock_Import_Rec_gen = [](TImportVoucher &, const QString &xml) {
+    r.ItemsStock_Import_Rec_gen = [](TImportVoucher &, const PackageText &xml) {
         QMutexLocker lock(&state.mutex);
-        state.imported << xml;
+        state.imported << textOf(xml);
         return true;
     };
-    r.ItemTransfer_Import_Rec = [](TImportVoucher &, const QString &xml, QString &ids,
+    r.ItemTransfer_Import_Rec = [](TImportVoucher &, const PackageText &xml, QString &ids,
                                    const QString &type) {
         QMutexLocker lock(&state.mutex);
-        state.imported << type + QStringLiteral(":") + xml;
+        state.imported << type + QStringLiteral(":") + textOf(xml);
         ids = state.idList;
         return true;
     };
@@ -321,8 +335,8 @@ private slots:
     {
         NV_EXCHANGE_SERVER(server);
         ExchangeRoutines routines = testRoutines();
-        routines.Items_Stock_Log_Changes_Import = [](TImportVoucher &imp, const QString &xml) {
-            for (const QString &statement : xml.split(u'\n'))
+        routines.Items_Stock_Log_Changes_Import = [](TImportVoucher &imp, const PackageText &xml) {
+            for (const QString &statement : textOf(xml).split(u'\n'))
                 RunBranchBatch(*imp.Conn.Connection(), statement);
             return true;
         };

@@ -241,7 +241,11 @@ qint64 memoryKb(const char *field)
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
         if (line.startsWith(field))
-            return line.mid(qsizetype(qstrlen(field)) + 1).trimmed().split(' ').first().toLongLong();
+            return line.mid(qsizetype(qstrlen(field)) + 1)
+                .trimmed()
+                .split(' ')
+                .first()
+                .toLongLong();
     }
     return -1;
 }
@@ -488,13 +492,12 @@ private slots:
             threads.emplace_back([&, i] {
                 rpc::Client &client = *clients.at(size_t(i));
                 try {
-                    results[size_t(i)] =
-                        client
-                            .call("TMethodAdmin", "UploadAllItemStock",
-                                  {QStringLiteral("branch"), qint16(3), Value(), 2,
-                                   Value::stream(package)})
-                            .last()
-                            .toBool();
+                    results[size_t(i)] = client
+                                             .call("TMethodAdmin", "UploadAllItemStock",
+                                                   {QStringLiteral("branch"), qint16(3), Value(),
+                                                    2, Value::stream(package)})
+                                             .last()
+                                             .toBool();
                     errors[i] = client.call("TMethodAdmin", "ErrorMessage").last().toString();
                 } catch (const rpc::Error &e) {
                     errors[i] = e.message();

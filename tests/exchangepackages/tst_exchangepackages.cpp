@@ -12,6 +12,7 @@
 #include "tests/exchangepackages/PackageTestTools.h"
 #include "tests/support/TestMain.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -695,6 +696,97 @@ private slots:
         QVERIFY(!parse(xml, error));
         QVERIFY(!error.isEmpty());
         QVERIFY2(error.contains(place), qPrintable(error));
+    }
+
+    // No value, name, text, comment or instruction beyond its cap reaches the XML reader; what
+    // fits is read, and a package file read in pieces gives what its text gives, also where a
+    // value spans two pieces.
+    void markupLengths_data()
+    {
+        QTest::addColumn<QString>("xml");
+        QTest::addColumn<QString>("refusal"); // the start of the error; empty when it reads
+        const auto log = [](const QString &batch, const QString &extra = QString()) {
+            return QStringLiteral("<Item_Log_Changes_Export>%1<R R_P_ID=\"1\" SQL_Batch=\"%2\"/>"
+                                  "</Item_Log_Changes_Export>")
+                .arg(extra, batch);
+        };
+        const qsizetype cap = qsizetype(MaxPackageValueBytes);
+        const QString valueRefused =
+            QStringLiteral("An attribute value longer than 65536 bytes is not accepted.");
+        QTest::newRow("value at the cap") << log(QString(cap, u'x')) << QString();
+        QTest::newRow("value a byte beyond") << log(QString(cap + 1, u'x')) << valueRefused;
+        QTest::newRow("value in pieces beyond")
+            << log(QString(3 * cap, u'x'), QString(cap / 2, u' ')) << valueRefused;
+        QTest::newRow("Arabic value beyond (two bytes a letter)")
+            << log(QString(cap / 2 + 1, QChar(0x0639))) << valueRefused;
+        QTest::newRow("escapes count as written")
+            << log(QStringLiteral("&amp;").repeated(cap / 5 + 1)) << valueRefused;
+        QTest::newRow("long document of short values")
+            << log(QStringLiteral("x"),
+                   QStringLiteral("<R R_P_ID=\"2\" SQL_Batch=\"y\"/>").repeated(10000))
+            << QString();
+        QTest::newRow("name beyond")
+            << log(QStringLiteral("x"))
+                   .replace(QStringLiteral("R_P_ID=\"1\""),
+                            QStringLiteral("R_P_ID=\"1\" %1=\"2\"").arg(QString(1025, u'n')))
+            << QStringLiteral("A name longer than 1024 bytes is not accepted.");
+        QTest::newRow("white space beyond")
+            << log(QStringLiteral("x"), QString(cap + 1, u' '))
+            << QStringLiteral("A text longer than 65536 bytes is not accepted.");
+        QTest::newRow("comment beyond")
+            << log(QStringLiteral("x"), QStringLiteral("<!--%1-->").arg(QString(cap + 1, u'c')))
+            << QStringLiteral("A comment, section or instruction longer than 65536 bytes");
+        QTest::newRow("instruction beyond")
+            << log(QStringLiteral("x"), QStringLiteral("<?pi %1?>").arg(QString(cap, u'p')))
+            << QStringLiteral("A comment, section or instruction longer than 65536 bytes");
+        QTest::newRow("short comment with dashes")
+            << log(QStringLiteral("x"), QStringLiteral("<!-- a - b > c -->")) << QString();
+        QTest::newRow("text after the root")
+            << log(QStringLiteral("x")) + QStringLiteral("x") << QStringLiteral("Extra content");
+        QTest::newRow("cut short")
+            << log(QStringLiteral("x")).chopped(3) << QStringLiteral("Premature end of document");
+    }
+    void markupLengths()
+    {
+        QFETCH(QString, xml);
+        QFETCH(QString, refusal);
+        QTemporaryDir folder;
+        const QString zip = folder.filePath(QStringLiteral("p.zip"));
+        QVERIFY(test::writeRawZip(zip, "b.Xml", xml.toUtf8()));
+        for (const PackageText &text : {PackageText(xml), PackageText::ofPackageFile(zip)}) {
+            ItemLogPackage package;
+            QString error;
+            const bool read = ParseItemLogPackage(text, package, error);
+            if (refusal.isEmpty()) {
+                QVERIFY2(read, qPrintable(error));
+                QVERIFY(!package.rows.isEmpty());
+                QCOMPARE(
+                    package.rows.last().SQL_Batch.size(),
+                    xml.section(QStringLiteral("SQL_Batch=\""), -1).section(u'"', 0, 0).size());
+            } else {
+                QVERIFY(!read);
+                QVERIFY2(error.startsWith(refusal), qPrintable(error));
+                QCOMPARE(package.rows.size(), 0);
+            }
+        }
+    }
+
+    // A package file that cannot be read is refused with the archive's reason.
+    void unreadablePackageFile()
+    {
+        QTemporaryDir folder;
+        const QString zip = folder.filePath(QStringLiteral("p.zip"));
+        QFile file(zip);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a zip at all");
+        file.close();
+        StoresPackage package;
+        QString error;
+        QVERIFY(!ParseStoresPackage(PackageText::ofPackageFile(zip), package, error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!ParseStoresPackage(PackageText::ofPackageFile(folder.filePath("none.zip")),
+                                    package, error));
+        QVERIFY(!error.isEmpty());
     }
 
     // Refused documents leave nothing behind: the record is empty after a late fault.

@@ -97,13 +97,14 @@ inline void registerProbe(rpc::Registry &registry)
         });
     // The test login: user "admin" with password "secret" is user 1 with rights 0x0F.
     registry.bind<TUserSecurity>(QStringLiteral("TUserSecurity"))
-        .method("Login_User", [](TUserSecurity &self, const QString &user,
-                                 const QString &password) {
-            const bool ok = user == QLatin1String("admin") && password == QLatin1String("secret");
-            if (ok)
-                self.session().bindUser(1, 0x0F);
-            return ok;
-        })
+        .method("Login_User",
+                [](TUserSecurity &self, const QString &user, const QString &password) {
+                    const bool ok =
+                        user == QLatin1String("admin") && password == QLatin1String("secret");
+                    if (ok)
+                        self.session().bindUser(1, 0x0F);
+                    return ok;
+                })
         .method("Logout", [](TUserSecurity &self) {
             self.session().logout();
             return true;

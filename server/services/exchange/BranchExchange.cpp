@@ -2,6 +2,7 @@
 
 #include "library/components/dates/IntDates.h"
 #include "platform/core/Clock.h"
+#include "platform/zip/XmlPackage.h"
 #include "server/foundation/adminservices/DocumentStore.h"
 #include "server/services/kit/ServiceKit.h"
 #include "server/foundation/utils/ServerUtils.h"
@@ -11,9 +12,7 @@
 #include <QScopeGuard>
 #include <QRegularExpression>
 
-#include <functional>
 #include <semaphore>
-#include <utility>
 
 namespace norvane::exchange {
 
@@ -111,14 +110,31 @@ rpc::Stream download(TMethodAdmin &self, DownloadLines lines, qint16 store, qint
     return rpc::Stream(bytes);
 }
 
+// Whether a package file holds a first entry that can be read and is not empty; it is read up
+// to its first piece only.
+bool packageReadable(const QString &zipFile, QString &error)
+{
+    bool holdsBytes = false;
+    QString zipError;
+    archive::ReadXmlPackagePieces(
+        zipFile, archive::MaxPackageEntrySize,
+        [&](const char *, qint64 size) {
+            holdsBytes = size > 0;
+            return false;
+        },
+        &zipError);
+    error = zipError;
+    return holdsBytes && error.isEmpty();
+}
+
 // At most this many uploads read and import their packages at once; the others wait their turn.
 constexpr std::ptrdiff_t ConcurrentImports = 2;
 std::counting_semaphore<ConcurrentImports> importSlots(ConcurrentImports);
 
-// The steps of every upload: store the package, import it and log the outcome. The package is
-// read as a stream while no transaction is open (on SQLite the write lock comes with it); the
-// import then writes its rows and the log row of its success in one transaction. A package that
-// cannot be stored or read is a failure whatever the operation.
+// The steps of every upload: store the package, import it and log the outcome, all in one
+// transaction. Its BEGIN goes with its first statement, so the package is read as a stream
+// before SQLite's write lock is taken. A package that cannot be stored or read is a failure
+// whatever the operation.
 template <class Import>
 bool upload(TMethodAdmin &self, DownloadLines lines, qint16 store, qint16 code,
             const rpc::Callback &callBack, const rpc::Stream &data, Import &&importXml)
@@ -131,38 +147,41 @@ bool upload(TMethodAdmin &self, DownloadLines lines, qint16 store, qint16 code,
     if (!conn)
         return false;
     n47::Tk47AdoConnection &ado = services::sessionConnection(self.session());
-    QString copyError;
-    const bool copied = services::CopyStreamToFile(data, package, callBack, &copyError);
+    QString readError;
+    const bool readable = services::CopyStreamToFile(data, package, callBack, &readError)
+                          && packageReadable(package, readError);
     TImportVoucher imp(ado, self.session().clientIsArabic());
     imp.Store = store;
-    bool ok = false, logged = false;
-    if (!copied) {
-        self.ErrorMsg = copyError;
-    } else {
-        imp.OnImported = [&] {
-            writeOperationLog(self, *conn, store, code, true);
-            logged = true;
-        };
-        importSlots.acquire();
-        const auto slot = qScopeGuard([] { importSlots.release(); });
-        QString error;
-        if (!services::attempt(*conn, error, QLatin1String(lines.first).trimmed(), [&] {
-                ok = importXml(imp, PackageText::ofPackageFile(package));
-            })) {
-            imp.ErrorMsg = error;
-            ok = false;
+    bool ok = false;
+    conn->beginDeferred();
+    try {
+        if (!readable) {
+            self.ErrorMsg = readError;
+        } else {
+            importSlots.acquire();
+            const auto slot = qScopeGuard([] { importSlots.release(); });
+            QString error;
+            if (!services::attempt(*conn, error, QLatin1String(lines.first).trimmed(), [&] {
+                    ok = importXml(imp, PackageText::ofPackageFile(package));
+                })) {
+                imp.ErrorMsg = error;
+                ok = false;
+            }
+            if (!ok)
+                self.ErrorMsg = imp.ErrorMsg;
         }
+        if (!ok && self.ErrorMsg.isEmpty())
+            self.ErrorMsg = self.session().text(QStringLiteral("تعذرت قراءة الحزمة المرسلة"),
+                                                QStringLiteral("The package cannot be read"));
         if (!ok)
-            self.ErrorMsg = imp.ErrorMsg;
-    }
-    if (!ok && self.ErrorMsg.isEmpty())
-        self.ErrorMsg = self.session().text(QStringLiteral("تعذرت قراءة الحزمة المرسلة"),
-                                            QStringLiteral("The package cannot be read"));
-    if (!ok)
-        server::WriteLogLine(QLatin1String(lines.first).trimmed() + QStringLiteral(": ")
-                             + self.ErrorMsg);
-    if (!ok || !logged)
+            server::WriteLogLine(QLatin1String(lines.first).trimmed() + QStringLiteral(": ")
+                                 + self.ErrorMsg);
         writeOperationLog(self, *conn, store, code, ok);
+        conn->commit();
+    } catch (...) {
+        conn->rollback();
+        throw;
+    }
     server::WriteLogLine(QLatin1String(lines.last));
     return ok;
 }
@@ -171,14 +190,7 @@ bool upload(TMethodAdmin &self, DownloadLines lines, qint16 store, qint16 code,
 bool importVouchers(TImportVoucher &imp, const PackageText &xml)
 {
     QString ids;
-    // Without a voucher the upload fails, so its log row of success is not written.
-    const std::function<void()> imported = std::exchange(imp.OnImported, [&] {
-        if (!ids.isEmpty() && imported)
-            imported();
-    });
-    const bool ok = imp.ItemTransfer_Import_Rec(xml, ids, QStringLiteral("12")) && !ids.isEmpty();
-    imp.OnImported = imported;
-    return ok;
+    return imp.ItemTransfer_Import_Rec(xml, ids, QStringLiteral("12")) && !ids.isEmpty();
 }
 
 // A direct import: the importer's answer, true for an empty text; an exception is a failure.
@@ -373,7 +385,8 @@ void registerBranchExchange(rpc::Registry &registry)
 {
     using services::Call;
     // Every method but the kernel update writes: its log row, its import or its posting. The
-    // uploads open their transaction themselves, once their packages have been read.
+    // uploads open their one transaction themselves, so that it begins with their first
+    // statement.
     registry.bind<TMethodAdmin>(QStringLiteral("TMethodAdmin"))
         .method("Download_Kernal_Update", Call<&Download_Kernal_Update>{})
         .method("DownloadStoresData", Call<&DownloadStoresData>{}, rpc::Writes)

@@ -91,10 +91,6 @@ public:
     bool ItemTransfer_Import_Rec(const PackageText &XmlStr, QString &IdList,
                                  const QString &Trans_type);
     bool Stores_Data_Update(const PackageText &XmlStr);
-
-    // Runs in an import's transaction once its rows are written, so that what it writes (an
-    // upload's log row) stands or falls with them.
-    std::function<void()> OnImported;
 };
 
 // The providers' routines; an empty member keeps (or puts back) the "not available yet" entry.
@@ -109,7 +105,8 @@ struct ExchangeRoutines {
     std::function<QString(TImportVoucher &, const QString &)> CompressedFileToConvertXmlStr;
     std::function<bool(TImportVoucher &, const PackageText &)> Item_Log_Changes_Import;
     std::function<bool(TImportVoucher &, const PackageText &, qint16)> ItemLacking_Import_Rec;
-    std::function<bool(TImportVoucher &, const PackageText &, ImportProgress &)> Items_Data_Import_All;
+    std::function<bool(TImportVoucher &, const PackageText &, ImportProgress &)>
+        Items_Data_Import_All;
     std::function<bool(TImportVoucher &, const PackageText &)> Items_Stock_Log_Changes_Import;
     std::function<bool(TImportVoucher &, const PackageText &)> ItemsStock_Import_Rec_gen;
     std::function<bool(TImportVoucher &, const PackageText &, QString &, const QString &)>

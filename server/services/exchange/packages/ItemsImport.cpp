@@ -16,8 +16,9 @@ void keepReceivedText(const PackageText &xml)
     QString error;
     const bool kept =
         file.open(QIODevice::WriteOnly)
-        && xml.read([&](QByteArrayView piece) { return file.write(piece.data(), piece.size()) >= 0; },
-                    error)
+        && xml.read(
+            [&](QByteArrayView piece) { return file.write(piece.data(), piece.size()) >= 0; },
+            error)
         && file.commit();
     if (!kept)
         throw db::Error(QStringLiteral("The item master text cannot be kept: ")

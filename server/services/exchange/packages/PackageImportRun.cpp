@@ -46,8 +46,6 @@ bool PackageImportRun::run(const PackageText &xml, const std::function<bool(QStr
             const db::ServerAuthorityScope own(*m_conn);
             db::Transaction transaction(*m_conn);
             apply();
-            if (m_imp.OnImported)
-                m_imp.OnImported();
             transaction.commit();
         } catch (const std::exception &e) {
             error = QString::fromUtf8(e.what());
