@@ -55,7 +55,8 @@ bool ImportStockSnapshot(TImportVoucher &imp, const QString &XmlStr)
                       boundMoney(r.Qty_out), boundMoney(r.Qty_book)});
     };
     return run.run(
-        XmlStr, [&](QString &error) { return readSnapshot(XmlStr, imp.Store, package, error); }, apply);
+        XmlStr, [&](QString &error) { return readSnapshot(XmlStr, imp.Store, package, error); },
+        apply);
 }
 
 } // namespace norvane::exchange
