@@ -19,23 +19,29 @@
 
 namespace norvane::db {
 
-// A stored amount as an amount. SQLite keeps whatever was written: a value no amount can hold
-// fails the read (amountOutOfRange); NaN, which SQLite stores as NULL, reads as 0.
-inline Currency storedMoney(double value)
+// A stored amount as an amount. SQLite keeps whatever was written: a money column's value that
+// no amount can hold fails the read (amountOutOfRange); NaN, which SQLite stores as NULL, reads
+// as 0. An expression's value is taken for money by its kind alone (any real): past the range it
+// reads as the nearest bound, so that a real that is no amount never stops a whole read.
+inline Currency storedMoney(double value, bool column)
 {
     if (const std::optional<Currency> c = Currency::tryFromDouble(value))
         return *c;
     if (std::isnan(value))
         return Currency();
-    amountOutOfRange(QString::number(value, 'g', 17));
+    if (column)
+        amountOutOfRange(QString::number(value, 'g', 17));
+    return Currency::fromRaw(value < 0 ? Currency::MinRaw : Currency::MaxRaw);
 }
 
-inline Currency storedMoney(qint64 units)
+inline Currency storedMoney(qint64 units, bool column)
 {
     constexpr qint64 limit = Currency::MaxRaw / Currency::Scale;
-    if (units > limit || units < -limit)
+    if (units <= limit && units >= -limit)
+        return Currency::fromUnits(units);
+    if (column)
         amountOutOfRange(QString::number(units));
-    return Currency::fromUnits(units);
+    return Currency::fromRaw(units < 0 ? Currency::MinRaw : Currency::MaxRaw);
 }
 
 // Reads every row of a statement that has been stepped once (`row`: it stands on a row). For
@@ -79,12 +85,14 @@ void readSqliteRows(SqliteConnection &conn, SqliteConnection::Prepared &p, bool 
                 else
                     out.addInteger(i, sqlite3_column_int64(st, i));
                 break;
-            case Type::Money:
+            case Type::Money: {
+                const bool column = p.declared[size_t(i)];
                 if (storage == SQLITE_INTEGER)
-                    out.addMoney(i, storedMoney(sqlite3_column_int64(st, i)));
+                    out.addMoney(i, storedMoney(sqlite3_column_int64(st, i), column));
                 else
-                    out.addMoney(i, storedMoney(sqlite3_column_double(st, i)));
+                    out.addMoney(i, storedMoney(sqlite3_column_double(st, i), column));
                 break;
+            }
             case Type::Real:
                 out.addReal(i, sqlite3_column_double(st, i));
                 break;

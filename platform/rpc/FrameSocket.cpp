@@ -88,8 +88,11 @@ QByteArray FrameSocket::readFrame()
     const quint32 length = qFromBigEndian<quint32>(m_in.constData());
     if (length == 0)
         throw ProtocolError(QStringLiteral("Malformed frame: empty"));
-    if (qint64(length) > m_limits.maxFrameBytes)
-        throw ProtocolError(QStringLiteral("Frame too large: %1 bytes").arg(length));
+    if (qint64(length) > m_limits.maxFrameBytes) {
+        const qint64 rest = std::max<qint64>(qint64(length) - (m_in.size() - 4), 0);
+        m_in.clear();
+        throw FrameTooLarge(QStringLiteral("Frame too large: %1 bytes").arg(length), rest);
+    }
     const qsizetype total = 4 + qsizetype(length);
     if (m_in.size() >= total) {
         const qsizetype after = m_in.size() - total;
@@ -116,6 +119,17 @@ QByteArray FrameSocket::readFrame()
                 deadline, false);
     }
     return payload;
+}
+
+void FrameSocket::discard(qint64 bytes)
+{
+    const QDeadlineTimer deadline(m_limits.frameTimeout);
+    QByteArray sink;
+    while (bytes > 0) {
+        sink.resize(0);
+        receive(sink, std::min<qint64>(bytes, receiveBytes), deadline, false);
+        bytes -= sink.size();
+    }
 }
 
 void FrameSocket::send(const char *data, qint64 size)

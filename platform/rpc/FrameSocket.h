@@ -27,6 +27,20 @@ public:
     using Disconnected::Disconnected;
 };
 
+// A frame longer than the limit. Its peer hears the refusal once the frame's bytes have been
+// read and let go (FrameSocket::discard): closing on unread bytes would reset the connection
+// before the answer is read.
+class FrameTooLarge : public ProtocolError
+{
+public:
+    FrameTooLarge(const QString &message, qint64 rest) : ProtocolError(message), m_rest(rest) {}
+    // The bytes of the frame not received yet.
+    qint64 rest() const { return m_rest; }
+
+private:
+    qint64 m_rest;
+};
+
 class FrameSocket
 {
 public:
@@ -51,8 +65,11 @@ public:
 
     // The next frame's payload (type byte and body). Throws IdleTimeout when no frame begins
     // within the idle time, Disconnected when the connection ends or the frame's deadline
-    // passes, ProtocolError for an empty or oversized frame.
+    // passes, ProtocolError for an empty frame and FrameTooLarge for an oversized one.
     QByteArray readFrame();
+    // Receives and drops that many bytes within the frame time (the rest of an oversized
+    // frame); throws Disconnected as a read does.
+    void discard(qint64 bytes);
     void write(const QByteArray &frame);
     // The streams of a call or answer in chunk frames, then its own frame, sent from where they
     // are (no copy of the streams into frames).

@@ -75,6 +75,14 @@ public:
                         return; // a stranger's time is up
                     m_session.expireTransaction();
                     continue;
+                } catch (const FrameTooLarge &e) {
+                    // A user's call is refused once its bytes are let go (the stream is whole
+                    // again after them); a stranger's connection just ends.
+                    if (!m_session.isLoggedIn())
+                        throw;
+                    m_io.discard(e.rest());
+                    m_io.write(errorFrame(e.message()));
+                    continue;
                 }
                 // A session dropped to make room serves no further call, however soon it
                 // comes (the wait for a frame looks at the flag only while nothing arrives).

@@ -19,6 +19,14 @@ namespace norvane::archive {
 
 namespace {
 
+// What libzip reports as a missing file for an archive that is there: its directory states
+// what the archive does not hold (an entry of 4 GB in a small archive, say).
+QString unreadableArchiveText()
+{
+    return QStringLiteral("The archive cannot be read: its directory states sizes or entries "
+                          "that it does not hold.");
+}
+
 QString zipErrorText(int code)
 {
     zip_error_t error;
@@ -251,7 +259,8 @@ bool ZipReader::open(const QString &file)
     int code = 0;
     m_zip = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!m_zip) {
-        m_error = zipErrorText(code);
+        m_error = code == ZIP_ER_NOENT && QFile::exists(file) ? unreadableArchiveText()
+                                                              : zipErrorText(code);
         return false;
     }
     return readEntries();
@@ -272,7 +281,9 @@ bool ZipReader::openData(const QByteArray &archive)
             zip_source_free(source);
     }
     if (!m_zip) {
-        m_error = QString::fromUtf8(zip_error_strerror(&error));
+        m_error = zip_error_code_zip(&error) == ZIP_ER_NOENT
+                      ? unreadableArchiveText()
+                      : QString::fromUtf8(zip_error_strerror(&error));
         m_data.clear();
     }
     zip_error_fini(&error);

@@ -792,6 +792,29 @@ private slots:
                      false);
     }
 
+    // An upload that succeeds after one that failed, in one session, answers no error.
+    void uploadForgetsAnEarlierFailure()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        auto client = server.loggedIn(QStringLiteral("admin"), test::AdminPassword);
+        const auto send = [&](const QByteArray &package) {
+            return client
+                ->call("TMethodAdmin", "UploadAllItemStock",
+                       {QStringLiteral("branch"), qint16(3), Value(), 2, Value::stream(package)})
+                .last()
+                .toBool();
+        };
+        const auto error = [&] {
+            return client->call("TMethodAdmin", "ErrorMessage").last().toString();
+        };
+        QVERIFY(!send(QByteArray("not a zip at all")));
+        QVERIFY(!error().isEmpty());
+        QVERIFY(send(packageOf(QStringLiteral(
+            "<Items_stock Store_Id=\"3\"><R Store_Id=\"3\" I=\"AB-12X\" B=\"0\" E=\"0\" "
+            "QI=\"1\" QO=\"0\" QB=\"0\"/></Items_stock>"))));
+        QCOMPARE(error(), QString());
+    }
+
     // A text given directly is held to a package entry's cap before it is read.
     void directTextCap()
     {

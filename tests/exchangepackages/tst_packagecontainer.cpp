@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 namespace packagecontainer_test {
@@ -89,6 +90,46 @@ private slots:
         QVERIFY(!error.isEmpty());
         QVERIFY(xml.isEmpty());
         QCOMPARE(fileBytes(file), before);
+    }
+
+    // An archive whose entry states a size it does not hold (4 GB in a few bytes) is refused
+    // saying so, never as a file that is not there.
+    void statedSizeRefused_data()
+    {
+        QTest::addColumn<quint32>("stated");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("4 GB - 1") << quint32(0xFFFFFFFF)
+                                  << QStringLiteral("The archive cannot be read: its directory "
+                                                    "states sizes or entries that it does not "
+                                                    "hold.");
+        QTest::newRow("4 GB - 2") << quint32(0xFFFFFFFE)
+                                  << QStringLiteral("The package's entry is too large.");
+    }
+    void statedSizeRefused()
+    {
+        QFETCH(quint32, stated);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("p.Zip"));
+        QVERIFY(writeRawZip(file, "b.Xml", Document));
+        QByteArray bytes = fileBytes(file);
+        // The entry's uncompressed size in its local header and in the central directory.
+        QVERIFY(bytes.startsWith("PK\x03\x04"));
+        const qsizetype central = bytes.indexOf("PK\x01\x02");
+        QVERIFY(central > 0);
+        qToLittleEndian(stated, bytes.data() + 22);
+        qToLittleEndian(stated, bytes.data() + central + 24);
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(out.write(bytes), bytes.size());
+        out.close();
+        QByteArray xml;
+        QString got;
+        QVERIFY(!archive::ReadXmlPackage(file, xml, archive::MaxPackageEntrySize, &got));
+        QCOMPARE(got, error);
+        got.clear();
+        QVERIFY(!archive::ReadXmlPackageBytes(bytes, xml, archive::MaxPackageEntrySize, &got));
+        QCOMPARE(got, error);
     }
 
     void notAnArchive_data()

@@ -619,6 +619,22 @@ private slots:
         QVERIFY(raw.state() == QAbstractSocket::UnconnectedState || raw.waitForDisconnected(5000));
     }
 
+    // A user's call larger than a frame may be is answered with the refusal, not with a reset
+    // connection, and the session goes on.
+    void oversizedCallIsAnswered()
+    {
+        rpc::ServerOptions options;
+        options.maxFrameBytes = 1 << 20;
+        RpcServer server(options);
+        auto client = server.connect(QStringLiteral("tcp"));
+        RpcServer::login(*client);
+        const QString error =
+            remoteError([&] { client->call("TProbe", "Echo", {Value(QString(1 << 20, u'x'))}); });
+        QVERIFY2(error.startsWith(QLatin1String("Frame too large")), qPrintable(error));
+        QCOMPARE(client->call("TProbe", "Echo", {Value("ok")}).at(0).toString(),
+                 QStringLiteral("ok"));
+    }
+
     void clientThatVanishesMidCallFreesItsSession()
     {
         RpcServer server;

@@ -3,6 +3,11 @@
 #include "tests/security/SecurityFixture.h"
 #include "tests/support/TestMain.h"
 
+#include <QScopeGuard>
+
+#include <atomic>
+#include <thread>
+
 namespace usersecurity_test {
 
 using namespace norvane;
@@ -113,6 +118,42 @@ private slots:
         basic = server.connectHttp();
         basic->setBasicAuth(QStringLiteral("Legend"), LegendPassword);
         QCOMPARE(count(*basic), QStringLiteral("(no error)"));
+    }
+
+    // While the start-up holds the sessions (its database not built yet), a login waits and
+    // is answered against the database as the start-up leaves it.
+    void loginWaitsForTheStartUp()
+    {
+        NV_SECURITY_SERVER(server);
+        db::Connection &conn = server.db.connection();
+        const QString hash =
+            conn.query(QStringLiteral("SELECT User_pass FROM secUsers WHERE User_id = 2"))
+                .text(0, 0);
+        conn.exec(QStringLiteral("DELETE FROM secUsers WHERE User_id = 2"));
+        server.container.holdSessions(true);
+        std::atomic<int> answer{-1};
+        std::thread login([&] {
+            auto client = server.connect(QStringLiteral("tcp"));
+            answer = client->call("TUserSecurity", "Login_User",
+                                  {n47::FullEncode(QStringLiteral("admin")),
+                                   n47::FullEncode(AdminPassword)})
+                             .value(0)
+                             .toBool()
+                         ? 1
+                         : 0;
+        });
+        const auto ended = qScopeGuard([&] {
+            server.container.holdSessions(false);
+            login.join();
+        });
+        QTRY_COMPARE(server.container.sessionsHeld(), 1);
+        QCOMPARE(answer.load(), -1);
+        // The start-up's work: the administrator is there when it releases the sessions.
+        conn.exec(QStringLiteral("INSERT INTO secUsers (User_id, Parent_id, User_name, User_pass,"
+                                 " Features) VALUES (2, 1, 'admin', ?, 4095)"),
+                  {hash});
+        server.container.holdSessions(false);
+        QTRY_COMPARE(answer.load(), 1);
     }
 
     void passwordIsStoredAsHash()

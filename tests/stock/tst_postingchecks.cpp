@@ -11,7 +11,6 @@
 
 #include <limits>
 
-
 namespace postingchecks_test {
 
 using namespace norvane;

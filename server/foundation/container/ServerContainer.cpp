@@ -58,6 +58,12 @@ bool TServerContainer::DataModuleCreate(const LegacyStartup &steps)
 void TServerContainer::setConnectionFactory(ConnectionFactory factory)
 {
     m_server->setDatabaseFactory([this, factory = std::move(factory)](rpc::Session &) {
+        {
+            std::unique_lock lock(m_holdMutex);
+            ++m_waiting;
+            m_released.wait(lock, [this] { return !m_held; });
+            --m_waiting;
+        }
         ++m_opened;
         return std::make_unique<SessionConnection>(factory());
     });
@@ -74,7 +80,19 @@ bool TServerContainer::start(quint16 tcpPort, quint16 httpPort, QString *error)
     return true;
 }
 
+void TServerContainer::holdSessions(bool hold)
+{
+    {
+        std::lock_guard lock(m_holdMutex);
+        m_held = hold;
+    }
+    if (!hold)
+        m_released.notify_all();
+}
+
 void TServerContainer::stop()
 {
+    // Sessions waiting for the database end their calls before the transports stop.
+    holdSessions(false);
     m_server->stop();
 }

@@ -8,7 +8,9 @@
 #include "server/foundation/container/SessionConnection.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 class TServerContainer
 {
@@ -30,6 +32,13 @@ public:
     void setConnectionFactory(ConnectionFactory factory);
     // Connections the sessions have opened so far (each session opens at most one).
     int connectionsOpened() const { return m_opened; }
+    // While held, a session that opens its database connection (a login among them) waits for
+    // the release: the start-up holds the sessions from before the transports start until it
+    // has built and upgraded the database, so that no call meets a database without its
+    // schema. stop() releases them.
+    void holdSessions(bool hold);
+    // Sessions waiting for the release now.
+    int sessionsHeld() const { return m_waiting; }
 
     // The container's own start-up on the legacy database: dmConn connects through the legacy
     // server settings of the ini file; only when it does, the settings record is loaded from it
@@ -52,6 +61,10 @@ private:
     norvane::rpc::Registry m_registry;
     std::unique_ptr<norvane::rpc::Server> m_server;
     std::atomic<int> m_opened{0};
+    std::mutex m_holdMutex;
+    std::condition_variable m_released;
+    bool m_held = false;
+    std::atomic<int> m_waiting{0};
     std::unique_ptr<n47::Tk47AdoConnection> m_dmConn = std::make_unique<n47::Tk47AdoConnection>();
 };
 

@@ -228,6 +228,8 @@ int ServerProgram::start(const std::function<bool(ServerPorts &)> &askPorts)
         return 0;
     }
     QString error;
+    // Calls that need the database wait until the start-up below has built and upgraded it.
+    m_container->holdSessions(true);
     const bool started =
         m_container->start(quint16(m_ports.TCPPort), quint16(m_ports.HTTPPort), &error);
     if (started) {
@@ -245,6 +247,7 @@ int ServerProgram::start(const std::function<bool(ServerPorts &)> &askPorts)
         n47::PromptError(error);
     }
     const bool database = StartDatabase(*m_dm);
+    m_container->holdSessions(false);
     if (!started || !database)
         return 1;
     Timer1->start();

@@ -5,7 +5,6 @@
 #include "server/services/custody/CustodyStockSql.h"
 #include "server/services/stock/StockTexts.h"
 
-
 namespace norvane::services::custodystock {
 
 CustodyWork::CustodyWork(TTCustody &s)

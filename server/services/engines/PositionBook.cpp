@@ -40,8 +40,12 @@ QString PositionBook::balanceNow() const
 
 std::optional<Currency> PositionBook::balance(const QVariantList &key)
 {
-    const QString sql = QStringLiteral("SELECT ") + balanceNow() + QStringLiteral(" FROM ")
-                        + m_table.table + QStringLiteral(" WHERE ") + keyCondition(m_table.keys);
+    // The quantities themselves come along: one past the amount range fails the read, where
+    // the balance, an expression, might read as the nearest bound.
+    const QString sql = QStringLiteral("SELECT ") + balanceNow() + QStringLiteral(", ")
+                        + columnList({m_table.received, m_table.issued, m_table.booked})
+                        + QStringLiteral(" FROM ") + m_table.table + QStringLiteral(" WHERE ")
+                        + keyCondition(m_table.keys);
     const db::Result r = m_conn.query(sql, key);
     if (r.isEmpty())
         return std::nullopt;

@@ -173,9 +173,9 @@ bool ValidateCashLedger(TMethodAdmin &self, qint32 UserID, qint32 NewTransDate, 
 bool DeleteVoucher(TMethodAdmin &self, qint32, qint32 Voucher_type, qint32 Voucher_id)
 {
     if (Voucher_type < Collect || Voucher_type >= InsuranceCollect) {
-        custodyFailure(self, QStringLiteral("DeleteVoucher"),
-                       ledgers::custodyVoucherTypeText(self.session().clientIsArabic(),
-                                                       Voucher_type));
+        custodyFailure(
+            self, QStringLiteral("DeleteVoucher"),
+            ledgers::custodyVoucherTypeText(self.session().clientIsArabic(), Voucher_type));
         return false;
     }
     return custodyCall(self, QStringLiteral("DeleteVoucher"), false, [&](db::Connection &conn) {

@@ -85,10 +85,9 @@ QString custodyVoucherNotFoundText(bool arabic, qint32 number)
 
 QString custodyVoucherTypeText(bool arabic, qint32 type)
 {
-    return rpc::Session::text(arabic,
-                              QStringLiteral("لا يمكن حذف سند من النوع %1 هنا").arg(type),
-                              QStringLiteral("A voucher of type %1 cannot be deleted here")
-                                  .arg(type));
+    return rpc::Session::text(
+        arabic, QStringLiteral("لا يمكن حذف سند من النوع %1 هنا").arg(type),
+        QStringLiteral("A voucher of type %1 cannot be deleted here").arg(type));
 }
 
 QString custodyNegativeText(bool arabic, bool laterDay)
