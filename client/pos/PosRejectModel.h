@@ -1,11 +1,12 @@
 #pragma once
 // The point-of-sale return's rules on the document frame: returns of type 8 in Trans_pos_a and
 // Trans_pos_b bound to one sale of a station (Rej_Store_id, Rej_Cashier_id, Rej_Trans_id), each
-// line given back against one sale line (Return_id). A saved line brings its goods into stock
-// and the item ledger at cost 0 and raises the sale line's Qty_in by one conditional update on
-// the server, so that no two returns pass what was sold; every header save moves the return's
-// Net_cost from the sale's Amount_Cash to its AmountRejected and keeps one cash refund voucher
-// (POS_Vouchers type 1) and the station's box in step with it. A line's save or deletion and the
+// line given back against one sale line (Return_id). A saved line raises the sale line's Qty_in
+// by one conditional update and brings the same quantity into stock and the item ledger in the
+// same server call (ReturnPOSLineToStock), so that no two returns pass what was sold and no
+// receipt exceeds what is returned; only a paid sale gives goods back. Every header save moves
+// the return's Net_cost from the sale's Amount_Cash to its AmountRejected and keeps one cash
+// refund voucher (POS_Vouchers type 1) and the station's box in step with it. A line's save or deletion and the
 // header's re-save are one transaction; VAT is the sale's own rate.
 //
 //   PosRejectModel r(0);

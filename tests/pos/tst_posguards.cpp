@@ -243,6 +243,18 @@ QList<Case> cases()
              return refusalOf(c, "TCashLedger", [&] { return post(c, "1000000000", "0", 1); });
          },
          QStringLiteral("The station's box does not agree with its vouchers.")},
+        {"receipt emptied by the till's statement alone", true,
+         [](C &c) {
+             const QString sql = QStringLiteral(
+                 "Update POS_Vouchers Set Credits = 0, Deleted = 1 Where (Source_type = 7) And"
+                 " (Source_id = 1) And (Trans_type = 0) And (Trans_id = 1) And (POS_id = 1) And"
+                 " (Deleted = 0)");
+             return refusalOf(c, "TMethodAdmin", [&] {
+                 return c.call("TMethodAdmin", "Exec",
+                               {remote::EncodeArgument(remote::Encoding::UE, sql)});
+             });
+         },
+         QStringLiteral("The station's box does not agree with its vouchers.")},
         {"receipt of a paid ticket deleted", true,
          [](C &c) {
              return refusalOf(c, "TCashLedger", [&] {

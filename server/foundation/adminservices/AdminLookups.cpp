@@ -164,7 +164,12 @@ bool Exec(TMethodAdmin &self, const QString &ps)
         if (!self.ErrorMsg.isEmpty())
             return false;
     }
-    return runScript(self, script);
+    if (!runScript(self, script))
+        return false;
+    // A till's own voucher statements go with their box postings in the same save.
+    if (db::Connection *conn = openConnectionOf(self))
+        tillVouchersWritten(self.session(), *conn, script);
+    return true;
 }
 
 bool Exec_1(TMethodAdmin &self, const QString &sql)

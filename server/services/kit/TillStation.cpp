@@ -2,18 +2,38 @@
 
 #include "server/foundation/container/SessionConnection.h"
 #include "common/remote/ScreenRights.h"
+#include "platform/db/ClientRules.h"
 #include "server/services/kit/SessionAccess.h"
 
 #include <QRegularExpression>
 
 namespace norvane::services {
 
+namespace {
+
+qint16 boundStation(rpc::Session &session)
+{
+    auto *own = dynamic_cast<SessionConnection *>(&session.database());
+    return own ? own->tillStation() : 0;
+}
+
+// The station's box at its latest month, and its live cash vouchers.
+const QString StationBox = QStringLiteral(
+    "SELECT COALESCE(End_debits, 0) - COALESCE(End_credits, 0) FROM POS_Cash_ledger WHERE"
+    " POS_id = ? ORDER BY Year_id DESC, Month_id DESC LIMIT 1");
+const QString StationCashVouchers = QStringLiteral(
+    "SELECT COALESCE(SUM(CASE WHEN Trans_type IN (0, 3) THEN COALESCE(Credits, 0) ELSE"
+    " -COALESCE(Debits, 0) END), 0) FROM POS_Vouchers WHERE POS_id = ? AND"
+    " COALESCE(Pay_mode, 0) = 0 AND Deleted = 0 AND Trans_type IN (0, 1, 3, 4)");
+
+} // namespace
+
 QString tillStationRefusal(rpc::Session &session, db::Connection &conn, qint32 station)
 {
     if (isAdministrator(session))
         return {};
     auto *own = dynamic_cast<SessionConnection *>(&session.database());
-    const qint16 bound = own ? own->tillStation() : 0;
+    const qint16 bound = boundStation(session);
     if (bound > 0 && station == bound)
         return {};
     if (bound > 0 || !own)
@@ -27,6 +47,34 @@ QString tillStationRefusal(rpc::Session &session, db::Connection &conn, qint32 s
                             QStringLiteral("The station does not exist."));
     own->bindTillStation(qint16(station));
     return {};
+}
+
+void tillBoxAgreesAtCommit(rpc::Session &session, db::Connection &conn, qint32 station)
+{
+    if (isAdministrator(session) || station <= 0)
+        return;
+    const QString name = QStringLiteral("StationBoxVouchers|") + QString::number(station);
+    if (conn.hasCommitCheck(name))
+        return;
+    const QString text =
+        session.text(QStringLiteral("رصيد صندوق نقطة البيع لا يطابق سنداته."),
+                     QStringLiteral("The station's box does not agree with its vouchers."));
+    conn.addCommitCheck(name, [c = &conn, station, text] {
+        const db::ServerAuthorityScope own(*c);
+        const db::Result box = c->query(StationBox, {station});
+        const Currency held = box.isEmpty() ? Currency() : box.money(0, 0);
+        if (held != c->query(StationCashVouchers, {station}).money(0, 0))
+            throw db::Error(text);
+    });
+}
+
+void tillVouchersWritten(rpc::Session &session, db::Connection &conn, const QString &sql)
+{
+    if (isAdministrator(session))
+        return;
+    const qint16 station = boundStation(session);
+    if (station > 0 && remote::WrittenTables(sql).contains(QStringLiteral("pos_vouchers")))
+        tillBoxAgreesAtCommit(session, conn, station);
 }
 
 qint32 claimedStation(const QString &sql)

@@ -18,6 +18,15 @@ namespace norvane::services {
 // it from now on).
 QString tillStationRefusal(rpc::Session &session, db::Connection &conn, qint32 station);
 
+// A till's box posting goes with the voucher it posts, which the same save writes before or
+// after it: when the transaction commits, a non-administrator's station box must hold what its
+// live cash vouchers hold (receipts and deposits less refunds and draws), or the whole save is
+// refused.
+void tillBoxAgreesAtCommit(rpc::Session &session, db::Connection &conn, qint32 station);
+// The same for the station of a non-administrator's session whose statement wrote station
+// vouchers (the till's receipts and refunds are written by its own statements).
+void tillVouchersWritten(rpc::Session &session, db::Connection &conn, const QString &sql);
+
 // The station a client statement claims for the session's machine (the station claim, or the
 // mark of a station in use); 0 for any other statement.
 qint32 claimedStation(const QString &sql);

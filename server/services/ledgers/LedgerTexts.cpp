@@ -55,13 +55,6 @@ QString voucherKindRightText(bool arabic, const QString &tag)
                                 QStringLiteral("You may not delete vouchers of this kind."));
 }
 
-QString boxVouchersText(bool arabic)
-{
-    return rpc::Session::text(
-        arabic, QStringLiteral("رصيد صندوق نقطة البيع لا يطابق سنداته."),
-        QStringLiteral("The station's box does not agree with its vouchers."));
-}
-
 QString stationCriteriaText(bool arabic, const QString &criteria)
 {
     return rpc::Session::text(arabic, QStringLiteral("شرط نقطة البيع غير صحيح: %1"),

@@ -15,8 +15,6 @@ QString voucherNotFoundText(bool arabic, const QString &tag);
 QString voucherPaysTicketText(bool arabic, const QString &tag);
 QString voucherHandedOverText(bool arabic, const QString &tag);
 QString voucherKindRightText(bool arabic, const QString &tag);
-// A till's box posting that its vouchers do not account for.
-QString boxVouchersText(bool arabic);
 // A station criteria that is not one of the forms the client builds.
 QString stationCriteriaText(bool arabic, const QString &criteria);
 // An account type other than 0 (vendor) and 1 (customer).

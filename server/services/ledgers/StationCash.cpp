@@ -1,6 +1,5 @@
 #include "server/services/ledgers/StationCash.h"
 
-#include "platform/db/ClientRules.h"
 #include "server/foundation/container/UserRights.h"
 #include "server/services/kit/SessionAccess.h"
 #include "server/services/kit/TillStation.h"
@@ -54,29 +53,6 @@ QString keptVoucher(TCashLedger &self, db::Connection &conn, const db::Result &v
             return voucherKindRightText(arabic, tag);
     }
     return {};
-}
-
-// A till's box posting goes with the voucher it posts, which the same save writes before or
-// after it: when the transaction commits, the station's box must hold what its live cash
-// vouchers hold, or the whole save is refused.
-void boxAgreesAtCommit(TCashLedger &self, db::Connection &conn, qint16 station, bool arabic)
-{
-    if (isAdministrator(self.session()))
-        return;
-    const QString name = QStringLiteral("StationBoxVouchers|") + QString::number(station);
-    if (conn.hasCommitCheck(name))
-        return;
-    conn.addCommitCheck(name, [c = &conn, station, text = boxVouchersText(arabic)] {
-        const db::ServerAuthorityScope own(*c);
-        constexpr qint32 AnyMonth = 999999;
-        constexpr qint32 AnyDate = 99999999;
-        const db::Result box = c->query(sql::StationUpTo, {int(station), AnyMonth});
-        const Currency held = moneyOf(box, 0) - moneyOf(box, 1);
-        const db::Result v =
-            c->query(sql::stationVouchers(true), {AnyDate, int(station), AnyDate, int(station)});
-        if (held != moneyOf(v, 0) - moneyOf(v, 1))
-            throw db::Error(text);
-    });
 }
 
 bool postStation(TCashLedger &self, db::Connection &conn, qint16 station, qint16 year,
@@ -133,7 +109,7 @@ bool POSDoUpdateCashLedger(TCashLedger &self, qint16 Year_id, qint16 Month_id, C
         self, QStringLiteral("POS UpdateAccLedger: "), false, [&](db::Connection &conn) {
             if (!ownStation(self, conn, station))
                 return false;
-            boxAgreesAtCommit(self, conn, station, Isright);
+            tillBoxAgreesAtCommit(self.session(), conn, station);
             return postStation(self, conn, station, Year_id, Month_id, Debits, Credits, Isright);
         });
 }

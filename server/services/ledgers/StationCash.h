@@ -20,7 +20,8 @@ bool POSValidateCashLedger(TCashLedger &self, Currency Credits, Currency Debits,
                            Currency DOld, qint32 Trans_date, bool UseOld, qint32 Transtype,
                            const QString &POS_Cri);
 // Posts to the month of the station named by POS_Cri, else of gPOS_id; refused when the
-// month's box would hold less than nothing.
+// month's box would hold less than nothing, for another station than the session's till, and
+// at commit when a till's box does not hold what its cash vouchers hold (TillStation.h).
 bool POSDoUpdateCashLedger(TCashLedger &self, qint16 Year_id, qint16 Month_id, Currency Debits,
                            Currency Credits, bool Isright, const QString &POS_Cri, qint16 gPOS_id);
 // POSDoUpdateCashLedger for the month of a date field (its value as loaded with UseOldValues).
@@ -28,7 +29,10 @@ bool POSDoUpdateCashLedger(TCashLedger &self, qint16 Year_id, qint16 Month_id, C
 bool POSUpdateCashLedgerByDate(TCashLedger &self, const data::Field &DateField, bool IsRight,
                                Currency Debits, Currency Credits, qint16 gPOS_id,
                                const QString &POS_Cri, bool UseOldValues);
-// Deletes a voucher of the station: all or nothing, as DeleteVoucher.
+// Deletes a voucher of the station: all or nothing, as DeleteVoucher. A receipt that a live
+// ticket still counts as its payment stays; for a non-administrator so do vouchers handed over
+// at check-out (Out_Of_Box), and deposits and draws without the Delete right of their own
+// screen (the check-out's draw among them).
 bool POSDeleteVoucher(TCashLedger &self, qint32 Voucher_type, qint32 Trans_id, bool IsRight,
                       const QString &POS_CRi, qint16 gPOS_id);
 

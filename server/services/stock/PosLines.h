@@ -6,9 +6,11 @@
 // the ticket's totals worked out again. A refusal answers false with its text in ErrorMsg and
 // leaves stock, ledger, line and ticket as they were.
 //
-// Refusals: a ticket that is paid, has returns or is deleted ("Some payments or some items has
-// been rejected. ..."), a line with a returned quantity ("Some quantity has been rejected.
-// ..."), a quantity or unit size not above 0, and what the stock service refuses (the balance
+// Refusals: a ticket of another station than the session's till (TillStation.h), a ticket
+// that is paid, has returns or is deleted ("Some payments or some items has been rejected.
+// ..."), one posted to the accounts, a line with a returned quantity ("Some quantity has been
+// rejected. ..."), a quantity or unit size not above 0, a discount above the price or above
+// 100 percent, a tax percent outside 0 to 100, and what the stock service refuses (the balance
 // of the item). The answer: the line's number, the ticket's totals and what the store holds of
 // the line's item, batch and expiry afterwards.
 #include "platform/core/Currency.h"
