@@ -6,8 +6,12 @@
 #include "platform/remotedata/ProviderWire.h"
 #include "server/foundation/container/SessionConnection.h"
 #include "server/foundation/container/UserRights.h"
+#include "platform/db/SqlScript.h"
+#include "server/foundation/schema/ClientAuthority.h"
 #include "server/foundation/schema/Schema.h"
 #include "server/foundation/utils/ServerUtils.h"
+
+#include <QRegularExpression>
 
 namespace norvane::services {
 
@@ -41,20 +45,72 @@ std::optional<Refusal> tableRefusal(const ScreenRights &rights, const QString &t
     return Refusal{table, allowedBy.isEmpty() ? Administrators : allowedBy.join(u", ")};
 }
 
-std::optional<Refusal> sqlRefusal(const ScreenRights &rights, const QString &sql)
+// A table named by a call: one plain name, neither quoted nor qualified.
+bool isPlainName(const QString &name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return plain.match(name).hasMatch();
+}
+
+// A statement that makes, changes or drops an object (SELECT ... INTO makes a table), after
+// which a later statement's names may resolve otherwise than they did when checked.
+bool changesObjects(const QString &statement)
+{
+    static const QRegularExpression into(QStringLiteral("\\binto\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QString first = statement.section(u' ', 0, 0, QString::SectionSkipEmpty).toLower();
+    return first == u"create" || first == u"drop" || first == u"alter"
+           || (first == u"select" && statement.contains(into));
+}
+
+// Client SQL (a script of one or more statements, or a provider's statement) as the session's
+// connection will run it: each statement's written tables as the engine resolves them, under
+// the client rules, each needing its write right. A provider's statement runs later, when its
+// names may resolve otherwise: it may write nothing at all, and one the engine cannot plan is
+// refused. A statement that fails to prepare fails alike when it runs, but for a syntax error,
+// which is how PostgreSQL answers a text holding more than one statement. A script whose
+// statements change objects is not checked statement by statement: it is refused.
+std::optional<Refusal> sqlRefusal(rpc::Session &session, const ScreenRights &rights,
+                                  const QString &sql, bool providerStatement)
 {
     // A statement form the table grants on its own right (the station claim under the till's
     // Open) needs no write right on the tables it writes.
     if (const MethodRule *granted = remote::StatementGrants(sql);
-        granted && granted->allowedBy(rights))
+        !providerStatement && granted && granted->allowedBy(rights))
         return std::nullopt;
-    bool readable = true;
-    const QStringList tables = remote::WrittenTables(sql, &readable);
-    if (!readable)
-        return Refusal{sql.left(80), Administrators};
-    for (const QString &table : tables)
-        if (auto refusal = tableRefusal(rights, table))
-            return refusal;
+    auto *own = dynamic_cast<SessionConnection *>(&session.database());
+    n47::Tk47AdoConnection *ado = own ? &own->connection() : nullptr;
+    db::Connection *conn = ado ? ado->Connection() : nullptr;
+    if (!conn)
+        return std::nullopt; // nothing runs without a connection
+    db::ClientRules rules = schema::clientRules(false);
+    rules.refusal = session.text(QStringLiteral("هذا الأمر غير مسموح لهذا المستخدم"),
+                                 QStringLiteral("The statement is not allowed for this user"));
+    const db::ClientSqlScope scope(*conn, rules);
+    QStringList statements = db::splitSqlScript(sql);
+    for (QString &statement : statements) {
+        statement = ado->FixMySQLStatement(statement);
+        if (statements.size() > 1 && changesObjects(statement))
+            return Refusal{statement.left(80), Administrators};
+    }
+    for (const QString &statement : std::as_const(statements)) {
+        QStringList tables;
+        bool temporary = false;
+        try {
+            tables = conn->writtenTables(statement, &temporary);
+        } catch (const db::Error &e) {
+            if (!providerStatement && e.sqlState() != "42601")
+                continue;
+            return Refusal{statement.left(80), Administrators};
+        } catch (const std::exception &) {
+            return Refusal{statement.left(80), Administrators};
+        }
+        if (providerStatement && (temporary || !tables.isEmpty()))
+            return Refusal{statement.left(80), Administrators};
+        for (const QString &table : tables)
+            if (auto refusal = tableRefusal(rights, table))
+                return refusal;
+    }
     return std::nullopt;
 }
 
@@ -217,7 +273,7 @@ std::optional<Refusal> methodRefusal(rpc::Session &session, const ScreenRights &
         if (name == u"AS_ApplyUpdatesList")
             return applyListRefusal(session, rights, args.value(0).toString(), args.value(1));
         if (name == u"AS_GetCommandRecords")
-            return sqlRefusal(rights, args.value(1).toString());
+            return sqlRefusal(session, rights, args.value(1).toString(), true);
         return std::nullopt; // reads
     }
     const MethodRule *rule = remote::FindMethodRule(cls.name, name);
@@ -231,9 +287,15 @@ std::optional<Refusal> methodRefusal(rpc::Session &session, const ScreenRights &
     case MethodRule::AdminOnly:
         return Refusal{rule->fullName(), Administrators};
     case MethodRule::Sql:
-        return sqlRefusal(rights, argumentText(cls, method, *rule, args));
-    case MethodRule::Table:
-        return tableRefusal(rights, argumentText(cls, method, *rule, args).trimmed());
+    case MethodRule::Query:
+        return sqlRefusal(session, rights, argumentText(cls, method, *rule, args),
+                          rule->kind == MethodRule::Query);
+    case MethodRule::Table: {
+        const QString table = argumentText(cls, method, *rule, args).trimmed();
+        if (!isPlainName(table))
+            return Refusal{table.left(80), Administrators};
+        return tableRefusal(rights, table);
+    }
     case MethodRule::Screens:
         if (rule->allowedBy(rights))
             return std::nullopt;
