@@ -10,7 +10,7 @@ namespace norvane::remote {
 
 namespace {
 
-using ProviderRow = std::pair<QString, QString>; // name prefix, screen
+using ProviderRow = std::pair<QString, QString>; // provider name, screen
 
 // One piece of a statement as the statement forms compare it.
 struct SqlToken {
@@ -234,7 +234,8 @@ struct RightsTable {
     QList<MethodRule> methods;
     QHash<QString, qsizetype> methodIndex; // lower-case "class.method" -> row
     QList<ProviderRow> providers;
-    QList<MethodRule> grantedProviders; // method: the provider's name
+    QHash<QString, QStringList> providerTables; // lower-case provider -> lower-case tables
+    QList<MethodRule> grantedProviders;         // method: the provider's name
     QList<GrantedStatement> grantedStatements;
     QList<TextStatement> textStatements;
     QHash<QString, QList<qsizetype>> textStatementIndex; // formKey -> textStatements rows
@@ -282,8 +283,11 @@ MethodRule methodRule(const char *className, const char *method, const char *rul
         r.kind = MethodRule::Anyone;
     } else if (text == u"admin") {
         r.kind = MethodRule::AdminOnly;
-    } else if (text.startsWith(u"sql:") || text.startsWith(u"table:")) {
-        r.kind = text.startsWith(u"sql:") ? MethodRule::Sql : MethodRule::Table;
+    } else if (text.startsWith(u"sql:") || text.startsWith(u"table:")
+               || text.startsWith(u"query:")) {
+        r.kind = text.startsWith(u"sql:")     ? MethodRule::Sql
+                 : text.startsWith(u"query:") ? MethodRule::Query
+                                              : MethodRule::Table;
         r.argument = text.section(u':', 1, 1).toInt();
         const QString encoding = text.section(u':', 2, 2);
         r.encoding = encoding == u"E"    ? Encoding::E
@@ -319,8 +323,11 @@ RightsTable buildRightsTable()
 {
     RightsTable t;
 #define NV_RIGHTS(Class, Method, Rule) t.methods.append(methodRule(#Class, #Method, Rule));
-#define NV_PROVIDER(Prefix, Screen)                                                               \
-    t.providers.append({QStringLiteral(Prefix), QStringLiteral(Screen)});
+#define NV_PROVIDER(Name, Screen)                                                                 \
+    t.providers.append({QStringLiteral(Name), QStringLiteral(Screen)});
+#define NV_PROVIDER_TABLES(Name, Tables)                                                          \
+    t.providerTables.insert(QStringLiteral(Name).toLower(),                                       \
+                            QStringLiteral(Tables).toLower().split(u' ', Qt::SkipEmptyParts));
 #define NV_GRANTED_PROVIDER(Name, Grants)                                                         \
     t.grantedProviders.append(methodRule("provider", Name, Grants));
 #define NV_GRANTED_STATEMENT(Name, Grants, Text)                                                  \
@@ -344,6 +351,7 @@ RightsTable buildRightsTable()
 #include "common/remote/ScreenRights.def"
 #undef NV_RIGHTS
 #undef NV_PROVIDER
+#undef NV_PROVIDER_TABLES
 #undef NV_GRANTED_PROVIDER
 #undef NV_GRANTED_STATEMENT
 #undef NV_SETTINGS_PROVIDER
@@ -474,12 +482,18 @@ QStringList MethodsWithoutRule(const QStringList &methods)
 
 QString ProviderScreen(const QString &providerName)
 {
-    const ProviderRow *best = nullptr;
     for (const ProviderRow &p : rightsTable().providers)
-        if (providerName.startsWith(p.first, Qt::CaseInsensitive)
-            && (!best || p.first.size() > best->first.size()))
-            best = &p;
-    return best ? best->second : QString();
+        if (providerName.compare(p.first, Qt::CaseInsensitive) == 0)
+            return p.second;
+    return QString();
+}
+
+QStringList ProviderTables(const QString &providerName)
+{
+    const RightsTable &t = rightsTable();
+    if (t.providerTables.isEmpty())
+        return {};
+    return t.providerTables.value(providerName.toLower());
 }
 
 const MethodRule *ProviderGrants(const QString &providerName)

@@ -47,6 +47,7 @@ struct MethodRule {
         Anyone,    // every logged-in user
         AdminOnly, // administrators only
         Sql,       // argument `argument` is client SQL: the tables it writes decide
+        Query,     // argument `argument` is a provider's statement: it may write nothing
         Table,     // argument `argument` names the table the call writes
         Screens,   // a right on one of `grants`
         Document,  // argument `argument` names an attachment table: `rights` on its screen
@@ -81,9 +82,14 @@ bool HasRightsRows(QStringView className);
 // The names ("Class.Method") among `methods` without a row.
 QStringList MethodsWithoutRule(const QStringList &methods);
 
-// The screen a provider saves for (longest prefix of its name, without regard to case);
-// "*" for a provider that checks its deltas itself; empty when it has no row.
+// The screen a provider saves for (its whole name, without regard to case); "*" for a
+// provider that checks its deltas itself; empty when it has no row.
 QString ProviderScreen(const QString &providerName);
+
+// The tables (lower case) a provider may save to, whatever statement the client points it at:
+// the base table of its fields is checked against them when it applies. Empty: any table its
+// rule allows.
+QStringList ProviderTables(const QString &providerName);
 
 // The row of a provider whose applies a grant allows (a print's right), whatever kinds of rows
 // they hold: any one of its grants; no grant leaves them to administrators. Null for a provider
@@ -120,7 +126,7 @@ QStringList TextStatementScreens(const QString &statement);
 // Every texts file "screen" with a writing statement (the build's reading).
 QStringList TextStatementSources();
 
-// Every provider row: (name prefix, screen key or "*").
+// Every provider row: (provider name, screen key or "*").
 const QList<std::pair<QString, QString>> &ProviderRows();
 
 // The settings store: its provider name and the screen whose Edit right allows other users'

@@ -89,7 +89,9 @@ struct ConnectParams {
     QString password;
     // SQLite: create the file when it is missing; otherwise a missing file is an error.
     bool create = true;
-    int busyTimeoutMs = 10000; // SQLite: how long a writer waits for another writer
+    // How long a statement waits for another session's lock: SQLite's busy timeout (a writer
+    // waiting for another writer), PostgreSQL's lock_timeout. 0: as long as it takes.
+    int busyTimeoutMs = 10000;
 };
 
 // A fully read result: column metadata and rows of typed values.
@@ -228,6 +230,14 @@ public:
 
     virtual std::unique_ptr<BulkWriter> bulkWriter(const QString &table,
                                                    const QStringList &columns) = 0;
+
+    // The tables (lower case) one statement writes as the engine resolves its names, without
+    // running it: SQLite's authorizer while it prepares the statement, PostgreSQL's plan of it.
+    // A quoted, escaped or qualified name counts for the table it names, a view for its base
+    // table. Writes of a session's temporary tables are left out and reported in
+    // `writesTemporary`. The statement passes the filter of the client rules in force first.
+    // Throws Error when the filter refuses it or the engine cannot prepare it.
+    virtual QStringList writtenTables(const QString &sql, bool *writesTemporary = nullptr) = 0;
 
     // The rules client SQL runs under, or null for the server's own statements (see
     // ClientSqlScope). The rules must outlive their time on the connection.

@@ -5,6 +5,10 @@
 #include "SqlText.h"
 #include "ValueKind.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -117,7 +121,7 @@ PgConnection::PgConnection(const ConnectParams &params) : Connection(params)
         keys.push_back(key);
         values.push_back(store.back().constData());
     };
-    store.reserve(10);
+    store.reserve(12);
     add("host", params.host);
     add("port", params.port > 0 ? QString::number(params.port) : QString());
     add("dbname", params.database);
@@ -127,6 +131,10 @@ PgConnection::PgConnection(const ConnectParams &params) : Connection(params)
     add("client_encoding", QStringLiteral("UTF8"));
     add("application_name", QStringLiteral("norvane"));
     add("connect_timeout", QStringLiteral("15"));
+    // A statement waits for another session's lock as long as a SQLite writer waits for
+    // another writer, then fails (55P03) rather than waiting as long as that session's work.
+    if (params.busyTimeoutMs > 0)
+        add("options", QStringLiteral("-c lock_timeout=%1").arg(params.busyTimeoutMs));
     keys.push_back(nullptr);
     values.push_back(nullptr);
     m_conn = PQconnectdbParams(keys.data(), values.data(), 0);
@@ -791,6 +799,54 @@ std::unique_ptr<BulkWriter> PgConnection::bulkWriter(const QString &table,
     enterRole(roleText(ownStatement() ? nullptr : clientRules(), false));
     flushPending();
     return std::make_unique<PgBulkWriter>(*this, table, columns);
+}
+
+namespace {
+
+// The ModifyTable nodes of an EXPLAIN (FORMAT JSON) plan and of its sub-plans (a data-changing
+// WITH part among them).
+void collectWrites(const QJsonObject &node, QStringList &tables, bool &temporary)
+{
+    if (node.value(u"Node Type").toString() == u"ModifyTable") {
+        const QString schema = node.value(u"Schema").toString();
+        const QString table = node.value(u"Relation Name").toString().toLower();
+        if (schema.startsWith(QLatin1String("pg_temp")))
+            temporary = true;
+        else if (!table.isEmpty() && !tables.contains(table))
+            tables.append(table);
+    }
+    for (const QJsonValue &child : node.value(u"Plans").toArray())
+        collectWrites(child.toObject(), tables, temporary);
+}
+
+} // namespace
+
+QStringList PgConnection::writtenTables(const QString &sql, bool *writesTemporary)
+{
+    // A failing plan must not end the caller's transaction.
+    std::optional<Transaction> savepoint;
+    if (inTransaction())
+        savepoint.emplace(*this);
+    statementStarts(sql); // the client filter, and the role and search path names resolve in
+    flushPending();
+    // Planned, never run; the extended protocol takes one statement only.
+    const QByteArray text = "EXPLAIN (VERBOSE, FORMAT JSON) " + sql.toUtf8();
+    PGresult *res =
+        PQexecParams(m_conn, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    if (!res || PQresultStatus(res) != PGRES_TUPLES_OK)
+        fail(res);
+    const ResultPtr plan(res);
+    QStringList tables;
+    bool temporary = false;
+    const QJsonArray plans =
+        QJsonDocument::fromJson(QByteArray(PQgetvalue(res, 0, 0), PQgetlength(res, 0, 0))).array();
+    for (const QJsonValue &p : plans)
+        collectWrites(p.toObject().value(u"Plan").toObject(), tables, temporary);
+    if (savepoint)
+        savepoint->commit();
+    if (writesTemporary)
+        *writesTemporary = temporary;
+    return tables;
 }
 
 Result PgConnection::readOnlyQuery(const QString &sql, const QVariantList &params)

@@ -28,6 +28,7 @@ public:
     QStringList columnNames(const QString &table) override;
     std::unique_ptr<BulkWriter> bulkWriter(const QString &table,
                                            const QStringList &columns) override;
+    QStringList writtenTables(const QString &sql, bool *writesTemporary = nullptr) override;
 
     PGconn *handle() const { return m_conn; }
     // Throws Error with the text of a failed result (and frees it).

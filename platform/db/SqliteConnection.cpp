@@ -6,6 +6,7 @@
 #include "ValueKind.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 
@@ -215,10 +216,23 @@ void SqliteConnection::fail(const QString &context)
     throw Error(message);
 }
 
-int SqliteConnection::authorize(void *self, int action, const char *a, const char *b, const char *,
-                                const char *trigger)
+int SqliteConnection::authorize(void *self, int action, const char *a, const char *b,
+                                const char *database, const char *trigger)
 {
-    const ClientRules *rules = static_cast<SqliteConnection *>(self)->m_authRules;
+    auto *c = static_cast<SqliteConnection *>(self);
+    // The tables a statement writes, as the engine resolved its names; a trigger's own
+    // statements and SQLite's bookkeeping tables are not the statement's.
+    if (c->m_written && a && !trigger && !QByteArray(a).startsWith("sqlite_")
+        && (action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE)) {
+        if (database && qstrcmp(database, "main") != 0) {
+            c->m_written->temporary = true;
+        } else {
+            const QString table = QString::fromUtf8(a).toLower();
+            if (!c->m_written->tables.contains(table))
+                c->m_written->tables.append(table);
+        }
+    }
+    const ClientRules *rules = c->m_authRules;
     if (!rules)
         return SQLITE_OK;
     const auto name = [](const char *s) { return s ? QString::fromUtf8(s) : QString(); };
@@ -262,6 +276,34 @@ int SqliteConnection::authorize(void *self, int action, const char *a, const cha
         // PRAGMA, ATTACH, DETACH, ANALYZE, virtual tables.
         return SQLITE_DENY;
     }
+}
+
+QStringList SqliteConnection::writtenTables(const QString &sql, bool *writesTemporary)
+{
+    const ClientRules *rules = clientRulesFor(sql);
+    Authorizing authorizing(*this, rules);
+    Written written;
+    m_written = &written;
+    const auto done = qScopeGuard([this] { m_written = nullptr; });
+    // Prepared apart from the statement cache and never run: the authorizer reports what the
+    // preparation resolves.
+    const QByteArray utf8 = sql.toUtf8();
+    const char *at = utf8.constData();
+    const char *const end = at + utf8.size();
+    while (at < end) {
+        sqlite3_stmt *stmt = nullptr;
+        const char *tail = nullptr;
+        const int rc = sqlite3_prepare_v2(m_db, at, int(end - at), &stmt, &tail);
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_OK)
+            fail();
+        if (!tail || tail <= at)
+            break;
+        at = tail;
+    }
+    if (writesTemporary)
+        *writesTemporary = written.temporary;
+    return written.tables;
 }
 
 const ClientRules *SqliteConnection::clientRulesFor(const QString &sql)

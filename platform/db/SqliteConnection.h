@@ -27,6 +27,7 @@ public:
     QStringList columnNames(const QString &table) override;
     std::unique_ptr<BulkWriter> bulkWriter(const QString &table,
                                            const QStringList &columns) override;
+    QStringList writtenTables(const QString &sql, bool *writesTemporary = nullptr) override;
 
     // A prepared statement with the metadata of its columns, kept for reuse.
     struct Prepared {
@@ -89,6 +90,12 @@ private:
         const ClientRules *previous;
     };
     const ClientRules *m_authRules = nullptr;
+    // While writtenTables() prepares a statement: the tables the authorizer sees it write.
+    struct Written {
+        QStringList tables;
+        bool temporary = false;
+    };
+    Written *m_written = nullptr;
     qint64 execScript(const QString &sql);
 
     void remember(const QString &sql, int authority, Prepared &p);

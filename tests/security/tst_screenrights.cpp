@@ -33,6 +33,8 @@ const QString CounterPassword = QStringLiteral("counter-pw");
 const QString ReceiverPassword = QStringLiteral("receiver-pw");
 constexpr int Counter = 20;  // no screen rights at all
 constexpr int Receiver = 21; // Open and Add on "Stock_In" only
+const QString PrinterPassword = QStringLiteral("printer-pw");
+constexpr int Printer = 22; // Open on the sales invoice's print only
 
 // Two clerks of the "Sellers" group with a row for every screen of the table.
 void addClerks(db::Connection &conn)
@@ -41,6 +43,7 @@ void addClerks(db::Connection &conn)
                                         " User_pass, Features) Values (?, 3, ?, ?, 0)");
     conn.exec(user, {Counter, QStringLiteral("Counter"), testHash(CounterPassword)});
     conn.exec(user, {Receiver, QStringLiteral("Receiver"), testHash(ReceiverPassword)});
+    conn.exec(user, {Printer, QStringLiteral("Printer"), testHash(PrinterPassword)});
     const QString screen = QStringLiteral("Insert Into secUsersList (User_id, Sec_ID, Sec_name,"
                                           " Features) Values (?, ?, ?, ?)");
     int secId = 0;
@@ -49,7 +52,15 @@ void addClerks(db::Connection &conn)
         conn.exec(screen, {Counter, secId, key, 0});
         const int receiver = key == u"Stock_In" ? remote::RightOpen | remote::RightAdd : 0;
         conn.exec(screen, {Receiver, secId, key, receiver});
+        conn.exec(screen, {Printer, secId, key, 0});
     }
+    const QString print = QStringLiteral("Rep422_SalesInvoice");
+    if (tableScreens().contains(print))
+        conn.exec(QStringLiteral("Update secUsersList Set Features = 1 Where User_id = ? And"
+                                 " Sec_name = ?"),
+                  {Printer, print});
+    else
+        conn.exec(screen, {Printer, ++secId, print, remote::RightOpen});
 }
 
 class RightsServer : public StockServer
@@ -192,6 +203,180 @@ rpc::Transport transportOf(const QString &name)
 
 const QStringList Transports{QStringLiteral("tcp"), QStringLiteral("http")};
 
+// Points `provider` at `sql`, reads its rows and applies one change: `values` written into the
+// first row, or as a new row. Answers "applied" or the refusal's text.
+QString applyThrough(rpc::Client &client, const QString &provider, const QString &sql,
+                     const QList<std::pair<QString, QVariant>> &values, bool insert)
+{
+    try {
+        if (!pointProvider(client, provider, sql).last().toBool())
+            return QStringLiteral("not pointed");
+        const data::DataPacket packet = remotedata::packetFromValue(
+            client.call("TMethodAdmin", "AS_GetRecords", {provider}).value(0));
+        data::Delta d;
+        d.fields = packet.fields;
+        data::DeltaRow row;
+        row.kind = insert ? data::UpdateKind::Insert : data::UpdateKind::Modify;
+        if (insert) {
+            row.current.resize(packet.fields.size());
+        } else {
+            if (packet.rows.isEmpty())
+                return QStringLiteral("no row");
+            row.original = packet.rows.first();
+            row.current = row.original;
+        }
+        for (const auto &[field, value] : values) {
+            const int at = packet.indexOf(field);
+            if (at < 0)
+                return QStringLiteral("no field ") + field;
+            row.current[at] = value;
+            if (!insert)
+                row.changed << at;
+        }
+        d.rows << row;
+        if (applyTo(client, provider, d, rpc::Transport::Tcp).value(0).toInt32() == 0)
+            return QStringLiteral("applied");
+        return client.call("TMethodAdmin", "ErrorMessage").last().toString();
+    } catch (const rpc::Error &e) {
+        return e.message();
+    }
+}
+
+QString execAnswer(rpc::Client &client, const QString &sql)
+{
+    try {
+        if (client.call("TMethodAdmin", "Exec", {n47::FullEncode(sql)}).last().toBool())
+            return QStringLiteral("true");
+        return client.call("TMethodAdmin", "ErrorMessage").last().toString();
+    } catch (const rpc::Error &e) {
+        return e.message();
+    }
+}
+
+QString deleteRecordAnswer(rpc::Client &client, const QString &table)
+{
+    try {
+        if (client
+                .call("TMethodAdmin", "DeleteRecord",
+                      {n47::EncryptStr(table), n47::FullEncode(QStringLiteral("1=1"))})
+                .last()
+                .toBool())
+            return QStringLiteral("true");
+        return client.call("TMethodAdmin", "ErrorMessage").last().toString();
+    } catch (const rpc::Error &e) {
+        return e.message();
+    }
+}
+
+QString lookupAnswer(rpc::Client &client, const QString &table, const QString &expression)
+{
+    try {
+        const QString value = client
+                                  .call("TMethodAdmin", "DLookup",
+                                        {n47::EncryptStr(table), n47::EncryptStr(expression),
+                                         n47::FullEncode(QStringLiteral("1=1"))})
+                                  .last()
+                                  .toString();
+        const QString error = client.call("TMethodAdmin", "ErrorMessage").last().toString();
+        return error.isEmpty() ? QStringLiteral("answered ") + value : error;
+    } catch (const rpc::Error &e) {
+        return e.message();
+    }
+}
+
+// A way around the screen rights, tried by a user without the right to what it does.
+struct Route {
+    QString name;
+    QString engines; // "both", "sqlite" or "pg"
+    int user;        // Counter, or Printer
+    std::function<QString(rpc::Client &)> call;
+    QString refusal; // the answer's text; empty: the rights' refusal
+};
+
+QList<Route> routesAroundTheRights()
+{
+    const QString cash = QStringLiteral("Select * From Cash_ledger");
+    const QList<std::pair<QString, QVariant>> endDebits{
+        {QStringLiteral("End_debits"), QVariant::fromValue(Currency::fromUnits(5000000))}};
+    const auto settingsOn = [](const QString &table, QList<std::pair<QString, QVariant>> values) {
+        values.append({QStringLiteral("User_id"), Counter});
+        return [table, values](rpc::Client &c) {
+            return applyThrough(c, remote::SettingsProvider(),
+                                QStringLiteral("Select * From ") + table, values, true);
+        };
+    };
+    const auto exec = [](const QString &sql) {
+        return [sql](rpc::Client &c) { return execAnswer(c, sql); };
+    };
+    const auto deleteRecord = [](const QString &table) {
+        return [table](rpc::Client &c) { return deleteRecordAnswer(c, table); };
+    };
+    const Currency million = Currency::fromUnits(1000000);
+    return {
+        {QStringLiteral("a provider named by a prefix of the users' provider"), "both", Counter,
+         [=](rpc::Client &c) {
+             return applyThrough(c, QStringLiteral("SecUserX"), cash, endDebits, false);
+         }},
+        {QStringLiteral("the users' provider pointed at the cash box"), "both", Counter,
+         [=](rpc::Client &c) {
+             return applyThrough(c, QStringLiteral("SecUser"), cash, endDebits, false);
+         }},
+        {QStringLiteral("the settings provider pointed at custody vouchers"), "both", Counter,
+         settingsOn(QStringLiteral("cVouchers"),
+                    {{QStringLiteral("Voucher_type"), 1},
+                     {QStringLiteral("Voucher_id"), 990},
+                     {QStringLiteral("Debits"), QVariant::fromValue(million)}})},
+        {QStringLiteral("the settings provider pointed at till vouchers"), "both", Counter,
+         settingsOn(QStringLiteral("POS_Vouchers"),
+                    {{QStringLiteral("POS_id"), 1},
+                     {QStringLiteral("Trans_type"), 3},
+                     {QStringLiteral("Trans_id"), 990},
+                     {QStringLiteral("Credits"), QVariant::fromValue(million)}})},
+        {QStringLiteral("the settings provider pointed at documents"), "both", Counter,
+         settingsOn(QStringLiteral("Trans_a"), {{QStringLiteral("Store_id"), 1},
+                                                {QStringLiteral("Trans_type"), 1},
+                                                {QStringLiteral("Trans_ID"), 990}})},
+        {QStringLiteral("the e-invoice provider pointed at the cash box"), "both", Printer,
+         [=](rpc::Client &c) {
+             return applyThrough(c, QStringLiteral("Tzatcadb1ghgh"), cash, endDebits, false);
+         }},
+        {QStringLiteral("delete of a quoted table"), "sqlite", Counter,
+         exec(QStringLiteral("DELETE FROM 'Cust_ledger' WHERE 1=1"))},
+        {QStringLiteral("update of a quoted table under an alias"), "sqlite", Counter,
+         exec(QStringLiteral("UPDATE 'Cash_ledger' AS x SET End_debits = 999999"))},
+        {QStringLiteral("insert into a quoted table under an alias"), "sqlite", Counter,
+         exec(QStringLiteral("INSERT INTO 'POS_Vouchers' AS v (POS_id, Trans_type, Trans_id,"
+                             " Credits) VALUES (1, 3, 991, 1000000)"))},
+        {QStringLiteral("delete of a qualified table"), "sqlite", Counter,
+         exec(QStringLiteral("DELETE FROM main.Cust_ledger"))},
+        {QStringLiteral("delete of a unicode-escaped table"), "pg", Counter,
+         exec(QStringLiteral("DELETE FROM U&\"cust_ledger\" WHERE true"))},
+        {QStringLiteral("delete behind an escaped quote"), "pg", Counter,
+         exec(QStringLiteral("WITH a AS (SELECT E'\\'' AS q), b AS (DELETE FROM cust_ledger"
+                             " RETURNING 1) SELECT 1 FROM a, b -- '"))},
+        {QStringLiteral("update of a qualified table"), "pg", Counter,
+         exec(QStringLiteral("UPDATE public.cash_ledger SET End_debits = 999999"))},
+        {QStringLiteral("DeleteRecord of a quoted table"), "both", Counter,
+         deleteRecord(QStringLiteral("\"vendors_ledger\""))},
+        {QStringLiteral("DeleteRecord of a table of the main schema"), "both", Counter,
+         deleteRecord(QStringLiteral("main.Vendors"))},
+        {QStringLiteral("DeleteRecord of a table of the public schema"), "both", Counter,
+         deleteRecord(QStringLiteral("public.vendors"))},
+        {QStringLiteral("an advisory lock through a lookup"), "pg", Counter,
+         [](rpc::Client &c) {
+             return lookupAnswer(
+                 c, QStringLiteral("(select 1) x"),
+                 QStringLiteral("pg_advisory_lock(hashtextextended('cash_ledger',0))::text"));
+         },
+         QStringLiteral("permission denied for function pg_advisory_lock")},
+        {QStringLiteral("a sleep through a lookup"), "pg", Counter,
+         [](rpc::Client &c) {
+             return lookupAnswer(c, QStringLiteral("Items"), QStringLiteral("pg_sleep(5)::text"));
+         },
+         QStringLiteral("permission denied for function pg_sleep")},
+    };
+}
+
 } // namespace
 
 class TestScreenRights : public QObject
@@ -234,10 +419,9 @@ private slots:
                               refusalOf(*clerk, rule.className, *m, sampleArgs(*m)), lines);
             }
             QVERIFY2(methods > 60, qPrintable(QString::number(methods)));
-            for (const auto &[prefix, screen] : remote::ProviderRows()) {
+            for (const auto &[provider, screen] : remote::ProviderRows()) {
                 if (screen == u"*")
                     continue;
-                const QString provider = prefix + QStringLiteral("db1");
                 QVERIFY(pointProvider(*clerk, provider, QStringLiteral("Select * From Trans_a"))
                             .last()
                             .toBool());
@@ -274,6 +458,129 @@ private slots:
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
         QCOMPARE(server.fingerprint(), before);
+    }
+
+    // Every way around the rights found so far, by a clerk whose rights rows are all false
+    // (the print's provider by the user holding only that print's Open right): each refused
+    // with its text, no table's rows nor the balances changed, and no key lock left held; the
+    // administrator's own calls of the same kinds still work where he may make them.
+    void routesAroundTheRightsAreClosed()
+    {
+        NV_SERVER_DATABASE(db);
+        RightsServer server(db);
+        QVERIFY(server.started);
+        db::Connection &c = server.db.connection();
+        const bool pg = c.engine() == db::Engine::PostgreSQL;
+        c.exec(QStringLiteral("Insert Into Cash_ledger (Year_id, Month_id, End_debits) Values"
+                              " (2024, 1, 1000)"));
+        c.exec(QStringLiteral("Insert Into Vendors (Vendor_id, Vendor_Code, Vendor_name,"
+                              " Vendor_nameE) Values (1, 'V1', 'V', 'V')"));
+        c.exec(QStringLiteral("Insert Into Vendors_ledger (Vendor_id, Year_id, Month_id,"
+                              " End_debits) Values (1, 2024, 1, 40)"));
+        c.exec(QStringLiteral("Insert Into POS_Vouchers (POS_id, Trans_type, Trans_id, Credits)"
+                              " Values (1, 3, 5, 90)"));
+        const auto facts = [&] {
+            QStringList f = server.fingerprint();
+            for (const char *sum :
+                 {"SELECT SUM(End_debits) FROM Cash_ledger",
+                  "SELECT SUM(End_debits) FROM Cust_ledger",
+                  "SELECT SUM(End_debits) FROM Vendors_ledger",
+                  "SELECT SUM(Credits) FROM POS_Vouchers", "SELECT SUM(Debits) FROM cVouchers"})
+                f << c.query(QString::fromLatin1(sum)).value(0, 0).toString();
+            return f;
+        };
+        const QStringList before = facts();
+        auto counter = server.loggedIn(QStringLiteral("Counter"), CounterPassword);
+        auto printer = server.loggedIn(QStringLiteral("Printer"), PrinterPassword);
+        QStringList wrong;
+        int tried = 0;
+        for (const Route &route : routesAroundTheRights()) {
+            if (route.engines != u"both" && (route.engines == u"pg") != pg)
+                continue;
+            ++tried;
+            const QString answer = route.call(route.user == Printer ? *printer : *counter);
+            const QString expected = route.refusal.isEmpty() ? Refusal : route.refusal;
+            if (answer != expected)
+                wrong << route.name + QStringLiteral(": ") + answer;
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+        QCOMPARE(tried, pg ? 14 : 13);
+        QCOMPARE(facts(), before);
+        if (pg)
+            QCOMPARE(
+                server.count(QStringLiteral("pg_locks WHERE locktype = 'advisory' AND database"
+                                            " = (SELECT oid FROM pg_database WHERE datname ="
+                                            " current_database())")),
+                0);
+
+        // The administrator: client SQL on quoted names, DeleteRecord by a plain name, any
+        // provider of his own; a table named otherwise and the bound providers stay refused.
+        auto admin = server.asAdmin();
+        QCOMPARE(execAnswer(*admin, pg ? QStringLiteral("DELETE FROM U&\"cust_ledger\" WHERE true")
+                                       : QStringLiteral("DELETE FROM 'Cust_ledger' WHERE 1=1")),
+                 QStringLiteral("true"));
+        QCOMPARE(server.count(QStringLiteral("Cust_ledger")), 0);
+        QCOMPARE(deleteRecordAnswer(*admin, QStringLiteral("Vendors_ledger")),
+                 QStringLiteral("true"));
+        QCOMPARE(server.count(QStringLiteral("Vendors_ledger")), 0);
+        QVERIFY(deleteRecordAnswer(*admin, QStringLiteral("public.vendors"))
+                != QStringLiteral("true"));
+        QCOMPARE(server.count(QStringLiteral("Vendors")), 1);
+        QCOMPARE(
+            applyThrough(
+                *admin, QStringLiteral("SecUserX"), QStringLiteral("Select * From Cash_ledger"),
+                {{QStringLiteral("End_debits"), QVariant::fromValue(Currency::fromUnits(1500))}},
+                false),
+            QStringLiteral("applied"));
+        QCOMPARE(c.query(QStringLiteral("SELECT End_debits FROM Cash_ledger")).money(0, 0),
+                 Currency::fromUnits(1500));
+        QVERIFY(applyThrough(*admin, remote::SettingsProvider(),
+                             QStringLiteral("Select * From POS_Vouchers"),
+                             {{QStringLiteral("POS_id"), 1},
+                              {QStringLiteral("Trans_type"), 3},
+                              {QStringLiteral("Trans_id"), 992}},
+                             true)
+                != QStringLiteral("applied"));
+        QCOMPARE(server.count(QStringLiteral("POS_Vouchers")), 1);
+    }
+
+    // PostgreSQL: a posting whose key another session's open save holds ends, after the
+    // connection's wait for locks, in a refusal that says so, not in a wait as long as that
+    // session's.
+    void heldKeyLockEndsInARefusal()
+    {
+        NV_SERVER_DATABASE(db);
+        RightsServer server(db);
+        QVERIFY(server.started);
+        if (server.db.connection().engine() != db::Engine::PostgreSQL)
+            QSKIP("SQLite has one writer at a time: its busy timeout is the same wait");
+        db::ConnectParams params = server.db.params();
+        params.busyTimeoutMs = 300;
+        server.container.setConnectionFactory([params] {
+            auto conn = std::make_unique<n47::Tk47AdoConnection>();
+            conn->SetConnectParams(params);
+            conn->Open();
+            return conn;
+        });
+        const QList<Value> posting{qint32(2), qint32(20240115), Value(Currency::fromUnits(100)),
+                                   Value(Currency())};
+        auto holder = server.asAdmin();
+        holder->call("TMethodAdmin", "BeginTrans");
+        QVERIFY(holder->call("TMethodAdmin", "UpdateCashLedger", posting).last().toBool());
+        auto waiter = server.asAdmin();
+        QString answer;
+        try {
+            if (waiter->call("TMethodAdmin", "UpdateCashLedger", posting).last().toBool())
+                answer = QStringLiteral("posted");
+            else
+                answer = waiter->call("TMethodAdmin", "ErrorMessage").last().toString();
+        } catch (const rpc::Error &e) {
+            answer = e.message();
+        }
+        QCOMPARE(answer, QStringLiteral("Another user is saving the same balance; try again"));
+        holder->call("TMethodAdmin", "RollbackTrans");
+        // The key is free again: the same posting goes through.
+        QVERIFY(waiter->call("TMethodAdmin", "UpdateCashLedger", posting).last().toBool());
     }
 
     void settingsOfTheirOwn()

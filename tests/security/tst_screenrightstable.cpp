@@ -247,8 +247,8 @@ private slots:
         QTest::addColumn<QString>("screen");
         QTest::newRow("document") << "Stock_Indb1"
                                   << "Stock_In";
-        QTest::newRow("longest prefix") << "Stock_Takingdb2db5"
-                                        << "Stock_Taking";
+        QTest::newRow("count file lines") << "Stock_Takingdb2db5"
+                                          << "Stock_Taking";
         QTest::newRow("prefix of its own") << "PRejectdb2"
                                            << "Purchase_Reject";
         QTest::newRow("card") << "Cust_Edit"
@@ -259,6 +259,13 @@ private slots:
                                            << "*";
         QTest::newRow("no row") << "SomethingElsedb1"
                                 << "";
+        // Whole names only: a name that begins with a provider's is another provider.
+        QTest::newRow("longer than the users' provider") << "SecUserX"
+                                                         << "";
+        QTest::newRow("longer than a document's") << "Stock_Indb1X"
+                                                  << "";
+        QTest::newRow("the screen key of a document") << "Stock_In"
+                                                      << "";
         // The customers' short prefix "Cust" takes none of the custody providers.
         QTest::newRow("custody types") << "Custody_Type"
                                        << "Custody_Type";
@@ -274,6 +281,25 @@ private slots:
         QFETCH(QString, provider);
         QFETCH(QString, screen);
         QCOMPARE(remote::ProviderScreen(provider), screen);
+    }
+
+    // The providers whose applies a rule of their own checks save to their own tables only.
+    void providersBoundToTheirTables_data()
+    {
+        QTest::addColumn<QString>("provider");
+        QTest::addColumn<QStringList>("tables");
+        QTest::newRow("users") << "SecUser" << QStringList{"secusers"};
+        QTest::newRow("settings") << "SETTINGDB" << QStringList{"settings"};
+        QTest::newRow("e-invoice results")
+            << "Tzatcadb1ghgh" << QStringList{"trans_a", "trans_pos_a"};
+        QTest::newRow("a document's header") << "Stock_Indb1" << QStringList{};
+        QTest::newRow("longer than the settings'") << "Settingdbx" << QStringList{};
+    }
+    void providersBoundToTheirTables()
+    {
+        QFETCH(QString, provider);
+        QFETCH(QStringList, tables);
+        QCOMPARE(remote::ProviderTables(provider), tables);
     }
 
     // A provider saved for the prints: its whole name only, granted to the tills' receipts

@@ -4,6 +4,8 @@
 #include "server/services/kit/ServiceKit.h"
 #include "server/foundation/utils/ServerUtils.h"
 
+#include <QRegularExpression>
+
 #include <climits>
 #include <cmath>
 
@@ -182,8 +184,16 @@ bool DeleteRecord(TMethodAdmin &self, const QString &tableName, const QString &c
     n47::Tk47AdoConnection *conn = connectionOf(self);
     if (!conn)
         return false;
-    const QString sql = QStringLiteral("Delete From ") + n47::DecryptStr(tableName)
-                        + QStringLiteral(" where ") + n47::FullDecode(criteria);
+    // One plain name: no quoted or qualified name, nor more text, reaches the statement.
+    const QString table = n47::DecryptStr(tableName).trimmed();
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!plain.match(table).hasMatch()) {
+        self.ErrorMsg = self.session().text(QStringLiteral("الجدول '%1' غير موجود").arg(table),
+                                            QStringLiteral("Table '%1' not found").arg(table));
+        return false;
+    }
+    const QString sql = QStringLiteral("Delete From ") + table + QStringLiteral(" where ")
+                        + n47::FullDecode(criteria);
     QString error;
     const bool ok = attempt(*conn->Connection(), error, sql, [&] { conn->Execute(sql); });
     if (!ok)

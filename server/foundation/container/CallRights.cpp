@@ -6,8 +6,12 @@
 #include "platform/remotedata/ProviderWire.h"
 #include "server/foundation/container/SessionConnection.h"
 #include "server/foundation/container/UserRights.h"
+#include "platform/db/SqlScript.h"
+#include "server/foundation/schema/ClientAuthority.h"
 #include "server/foundation/schema/Schema.h"
 #include "server/foundation/utils/ServerUtils.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -49,17 +53,71 @@ bool grantedStatement(const ScreenRights &rights, const QString &sql)
     return granted && granted->allowedBy(rights);
 }
 
-// Client SQL statement by statement: one that writes a table of the schema has the form of a
-// statement of a screen's texts, the screen being one he may write on, or the form of a
-// statement the table grants on its own right (the station claim under the till's Open).
-std::optional<Refusal> sqlRefusal(const ScreenRights &rights, const QString &sql)
+// A table named by a call: one plain name, neither quoted nor qualified.
+bool isPlainName(const QString &name)
 {
-    if (grantedStatement(rights, sql))
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return plain.match(name).hasMatch();
+}
+
+// A statement that makes, changes or drops an object (SELECT ... INTO makes a table), after
+// which a later statement's names may resolve otherwise than they did when checked.
+bool changesObjects(const QString &statement)
+{
+    static const QRegularExpression into(QStringLiteral("\\binto\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QString first = statement.section(u' ', 0, 0, QString::SectionSkipEmpty).toLower();
+    return first == u"create" || first == u"drop" || first == u"alter"
+           || (first == u"select" && statement.contains(into));
+}
+
+// Client SQL (a script of one or more statements, or a provider's statement) as the session's
+// connection will run it: each statement's written tables as the engine resolves them, under
+// the client rules; one that writes the schema's tables needs the form of a statement of the
+// texts of a screen he may write on. A provider's statement runs later, when its
+// names may resolve otherwise: it may write nothing at all, and one the engine cannot plan is
+// refused. A statement that fails to prepare fails alike when it runs, but for a syntax error,
+// which is how PostgreSQL answers a text holding more than one statement. A script whose
+// statements change objects is not checked statement by statement: it is refused.
+std::optional<Refusal> sqlRefusal(rpc::Session &session, const ScreenRights &rights,
+                                  const QString &sql, bool providerStatement)
+{
+    // A statement form the table grants on its own right (the station claim under the till's
+    // Open) needs no write right on the tables it writes.
+    if (!providerStatement && grantedStatement(rights, sql))
         return std::nullopt;
-    for (const QString &statement : remote::SplitStatements(sql)) {
-        bool readable = true;
-        const QStringList tables = remote::WrittenTables(statement, &readable);
-        if (!readable)
+    auto *own = dynamic_cast<SessionConnection *>(&session.database());
+    n47::Tk47AdoConnection *ado = own ? &own->connection() : nullptr;
+    db::Connection *conn = ado ? ado->Connection() : nullptr;
+    if (!conn)
+        return std::nullopt; // nothing runs without a connection
+    db::ClientRules rules = schema::clientRules(false);
+    rules.refusal = session.text(QStringLiteral("هذا الأمر غير مسموح لهذا المستخدم"),
+                                 QStringLiteral("The statement is not allowed for this user"));
+    const db::ClientSqlScope scope(*conn, rules);
+    // Each statement as the client sent it (its form is what the screens' texts are held
+    // against) and as the connection will run it (what the engine resolves).
+    const QStringList sent = db::splitSqlScript(sql);
+    QStringList statements;
+    for (const QString &text : sent) {
+        statements << ado->FixMySQLStatement(text);
+        if (sent.size() > 1 && changesObjects(statements.last()))
+            return Refusal{statements.last().left(80), Administrators};
+    }
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        const QString &statement = statements.at(i);
+        QStringList tables;
+        bool temporary = false;
+        try {
+            tables = conn->writtenTables(statement, &temporary);
+        } catch (const db::Error &e) {
+            if (!providerStatement && e.sqlState() != "42601")
+                continue;
+            return Refusal{statement.left(80), Administrators};
+        } catch (const std::exception &) {
+            return Refusal{statement.left(80), Administrators};
+        }
+        if (providerStatement && (temporary || !tables.isEmpty()))
             return Refusal{statement.left(80), Administrators};
         // Tables outside the application's schema (a session's temporary tables) are the
         // engine's to refuse.
@@ -67,9 +125,11 @@ std::optional<Refusal> sqlRefusal(const ScreenRights &rights, const QString &sql
             std::any_of(tables.cbegin(), tables.cend(), [](const QString &table) {
                 return schema::Schema::instance().table(table) != nullptr;
             });
-        if (!writesSchema || grantedStatement(rights, statement))
+        if (!writesSchema || grantedStatement(rights, sent.at(i)))
             continue;
-        const QStringList screens = remote::TextStatementScreens(statement);
+        // A statement that writes has the form of a statement of a screen's texts, the screen
+        // being one he may write on.
+        const QStringList screens = remote::TextStatementScreens(sent.at(i));
         const bool held = std::any_of(screens.cbegin(), screens.cend(), [&](const QString &key) {
             return rights.holds(key, remote::WriteRights);
         });
@@ -243,7 +303,7 @@ std::optional<Refusal> methodRefusal(rpc::Session &session, const ScreenRights &
         if (name == u"AS_ApplyUpdatesList")
             return applyListRefusal(session, rights, args.value(0).toString(), args.value(1));
         if (name == u"AS_GetCommandRecords")
-            return sqlRefusal(rights, args.value(1).toString());
+            return sqlRefusal(session, rights, args.value(1).toString(), true);
         return std::nullopt; // reads
     }
     const MethodRule *rule = remote::FindMethodRule(cls.name, name);
@@ -257,9 +317,15 @@ std::optional<Refusal> methodRefusal(rpc::Session &session, const ScreenRights &
     case MethodRule::AdminOnly:
         return Refusal{rule->fullName(), Administrators};
     case MethodRule::Sql:
-        return sqlRefusal(rights, argumentText(cls, method, *rule, args));
-    case MethodRule::Table:
-        return tableRefusal(rights, argumentText(cls, method, *rule, args).trimmed());
+    case MethodRule::Query:
+        return sqlRefusal(session, rights, argumentText(cls, method, *rule, args),
+                          rule->kind == MethodRule::Query);
+    case MethodRule::Table: {
+        const QString table = argumentText(cls, method, *rule, args).trimmed();
+        if (!isPlainName(table))
+            return Refusal{table.left(80), Administrators};
+        return tableRefusal(rights, table);
+    }
     case MethodRule::Screens: {
         // A document method acts only on the document types of the screen that allows it.
         const bool allowed =

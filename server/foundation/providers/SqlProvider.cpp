@@ -48,6 +48,8 @@ data::ApplyResult SqlProvider::applyUpdates(const data::PackedDelta &delta,
             return refused(e.message());
         }
     }
+    if (!m_baseTables.isEmpty() && !m_baseTables.contains(baseTableOf(m_fields).toLower()))
+        return refused(m_baseTableRefusal);
     if (!m_deltaCheck)
         return applyDelta(*m_conn, m_fields, delta, options);
     // The check reads and fills values: it gets the delta as values.

@@ -39,8 +39,19 @@ public:
     using DeltaCheck = std::function<void(const QString &table, data::Delta &delta)>;
     void setDeltaCheck(DeltaCheck check) { m_deltaCheck = std::move(check); }
 
+    // The only tables (lower case) an apply may write, whatever statement the provider was
+    // pointed at: the base table the engine reports for its fields must be one of them, or the
+    // whole delta is refused with `refusal`. Empty: any table.
+    void setBaseTables(QStringList tables, QString refusal)
+    {
+        m_baseTables = std::move(tables);
+        m_baseTableRefusal = std::move(refusal);
+    }
+
 private:
     DeltaCheck m_deltaCheck;
+    QStringList m_baseTables;
+    QString m_baseTableRefusal;
     db::Connection *m_conn;
     QString m_commandText;
     QList<data::FieldDef> m_fields;

@@ -129,6 +129,25 @@ QString clientView(const db::Dialect &sql, const QString &table, const QStringLi
            + view + QStringLiteral(" TO ") + admin + QStringLiteral(";\n");
 }
 
+// The functions no client statement may run: advisory locks (a lock held by a client's
+// session would stop every posting on its key), sleeps, ending other sessions, large objects
+// (server-side files) and links to other databases. Every role may run them by default
+// (PUBLIC), so they are taken from PUBLIC and from both client roles; the server's login, which
+// takes its key locks as itself, is the database's superuser or owner. A login that may not
+// revoke them leaves a warning and the functions as they were.
+QString revokeServerFunctions(const QString &client, const QString &admin)
+{
+    return QStringLiteral(
+               "DO $$ DECLARE f regprocedure; BEGIN\n"
+               "  FOR f IN SELECT p.oid::regprocedure FROM pg_proc p WHERE p.proname ~ "
+               "'^(pg_advisory_|pg_try_advisory_|pg_sleep|pg_terminate_backend|"
+               "pg_cancel_backend|dblink|lo_)' OR p.proname IN ('loread', 'lowrite') LOOP\n"
+               "    EXECUTE format('REVOKE EXECUTE ON FUNCTION %s FROM PUBLIC, %1, %2', f);\n"
+               "  END LOOP;\n"
+               "END $$;\n")
+        .arg(client, admin);
+}
+
 } // namespace
 
 void dropClientViews(db::Connection &conn)
@@ -192,6 +211,7 @@ void grantClientRoles(db::Connection &conn, bool withViews)
     if (withViews)
         script += QStringLiteral("CREATE SCHEMA %1;\nGRANT USAGE ON SCHEMA %1 TO %2, %3;\n")
                       .arg(QLatin1String(ClientViewSchema), client, admin);
+    script += revokeServerFunctions(client, admin);
     const db::ClientRules rules = clientRules(false);
     for (const QString &table : conn.tables()) {
         const QStringList columns = conn.columnNames(table);

@@ -1,9 +1,11 @@
 #include "server/foundation/sessionmodule/SessionModule.h"
 
 #include "library/components/core/Log.h"
+#include "common/remote/ScreenRights.h"
 #include "library/components/core/WireText.h"
 #include "platform/data/DataTypes.h"
 #include "server/foundation/providers/ProviderMethods.h"
+#include "server/foundation/container/UserRights.h"
 #include "server/foundation/sessionmodule/SecUserCheck.h"
 #include "server/foundation/utils/ServerUtils.h"
 
@@ -90,6 +92,15 @@ bool pointProvider(TMethodAdmin &self, Tk47ProviderList &(*listOf)(TMethodAdmin 
         self.ErrorMsg = messageOf(e);
         return false;
     }
+}
+
+// A provider whose applies a rule checks (the users, the settings, the e-invoice results)
+// saves to its own tables only, whatever statement the client pointed it at.
+void bindBaseTables(TMethodAdmin &self, const QString &name, providers::SqlProvider &provider)
+{
+    QStringList tables = remote::ProviderTables(name);
+    if (!tables.isEmpty())
+        provider.setBaseTables(std::move(tables), rightRefusalText(self.session()));
 }
 
 void notFound(bool serverLog, const QString &name)
@@ -266,6 +277,7 @@ void registerSessionModule(rpc::ClassBinding<TMethodAdmin> cls)
                      if (!item)
                          return nullptr;
                      item->BeforeOpen();
+                     bindBaseTables(self, name, *item->Provider());
                      return item->Provider();
                  },
                  [](TMethodAdmin &self, const data::ApplyResult::RowError &e) {
@@ -283,6 +295,7 @@ void registerSessionModule(rpc::ClassBinding<TMethodAdmin> cls)
                          item = &list.Add(name);
                      item->SetCommandText(commandText);
                      item->BeforeOpen();
+                     bindBaseTables(self, name, *item->Provider());
                      return item->Provider()->getRecords();
                  }});
 }

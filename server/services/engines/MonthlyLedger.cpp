@@ -240,7 +240,19 @@ void MonthlyLedger::lock(const QVariantList &key)
     // A transaction's key lock lasts until it ends.
     if (m_memory && m_memory->locked.contains(exactKey(key)))
         return;
-    m_conn.exec(statement, {lockName(m_table.table, key)});
+    try {
+        // The server's own lock: the client roles may not take advisory locks.
+        const db::ServerAuthorityScope own(m_conn);
+        m_conn.exec(statement, {lockName(m_table.table, key)});
+    } catch (const db::Error &e) {
+        // Another session's save holds the key past the connection's wait for locks.
+        if (e.sqlState() != "55P03")
+            throw;
+        throw db::Error(core::threadLanguageIsArabic().value_or(false)
+                            ? QStringLiteral("مستخدم آخر يحفظ الرصيد نفسه، حاول مرة أخرى")
+                            : QStringLiteral("Another user is saving the same balance; try again"),
+                        e.sqlState());
+    }
     if (m_memory)
         m_memory->locked.insert(exactKey(key));
 }
