@@ -58,9 +58,18 @@ bool changesObjects(const QString &statement)
 {
     static const QRegularExpression into(QStringLiteral("\\binto\\b"),
                                          QRegularExpression::CaseInsensitiveOption);
-    const QString first = statement.section(u' ', 0, 0, QString::SectionSkipEmpty).toLower();
+    const QString first = statement.simplified().section(u' ', 0, 0).toLower();
     return first == u"create" || first == u"drop" || first == u"alter"
            || (first == u"select" && statement.contains(into));
+}
+
+bool definesColumnsOnly(const QString &statement)
+{
+    static const QRegularExpression as(QStringLiteral("\\bas\\b"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const QString first = statement.simplified().section(u' ', 0, 0).toLower();
+    return first == u"drop" || first == u"alter"
+           || (first == u"create" && !statement.contains(as));
 }
 
 // Client SQL (a script of one or more statements, or a provider's statement) as the session's
@@ -94,6 +103,10 @@ std::optional<Refusal> sqlRefusal(rpc::Session &session, const ScreenRights &rig
             return Refusal{statement.left(80), Administrators};
     }
     for (const QString &statement : std::as_const(statements)) {
+        // A table made from its columns, or dropped or altered, writes no rows (the engine
+        // holds the client to temporary tables); PostgreSQL cannot plan such statements.
+        if (definesColumnsOnly(statement))
+            continue;
         QStringList tables;
         bool temporary = false;
         try {
