@@ -225,10 +225,15 @@ PGresult *PgConnection::run(const QString &sql, const QVariantList &params, bool
 {
     PGresult *res;
     const QByteArray utf8 = sql.toUtf8();
-    if (params.isEmpty()) {
+    if (params.isEmpty() && !m_clientStatement) {
         // The session statements waiting go in the same round trip.
         const QByteArray text = takePending() + utf8;
         res = PQexec(m_conn, text.constData());
+    } else if (params.isEmpty()) {
+        // A client's text goes by the extended protocol, which takes one statement only: no
+        // second statement rides behind text the filter read otherwise than the engine does.
+        flushPending();
+        res = PQexecParams(m_conn, utf8.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
     } else {
         flushPending();
         const int n = int(params.size());
@@ -532,6 +537,7 @@ void PgConnection::enterRole(const QString &text)
 void PgConnection::statementStarts(const QString &sql)
 {
     reconnectIfDropped();
+    m_clientStatement = false;
     if (ownStatement()) {
         // Undoing a transaction or a savepoint undoes a SET ROLE made inside it: the role in
         // force is known again after the next change.
@@ -544,6 +550,7 @@ void PgConnection::statementStarts(const QString &sql)
         return;
     }
     const ClientRules *rules = rulesFor(sql);
+    m_clientStatement = rules != nullptr;
     enterRole(roleText(rules, rules && isSchemaStatement(sql)));
 }
 
@@ -641,6 +648,7 @@ void PgConnection::commitTop()
         }
     }
     ResultPtr res;
+    m_clientStatement = false;
     try {
         res.reset(run(QStringLiteral("COMMIT"), {}));
     } catch (const Error &) {

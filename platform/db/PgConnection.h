@@ -82,6 +82,8 @@ private:
     // transaction or savepoint: the next statement sets its role again.
     QString m_roleInForce;
     bool m_roleUnknown = false;
+    // The statement about to run is a client's (statementStarts found rules for it).
+    bool m_clientStatement = false;
     bool m_roleChangedInTransaction = false;
 
     // Statements prepared on the session, by role text and statement text, and how often

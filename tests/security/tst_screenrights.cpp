@@ -369,6 +369,13 @@ QList<Route> routesAroundTheRights()
                  QStringLiteral("pg_advisory_lock(hashtextextended('cash_ledger',0))::text"));
          },
          QStringLiteral("permission denied for function pg_advisory_lock")},
+        {QStringLiteral("a second statement behind an escaped quote in a lookup"), "pg", Counter,
+         [](rpc::Client &c) {
+             return lookupAnswer(c, QStringLiteral("Items"),
+                                 QStringLiteral("1 From Items Where (E'\\'' = 'x');"
+                                                " DELETE FROM cust_ledger; --"));
+         },
+         QStringLiteral("cannot insert multiple commands into a prepared statement")},
         {QStringLiteral("a sleep through a lookup"), "pg", Counter,
          [](rpc::Client &c) {
              return lookupAnswer(c, QStringLiteral("Items"), QStringLiteral("pg_sleep(5)::text"));
@@ -504,7 +511,7 @@ private slots:
                 wrong << route.name + QStringLiteral(": ") + answer;
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
-        QCOMPARE(tried, pg ? 14 : 13);
+        QCOMPARE(tried, pg ? 15 : 13);
         QCOMPARE(facts(), before);
         if (pg)
             QCOMPARE(

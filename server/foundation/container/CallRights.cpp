@@ -66,16 +66,25 @@ bool changesObjects(const QString &statement)
 {
     static const QRegularExpression into(QStringLiteral("\\binto\\b"),
                                          QRegularExpression::CaseInsensitiveOption);
-    const QString first = statement.section(u' ', 0, 0, QString::SectionSkipEmpty).toLower();
+    const QString first = statement.simplified().section(u' ', 0, 0).toLower();
     return first == u"create" || first == u"drop" || first == u"alter"
            || (first == u"select" && statement.contains(into));
+}
+
+bool definesColumnsOnly(const QString &statement)
+{
+    static const QRegularExpression as(QStringLiteral("\\bas\\b"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const QString first = statement.simplified().section(u' ', 0, 0).toLower();
+    return first == u"drop" || first == u"alter"
+           || (first == u"create" && !statement.contains(as));
 }
 
 // Client SQL (a script of one or more statements, or a provider's statement) as the session's
 // connection will run it: each statement's written tables as the engine resolves them, under
 // the client rules; one that writes the schema's tables needs the form of a statement of the
-// texts of a screen he may write on. A provider's statement runs later, when its
-// names may resolve otherwise: it may write nothing at all, and one the engine cannot plan is
+// texts of a screen he may write on. A provider's statement runs later, when its names may
+// resolve otherwise: it may write nothing at all, and one the engine cannot plan is
 // refused. A statement that fails to prepare fails alike when it runs, but for a syntax error,
 // which is how PostgreSQL answers a text holding more than one statement. A script whose
 // statements change objects is not checked statement by statement: it is refused.
@@ -106,6 +115,10 @@ std::optional<Refusal> sqlRefusal(rpc::Session &session, const ScreenRights &rig
     }
     for (qsizetype i = 0; i < statements.size(); ++i) {
         const QString &statement = statements.at(i);
+        // A table made from its columns, or dropped or altered, writes no rows (the engine
+        // holds the client to temporary tables); PostgreSQL cannot plan such statements.
+        if (definesColumnsOnly(statement))
+            continue;
         QStringList tables;
         bool temporary = false;
         try {
