@@ -1,6 +1,7 @@
 #pragma once
 // The custody stock service on a real server over TCP or HTTP, on a fresh database of the
-// test's engine holding the custody items C1 "Chair" / "كرسي" and C2 "Desk" / "مكتب" (unit 1).
+// test's engine holding the custody items C1 "Chair" / "كرسي" and C2 "Desk" / "مكتب" (unit 1)
+// and the employees 3, 12, 13 and 14.
 #include "server/services/custody/CustodyStockServices.h"
 #include "tests/security/SecurityFixture.h"
 #include "tests/support/SharedServers.h"
@@ -17,6 +18,10 @@ inline void addCustodyItems(db::Connection &conn)
                                         " Name_e) VALUES (?, 1, ?, ?)");
     conn.exec(item, {"C1", QStringLiteral("كرسي"), "Chair"});
     conn.exec(item, {"C2", QStringLiteral("مكتب"), "Desk"});
+    // The employees who hold custody in the cases.
+    for (const int emp : {3, 12, 13, 14})
+        conn.exec(QStringLiteral("INSERT INTO Employees (Emp_id, Emp_Code) VALUES (?, ?)"),
+                  {emp, QStringLiteral("E%1").arg(emp)});
 }
 
 // The calls of the custody service as a client makes them; the holder is store 1, department 3.

@@ -3,6 +3,7 @@
 // each call answers its refusal (as an error or as false with ErrorMessage) and every table it
 // touches keeps its row counts and sums.
 #include "common/remote/StockRecords.h"
+#include "server/services/custody/CustodyStockServices.h"
 #include "server/services/ledgers/CustodyServices.h"
 #include "server/services/ledgers/LedgerServices.h"
 #include "tests/stock/StockFixture.h"
@@ -26,12 +27,15 @@ void addParties(db::Connection &conn)
                              " Vendor_nameE) VALUES (3, 'V3', 'V3', 'V3')"));
     conn.exec(QStringLiteral("INSERT INTO Employees (Emp_id, Emp_Code, Name_a, Name_e)"
                              " VALUES (4, 'E4', 'E4', 'E4')"));
+    conn.exec(QStringLiteral("INSERT INTO Custody_List (Custody_id, Unit_id, Name_a, Name_e)"
+                             " VALUES ('C1', 1, 'C1', 'C1')"));
 }
 
 // Every table a posting of these services writes, children before parents.
 QStringList postedTables()
 {
-    return {QStringLiteral("Items_stock_log"), QStringLiteral("Items_log"),
+    return {QStringLiteral("Custody_ledger"),  QStringLiteral("Custody_stock"),
+            QStringLiteral("Items_stock_log"), QStringLiteral("Items_log"),
             QStringLiteral("Items_ledger"),    QStringLiteral("Items_stock"),
             QStringLiteral("Items_prices"),    QStringLiteral("Items_units"),
             QStringLiteral("Cust_ledger"),     QStringLiteral("Vendors_ledger"),
@@ -50,7 +54,11 @@ QStringList snapshot(db::Connection &conn)
                                         " FROM Items_ledger), (SELECT SUM(Qty_out) FROM"
                                         " Items_ledger)"),
                          QStringLiteral("(SELECT COUNT(*) FROM Items_units), (SELECT SUM(Cost)"
-                                        " FROM Items_units)")};
+                                        " FROM Items_units)"),
+                         QStringLiteral("(SELECT COUNT(*) FROM Custody_stock), (SELECT"
+                                        " SUM(Qty_in) FROM Custody_stock), (SELECT COUNT(*) FROM"
+                                        " Custody_ledger), (SELECT SUM(Qty_in) FROM"
+                                        " Custody_ledger)")};
     for (const char *ledger :
          {"Cust_ledger", "Vendors_ledger", "Cash_ledger", "cCust_ledger", "cCash_ledger"}) {
         parts << QStringLiteral("(SELECT COUNT(*) FROM %1), (SELECT SUM(Trans_debits) FROM %1),"
@@ -78,6 +86,7 @@ public:
         services::registerStockServices(container.registry());
         services::registerLedgerServices(container.registry());
         services::registerCustodyLedgers(container.registry());
+        services::registerCustodyServices(container.registry());
         addStockItems(db.connection());
         addParties(db.connection());
     }
@@ -237,6 +246,15 @@ private slots:
         add("custody: employee 99", "", "TMethodAdmin", "UpdateCustLedger",
             {qint32(2), amount("99"), qint32(20240305), amount("10"), zero},
             QStringLiteral("The employee 99 does not exist"));
+        add("custody stock: employee 99", "", "TTCustody", "DoAddToStock",
+            {"0", "99", "1", "C1", qint32(0), qint32(0), qint16(1), one, one, zero},
+            QStringLiteral("The employee 99 does not exist"));
+        add("custody ledger: employee 99", "", "TTCustody", "DoUpdateCustodyLedger",
+            {"0", "99", "1", "C1", qint16(2024), qint16(3), one, zero},
+            QStringLiteral("The employee 99 does not exist"));
+        add("custody stock: employee 4.5", "", "TTCustody", "DoAddToStock",
+            {"0", "4.5", "1", "C1", qint32(0), qint32(0), qint16(1), one, one, zero},
+            QStringLiteral("'4.5' is not a valid integer value"));
         add("custody: voucher type 9", "", "TMethodAdmin", "DeleteVoucher",
             {qint32(11), qint32(9), qint32(1)},
             QStringLiteral("A voucher of type 9 cannot be deleted here"));

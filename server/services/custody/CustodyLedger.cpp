@@ -39,6 +39,8 @@ void post(TTCustody &self, const QString &firm, const QString &emp, const QStrin
         check.month(year, month);
         check.store(holder.store);
         check.custody(item);
+        if (holder.emp > Currency())
+            check.employee(holder.emp);
         l.post(key, year, month, in, out);
     });
 }
