@@ -339,6 +339,16 @@ private slots:
                " Posted) Values (1, 1, 20250101, 225.5, 225.5, 774.5, 0), (1, 2, 20250201, 1, 1,"
                " NULL, 0)"
             << "Asset_Edit";
+        QTest::newRow("several rows of one insert")
+            << "Insert Into Vouchers (Trans_type, Trans_id, Trans_date, Source_type, Pay_mode,"
+               " Cust_id, Vendor_ID, Source_id, Debits, Credits, User_id) Values (0, 1, 20240101,"
+               " 7, 0, 5, -1, 3, 0, 10.5, 2),\n(0, 2, 20240101, 7, 0, 5, -1, 4, 0, 1, 2)"
+            << "Sales_Invoice";
+        QTest::newRow("several rows and a statement in one")
+            << "Insert Into Vouchers (Trans_type, Trans_id, Trans_date, Source_type, Pay_mode,"
+               " Cust_id, Vendor_ID, Source_id, Debits, Credits, User_id) Values (0, 1, 20240101,"
+               " 7, 0, 5, -1, 3, 0, 10.5, 2), ((select 1), 2, 20240101, 7, 0, 5, -1, 4, 0, 1, 2)"
+            << "";
         QTest::newRow("another table") << "Delete From Items where trans_id = 5 and trans_type =1"
                                        << "";
     }
@@ -380,7 +390,8 @@ private slots:
 
     void documentTablesByPlainName()
     {
-        const remote::DocumentTable *assets = remote::FindDocumentTable(QStringLiteral("asset_docs"));
+        const remote::DocumentTable *assets =
+            remote::FindDocumentTable(QStringLiteral("asset_docs"));
         QVERIFY(assets);
         QCOMPARE(assets->screen, QStringLiteral("Asset_Edit"));
         QCOMPARE(assets->fileColumn, QStringLiteral("Doc_path"));
