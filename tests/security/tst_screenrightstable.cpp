@@ -363,6 +363,36 @@ private slots:
             QVERIFY2(screens.contains(screen), qPrintable(screens.join(u' ')));
     }
 
+    // The statements the client writes without texts, as it writes them, have their grants.
+    void clientStatementsWithoutTexts_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("grant"); // empty: no grant
+        QTest::newRow("cash customer on") << " Update Customers set IS_Active = 1 where Cust_id=0 "
+                                          << "CashCustomerActive";
+        QTest::newRow("cash customer added")
+            << " Insert into Customers (Cust_id, Cust_name, Cust_nameE, User_id, Cust_Code,"
+               " IS_Active) values (0, 'عميل مبيعات نقدى', 'Sales Cash Customer', -1, '0', 1)"
+            << "CashCustomerAdded";
+        QTest::newRow("general vendor off")
+            << " Update Vendors set Is_active = 0 where Vendor_Id=0 " << "GeneralVendorActive";
+        QTest::newRow("receipt renumbered")
+            << "Update Trans_a set trans_id=12 where (trans_id = 5) and (trans_type = 1)"
+            << "ReceiptRenumbered";
+        QTest::newRow("another document renumbered")
+            << "Update Trans_a set trans_id=12 where (trans_id = 5) and (trans_type = 7)" << "";
+        QTest::newRow("counted item dated")
+            << "Update Items set Use_date=1 where (Item_id = 'A''1')" << "CountedItemDated";
+        QTest::newRow("every item dated") << "Update Items set Use_date=1 where (1 = 1)" << "";
+    }
+    void clientStatementsWithoutTexts()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, grant);
+        const remote::MethodRule *rule = remote::StatementGrants(sql);
+        QCOMPARE(rule ? rule->method : QString(), grant);
+    }
+
     void everyWritingTextIsAForm()
     {
         QVERIFY(remote::TextStatementSources().size() > 40);
