@@ -384,6 +384,9 @@ private slots:
         QTest::newRow("counted item dated")
             << "Update Items set Use_date=1 where (Item_id = 'A''1')" << "CountedItemDated";
         QTest::newRow("every item dated") << "Update Items set Use_date=1 where (1 = 1)" << "";
+        QTest::newRow("till station added")
+            << "Insert Into Pos(POS_ID,POS_name,Is_active,POS_Serial) Values (3,'Front',1,'X-1')"
+            << "POSStationAdded";
     }
     void clientStatementsWithoutTexts()
     {
