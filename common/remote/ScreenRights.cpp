@@ -182,9 +182,39 @@ bool matchesFrom(const QList<SqlToken> &s, qsizetype si, const QList<SqlToken> &
     return si == s.size();
 }
 
+// Where the pattern's last group of values starts, when the pattern ends with it ("... Values
+// (:a, :b)"); -1 otherwise.
+qsizetype lastValuesGroup(const QList<SqlToken> &p)
+{
+    if (p.isEmpty() || !isSymbol(p, p.size() - 1, u")"))
+        return -1;
+    int depth = 0;
+    for (qsizetype i = p.size() - 1; i > 0; --i) {
+        if (isSymbol(p, i, u")"))
+            ++depth;
+        else if (isSymbol(p, i, u"(") && --depth == 0)
+            return p.at(i - 1) == SqlToken{SqlToken::Word, QStringLiteral("values")} ? i : -1;
+    }
+    return -1;
+}
+
 bool matchesPattern(const QList<SqlToken> &statement, const QList<SqlToken> &pattern)
 {
-    return matchesFrom(statement, 0, pattern, 0);
+    if (matchesFrom(statement, 0, pattern, 0))
+        return true;
+    // An insert of several rows at once: the pattern's group of values repeated.
+    const qsizetype group = lastValuesGroup(pattern);
+    if (group < 0)
+        return false;
+    QList<SqlToken> rows = pattern;
+    const QList<SqlToken> more =
+        QList<SqlToken>{{SqlToken::Symbol, QStringLiteral(",")}} + pattern.mid(group);
+    while (rows.size() + more.size() <= statement.size()) {
+        rows += more;
+        if (matchesFrom(statement, 0, rows, 0))
+            return true;
+    }
+    return false;
 }
 
 // The first words of a statement that pick the forms to compare it with ("update trans_a
@@ -433,7 +463,8 @@ bool MethodRule::allowedBy(const ScreenRights &rights) const
 bool MethodRule::allowedFor(const ScreenRights &rights, int documentType) const
 {
     for (const ScreenGrant &g : grants)
-        if (ScreenDocumentTypes(g.screen).contains(documentType) && rights.holds(g.screen, g.rights))
+        if (ScreenDocumentTypes(g.screen).contains(documentType)
+            && rights.holds(g.screen, g.rights))
             return true;
     return false;
 }

@@ -234,7 +234,8 @@ private slots:
         NV_SECURITY_SERVER(server);
         db::Connection &conn = serverDb.connection();
         // An asset's document row: the attachment tables are the only ones the store writes.
-        conn.exec(QStringLiteral("Insert Into Asset_Docs (Asset_id, Doc_id, Row_ID) Values (1, 1, 1)"));
+        conn.exec(
+            QStringLiteral("Insert Into Asset_Docs (Asset_id, Doc_id, Row_ID) Values (1, 1, 1)"));
         const QString row = QStringLiteral("(Asset_id = 1) and (Doc_id = 1) and (Row_ID = 1)");
         const QString noRow = QStringLiteral("(Asset_id = 1) and (Doc_id = 1) and (Row_ID = 2)");
         auto client = server.asClerk();

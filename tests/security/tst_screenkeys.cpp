@@ -89,7 +89,8 @@ private slots:
     {
         QStringList named = test::tableScreens();
         named << QStringLiteral("Planted_Screen_Key");
-        QCOMPARE(unregistered(named, m_registered), QStringList{QStringLiteral("Planted_Screen_Key")});
+        QCOMPARE(unregistered(named, m_registered),
+                 QStringList{QStringLiteral("Planted_Screen_Key")});
     }
 };
 

@@ -365,6 +365,16 @@ private slots:
                " Posted) Values (1, 1, 20250101, 225.5, 225.5, 774.5, 0), (1, 2, 20250201, 1, 1,"
                " NULL, 0)"
             << "Asset_Edit";
+        QTest::newRow("several rows of one insert")
+            << "Insert Into Vouchers (Trans_type, Trans_id, Trans_date, Source_type, Pay_mode,"
+               " Cust_id, Vendor_ID, Source_id, Debits, Credits, User_id) Values (0, 1, 20240101,"
+               " 7, 0, 5, -1, 3, 0, 10.5, 2),\n(0, 2, 20240101, 7, 0, 5, -1, 4, 0, 1, 2)"
+            << "Sales_Invoice";
+        QTest::newRow("several rows and a statement in one")
+            << "Insert Into Vouchers (Trans_type, Trans_id, Trans_date, Source_type, Pay_mode,"
+               " Cust_id, Vendor_ID, Source_id, Debits, Credits, User_id) Values (0, 1, 20240101,"
+               " 7, 0, 5, -1, 3, 0, 10.5, 2), ((select 1), 2, 20240101, 7, 0, 5, -1, 4, 0, 1, 2)"
+            << "";
         QTest::newRow("another table") << "Delete From Items where trans_id = 5 and trans_type =1"
                                        << "";
     }
@@ -377,6 +387,39 @@ private slots:
             QCOMPARE(screens, QStringList());
         else
             QVERIFY2(screens.contains(screen), qPrintable(screens.join(u' ')));
+    }
+
+    // The statements the client writes without texts, as it writes them, have their grants.
+    void clientStatementsWithoutTexts_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("grant"); // empty: no grant
+        QTest::newRow("cash customer on") << " Update Customers set IS_Active = 1 where Cust_id=0 "
+                                          << "CashCustomerActive";
+        QTest::newRow("cash customer added")
+            << " Insert into Customers (Cust_id, Cust_name, Cust_nameE, User_id, Cust_Code,"
+               " IS_Active) values (0, 'عميل مبيعات نقدى', 'Sales Cash Customer', -1, '0', 1)"
+            << "CashCustomerAdded";
+        QTest::newRow("general vendor off")
+            << " Update Vendors set Is_active = 0 where Vendor_Id=0 " << "GeneralVendorActive";
+        QTest::newRow("receipt renumbered")
+            << "Update Trans_a set trans_id=12 where (trans_id = 5) and (trans_type = 1)"
+            << "ReceiptRenumbered";
+        QTest::newRow("another document renumbered")
+            << "Update Trans_a set trans_id=12 where (trans_id = 5) and (trans_type = 7)" << "";
+        QTest::newRow("counted item dated")
+            << "Update Items set Use_date=1 where (Item_id = 'A''1')" << "CountedItemDated";
+        QTest::newRow("every item dated") << "Update Items set Use_date=1 where (1 = 1)" << "";
+        QTest::newRow("till station added")
+            << "Insert Into Pos(POS_ID,POS_name,Is_active,POS_Serial) Values (3,'Front',1,'X-1')"
+            << "POSStationAdded";
+    }
+    void clientStatementsWithoutTexts()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, grant);
+        const remote::MethodRule *rule = remote::StatementGrants(sql);
+        QCOMPARE(rule ? rule->method : QString(), grant);
     }
 
     void everyWritingTextIsAForm()
@@ -406,7 +449,8 @@ private slots:
 
     void documentTablesByPlainName()
     {
-        const remote::DocumentTable *assets = remote::FindDocumentTable(QStringLiteral("asset_docs"));
+        const remote::DocumentTable *assets =
+            remote::FindDocumentTable(QStringLiteral("asset_docs"));
         QVERIFY(assets);
         QCOMPARE(assets->screen, QStringLiteral("Asset_Edit"));
         QCOMPARE(assets->fileColumn, QStringLiteral("Doc_path"));

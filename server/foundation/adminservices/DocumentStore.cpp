@@ -91,9 +91,10 @@ keyValues(const remote::DocumentTable &table, const QString &criteria, bool whol
     while (true) {
         skip();
         const QString column = word();
-        const auto key = std::find_if(table.keys.cbegin(), table.keys.cend(), [&](const QString &k) {
-            return k.compare(column, Qt::CaseInsensitive) == 0;
-        });
+        const auto key =
+            std::find_if(table.keys.cbegin(), table.keys.cend(), [&](const QString &k) {
+                return k.compare(column, Qt::CaseInsensitive) == 0;
+            });
         if (key == table.keys.cend() || found.contains(*key))
             return std::nullopt;
         skip();
