@@ -1,13 +1,15 @@
 // Every shipped template, Arabic and English, prepared on sample rows: no label or heading
 // prints cut, every text without a field or variable in it fits its box in its own font: whole
-// on one line where it does not wrap, no word broken and no line lost where it does. Columns
-// that show a code list's names hold its longest name. A label planted too narrow is caught.
+// on one line where it does not wrap, no word broken and no line lost where it does, with a
+// twentieth to spare. Columns that show a code list's names hold each of them. A label planted
+// too narrow is caught.
 #include "client/reports/templates/TemplateInstall.h"
 #include "library/components/core/ProgramPaths.h"
 #include "platform/data/DataSet.h"
 #include "platform/report/Report.h"
 #include "platform/report/Template.h"
 #include "platform/report/Units.h"
+#include "tests/support/TestHome.h"
 #include "tests/support/TestMain.h"
 
 #include <QFontMetricsF>
@@ -195,7 +197,8 @@ struct SampleData {
     }
 };
 
-// The template's id: its file name without the language mark and extension.
+// The template's id: its file name without the language mark ("435_e", "eUserLog") and
+// extension.
 QString idOf(const QString &file)
 {
     QString id = file.section(u'.', 0, 0);
@@ -254,7 +257,9 @@ class tst_templatefit : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { n47::SetProgramHome(QDir::tempPath()); }
+    // Files a template names (a logo) are looked for in a fresh home of the test's.
+    void initTestCase() { n47::SetProgramHome(m_home.path()); }
+    void cleanupTestCase() { n47::SetProgramHome(QString()); }
 
     void everyLabelFits_data()
     {
@@ -275,8 +280,8 @@ private slots:
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u"; ")));
     }
 
-    // A static label of a shipped template made too narrow for its text is caught; at its own
-    // width it is not.
+    // A static label of a shipped template made too narrow for its text is caught; given room
+    // it is not.
     void plantedNarrowLabelIsCaught_data()
     {
         QTest::addColumn<bool>("wrapped");
@@ -307,6 +312,9 @@ private slots:
         QCOMPARE(cut.size(), 1);
         QVERIFY2(cut.first().startsWith(QStringLiteral("TotalLabel: ")), qPrintable(cut.first()));
     }
+
+private:
+    test::TestHome m_home;
 };
 
 } // namespace templatefit_test
