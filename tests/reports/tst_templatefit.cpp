@@ -99,8 +99,9 @@ std::map<QString, QStringList> fieldsByDataSet(const report::Template &t)
         for (auto it = ref.globalMatch(text); it.hasNext();) {
             const auto match = it.next();
             auto found = fields.find(match.captured(1).toLower());
-            if (found != fields.end() && !found->second.contains(match.captured(2), Qt::CaseInsensitive))
-                found->second << match.captured(2);
+            const QString field = match.captured(2);
+            if (found != fields.end() && !found->second.contains(field, Qt::CaseInsensitive))
+                found->second << field;
         }
     return fields;
 }

@@ -366,7 +366,8 @@ private slots:
         QCOMPARE(doc.currentTransId(), 12);
         QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
         QVERIFY(!doc.findByDate(20240115));
-        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("The specified record number not found.")});
+        QCOMPARE(prompts.texts(),
+                 QStringList{QStringLiteral("The specified record number not found.")});
         QCOMPARE(doc.currentTransId(), 12);
     }
 
