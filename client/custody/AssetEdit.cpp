@@ -21,6 +21,7 @@
 #include "library/components/widgets/N47Boxes.h"
 
 #include <QHash>
+#include <QScopeGuard>
 
 #include <stdexcept>
 
@@ -164,20 +165,20 @@ public:
             m.refuse(msg(AssetMsg::BadServiceDate));
         const Currency one = Currency::fromUnits(1);
         if (f(u"Qty")->asCurrency() < one)
-            f(u"Qty")->setAsCurrency(one);
+            derive(u"Qty", QVariant::fromValue(one));
         if (f(u"Value_start")->asCurrency() < one)
-            f(u"Value_start")->setAsCurrency(one);
+            derive(u"Value_start", QVariant::fromValue(one));
         const Currency value = f(u"Value_start")->asCurrency();
         if (f(u"Value_salvage")->asCurrency() >= value)
             m.refuse(msg(AssetMsg::BadSalvage));
         if (f(u"Life_count")->asInteger() < 1)
-            f(u"Life_count")->setAsInteger(1);
+            derive(u"Life_count", 1);
         if (f(u"Dep_method")->asInteger() == int(DepreciationMethod::ConstantPercentage)) {
             const ConstantPercentageTerms t =
                 constantPercentageTerms(value, f(u"Dep_percent")->asCurrency());
-            f(u"Dep_percent")->setAsCurrency(t.percent);
-            f(u"Life_count")->setAsInteger(t.life);
-            f(u"Value_salvage")->setAsCurrency(t.salvage);
+            derive(u"Dep_percent", QVariant::fromValue(t.percent));
+            derive(u"Life_count", t.life);
+            derive(u"Value_salvage", QVariant::fromValue(t.salvage));
         }
         f(u"User_id")->setAsInteger(access::CurrentUser().User_ID);
     }
@@ -288,6 +289,17 @@ private:
     int classId() const { return f(u"Class_id")->asInteger(); }
 
     Field *f(QStringView name) const { return m.dataSet().fieldByName(name); }
+
+    // A value the save works out itself. The fixed fields are read-only for the user once the
+    // asset has transactions, yet the save still derives them from the other terms.
+    void derive(QStringView name, const QVariant &value) const
+    {
+        Field *field = f(name);
+        const bool fixed = field->isReadOnly();
+        field->setReadOnly(false);
+        const auto restore = qScopeGuard([field, fixed] { field->setReadOnly(fixed); });
+        field->setValue(value);
+    }
 
     DepreciationTerms terms() const
     {

@@ -164,6 +164,10 @@ const MasterScreen &TDealersEdit()
         MasterScreen c =
             card("DealersEdit", "Dealers_Edit", "Dealers", "Dealer_id", "Dealer_name");
         c.closesWhenEmpty = true;
+        // Go to takes the dealer's number as a whole, not as the start of one.
+        c.find = FindStyle::Number;
+        c.msg.gotoCaption = msg(MakerMsg::GotoCaption);
+        c.msg.gotoPrompt = msg(MakerMsg::GotoPrompt);
         c.print = [](int id) { access::PrintDealerCard(qint16(id)); };
         return c;
     }();

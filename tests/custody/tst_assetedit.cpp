@@ -111,6 +111,8 @@ private slots:
     void twoClientsSaveOneAsset();
     void editAndDeleteGuards();
     void scrapOutAndSelect();
+    void fixedTermsStillDerived_data();
+    void fixedTermsStillDerived();
     void information();
     void informationItemPicked_data();
     void informationItemPicked();
@@ -125,7 +127,8 @@ private slots:
 private:
     // The tables the cases fill or change besides the session's, children before parents.
     test::CustodyScreenServers m_servers{test::securityDatabase(),
-                                         QStringList{u"Trans_1"_s, u"Trans_3"_s, u"Assets_info"_s,
+                                         QStringList{u"Trans_1"_s, u"Trans_2"_s, u"Trans_3"_s,
+                                                     u"Assets_info"_s,
                                                      u"Assets"_s, u"L02"_s, u"L05"_s, u"L04"_s}
                                              + test::custodyScreenTables()};
 };
@@ -399,6 +402,72 @@ void tst_assetedit::scrapOutAndSelect()
     s.prompts.requests.clear();
     QVERIFY(!custody::scrapOutAsset(m));
     QVERIFY(s.prompts.texts().isEmpty());
+}
+
+void tst_assetedit::fixedTermsStillDerived_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<QString>("moved"); // "", "hand-over" or "location"
+    QTest::addColumn<bool>("scrap");    // Scrap out instead of Save
+    QTest::addColumn<QStringList>("schedule");
+    const QList<std::pair<int, QStringList>> methods = {
+        {0, test::repeated(u"300"_s, 3)},
+        {1, test::repeated(u"225"_s, 4)},
+        {2, QStringList{u"500"_s, u"250"_s, u"125"_s, u"25"_s}},
+        {3, QStringList{u"360"_s, u"270"_s, u"180"_s, u"90"_s}}};
+    for (const auto &[method, amounts] : methods)
+        for (const QString moved : {u""_s, u"hand-over"_s, u"location"_s})
+            for (const bool scrap : {false, true})
+                QTest::addRow("method %d%s%s, %s", method, moved.isEmpty() ? "" : ", ",
+                              qPrintable(moved), scrap ? "scrap out" : "save")
+                    << method << moved << scrap << amounts;
+}
+
+// Asset 2 (1000 / 100 / 4, 30 % for the constant percentage) as each method, never moved, once
+// handed over and back, or moved to another location: Save and Scrap out both store the card and
+// rebuild its schedule, though the fixed terms are read-only for the user once it was moved.
+void tst_assetedit::fixedTermsStillDerived()
+{
+    QFETCH(int, method);
+    QFETCH(QString, moved);
+    QFETCH(bool, scrap);
+    QFETCH(QStringList, schedule);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
+    db::Connection &c = server.db.connection();
+    seed(c);
+    c.exec(u"UPDATE Assets SET Dep_method = ?, Dep_percent = ? WHERE Asset_id = 2"_s,
+           {method, method == 0 ? 30 : 0});
+    if (method == 0)
+        c.exec(u"UPDATE Assets SET Life_count = 3 WHERE Asset_id = 2"_s);
+    if (moved == u"hand-over")
+        c.exec(u"INSERT INTO Trans_3 (Asset_id, Trans_id, Emp_id, Date_out, Date_in) VALUES"
+               " (2, 1, 1, 20240201, 20240301)"_s);
+    else if (moved == u"location")
+        c.exec(u"INSERT INTO Trans_2 (Asset_id, Trans_id, Trans_date, Location_1, Location_2)"
+               " VALUES (2, 1, 20240201, 1, 2)"_s);
+    MasterCardModel m(custody::TAssetEdit());
+    QVERIFY(m.load(0));
+    QVERIFY(custody::selectAsset(m, 2));
+    QCOMPARE(m.field(u"Dep_percent"_s)->isReadOnly(), !moved.isEmpty());
+    s.prompts.requests.clear();
+    s.prompts.answerYes = true;
+    if (scrap) {
+        QVERIFY(custody::scrapOutAsset(m));
+    } else {
+        set(m, "Remarks", u"Checked"_s);
+        QVERIFY(post(m.dataSet()));
+    }
+    QVERIFY2(s.prompts.boxTexts().isEmpty(), qPrintable(s.prompts.boxTexts().join(u'|')));
+    QCOMPARE(m.dataSet().state(), DataSetState::Browse);
+    QCOMPARE(scalar(c, u"SELECT Status_id FROM Assets WHERE Asset_id = 2"_s).toInt(),
+             scrap ? 3 : 0);
+    QCOMPARE(currencyFromVariant(
+                 scalar(c, u"SELECT Value_salvage FROM Assets WHERE Asset_id = 2"_s))
+                 .toString(),
+             u"100"_s);
+    QCOMPARE(amounts(c, 2), schedule);
+    // The fixed terms stay read-only for the user after the save.
+    QCOMPARE(m.field(u"Dep_percent"_s)->isReadOnly(), !moved.isEmpty());
 }
 
 // An information row needs its item (4) and its text (5).

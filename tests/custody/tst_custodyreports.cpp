@@ -79,6 +79,7 @@ private slots:
     void depreciationTable();
     void assetCard_data();
     void assetCard();
+    void assetCardAfterRemoval();
     void cards_data();
     void cards();
     void missingTemplates();
@@ -139,6 +140,23 @@ void tst_custodyreports::assetCard()
     QCOMPARE(test::jobNamed(job, QStringLiteral("SchedCurValue")),
              (QStringList{"775.00", "550.00", "325.00", "100.00"}));
     QVERIFY2(s.prompts.texts().isEmpty(), qPrintable(s.prompts.texts().join(u'\n')));
+}
+
+// After a partial removal the schedule's current values no longer follow the start value
+// less the total: the card prints the values the schedule holds.
+void tst_custodyreports::assetCardAfterRemoval()
+{
+    NV_CUSTODY_REPORTS(m_servers, s);
+    db::Connection &c = s.server.db.connection();
+    c.exec(QStringLiteral("UPDATE Trans_1 SET Cur_Val = Cur_Val - 65 WHERE Asset_id = 1"
+                          " AND Trans_id > 1"));
+    c.exec(QStringLiteral("UPDATE Assets SET Locked = 1 WHERE Asset_id = 1"));
+    test::ReportSink sink;
+    custody::PrintAssetCard(1);
+    const QJsonObject job = onlyJob(sink);
+    QVERIFY2(!job.isEmpty(), qPrintable(s.prompts.texts().join(u'\n')));
+    QCOMPARE(test::jobNamed(job, QStringLiteral("SchedCurValue")),
+             (QStringList{"775.00", "485.00", "260.00", "35.00"}));
 }
 
 void tst_custodyreports::cards_data()
@@ -362,6 +380,15 @@ void tst_custodyreports::custodyBrowser()
             opened = b;
     QVERIFY(opened);
     QCOMPARE(opened->selectedKey(), QStringLiteral("Subject"));
+    // Enter on its Close button closes it.
+    opened->show();
+    QApplication::setActiveWindow(opened);
+    auto *close = opened->findChild<QWidget *>(QStringLiteral("btnOk"));
+    QVERIFY(close);
+    close->setFocus();
+    QTRY_VERIFY(close->hasFocus());
+    QTest::keyClick(close, Qt::Key_Return);
+    QVERIFY(!opened || !opened->isVisible());
     delete opened.data();
     QVERIFY(s.prompts.texts().isEmpty());
 }

@@ -8,9 +8,14 @@
 #include "client/frames/card/CardOpener.h"
 #include "client/frames/card/MasterCard.h"
 #include "tests/custody/CustodyScreenFixture.h"
+#include "tests/dialogs/DialogDriver.h"
 #include "tests/support/TestMain.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace makersdealers_test {
@@ -77,6 +82,7 @@ private slots:
     void saving();
     void gotoAndDelete_data();
     void gotoAndDelete();
+    void dealerGotoExact();
     void openers();
     void serverRights();
     void screenshots();
@@ -211,6 +217,39 @@ void tst_makersdealers::gotoAndDelete()
     s.prompts.answerYes = true;
     QVERIFY(m.deleteCurrent());
     QCOMPARE(count(c, screen), 2);
+}
+
+// Go to (F5) on the dealers card asks one number and goes to the dealer of exactly that number:
+// with dealers 2 and 10, "1" finds none and says so, "10" finds 10.
+void tst_makersdealers::dealerGotoExact()
+{
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
+    db::Connection &c = server.db.connection();
+    seed(c, custody::TDealersEdit());
+    c.exec(u"DELETE FROM Dealers WHERE Dealer_id = 1"_s);
+    QPointer<MasterCard> card = new MasterCard(custody::TDealersEdit());
+    const auto gone = qScopeGuard([&card] { delete card.data(); });
+    card->show();
+    QApplication::setActiveWindow(card);
+    if (card->model().dataSet().state() != DataSetState::Browse)
+        card->model().dataSet().cancel();
+    QVERIFY(card->model().locateId(2));
+    const auto goTo = [&](const QString &typed) {
+        test::DialogDriver<QDialog> driver;
+        driver.then([&](QDialog *d) {
+            QCOMPARE(d->objectName(), u"FormAskFor"_s);
+            d->findChild<QLineEdit *>(u"F1"_s)->setText(typed);
+            d->findChild<QAbstractButton *>(u"btnOk"_s)->click();
+        });
+        QTest::keyClick(card, Qt::Key_F5);
+        return driver.finished();
+    };
+    s.prompts.requests.clear();
+    QVERIFY(goTo(u"1"_s));
+    QCOMPARE(s.prompts.boxTexts(), QStringList{u"The specified record number not found."_s});
+    QCOMPARE(card->model().currentId(), 2);
+    QVERIFY(goTo(u"10"_s));
+    QCOMPARE(card->model().currentId(), 10);
 }
 
 // A second call brings the open card forward; without the Add right the makers card stays

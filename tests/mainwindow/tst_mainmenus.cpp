@@ -85,7 +85,7 @@ private slots:
     void tableHoldsTheGroupsInOrder()
     {
         const auto &buttons = MainMenuButtons();
-        QCOMPARE(int(buttons.size()), 72);
+        QCOMPARE(int(buttons.size()), 74);
         QList<int> counts(9, 0);
         int previous = 0;
         for (const MainMenuButton &b : buttons) {
@@ -95,7 +95,7 @@ private slots:
             // A command item runs its command; every other item takes an action of its own.
             QCOMPARE(b.command.isEmpty(), b.action != MenuAction::Command);
         }
-        QCOMPARE(counts, (QList<int>{8, 1, 3, 6, 11, 13, 5, 13, 12}));
+        QCOMPARE(counts, (QList<int>{8, 1, 3, 6, 11, 13, 5, 15, 12}));
     }
 
     void groupsOpenFoldAndRefill()
@@ -103,7 +103,7 @@ private slots:
         Window w(false);
         QCOMPARE(w.form->GroupButtons().size(), 9);
         QVERIFY(!w.form->ItemPanelOpen());
-        const QList<int> expected{8, 1, 3, 6, 11, 13, 5, 13, 12};
+        const QList<int> expected{8, 1, 3, 6, 11, 13, 5, 15, 12};
         for (int g = 0; g < 9; ++g) {
             QCOMPARE(w.group(g)->text(), theme::MenuGroups()[g].Caption_e);
             w.form->GroupButtonClick(w.group(g));
@@ -155,8 +155,8 @@ private slots:
         w.form->sEdit1->setText(QStringLiteral("x"));
         w.form->sEdit1->clear();
         const QList<int> t = tags(w.form->ItemButtons());
-        QCOMPARE(t.size(), 72);
-        QCOMPARE(QSet<int>(t.begin(), t.end()).size(), 72);
+        QCOMPARE(t.size(), 74);
+        QCOMPARE(QSet<int>(t.begin(), t.end()).size(), 74);
         // Sorted by the Arabic caption, code unit by code unit; equal captions ("مرتجع ",
         // "التسويات المالية", ...) keep their table order.
         const auto &items = theme::FormData()->MenuItems;
@@ -197,6 +197,35 @@ private slots:
         w.form->GroupButtonClick(w.group(8));
         w.form->RunMenuItem(w.item(QStringLiteral("Units")));
         QCOMPARE(opened, 1);
+    }
+
+    // The Custody group reaches the custody item catalogue and the custody receipt, in both
+    // languages; each item runs its screen's command, whose opener holds the screen key's rights.
+    void custodyGroupReachesCatalogueAndReceipt_data()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::addColumn<QStringList>("captions");
+        QTest::newRow("English") << false
+                                 << QStringList{"Custody edit", "Custody Receiving voucher"};
+        QTest::newRow("Arabic") << true
+                                << QStringList{QStringLiteral("بيانات العهدة"),
+                                               QStringLiteral("سند إدخال العهدة")};
+    }
+    void custodyGroupReachesCatalogueAndReceipt()
+    {
+        QFETCH(bool, arabic);
+        QFETCH(QStringList, captions);
+        Window w(arabic);
+        QStringList ran;
+        for (const QString command : {QStringLiteral("CustodyLists"), QStringLiteral("CustodyIn")})
+            access::RegisterProc(command, [&ran, command] { ran << command; });
+        for (const QString &caption : captions) {
+            w.form->GroupButtonClick(w.group(7));
+            QAbstractButton *item = w.item(caption);
+            QVERIFY2(item, qPrintable(caption));
+            w.form->RunMenuItem(item);
+        }
+        QCOMPARE(ran, (QStringList{"CustodyLists", "CustodyIn"}));
     }
 
     void runningTheCurrentItemAgainDoesNothing()

@@ -43,6 +43,16 @@ QString current(QWidget *picker, const QString &field)
     return grid->DataSet()->fieldByName(field)->asString();
 }
 
+// Banks 1 "B1" (ج, Zeta), 2 "B2" (أ, National) and 3 "B3" (ب, Alpha).
+void addBanks(const test::PickerServer &s)
+{
+    const QString sql = QStringLiteral("INSERT INTO Banks (Bank_id, Bank_Code, Bank_name,"
+                                       " Bank_nameE, Is_active) VALUES (?, ?, ?, ?, 1)");
+    s.exec(sql, {1, "B1", QStringLiteral("ج بنك"), "Zeta"});
+    s.exec(sql, {2, "B2", QStringLiteral("أ بنك"), "National"});
+    s.exec(sql, {3, "B3", QStringLiteral("ب بنك"), "Alpha"});
+}
+
 // A driver action that answers the find question with the text.
 std::function<void(QDialog *)> answerFind(const QString &text)
 {
@@ -182,10 +192,13 @@ private slots:
         QTest::addColumn<bool>("arabic");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("answer");
-        QTest::newRow("English") << false << "ab" << 2;
-        QTest::newRow("Arabic") << true << "ab" << 2;
-        QTest::newRow("no match stays") << false << "qq" << 1;
-        QTest::newRow("quote") << false << "x'" << 1;
+        QTest::addColumn<QStringList>("shown");
+        const QStringList none;
+        const QStringList noMatch{QStringLiteral("No record matches the search.")};
+        QTest::newRow("English") << false << "ab" << 2 << none;
+        QTest::newRow("Arabic") << true << "ab" << 2 << none;
+        QTest::newRow("no match stays") << false << "qq" << 1 << noMatch;
+        QTest::newRow("quote") << false << "x'" << 1 << noMatch;
     }
     void vendorFind()
     {
@@ -207,7 +220,76 @@ private slots:
         });
         QTEST(int(stock::PickVendor(false)), "answer");
         QVERIFY(driver.finished());
-        QCOMPARE(prompts.texts(), QStringList());
+        QTEST(prompts.texts(), "shown");
+    }
+
+    // Find in the bank list goes to the first bank whose Arabic name begins with the text, in
+    // both languages; a text no bank begins with says so and leaves the list where it was.
+    void bankFind_data()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("shown");
+        const QStringList none;
+        QTest::newRow("English") << false << QStringLiteral("ب") << 3 << none;
+        QTest::newRow("Arabic") << true << QStringLiteral("أ") << 2 << none;
+        QTest::newRow("no match, English")
+            << false << "qq" << 1 << QStringList{QStringLiteral("No record matches the search.")};
+        QTest::newRow("no match, Arabic")
+            << true << "qq" << 1 << QStringList{QStringLiteral("لا يوجد سجل يطابق البحث.")};
+    }
+    void bankFind()
+    {
+        QFETCH(bool, arabic);
+        QFETCH(QString, typed);
+        NV_SHARED_PICKER_SERVER(m_servers, s);
+        addBanks(s);
+        const test::ScopedGlobal rtl(n47::IsRightToLeft, n47::SetRightToLeft, arabic);
+        test::PromptRecorder prompts;
+        DialogDriver<QDialog> driver;
+        driver.then([&](QDialog *d) {
+            QCOMPARE(d->objectName(), QStringLiteral("FormSelectBank"));
+            d->findChild<QAction *>(QStringLiteral("mID"))->trigger();
+            test::later(d, [d] { test::press(d, Qt::Key_F3); });
+        });
+        driver.then(answerFind(typed));
+        driver.then([&](QDialog *d) {
+            QCOMPARE(d->objectName(), QStringLiteral("FormSelectBank"));
+            test::press(d, Qt::Key_F12);
+        });
+        QTEST(int(stock::PickBank(false)), "answer");
+        QVERIFY(driver.finished());
+        QTEST(prompts.texts(), "shown");
+    }
+
+    // Sort lists the banks by number, or by the name of the language.
+    void bankSort_data()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::addColumn<QString>("by");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("number") << false << "mID" << QStringList{"B1", "B2", "B3"};
+        QTest::newRow("English name") << false << "mName" << QStringList{"B3", "B2", "B1"};
+        QTest::newRow("Arabic name") << true << "mName" << QStringList{"B2", "B3", "B1"};
+    }
+    void bankSort()
+    {
+        QFETCH(bool, arabic);
+        QFETCH(QString, by);
+        NV_SHARED_PICKER_SERVER(m_servers, s);
+        addBanks(s);
+        const test::ScopedGlobal rtl(n47::IsRightToLeft, n47::SetRightToLeft, arabic);
+        QStringList codes;
+        DialogDriver<QDialog> driver;
+        driver.then([&](QDialog *d) {
+            d->findChild<QAction *>(by)->trigger();
+            codes = test::shownColumn(d, QStringLiteral("Bank_Code"));
+            test::press(d, Qt::Key_Escape);
+        });
+        QCOMPARE(int(stock::PickBank(false)), 0);
+        QVERIFY(driver.finished());
+        QTEST(codes, "codes");
     }
 
     void storeEmptyAndHook()
@@ -540,7 +622,7 @@ private:
     // the accounting database's settings in the home.
     test::SharedPickerServers m_servers{{QStringLiteral("Vendors"), QStringLiteral("Stores"),
                                          QStringLiteral("Customers"), QStringLiteral("IGroups"),
-                                         QStringLiteral("Areas")}};
+                                         QStringLiteral("Areas"), QStringLiteral("Banks")}};
 };
 
 } // namespace listpickers_test

@@ -7,7 +7,8 @@
 //   vouchers (type/number): 0/40 (0105, C1, cash, credit 100, for sales invoice 20),
 //     5/40 (0105, V1, cash, credit 30), 6/40 (0105, V1, cash, debit 50, for purchase invoice
 //     11), 2/40 (0105, C1, credit 10), 1/40 (0106, C1, cash, debit 20), 0/41 (0106, C1,
-//     cheque, credit 70), 3/40 (0106, cash, credit 200, deleted), 4/40 (0107, cash, debit 40);
+//     cheque, credit 70), 3/40 (0106, cash, credit 200, deleted), 4/40 (0107, cash, debit 40),
+//     3/41 (0108, no payment mode, credit 500);
 //   sales invoices of customer 6 (net, paid): 50 (20240214, 100, 0), 51 (20240213, 200, 50),
 //     52 (20240101, 100, 120), 53 (20231017, 300), 54 (20231016, 400), 55 (20240316, 999),
 //     56 (20240301, 500, deleted), postponed 57 (type 11, 60, payment method 0); of customer 9
@@ -53,7 +54,8 @@ inline void seedCashBook(db::Connection &c)
                                 {1, 40, 20240106, 1, none, 20, 0, 0, none, none, 0},
                                 {0, 41, 20240106, 1, none, 0, 70, 1, none, none, 0},
                                 {3, 40, 20240106, none, none, 0, 200, 0, none, none, 1},
-                                {4, 40, 20240107, none, none, 40, 0, 0, none, none, 0}};
+                                {4, 40, 20240107, none, none, 40, 0, 0, none, none, 0},
+                                {3, 41, 20240108, none, none, 0, 500, none, none, none, 0}};
     for (const Voucher &v : vouchers)
         c.exec(voucher, {v.type, v.id, v.date, v.cust, v.vendor, v.debit, v.credit, v.payMode,
                          v.sourceType, v.sourceId, v.deleted});

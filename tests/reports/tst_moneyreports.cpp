@@ -119,14 +119,17 @@ void tst_moneyreports::cashBook_data()
     QTest::newRow("vendors too") << true << "20240105-20240107"
                                  << QStringList{"0/40", "5/40", "6/40", "1/40", "4/40"} << "130"
                                  << "110";
-    QTest::newRow("every date") << false << "" << QStringList{"0/40", "1/40", "4/40"} << "100"
-                                << "60";
+    QTest::newRow("every date") << false << ""
+                                << QStringList{"0/40", "1/40", "4/40", "3/41"} << "600" << "60";
+    QTest::newRow("deposit without a payment mode")
+        << false << "20240108-20240108" << QStringList{"3/41"} << "500"
+        << "0";
     QTest::newRow("one day") << true << "20240106-20240106" << QStringList{"1/40"} << "0"
                              << "20";
 }
 
 // Cash, live, no adjustments; vendor vouchers only while purchases move the cash box; never
-// the cheque 0/41 nor the deleted 3/40.
+// the cheque 0/41 nor the deleted 3/40; the deposit 3/41 stored without a payment mode is cash.
 void tst_moneyreports::cashBook()
 {
     QFETCH(bool, purchasesMoveCash);
@@ -154,7 +157,8 @@ void tst_moneyreports::cashBook()
     const QStringList totals = test::jobNamed(jobs.first(), QStringLiteral("Total"));
     if (credits != u"0")
         QVERIFY2(totals.contains(credits + QStringLiteral(".00")), qPrintable(totals.join(u',')));
-    QVERIFY2(totals.contains(debits + QStringLiteral(".00")), qPrintable(totals.join(u',')));
+    if (debits != u"0")
+        QVERIFY2(totals.contains(debits + QStringLiteral(".00")), qPrintable(totals.join(u',')));
 }
 
 void tst_moneyreports::financialTransactions_data()

@@ -108,6 +108,8 @@ private slots:
     void yearChecks();
     void choicesRequired_data();
     void choicesRequired();
+    void ledgerCheckOrder_data();
+    void ledgerCheckOrder();
     void pickedRange();
     void partyLists_data();
     void partyLists();
@@ -503,6 +505,42 @@ void tst_partyreports::choicesRequired()
     QCOMPARE(prompts.texts(), QStringList{message});
     QCOMPARE(m->focusEdit(), list.isEmpty() ? m->tables().codeEdit : list);
     QVERIFY(m->lastSql().isEmpty());
+    QVERIFY(sink.jobs(QStringLiteral("preview")).isEmpty());
+}
+
+void tst_partyreports::ledgerCheckOrder_data()
+{
+    QTest::addColumn<bool>("noMonth");
+    QTest::addColumn<QString>("year"); // empty: the default year
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("month first") << true << "1979" << "Incorrect month." << "Month_id";
+    QTest::newRow("year next") << false << "1979" << "incorrect year." << "Year_id";
+    QTest::newRow("ids last") << false << "" << "Incorrect vendor number." << "VendorCode";
+}
+
+// The ledger's checks run month, year, then the ticked id list, the first failing one alone
+// shown; here the id list is ticked and empty in every row.
+void tst_partyreports::ledgerCheckOrder()
+{
+    QFETCH(bool, noMonth);
+    QFETCH(QString, year);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    NV_PARTY_SERVER(server);
+    test::ReportSink sink;
+    test::PromptRecorder prompts;
+    reports::TRep424Model m;
+    m.applyDefaults();
+    if (noMonth)
+        m.setListIndex(QStringLiteral("Month_id"), -1);
+    if (!year.isEmpty())
+        m.setText(QStringLiteral("Year_id"), year);
+    m.setTicked(QStringLiteral("VendorCode"), true);
+    QVERIFY(!m.ok());
+    QCOMPARE(prompts.texts(), QStringList{message});
+    QCOMPARE(m.focusEdit(), focus);
+    QVERIFY(m.lastSql().isEmpty());
     QVERIFY(sink.jobs(QStringLiteral("preview")).isEmpty());
 }
 

@@ -12,12 +12,15 @@
 #include "tests/support/TestMain.h"
 
 #include <QCheckBox>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace rep406_test {
 
 using namespace norvane;
 using reports::TRep406Model;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -48,6 +51,8 @@ private slots:
     void spaceInUntickedEditDoesNothing();
     void currentStock_data();
     void currentStock();
+    void columnsAddUp_data();
+    void columnsAddUp();
     void unitOfTheItem();
     void criteriaConditions_data();
     void criteriaConditions();
@@ -181,8 +186,9 @@ void tst_rep406::currentStock_data()
     QTest::addColumn<QStringList>("totals"); // the grand total texts
 
     const QStringList none;
+    // In holds the transfer of 7 into the store besides the receipt of 24.
     QTest::newRow("totals") << false << none << false << "406-1_1" << QStringList{"A100", "B200"}
-                            << QStringList{"A100:4=24",     "A100:5=6",       "A100:6=7",
+                            << QStringList{"A100:4=31",     "A100:5=6",       "A100:6=7",
                                            "A100:8=30",     "A100:10=135.00", "B200:8=4",
                                            "B200:10=80.00", "A100:3=Piece",   "A100:2=Rice 1kg"}
                             << QStringList{"215.00"};
@@ -269,6 +275,90 @@ void tst_rep406::currentStock()
     if (ticked.contains(QStringLiteral("C5"))) {
         const QStringList groups = test::jobNamed(jobs.first(), QStringLiteral("GroupName"));
         QCOMPARE(groups, (QStringList{QStringLiteral("1 - Food"), QStringLiteral("2 - Tools")}));
+    }
+}
+
+void tst_rep406::columnsAddUp_data()
+{
+    QTest::addColumn<bool>("detailed");
+    QTest::addColumn<bool>("groups");
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QList<int>>("plus");  // the cells that add to the balance
+    QTest::addColumn<QList<int>>("minus"); // the cells taken from it
+    QTest::addColumn<int>("balance");
+    QTest::addColumn<QStringList>("a100"); // A100's cells from the first of plus on
+    QTest::newRow("totals") << false << false << "406-1_1" << QList<int>{4, 5} << QList<int>{6, 7}
+                            << 8 << QStringList{"31", "7", "9", "0", "29"};
+    QTest::newRow("totals by groups") << false << true << "406-2_1" << QList<int>{4, 5}
+                                      << QList<int>{6, 7} << 8
+                                      << QStringList{"31", "7", "9", "0", "29"};
+    QTest::newRow("detailed") << true << false << "406-3_1" << QList<int>{5, 6}
+                              << QList<int>{7, 8} << 9 << QStringList{"31", "7", "7", "2", "29"};
+    QTest::newRow("detailed by groups") << true << true << "406-4_1" << QList<int>{5, 6}
+                                        << QList<int>{7, 8} << 9
+                                        << QStringList{"31", "7", "7", "2", "29"};
+}
+
+// With a till sale of 2 and a till return of 1 of A100 besides the store's own documents, every
+// layout's movement columns add up to its balance on every row: what came in and was returned
+// less what went out (the till's sales among it) and was returned to vendors.
+void tst_rep406::columnsAddUp()
+{
+    QFETCH(bool, detailed);
+    QFETCH(bool, groups);
+    QFETCH(QString, layout);
+    QFETCH(QList<int>, plus);
+    QFETCH(QList<int>, minus);
+    QFETCH(int, balance);
+    QFETCH(QStringList, a100);
+    NV_REPORT_SERVER(server);
+    db::Connection &c = server.database->connection();
+    c.exec(QStringLiteral("INSERT INTO Trans_pos_a (Cashier_id, Store_id, Trans_type, Trans_id,"
+                          " Trans_date) VALUES (1, 1, 7, 90, 20240312), (1, 1, 8, 91, 20240313)"));
+    c.exec(QStringLiteral(
+        "INSERT INTO Trans_pos_b (Store_id, Trans_type, Trans_id, Cashier_id, Row_id, Item_id,"
+        " Trans_date, Unit_id, Unit_qty, Qty, Qty_in, Qty_out, Cost, Price) VALUES"
+        " (1, 7, 90, 1, 1, 'A100', 20240312, 1, 1, 2, 0, 2, 4.5, 6),"
+        " (1, 8, 91, 1, 1, 'A100', 20240313, 1, 1, 1, 1, 0, 4.5, 6)"));
+    c.exec(QStringLiteral("UPDATE Items_stock SET Qty_in = 38, Qty_out = 9 WHERE Store_id = 1"
+                          " AND Item_id = 'A100'"));
+    const auto restore = qScopeGuard([&c] {
+        c.exec(QStringLiteral("DELETE FROM Trans_pos_b WHERE Trans_id IN (90, 91)"));
+        c.exec(QStringLiteral("DELETE FROM Trans_pos_a WHERE Trans_id IN (90, 91)"));
+        c.exec(QStringLiteral("UPDATE Items_stock SET Qty_in = 37, Qty_out = 7 WHERE"
+                              " Store_id = 1 AND Item_id = 'A100'"));
+    });
+    test::ReportSink sink;
+    test::PromptRecorder prompts;
+    TRep406Model m;
+    forStore1(m);
+    m.setChecked(detailed ? QStringLiteral("R2") : QStringLiteral("R1"), true);
+    m.setChecked(QStringLiteral("C5"), groups);
+    QVERIFY2(m.ok(), qPrintable(prompts.texts().join(u'\n')));
+    QCOMPARE(m.lastChoice().templateId, layout);
+    const QList<QJsonObject> jobs = sink.jobs(QStringLiteral("preview"));
+    QCOMPARE(jobs.size(), 1);
+    const auto number = [](const QString &text) {
+        return QLocale::c().toDouble(QString(text).remove(u','));
+    };
+    const QList<QMap<QString, QString>> rows = test::jobRows(jobs.first());
+    QCOMPARE(rows.size(), 2);
+    for (const auto &row : rows) {
+        const auto cell = [&row](int n) { return row.value(u"Cell"_s + QString::number(n)); };
+        double sum = 0;
+        for (int n : plus)
+            sum += number(cell(n));
+        for (int n : minus)
+            sum -= number(cell(n));
+        QVERIFY2(qFuzzyCompare(1 + sum, 1 + number(cell(balance))),
+                 qPrintable(cell(1) + u": "_s + QString::number(sum) + u" / "_s
+                            + cell(balance)));
+        if (cell(1) == u"A100") {
+            QStringList shown;
+            for (int n = plus.first(); n <= balance; ++n)
+                shown << cell(n);
+            QCOMPARE(shown, a100);
+        }
     }
 }
 

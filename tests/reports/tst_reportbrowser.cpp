@@ -15,7 +15,10 @@
 #include "tests/support/ScopedGlobal.h"
 #include "tests/support/TestMain.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QtTest>
@@ -97,6 +100,8 @@ private slots:
     void keyWithoutOpener();
     void printedAtOnceEmptiesItsTab();
     void printCommandsRunByName();
+    void closeKeys_data();
+    void closeKeys();
     void screenshots();
 
 private:
@@ -319,6 +324,36 @@ void tst_reportbrowser::printCommandsRunByName()
     QCOMPARE(areas, 2);
     QVERIFY(prompts.texts().isEmpty());
     QCOMPARE(screensIn(browser), 0);
+}
+
+void tst_reportbrowser::closeKeys_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Enter on Close") << "btnOk" << int(Qt::Key_Return) << true;
+    QTest::newRow("keypad Enter on Close") << "btnOk" << int(Qt::Key_Enter) << true;
+    QTest::newRow("Esc on the tree") << "tv1" << int(Qt::Key_Escape) << true;
+    QTest::newRow("Enter on the tree") << "tv1" << int(Qt::Key_Return) << false;
+}
+
+// Enter on the Close button closes the browser, Esc closes it anywhere; Enter elsewhere does not.
+void tst_reportbrowser::closeKeys()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(bool, closes);
+    QPointer<TRepGenric> browser = new TRepGenric(reports::reportsBrowserData());
+    const auto gone = qScopeGuard([&browser] { delete browser.data(); });
+    browser->show();
+    QVERIFY(QTest::qWaitForWindowExposed(browser));
+    QWidget *target = browser->findChild<QWidget *>(focus);
+    QVERIFY(target);
+    QApplication::setActiveWindow(browser);
+    target->setFocus();
+    QTRY_VERIFY(target->hasFocus());
+    QTest::keyClick(target, Qt::Key(key));
+    QCOMPARE(browser && browser->isVisible(), !closes);
 }
 
 void tst_reportbrowser::screenshots()

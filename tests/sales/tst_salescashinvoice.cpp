@@ -341,6 +341,36 @@ private slots:
         QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
     }
 
+    // Find by date looks among the cash customer's invoices only: on a day with the credit
+    // invoice 11 before the cash invoice 12 it goes to 12; a day of credit invoices alone finds
+    // nothing and says so.
+    void findByDateKeepsToTheCashCustomer()
+    {
+        NV_SALES_PAYMENT_SERVER(server);
+        auto session = server.adminSession();
+        shared::SetupData().CashCustomer = 10;
+        server.db.connection().exec(QStringLiteral(
+            "INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date, Cust_id, Book_Id,"
+            " Items_cost, Disc_a, Disc_b, Extra_cost, TaxPercent, TaxAmount, Net_cost, Amount,"
+            " Voucher_Id, Serial_id, Deleted, Posted, Postponed, User_id) VALUES"
+            " (1, 7, 11, 20240116, 5, 0, 0, 0, 0, 0, 15, 0, 0, 0, 0, 0, 0, 0, 0, 2),"
+            " (1, 7, 12, 20240116, 10, 0, 0, 0, 0, 0, 15, 0, 0, 0, 0, 0, 0, 0, 0, 2)"));
+        test::PromptRecorder prompts;
+        SalesCashInvoiceModel cash(0);
+        stock::DocModel &doc = cash.doc;
+        QVERIFY(doc.open());
+        if (doc.db1.state() != DataSetState::Browse)
+            doc.db1.cancel();
+        prompts.requests.clear();
+        QVERIFY(doc.findByDate(20240116));
+        QCOMPARE(doc.currentTransId(), 12);
+        QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
+        QVERIFY(!doc.findByDate(20240115));
+        QCOMPARE(prompts.texts(),
+                 QStringList{QStringLiteral("The specified record number not found.")});
+        QCOMPARE(doc.currentTransId(), 12);
+    }
+
     // Delete on an unpaid invoice without lines removes it.
     void deleteEmptyInvoice()
     {

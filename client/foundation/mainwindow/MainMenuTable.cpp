@@ -106,6 +106,8 @@ const std::vector<MainMenuButton> &MainMenuButtons()
         cmd(7, "k52ColorButton1", u"Additional information", u"المعلومات الإضافية", "List02"),
         cmd(7, "CashBookCustody", u"Financial custody", u"عهدة مالية ", "CashBookCustody"),
         cmd(7, "BTNCustody_status", u"Custody status", u"حالة العهدة", "Custodystatuss"),
+        cmd(7, "btnCustodyLists", u"Custody edit", u"بيانات العهدة", "CustodyLists"),
+        cmd(7, "btnCustodyIn", u"Custody Receiving voucher", u"سند إدخال العهدة", "CustodyIn"),
         cmd(8, "btn_Units", u"Units", u"وحدات القياس", "ListUnits"),
         cmd(8, "btn_BankEdit", u"Banks", u"البنوك", "BankEdit"),
         cmd(8, "btn_Groups", u"Groups", u"مجموعات الأصناف", "GroupTree"),

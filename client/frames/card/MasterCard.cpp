@@ -183,7 +183,7 @@ void MasterCard::gotoClicked()
 {
     if (screen().find == FindStyle::NameOnly)
         askName();
-    else if (screen().find == FindStyle::NameAnyLang)
+    else if (screen().find == FindStyle::NameAnyLang || screen().find == FindStyle::Number)
         askNumber(screen().msg.gotoCaption, screen().msg.gotoPrompt, m_model.currentId(),
                   std::numeric_limits<int>::min());
 }

@@ -54,6 +54,7 @@ enum class FindStyle {
     NumberOrName, // menu "ID" / "Name": a whole number to locate, or a LIKE pattern
     NameOnly,     // one question; only the first "*" becomes "%" (exact match without one)
     NameAnyLang,  // one question; the Arabic column when the text holds Arabic letters
+    Number,       // Go to asks one whole number and locates that record exactly
 };
 
 // The toolbar's buttons. The order of a row's toolbar is the order on the screen; the form-key
@@ -88,7 +89,7 @@ struct FrameMessages {
     int findCodePrompt = 9; // also the number prompt of FindStyle::NumberOrName
     int findNamePrompt = 10;
     int noMatch = 1;     // a find without a match
-    int gotoCaption = 0; // the go-to question of FindStyle::NameAnyLang
+    int gotoCaption = 0; // the go-to question of FindStyle::NameAnyLang and Number
     int gotoPrompt = 0;
     bool confirmNamesKey = false; // the delete question names the key instead of the code
     int numberNotFound = 0;       // a go-to number whose record is not listed (0: noMatch)

@@ -262,7 +262,18 @@ bool DocModel::findById(int transId)
 
 bool DocModel::findByDate(int date)
 {
-    const QString criteria = sqlText(QStringLiteral("OfDate"), {{QStringLiteral("date"), date}});
+    // The search stays within the documents the list is read with: the list's values (a
+    // screen's own customer, say) fill the placeholders of the search that name them.
+    const QString name = QStringLiteral("OfDate");
+    const auto &own = clientui::ScreenTexts::of(m_type.textTable);
+    const QStringList named = clientui::ScreenTexts::placeholders(
+        (own.hasSql(name) ? own : clientui::ScreenTexts::of(QStringLiteral("DocScreen")))
+            .sqlTemplate(name));
+    clientui::SqlValues values{{QStringLiteral("date"), date}};
+    for (const auto &value : rules().headerTextValues(*this))
+        if (named.contains(value.first))
+            values.append(value);
+    const QString criteria = sqlText(name, values);
     const int transId =
         dataaccess::RemoteDLookup(m_type.headerTable, QStringLiteral("Trans_id"), criteria)
             .toInt();

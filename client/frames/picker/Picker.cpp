@@ -3,6 +3,7 @@
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/theme/FormRestyle.h"
 #include "client/foundation/ui/ScreenTexts.h"
+#include "library/components/core/BiDi.h"
 #include "library/components/core/Prompt.h"
 #include "library/components/grid/DbGrid.h"
 #include "library/components/grid/GridColumns.h"
@@ -172,6 +173,12 @@ QString Picker::Msg(int id) const
 void Picker::ShowLoadError(const QString &text) const
 {
     n47::PromptError(objectName() + QStringLiteral(": ") + text);
+}
+
+void Picker::ShowNoMatch() const
+{
+    n47::PromptError(n47::BiStr(QStringLiteral("لا يوجد سجل يطابق البحث."),
+                                QStringLiteral("No record matches the search.")));
 }
 
 void Picker::OkClick()

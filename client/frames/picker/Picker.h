@@ -101,6 +101,8 @@ public:
     QString Msg(int id) const;
     // The error box of a failed load: "<window name>: <text>".
     void ShowLoadError(const QString &text) const;
+    // The error box of a Find that matched nothing; the list stays where it was.
+    void ShowNoMatch() const;
 
     n47::Tk47Form *Fx;
     n47::Tk47SpeedButton *btnOk;

@@ -350,7 +350,9 @@ void TRepGenric::runNode(QTreeWidgetItem *node)
 
 void TRepGenric::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
+    // Esc anywhere closes; Enter closes on the Close button, whose hot key it is.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (event->key() == Qt::Key_Escape || (enter && m_close->hasFocus())) {
         close();
         return;
     }

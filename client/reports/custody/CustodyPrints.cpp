@@ -30,17 +30,13 @@ void PrintAssetCard(qint32 assetId)
     if (!r.allowed())
         return;
     const clientui::SqlValues values{{QStringLiteral("Asset_id"), assetId}};
-    data::DataSet &asset = r.dataSet(QStringLiteral("db1"));
     data::DataSet &schedule = r.dataSet(QStringLiteral("db3"));
-    // Each installment's book value after it: the asset's start value less the total so far.
+    // Each installment's book value after it, as the schedule holds it: a partial removal
+    // lowers the values after it, so the start value less the total would not do.
     schedule.addField(data::FieldType::Currency, QStringLiteral("CurValue"), 0,
                       data::FieldKind::Calculated);
-    schedule.onCalcFields = [&asset](data::DataSet &row) {
-        const Currency start = asset.isActive() && !asset.isEmpty()
-                                   ? asset.fieldByName(u"Value_start")->asCurrency()
-                                   : Currency();
-        row.fieldByName(u"CurValue")
-            ->setAsCurrency(start - row.fieldByName(u"Total")->asCurrency());
+    schedule.onCalcFields = [](data::DataSet &row) {
+        row.fieldByName(u"CurValue")->setAsCurrency(row.fieldByName(u"Cur_Val")->asCurrency());
     };
     r.open(QStringLiteral("db1"), r.texts().sql(QStringLiteral("Asset"), values),
            QStringLiteral("C_Rep_400_1"));

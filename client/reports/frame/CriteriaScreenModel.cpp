@@ -436,6 +436,7 @@ bool CriteriaScreenModel::ok()
 {
     m_focus.clear();
     try {
+        checkFirst();
         for (const Criterion &c : m_criteria)
             // Dates and numbers are read by the report itself, in its own order of checks.
             if (c.kind != CriterionKind::Date && c.kind != CriterionKind::Number

@@ -173,6 +173,9 @@ protected:
     void addDropList(DropList list) { m_lists.append(std::move(list)); }
     // Shows the message, focuses the edit and ends the action silently.
     [[noreturn]] void refuse(int message, const QString &edit);
+    // Checks of a report that come before the empty-criterion check of ok(); a refusal ends the
+    // action through refuse().
+    virtual void checkFirst() {}
     // Builds and outputs the report; refusals end it through refuse() or the criteria builders.
     virtual void run() = 0;
     // The provider name of a data set of this unit ("Rep406_ItemsStockdbx").

@@ -168,14 +168,20 @@ QString TPartyLedgerModel::dateName() const
            + criterion(QStringLiteral("Year_id")).text;
 }
 
-void TPartyLedgerModel::run()
+// The month and the year come before the id list.
+void TPartyLedgerModel::checkFirst()
 {
     const DropList &month = dropList(QStringLiteral("Month_id"));
     if (month.value().isEmpty())
         refuse(LedgerMsg::BadMonth, month.name);
-    const QString year = criterion(QStringLiteral("Year_id")).text.trimmed();
-    if (!yearAccepted(year))
+    if (!yearAccepted(criterion(QStringLiteral("Year_id")).text.trimmed()))
         refuse(LedgerMsg::BadYear, QStringLiteral("Year_id"));
+}
+
+void TPartyLedgerModel::run()
+{
+    const DropList &month = dropList(QStringLiteral("Month_id"));
+    const QString year = criterion(QStringLiteral("Year_id")).text.trimmed();
     if (dropList(QStringLiteral("Status")).index < 0)
         refuse(LedgerMsg::NoStatus, QStringLiteral("Status"));
 

@@ -78,6 +78,7 @@ public:
 
 protected:
     explicit TPartyLedgerModel(PartyTables tables);
+    void checkFirst() override;
     void run() override;
 };
 

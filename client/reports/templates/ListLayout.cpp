@@ -94,10 +94,17 @@ void alignCell(ReportObject &o, const ListColumn &c, bool arabic)
     }
 }
 
-// The totals row of a group footer or the report summary.
+// The totals row of a group footer or the report summary. The label spans the columns before
+// the first sum.
 void addTotals(Band &band, const ListManifest &m, const Row &row, bool arabic, const BiText &label,
                const QString &prefix)
 {
+    double labelMm = 0;
+    for (const ListColumn &c : m.columns) {
+        if (c.sum)
+            break;
+        labelMm += c.widthMm;
+    }
     double x = 0;
     bool labelled = false;
     for (int i = 0; i < m.columns.size(); ++i) {
@@ -114,8 +121,8 @@ void addTotals(Band &band, const ListManifest &m, const Row &row, bool arabic, c
             alignCell(o, c, arabic);
             o.bold = true;
         } else if (!labelled && i == 0) {
-            addText(band, prefix + QStringLiteral("Label"), row.leftOf(x, c.widthMm * 2), 1,
-                    c.widthMm * 2, RowMm, label.in(arabic), arabic)
+            addText(band, prefix + QStringLiteral("Label"), row.leftOf(x, labelMm), 1, labelMm,
+                    RowMm, label.in(arabic), arabic)
                 .bold = true;
             labelled = true;
         }
@@ -552,7 +559,7 @@ Template buildDocumentTemplate(const ListManifest &m, bool arabic)
     Sheet sheet(m.landscape, arabic);
     addTitle(sheet, m);
     // The header's pairs in two columns, the first at the reading edge.
-    constexpr double LabelMm = 32;
+    constexpr double LabelMm = 34;
     const double columnMm = sheet.width / 2;
     const int rows = int(m.fields.size() + 1) / 2;
     Band &header = addBand(sheet.page->bands, BandKind::MasterData, QStringLiteral("MasterData1"),

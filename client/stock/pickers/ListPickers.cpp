@@ -271,15 +271,17 @@ protected:
         const qsizetype star = text.indexOf(u'*');
         if (star >= 0)
             text[star] = u'%';
+        bool found = false;
         try {
             const QString key = dataaccess::RemoteDLookup(
                 m_row.findTable, m_row.keyField,
                 texts().sql(QStringLiteral("Find"), {{"pattern", text}}));
-            if (key != QLatin1String("0"))
-                List().locate(m_row.keyField, key);
+            found = key != QLatin1String("0") && List().locate(m_row.keyField, key);
         } catch (const std::exception &) {
             // A find that fails leaves the list where it was, as one that matches nothing.
         }
+        if (!found)
+            ShowNoMatch();
     }
 
     void Sort(bool byName) override
