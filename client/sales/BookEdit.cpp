@@ -22,8 +22,6 @@ stock::DocView bookingView()
     v.postedLocksLines = true;
     v.postedDisablesLineToolbar = true;
     v.clearZeroStoreOnActivation = true;
-    v.totalCaptionE = QStringLiteral("Gross");
-    v.totalCaptionA = QStringLiteral("الإجمالي");
     return v;
 }
 
@@ -63,8 +61,11 @@ void TBookEdit::buildHeaderBoxes()
     xCust_Code = customer->xCust_Code;
     xCustName = customer->xCustName;
 
+    // The booking's own amounts, its gross first, in place of the frame's totals row.
+    hideTotalsRow();
     auto *grid = static_cast<QGridLayout *>(PA->layout());
     data::DataSource *ds1 = &model().ds1;
+    xItems_cost = stock::fieldBox(PA, "xItems_cost", ds1, "Items_cost", 0, true);
     xDisc_a = stock::fieldBox(PA, "xDisc_a", ds1, "Disc_a");
     xDisc_b = stock::fieldBox(PA, "xDisc_b", ds1, "Disc_b");
     xExtra_cost = stock::fieldBox(PA, "xExtra_cost", ds1, "Extra_cost");
@@ -72,6 +73,7 @@ void TBookEdit::buildHeaderBoxes()
     xSerial_id = stock::fieldBox(PA, "xSerial_id", ds1, "Serial_id", 0, true);
     auto *amounts = new QGridLayout;
     int column = 0;
+    stock::addCaptioned(amounts, column, PA, "Gross", "الإجمالي", xItems_cost);
     stock::addCaptioned(amounts, column, PA, "Disc.A", "الخصم.م", xDisc_a);
     stock::addCaptioned(amounts, column, PA, "Disc.%", "الخصم %", xDisc_b);
     stock::addCaptioned(amounts, column, PA, "Extra cost", "تكلفة إضافية", xExtra_cost);

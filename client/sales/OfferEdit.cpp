@@ -34,8 +34,6 @@ stock::DocView offerView()
     v.postedDisablesLineToolbar = true;
     v.clearZeroStoreOnActivation = true;
     v.headerDates = {QStringLiteral("Valid_end")};
-    v.totalCaptionE = QStringLiteral("Gross");
-    v.totalCaptionA = QStringLiteral("الإجمالي");
     return v;
 }
 
@@ -66,6 +64,8 @@ void TOfferEdit::buildHeaderBoxes()
                         {3, "Customer name", "اسم العميل"}});
     xCust_Code = customer->xCust_Code;
     xCustName = customer->xCustName;
+    // The offer's own amounts, its gross first, in place of the frame's totals row.
+    hideTotalsRow();
     auto *grid = static_cast<QGridLayout *>(PA->layout());
     data::DataSource *ds1 = &model().ds1;
     xValid_end = stock::fieldBox(PA, "xValid_end", ds1, "Valid_end");
@@ -92,6 +92,7 @@ void TOfferEdit::buildHeaderBoxes()
     validity->addWidget(btnPickValidEnd);
     grid->addLayout(validity, 1, 4);
 
+    xItems_cost = stock::fieldBox(PA, "xItems_cost", ds1, "Items_cost", 0, true);
     xDisc_a = stock::fieldBox(PA, "xDisc_a", ds1, "Disc_a");
     xDisc_b = stock::fieldBox(PA, "xDisc_b", ds1, "Disc_b");
     xExtra_cost = stock::fieldBox(PA, "xExtra_cost", ds1, "Extra_cost");
@@ -99,11 +100,12 @@ void TOfferEdit::buildHeaderBoxes()
     xNet_cost = stock::fieldBox(PA, "xNet_cost", ds1, "Net_cost", 0, true);
     auto *amounts = new QGridLayout;
     int column = 0;
+    stock::addCaptioned(amounts, column, PA, "Gross", "الإجمالي", xItems_cost);
     stock::addCaptioned(amounts, column, PA, "Disc.A", "الخصم.م", xDisc_a);
     stock::addCaptioned(amounts, column, PA, "Disc.%", "الخصم %", xDisc_b);
     stock::addCaptioned(amounts, column, PA, "Extra cost", "تكلفة إضافية", xExtra_cost);
-    stock::addCaptioned(amounts, column, PA, "VAT", "الضريبة", xTaxAmount);
     stock::addCaptioned(amounts, column, PA, "Net cost", "الصافي", xNet_cost);
+    stock::addCaptioned(amounts, column, PA, "VAT", "الضريبة", xTaxAmount);
     stock::addCaptioned(amounts, column, PA, "Invoice no.", "رقم الفاتورة", xInvoice_id);
     amounts->setColumnStretch(column, 1);
     grid->addLayout(amounts, 5, 0, 1, 6);

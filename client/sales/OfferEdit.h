@@ -27,6 +27,7 @@ public:
     n47::TsDBSpeedButtonMod *btnPickValidEnd = nullptr;
     n47::Tk47dbEdit *xDisc_a = nullptr;
     n47::Tk47dbEdit *xDisc_b = nullptr;
+    n47::Tk47dbEdit *xItems_cost = nullptr;
     n47::Tk47dbEdit *xExtra_cost = nullptr;
     n47::Tk47dbEdit *xNet_cost = nullptr;
     n47::Tk47dbEdit *xTaxAmount = nullptr;

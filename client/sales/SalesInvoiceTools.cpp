@@ -11,7 +11,6 @@
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "platform/data/DataSource.h"
 
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>

@@ -5,6 +5,7 @@
 #include "client/foundation/dialogs/Pickers.h"
 #include "client/foundation/management/AskForRange.h"
 #include "client/foundation/ui/ScreenOpener.h"
+#include "client/frames/document/HeaderBoxes.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/dates/IntDates.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -32,6 +33,9 @@ TSalesReject::TSalesReject(stock::RuledDocModel<SalesRejectRules> *doc)
       m_rules(doc->rules)
 {
     setObjectName(QStringLiteral("SalesReject"));
+    // The return's VAT, which its net includes.
+    xTaxAmount = stock::fieldBox(PA, "xTaxAmount", &model().ds1, "TaxAmount", 0, true);
+    insertAmountBox(xTaxAmount, "VAT", "الضريبة", xNet_cost);
     buildButtons();
     buildFindMenu();
     applyZakateRestriction();

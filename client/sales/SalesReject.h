@@ -24,6 +24,7 @@ public:
 
     SalesRejectRules &rules() { return m_rules; }
 
+    n47::Tk47dbEdit *xTaxAmount = nullptr;
     n47::TsDBSpeedButtonMod *btnFill = nullptr;
     n47::TsDBSpeedButtonMod *btnDesign = nullptr;
     n47::TsDBSpeedButtonMod *btnfixRejected = nullptr;

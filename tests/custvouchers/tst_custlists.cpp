@@ -9,6 +9,7 @@
 #include "client/stock/pickers/ListPickers.h"
 #include "client/stock/pickers/VendorDateFilter.h"
 #include "library/components/widgets/Tk47Buttons.h"
+#include "library/generations/data/grid/N52Grids.h"
 #include "library/components/widgets/Tk47Edits.h"
 #include "tests/custvouchers/CustVoucherFixture.h"
 #include "tests/dialogs/DialogDriver.h"
@@ -117,6 +118,16 @@ private slots:
         QCOMPARE(sales::SelectCustInvoice(QStringLiteral("Cust_id=5")), 5);
         QVERIFY(driver.finished());
         QCOMPARE(whileOpen, 0);
+
+        // Enter in the list is OK, as F12 is.
+        DialogDriver<sales::TFormCustInvoice> enter;
+        enter.then([](sales::TFormCustInvoice *d) {
+            d->InvNo->setText(QStringLiteral("3"));
+            d->Grid->setFocus();
+            QTest::keyClick(d->Grid, Qt::Key_Return);
+        });
+        QCOMPARE(sales::SelectCustInvoice(QString()), 3);
+        QVERIFY(enter.finished());
     }
 
     void unpaidFilter_data()

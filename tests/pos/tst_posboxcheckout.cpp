@@ -5,6 +5,7 @@
 // keys and right.
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/printing/PrintHooks.h"
+#include "client/foundation/ui/ClientUtilities.h"
 #include "client/pos/PosBoxCheckOut.h"
 #include "library/components/widgets/Tk47Buttons.h"
 #include "library/components/widgets/Tk47Labels.h"
@@ -17,6 +18,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QtTest>
 
@@ -197,6 +200,42 @@ private slots:
         screen->btnPrint->click();
         QCOMPARE(printed,
                  (QStringList{QStringLiteral("14-03-2024"), QStringLiteral("14-03-2024")}));
+        QCOMPARE(prompts.boxTexts(), QStringList());
+    }
+
+    // In the main window's area the keys follow one another: after F7 reads the lists again
+    // the focus stays in the window, so F11 then checks out.
+    void keysAfterGetData()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        seedShift(server);
+        auto session = server.adminSession();
+        fillBoxes();
+        test::PromptRecorder prompts;
+        QMdiArea area;
+        area.resize(1366, 700);
+        clientui::SetMainMdiArea(&area);
+        const auto noArea = qScopeGuard([] { clientui::SetMainMdiArea(nullptr); });
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QApplication::setActiveWindow(&area);
+        QPointer<TPOSBOXCheckOUT> screen = new TPOSBOXCheckOUT();
+        const auto closeIt = qScopeGuard([screen] { delete screen.data(); });
+        screen->show();
+        QTest::qWait(20);
+        screen->DateRange_a->setFocus();
+        QTRY_VERIFY(screen->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
+        // The shortcut shows the button pressed, then clicks it; what the click queued runs.
+        QVERIFY(screen->btnGetdata->isDown());
+        QTRY_VERIFY(!screen->btnGetdata->isDown());
+        QTest::qWait(0);
+        QVERIFY2(screen->isAncestorOf(QApplication::focusWidget()),
+                 QApplication::focusWidget()
+                     ? QApplication::focusWidget()->metaObject()->className()
+                     : "no focus");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
+        QTRY_COMPARE(test::stationBox(server, 1), QStringLiteral("300 300 0"));
         QCOMPARE(prompts.boxTexts(), QStringList());
     }
 

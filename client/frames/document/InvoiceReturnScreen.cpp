@@ -16,6 +16,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace norvane::stock {
 
 using data::DataSetState;
@@ -43,6 +45,15 @@ InvoiceReturnScreen::InvoiceReturnScreen(std::unique_ptr<DocModel> model, Invoic
     buildGridKeys();
     connect(&this->model(), &DocModel::headerShown, this, &InvoiceReturnScreen::showHeaderBoxes);
     connect(&this->model(), &DocModel::totalsChanged, this, &InvoiceReturnScreen::showHeaderBoxes);
+}
+
+void InvoiceReturnScreen::insertAmountBox(QWidget *box, const char *english, const char *arabic,
+                                          QWidget *before)
+{
+    // Each amount is its caption, then its box.
+    const int at = std::max(0, m_amounts->indexOf(before) - 1);
+    m_amounts->insertWidget(at, box);
+    m_amounts->insertWidget(at, caption(PA, english, arabic));
 }
 
 void InvoiceReturnScreen::buildHeaderBoxes(const ReturnParty &party)
@@ -87,7 +98,7 @@ void InvoiceReturnScreen::buildHeaderBoxes(const ReturnParty &party)
     xExtra_cost = fieldBox(PA, "xExtra_cost", ds1, "Extra_cost");
     xExtra_cost->setMaxLength(14);
     xNet_cost = fieldBox(PA, "xNet_cost", ds1, "Net_cost", 0, true);
-    auto *amounts = new QHBoxLayout;
+    auto *amounts = m_amounts = new QHBoxLayout;
     for (auto [english, arabic, box] : {std::tuple{"Gross", "الإجمالي", xItems_cost},
                                         std::tuple{"Extra cost", "تكلفة إضافية", xExtra_cost},
                                         std::tuple{"Net cost", "الصافي", xNet_cost}}) {

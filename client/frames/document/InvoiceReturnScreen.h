@@ -9,6 +9,8 @@
 
 class QLineEdit;
 
+class QHBoxLayout;
+
 namespace norvane::stock {
 
 // The party boxes' object names and caption.
@@ -40,6 +42,8 @@ public:
 protected:
     InvoiceReturnScreen(std::unique_ptr<DocModel> model, InvoiceBinding &binding,
                         const ReturnParty &party);
+    // A return's own amount among the frame's, captioned, placed before the box `before`.
+    void insertAmountBox(QWidget *box, const char *english, const char *arabic, QWidget *before);
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -48,6 +52,7 @@ private:
     void buildGridKeys();
 
     InvoiceBinding &m_binding;
+    QHBoxLayout *m_amounts = nullptr;
 };
 
 } // namespace norvane::stock

@@ -12,6 +12,9 @@
 #include <QStylePainter>
 #include <QTimer>
 
+#include <memory>
+#include <utility>
+
 namespace n47 {
 
 BiButton::BiButton(const Traits &traits, QWidget *parent)
@@ -21,10 +24,14 @@ BiButton::BiButton(const Traits &traits, QWidget *parent)
     setFocusPolicy(traits.focusable ? Qt::StrongFocus : Qt::NoFocus);
     setAutoDefault(false);
     setCursor(Qt::PointingHandCursor);
+    // The control the click took the focus from, to give it back when nothing else took it.
+    auto gaveFocus = std::make_shared<QPointer<QWidget>>();
     // Connected before any screen's handler, so it runs first.
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (m_traits.takeFocusFirst)
+    connect(this, &QAbstractButton::clicked, this, [this, gaveFocus] {
+        if (m_traits.takeFocusFirst) {
+            *gaveFocus = QApplication::focusWidget();
             TakeFocusFromFocused(this);
+        }
         if (m_modalResult != 0) {
             if (auto *dlg = qobject_cast<QDialog *>(window()); dlg && dlg->isModal())
                 dlg->done(m_modalResult);
@@ -35,13 +42,20 @@ BiButton::BiButton(const Traits &traits, QWidget *parent)
     // After the screen's handlers: the N52 buttons hand the focus on.
     connect(
         this, &QAbstractButton::clicked, this,
-        [this] {
+        [this, gaveFocus] {
             if (m_traits.takeFocusAfterClick)
                 TakeFocusFromFocused(this);
             if (!m_traits.popupInsteadOfClick && m_popup)
                 showPopup();
             if (m_focusControl && m_focusControl->isEnabled() && m_focusControl->isVisible())
                 m_focusControl->setFocus(Qt::OtherFocusReason);
+            // The control wrote what it held; with the focus nowhere it takes it back, so
+            // that the window's keys keep working (a screen in the main window's area answers
+            // its keys only while the focus is inside it).
+            const QPointer<QWidget> had = std::exchange(*gaveFocus, nullptr);
+            if (had && !QApplication::focusWidget() && had->isVisible() && had->isEnabled()
+                && had->focusPolicy() != Qt::NoFocus)
+                had->setFocus(Qt::OtherFocusReason);
         },
         Qt::QueuedConnection);
     hookForm();
