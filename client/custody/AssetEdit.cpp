@@ -11,9 +11,11 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "client/foundation/printing/PrintHooks.h"
+#include "client/foundation/ui/ScreenOpener.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/card/CardBoxes.h"
 #include "client/frames/card/CardOpener.h"
+#include "client/frames/card/MasterCard.h"
 #include "client/frames/card/MasterCardModel.h"
 #include "client/frames/card/MasterRules.h"
 #include "library/components/core/BiDi.h"
@@ -441,6 +443,13 @@ bool selectAsset(MasterCardModel &card, int assetId)
     return true;
 }
 
+void refreshOpenAssetCard()
+{
+    auto *card = qobject_cast<MasterCard *>(clientui::FindOpenForm(TAssetEdit().formName));
+    if (card && card->model().dataSet().state() == DataSetState::Browse)
+        card->model().refresh();
+}
+
 const MasterScreen &TAssetEdit()
 {
     static const MasterScreen s = [] {
@@ -458,6 +467,7 @@ const MasterScreen &TAssetEdit()
         c.openRight = OpenRight::Open;
         c.startsNew = false;
         c.afterCancel = AfterCancel::Stay;
+        c.refreshKeepsRecord = true;
         c.find = FindStyle::NameAnyLang;
         c.toolbar = {B::Save, B::Cancel, B::Add,  B::Del,     B::Print, B::Goto, B::Find,
                      B::First, B::Prior, B::Next, B::Last, B::Refresh, B::Close};

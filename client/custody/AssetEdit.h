@@ -55,6 +55,10 @@ bool scrapOutAsset(frames::card::MasterCardModel &card);
 // missing.
 bool selectAsset(frames::card::MasterCardModel &card, int assetId);
 
+// The open asset card, not being edited, reads its asset again (a move of the asset saved in
+// another window changed its quantity, values or state); nothing when none is open.
+void refreshOpenAssetCard();
+
 // The screens the card's operations open for the current asset, by their commands
 // ("LocChange", "Assetcheckin", "Assetcheckout", "AssetRemove", "Assetsell"): each screen
 // installs its own; until then the operation shows "This function is not available yet.". An

@@ -71,8 +71,10 @@ bool showSaved(MasterCardModel &m, const QString &error, const QVariant &key)
 {
     m.refresh();
     m.locateKey(key);
-    if (error.isEmpty())
+    if (error.isEmpty()) {
+        refreshOpenAssetCard();
         return true;
+    }
     n47::ShowError(error);
     return false;
 }

@@ -3,6 +3,7 @@
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/ui/ScreenTexts.h"
+#include "client/foundation/ui/WindowFit.h"
 #include "client/frames/card/CardLabels.h"
 #include "client/frames/card/MasterCard.h"
 #include "client/customers/CustEdit.h"
@@ -12,6 +13,7 @@
 #include "library/components/widgets/Tk47Form.h"
 
 #include <QBoxLayout>
+#include <QScrollArea>
 
 namespace norvane::customers {
 
@@ -24,7 +26,8 @@ TCustNew::TCustNew(Currency custId, QWidget *parent) : QDialog(parent)
     // The card is made as a window (its form component needs one) and then put into the dialog.
     Card = new frames::card::MasterCard(custNewScreen(), custNumber(custId));
     Card->setParent(this, Qt::Widget);
-    layout->addWidget(Card, 1);
+    // Taller than a small screen: the card scrolls inside the dialog.
+    layout->addWidget(clientui::ScrollingContent(Card), 1);
     // A card that could not load closes the dialog as a cancel.
     connect(Card, &QObject::destroyed, this, &TCustNew::CancelClick);
 
@@ -48,6 +51,7 @@ TCustNew::TCustNew(Currency custId, QWidget *parent) : QDialog(parent)
     Fx = new n47::Tk47Form(this);
     clientui::ScreenTexts::of(QStringLiteral("Cust_New")).loadInto(*Fx);
     Fx->SetOptions(n47::FoSavePosition);
+    clientui::FitOnScreen(this);
     Fx->Loaded();
 }
 

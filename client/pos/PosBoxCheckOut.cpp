@@ -73,7 +73,8 @@ TPOSBOXCheckOUT::TPOSBOXCheckOUT(QWidget *parent) : QWidget(parent)
     band->setMinimumHeight(32);
     layout->addWidget(band);
     layout->addWidget(buildDates());
-    auto *lists = new QHBoxLayout;
+    // One list above the other: beside each other they cut their last columns at 1366 px.
+    auto *lists = new QVBoxLayout;
     lists->addWidget(buildList(G1, "G1", QStringLiteral("box.cash"), m_model.cashList(), true));
     lists->addWidget(
         buildList(G2, "G2", QStringLiteral("box.credit"), m_model.creditList(), false));

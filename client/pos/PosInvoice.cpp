@@ -156,19 +156,30 @@ void TPosInvoice::buildFinanceBox()
 void TPosInvoice::buildPaymentButtons()
 {
     data::DataSource *ds1 = &model().ds1;
+    PayBar = new n47::Tk47Panel(this);
+    PayBar->setObjectName(QStringLiteral("PayBar"));
+    PayBar->setCaptionA(QString());
+    PayBar->setCaptionE(QString());
+    auto *payRow = new QHBoxLayout(PayBar);
+    payRow->setContentsMargins(2, 2, 2, 2);
+    payRow->addStretch();
+    auto *screenRows = static_cast<QBoxLayout *>(layout());
+    screenRows->insertWidget(screenRows->indexOf(Toolbar2) + 1, PayBar);
+    // Enabled with the line buttons (not on a deleted or converted ticket).
+    Toolbar2->installEventFilter(this);
     btnFullCashPayment =
-        toolButton(Toolbar2, "btnFullCashPayment", QStringLiteral("Full Cash Payment [F11]"),
+        toolButton(PayBar, "btnFullCashPayment", QStringLiteral("Full Cash Payment [F11]"),
                    QStringLiteral("سداد نقدي كامل [F11]"), QKeySequence(Qt::Key_F11), ds1,
                    n47::atUserOnClick, n47::txBrowsingNotEmpty);
     btnFullCashPayment->SetOnClick([this] { payInFull(false); });
     btnCardFullPay =
-        toolButton(Toolbar2, "btnCardFullPay", QStringLiteral("Full Card Payment [F9]"),
+        toolButton(PayBar, "btnCardFullPay", QStringLiteral("Full Card Payment [F9]"),
                    QStringLiteral("سداد كامل بالبطاقة [F9]"), QKeySequence(Qt::Key_F9), ds1,
                    n47::atUserOnClick, n47::txBrowsingNotEmpty);
     btnCardFullPay->SetOnClick([this] { payInFull(true); });
     for (QWidget *w :
          {static_cast<QWidget *>(btnFullCashPayment), static_cast<QWidget *>(btnCardFullPay)})
-        placeBeforeStretch(Toolbar2, w);
+        placeBeforeStretch(PayBar, w);
     // The printing choices are the model's when a receipt is due.
     auto choices = [this] {
         m_rules.printInvoice = CPrintinvoice->Checked();
@@ -210,15 +221,23 @@ void TPosInvoice::buildPaymentButtons()
           static_cast<QWidget *>(xAmountRejected)})
         amount->installEventFilter(this);
     // Item Reject [Ctrl+R]: a new return of the ticket shown, once something was paid on it.
-    btnReject = toolButton(Toolbar2, "btnReject", QStringLiteral("Item Reject"),
+    btnReject = toolButton(PayBar, "btnReject", QStringLiteral("Item Reject"),
                                  QStringLiteral("مرتجع"), QKeySequence(Qt::CTRL | Qt::Key_R), ds1,
                                  n47::atUserOnClick, n47::txBrowsingNotEmpty);
     btnReject->SetOnClick([this] {
         const data::DataSet &h = model().db1;
-        OpenPOSReturn(0, model().currentTransId(), h.fieldByName(u"Store_id")->asInteger(),
-                      short(h.fieldByName(u"Cashier_id")->asInteger()));
+        TPOSReject *ret =
+            OpenPOSReturn(0, model().currentTransId(), h.fieldByName(u"Store_id")->asInteger(),
+                          short(h.fieldByName(u"Cashier_id")->asInteger()));
+        // Each save of the return changes the ticket's stored cash and returned amounts: the
+        // ticket shows them as they are stored.
+        if (ret)
+            connect(&ret->model(), &stock::DocModel::documentSaved, this, [this] {
+                if (model().db1.state() == data::DataSetState::Browse)
+                    n47::ShowingErrors([this] { m_rules.refreshList(); });
+            });
     });
-    placeBeforeStretch(Toolbar2, btnReject);
+    placeBeforeStretch(PayBar, btnReject);
     connect(&m_rules, &PosTicketRules::tillStateChanged, btnReject,
             [this] { btnReject->setVisible(m_rules.returnShown()); });
 }
@@ -233,6 +252,8 @@ void TPosInvoice::payInFull(bool card)
 
 bool TPosInvoice::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == Toolbar2 && event->type() == QEvent::EnabledChange && PayBar)
+        PayBar->setEnabled(Toolbar2->isEnabled());
     // The amount boxes take digits, the point and backspace, and only while something is due.
     if (event->type() == QEvent::KeyPress
         && (watched == xAmount_Cash || watched == xAmount_Credit || watched == xAmountRejected)) {

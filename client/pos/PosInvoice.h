@@ -23,6 +23,9 @@ public:
     PosTicketRules &rules() { return m_rules; }
 
     n47::Tk47Panel *xGroupBox4 = nullptr;
+    // Under the line buttons: the payment buttons and Item Reject, a row of their own so that
+    // no caption is squeezed when Item Reject shows.
+    n47::Tk47Panel *PayBar = nullptr;
     n47::Tk47dbEdit *xItems_cost = nullptr, *xDisc_a = nullptr, *xDisc_b = nullptr,
                     *xExtra_cost = nullptr, *xTaxAmount = nullptr, *xGross2 = nullptr,
                     *xNet_cost = nullptr, *xAmount_Cash = nullptr, *xAmount_Credit = nullptr,

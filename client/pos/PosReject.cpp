@@ -14,6 +14,7 @@
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 
 #include <QMenu>
+#include <QPointer>
 
 namespace norvane::pos {
 
@@ -125,8 +126,9 @@ void TPOSReject::find(QAction *action)
     });
 }
 
-void OpenPOSReturn(int pTrans_id, int Serial_Id, int StoreID, short CashierId)
+TPOSReject *OpenPOSReturn(int pTrans_id, int Serial_Id, int StoreID, short CashierId)
 {
+    QPointer<TPOSReject> opened;
     n47::ShowingErrors([&] {
         // Without this right a cashier could pay refunds out of the sales screens.
         if (!clientui::RequireOpenRight(PosRejectRules::ScreenKey))
@@ -134,7 +136,9 @@ void OpenPOSReturn(int pTrans_id, int Serial_Id, int StoreID, short CashierId)
         TPOSReject *form = TPOSReject::CreateForm(pTrans_id, Serial_Id, StoreID, CashierId);
         clientui::OpenScreen(QString(), PosRejectRules::ScreenKey, clientui::OpenRight::None,
                              [form] { return form; });
+        opened = form;
     });
+    return opened;
 }
 
 void registerPosReject()

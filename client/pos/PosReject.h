@@ -34,8 +34,8 @@ private:
 };
 
 // A new return of that sale, after the Open right of "Sales_POS_Reject" (refused: its box and
-// no screen).
-void OpenPOSReturn(int pTrans_id, int Serial_Id, int StoreID, short CashierId);
+// no screen, null).
+TPOSReject *OpenPOSReturn(int pTrans_id, int Serial_Id, int StoreID, short CashierId);
 
 // The command "POSReject" and the screen key "Sales_POS_Reject".
 void registerPosReject();

@@ -74,7 +74,10 @@ QString MessageDialog::shownText(const QString &text, bool rightToLeft)
 }
 
 MessageDialog::MessageDialog(const PromptRequest &request, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    // A title with its close button only: without a button of its own named, X11 window
+    // managers are told every function is allowed and add minimise and maximise.
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint),
       m_request(request)
 {
     setObjectName(QStringLiteral("N47FormMsg"));

@@ -152,7 +152,10 @@ void tst_assetedit::newAsset()
     MasterCardModel m(custody::TAssetEdit());
     QVERIFY(m.load(0));
     QCOMPARE(m.currentNode(), 1);
+    // The schedule shown is the current asset's: a new asset shows none until it is saved.
+    const data::DataSet *schedule = m.shownSource(0)->dataSet();
     m.dataSet().append();
+    QVERIFY(!schedule->isActive() || schedule->isEmpty());
     QCOMPARE(m.field(u"Asset_id"_s)->asInteger(), 3);
     QCOMPARE(m.field(u"Location_id"_s)->asInteger(), 1);
     QCOMPARE(m.field(u"Life_unit"_s)->asInteger(), 3);
@@ -174,6 +177,13 @@ void tst_assetedit::newAsset()
         20280101);
     QCOMPARE(scalar(c, u"SELECT User_id FROM Assets WHERE Asset_id = 3"_s).toInt(), 2);
     QCOMPARE(m.field(u"StatusName"_s)->asString(), u"Available"_s);
+    // Its dates show as dates, on the card and in its schedule.
+    QCOMPARE(m.field(u"Dep_date"_s)->displayText(), u"2024-01-01"_s);
+    QCOMPARE(schedule->recordCount(), 4);
+    QCOMPARE(schedule->fieldByName(u"Trans_date"_s)->displayText(), u"2025-01-01"_s);
+    // Refresh stays on the asset shown.
+    m.refresh();
+    QCOMPARE(m.currentId(), 3);
 }
 
 void tst_assetedit::saveRules_data()

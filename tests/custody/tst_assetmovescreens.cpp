@@ -6,6 +6,7 @@
 #include "client/custody/AssetMoveScreens.h"
 #include "client/custody/CustodyPickers.h"
 #include "client/foundation/access/CommandOpeners.h"
+#include "client/frames/card/CardOpener.h"
 #include "client/frames/card/MasterCard.h"
 #include "client/frames/picker/Picker.h"
 #include "tests/custody/AssetMovesFixture.h"
@@ -399,12 +400,19 @@ void tst_assetmovescreens::removal()
 {
     NV_SHARED_ASSET_MOVES(m_servers, server, s);
     db::Connection &c = server.db.connection();
+    // The asset's card stands open beside the removal.
+    ClosingCards closing;
+    QPointer<MasterCard> card = frames::card::openMasterCard(custody::TAssetEdit(), 1);
+    QVERIFY(card);
+    QCOMPARE(card->model().field(u"Qty"_s)->asCurrency(), Currency::fromUnits(10));
     custody::setRequestedAsset(1);
     MasterCardModel m(custody::TAssetRemove());
     QVERIFY(m.load(0));
     QCOMPARE(m.field(u"AssetN"_s)->asString(), u"Laptop"_s);
     QCOMPARE(m.field(u"Cqty"_s)->asCurrency(), Currency::fromUnits(10));
     QCOMPARE(m.field(u"Trans_date"_s)->asInteger(), 20250601);
+    // The date shows as a date.
+    QCOMPARE(m.field(u"Trans_date"_s)->displayText(), u"2025-06-01"_s);
     set(m, "Removed_Qty", QVariant::fromValue(Currency::fromUnits(2)));
     s.prompts.requests.clear();
     s.prompts.answerYes = false;
@@ -421,6 +429,10 @@ void tst_assetmovescreens::removal()
     QCOMPARE(rows(c, u"Trans_1 WHERE Asset_id = 1 AND Amount = 135"_s), 3);
     QCOMPARE(m.currentId(), 1);
     QCOMPARE(m.field(u"Cqty"_s)->asCurrency(), Currency::fromUnits(8));
+    // The card shows the asset as the removal left it, on the same asset.
+    QVERIFY(card);
+    QCOMPARE(card->model().currentId(), 1);
+    QCOMPARE(card->model().field(u"Qty"_s)->asCurrency(), Currency::fromUnits(8));
 
     s.prompts.requests.clear();
     QVERIFY_THROWS_EXCEPTION(n47::EAbort, m.dataSet().edit());

@@ -13,6 +13,8 @@
 #include "tests/support/TestMain.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QtTest>
 
@@ -365,6 +367,35 @@ private slots:
         QCOMPARE(other.currentId(), 4);
         QCOMPARE(invoicePaid(server, 5), amount(26));
         QVERIFY2(prompts.boxTexts().size() == 4, qPrintable(prompts.texts().join('|')));
+    }
+
+    // A customer code typed into the screen's code box and left with Tab chooses that customer:
+    // the box keeps the code, the name shows and the receipt saves.
+    void typedCustomerCodeChoosesTheCustomer()
+    {
+        NV_SALES_INVOICE_SERVER(server);
+        seedCustVouchers(server);
+        auto session = server.screenUserSession(receipt().screenKey);
+        fillBox(500);
+        PromptRecorder prompts;
+        QPointer<sales::TCustPay> screen = sales::TCustPay::CreateForm(nullptr, 0);
+        QVERIFY(screen);
+        const auto closing = qScopeGuard([&screen] { delete screen.data(); });
+        screen->show();
+        screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        auto *code = screen->findChild<QLineEdit *>(QStringLiteral("xCust_Code"));
+        QVERIFY(code);
+        code->setFocus();
+        code->selectAll();
+        QTest::keyClicks(code, QStringLiteral("C5"));
+        QTest::keyClick(code, Qt::Key_Tab);
+        QCOMPARE(screen->voucher().partyId(), Currency::fromUnits(5));
+        QCOMPARE(code->text(), QStringLiteral("C5"));
+        screen->voucher().setInvoice(5);
+        screen->voucher().db().fieldByName(u"Credits")->setAsCurrency(amount(10));
+        QVERIFY2(save(screen->voucher()), qPrintable(prompts.texts().join(u'|')));
+        QCOMPARE(invoicePaid(server, 5), amount(10));
     }
 
     // Without Add no new voucher is started; without Edit a stored one refuses typing.

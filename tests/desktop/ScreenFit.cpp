@@ -87,10 +87,17 @@ QStringList cutTitle(QWidget *window)
     const QString program = QGuiApplication::applicationDisplayName();
     if (!program.isEmpty() && !shown.contains(program))
         shown += QStringLiteral(" \u2014 ") + program;
-    // A bold title face, the window's icon and three buttons beside it.
+    // A bold title face, the window's icon and its buttons beside it: minimise, maximise and
+    // close, or those the window names when it chooses its own.
     QFont font = QApplication::font();
     font.setBold(true);
-    const int room = window->frameGeometry().width() - 4 * 24;
+    const Qt::WindowFlags flags = window->windowFlags();
+    int buttons = 3;
+    if (flags.testFlag(Qt::CustomizeWindowHint))
+        buttons = int(flags.testFlag(Qt::WindowMinimizeButtonHint))
+                  + int(flags.testFlag(Qt::WindowMaximizeButtonHint))
+                  + int(flags.testFlag(Qt::WindowCloseButtonHint));
+    const int room = window->frameGeometry().width() - (1 + buttons) * 24;
     if (QFontMetrics(font).horizontalAdvance(shown) > room)
         return {QStringLiteral("title cut: ") + describe(window) + QStringLiteral(": ") + shown};
     return {};

@@ -4,162 +4,28 @@
 // the screen opens inside the work area beside the open side menu, no control stands out of
 // its window, no caption is cut, and Ctrl+W closes it leaving no sub-window behind. A dialog a
 // menu item shows is measured the same way on the screen, then cancelled.
-#include "client/custody/CustodyScreens.h"
-#include "client/customers/CustomerScreens.h"
-#include "client/foundation/access/Registries.h"
-#include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/mainwindow/ClientMainForm.h"
-#include "client/foundation/mainwindow/MainMenuTable.h"
-#include "client/foundation/management/Management.h"
-#include "client/foundation/startup/LoginDialog.h"
-#include "client/foundation/startup/TDM.h"
-#include "client/foundation/stations/POSStation.h"
-#include "client/foundation/theme/FormData.h"
-#include "client/foundation/ui/ScreenTexts.h"
 #include "client/foundation/ui/MainArea.h"
-#include "client/pos/PosScreens.h"
-#include "client/purchasing/PurchasingScreens.h"
-#include "client/reports/ReportRegistrations.h"
-#include "client/sales/SalesScreens.h"
-#include "client/stock/StockScreens.h"
-#include "client/treasury/TreasuryScreens.h"
-#include "library/components/core/BiDi.h"
-#include "library/components/core/IniFile.h"
-#include "library/components/widgets/Tk47Buttons.h"
+#include "tests/desktop/DesktopClient.h"
 #include "tests/desktop/ScreenFit.h"
 #include "tests/support/PromptRecorder.h"
-#include "tests/support/ScopedGlobal.h"
-#include "tests/support/ServerDataSource.h"
-#include "tests/support/TestDatabase.h"
 #include "tests/support/TestMain.h"
-#include "tests/ui/UiTestSupport.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QDir>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 
 namespace desktopscreens_test {
 
 using namespace norvane;
 using namespace norvane::mainwindow;
-
-namespace {
-
-const QRect Desktop(0, 0, 1366, 768);
-
-// Menu items that change the session or the data rather than open a screen.
-bool opensAScreen(MenuAction action)
-{
-    switch (action) {
-    case MenuAction::ChangeUser:
-    case MenuAction::Language:
-    case MenuAction::FixArabic:
-    case MenuAction::RecalcItems:
-    case MenuAction::Maintenance:
-        return false;
-    default:
-        return true;
-    }
-}
-
-// Measures each modal dialog as it shows and cancels it; the login dialog is logged into.
-class DialogWatch : public QObject
-{
-public:
-    DialogWatch()
-    {
-        QTimer::singleShot(20, this, [this] { poll(); });
-    }
-    QStringList faults;
-    QStringList seen;
-
-private:
-    void poll()
-    {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (dialog && dialog->isVisible() && !dialog->property("nvSeen").toBool()) {
-            dialog->setProperty("nvSeen", true);
-            seen << QString::fromLatin1(dialog->metaObject()->className());
-            if (auto *login = qobject_cast<startup::TSecLogin *>(dialog)) {
-                login->XUserName->setText(QStringLiteral("Admin"));
-                login->XPassword->setText(QStringLiteral("807"));
-                login->btnOk->click();
-            } else {
-                if (!Desktop.contains(dialog->frameGeometry()))
-                    faults << QStringLiteral("dialog off the screen: ") + test::describe(dialog);
-                faults << test::controlsOutside(dialog) << test::cutCaptions(dialog)
-                       << test::cutTitle(dialog);
-                // A question box of one size: no resize handle under it, no maximise button.
-                if (dialog->minimumSize() != dialog->maximumSize())
-                    faults << QStringLiteral("dialog of no fixed size: ") + test::describe(dialog);
-                dialog->reject();
-            }
-        }
-        QTimer::singleShot(20, this, [this] { poll(); });
-    }
-};
-
-// The main window of one language, logged in as Admin, at the desktop's size.
-struct Client {
-    Client(bool arabic, quint16 tcp)
-    {
-        test::initUiTest(home);
-        n47::SaveSetting(QStringLiteral("Global"), QStringLiteral("GUI"), arabic ? 1 : 0);
-        n47::SaveSetting(QStringLiteral("Connection"), QStringLiteral("Type"), 1);
-        n47::SaveSetting(QStringLiteral("Connection"), QStringLiteral("Host"),
-                         QStringLiteral("127.0.0.1"));
-        n47::SaveSetting(QStringLiteral("Connection"), QStringLiteral("TCP"), tcp);
-        form = std::make_unique<TClientMainForm>();
-        form->Timer.stop();
-        form->setGeometry(Desktop);
-        form->show();
-        DialogWatch login;
-        started = form->RunStartup() == StartupResult::Running;
-        // Maximised on the test platform's smaller screen: put back to the desktop's size.
-        form->showNormal();
-        form->setGeometry(Desktop);
-        form->SetItemPanelOpen(true);
-        started = started && QTest::qWaitForWindowExposed(form.get());
-        QTest::qWait(50); // the window's layout at its size
-        // This machine is a till station, so that the till's screens open.
-        if (started
-            && dataaccess::RemoteDCount(QStringLiteral("POS"), QStringLiteral("POS_id = 1")) == 0)
-            dataaccess::RemoteExec(
-                QStringLiteral("Insert Into POS (POS_id, POS_name, Is_active, POS_Serial) Values"
-                               " (1, 'S1', 0, %1)")
-                    .arg(clientui::ScreenTexts::sqlValue(access::DriveSerialText())));
-    }
-    ~Client()
-    {
-        form.reset();
-        startup::DM().CloseConnection();
-        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
-    }
-
-    const test::ScopedGlobal<bool> direction{n47::IsRightToLeft, n47::SetRightToLeft, false};
-    test::TestHome home;
-    theme::TFormData formData;
-    std::unique_ptr<TClientMainForm> form;
-    bool started = false;
-};
-
-QSet<QWidget *> topWindows()
-{
-    QSet<QWidget *> shown;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            shown << w;
-    return shown;
-}
-
-} // namespace
+using test::Desktop;
+using test::DialogWatch;
+using test::opensAScreen;
+using test::topWindows;
 
 class tst_desktopscreens : public QObject
 {
@@ -170,33 +36,11 @@ private slots:
     {
         // As the client names itself: window systems show the name after each title.
         QApplication::setApplicationDisplayName(QStringLiteral("Norvane  System"));
-        access::registerClientFoundation();
-        management::registerManagement();
-        stock::registerStockScreens();
-        customers::registerCustomerScreens();
-        purchasing::registerPurchasingScreens();
-        pos::registerPosScreens();
-        sales::registerSalesScreens();
-        reports::registerReports();
-        custody::registerCustodyScreens();
-        treasury::registerTreasuryScreens();
+        test::registerClientScreens();
         // The server program on SQLite in its own home, and on a PostgreSQL database.
-        m_sqlite.start(m_serverHome, QString());
-        QVERIFY2(m_sqlite.ready(), qPrintable(m_sqlite.server->log()));
-        const QFileInfoList files =
-            QDir(m_serverHome.file(QStringLiteral("Data"))).entryInfoList({QStringLiteral("*.db")});
-        QCOMPARE(files.size(), 1);
-        db::ConnectParams sqlite;
-        sqlite.path = files.first().filePath();
-        seedListsScreensNeed(*db::Connection::open(sqlite));
-        m_postgres.database = std::make_unique<test::TestDatabase>(db::Engine::PostgreSQL);
-        test::TestDatabase &pg = *m_postgres.database;
-        if (pg.shouldSkip())
-            return;
-        QVERIFY2(pg.isOpen(), qPrintable(pg.problem()));
-        m_postgres.start(pg.home(), test::writeDataSource(pg));
-        QVERIFY2(m_postgres.ready(), qPrintable(m_postgres.server->log()));
-        seedListsScreensNeed(pg.connection());
+        QVERIFY2(m_sqlite.start(db::Engine::SQLite), qPrintable(m_sqlite.problem()));
+        if (!m_postgres.start(db::Engine::PostgreSQL) && !m_postgres.database->shouldSkip())
+            QFAIL(qPrintable(m_postgres.problem()));
     }
     void cleanupTestCase()
     {
@@ -223,12 +67,12 @@ private slots:
         QFETCH(bool, postgres);
         QFETCH(bool, arabic);
         QFETCH(QString, button);
-        const Backend &backend = postgres ? m_postgres : m_sqlite;
+        const test::DesktopServer &backend = postgres ? m_postgres : m_sqlite;
         if (!backend.server)
-            QSKIP(qPrintable(m_postgres.database->problem()));
+            QSKIP(qPrintable(m_postgres.problem()));
         if (!m_client || m_arabic != arabic || m_postgresClient != postgres) {
             m_client.reset();
-            m_client = std::make_unique<Client>(arabic, backend.tcp);
+            m_client = std::make_unique<test::DesktopClient>(arabic, backend.tcp);
             m_arabic = arabic;
             m_postgresClient = postgres;
         }
@@ -336,39 +180,9 @@ private slots:
     }
 
 private:
-    // A department and an asset class: without them the employees and the additional
-    // information screens refuse to open, and whether an earlier case's screen had made one
-    // would decide whether they are looked at.
-    static void seedListsScreensNeed(db::Connection &c)
-    {
-        c.exec(QStringLiteral("INSERT INTO Firms (Firm_ID, Firm_Code, Desc_Name_a, Desc_Name_e)"
-                              " VALUES (1, '1', 'الإدارة', 'Head office')"));
-        c.exec(QStringLiteral("INSERT INTO L05 (Item_id, Name_a, Name_e)"
-                              " VALUES (1, 'أثاث', 'Furniture')"));
-    }
-
-    // The server program started headless on a home whose ini files it reads.
-    struct Backend {
-        void start(const test::TestHome &home, const QString &iniTail)
-        {
-            tcp = test::freePort();
-            test::writeFile(
-                home.file(QStringLiteral("norvane-server.ini")),
-                QStringLiteral("[Port]\nTCP=%1\nHTTP=%2\n").arg(tcp).arg(test::freePort())
-                    + iniTail);
-            server = std::make_unique<test::ServerRun>(home.path());
-        }
-        bool ready() const { return server->waitForLog(QStringLiteral("Schema upgrade")); }
-
-        std::unique_ptr<test::TestDatabase> database;
-        std::unique_ptr<test::ServerRun> server;
-        quint16 tcp = 0;
-    };
-
-    test::TestHome m_serverHome;
-    Backend m_sqlite;
-    Backend m_postgres;
-    std::unique_ptr<Client> m_client;
+    test::DesktopServer m_sqlite;
+    test::DesktopServer m_postgres;
+    std::unique_ptr<test::DesktopClient> m_client;
     bool m_arabic = false;
     bool m_postgresClient = false;
 };

@@ -5,6 +5,7 @@
 #include "library/components/dataaware/DbButtons.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/dataaware/DbLists.h"
+#include "library/components/widgets/N47Boxes.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "tests/grid/GridFixture.h"
 #include "tests/support/TestMain.h"
@@ -226,6 +227,20 @@ private slots:
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, QStringLiteral("7"));
+        QCOMPARE(ds.state(), DataSetState::Browse);
+        QCOMPARE(edit->text(), QStringLiteral("200.0001"));
+
+        // A refusal the record's rules show and raise (a locked record): their box alone, and
+        // nothing typed is written when the edit is left.
+        ds.beforeEdit = [](DataSet &) { n47::RaiseError(QStringLiteral("Locked")); };
+        m_prompts.clear();
+        other->setFocus();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("7"));
+        other->setFocus();
+        QCOMPARE(m_prompts.size(), 1);
+        QVERIFY(m_prompts.first().contains(QStringLiteral("Locked")));
         QCOMPARE(ds.state(), DataSetState::Browse);
         QCOMPARE(edit->text(), QStringLiteral("200.0001"));
         ds.beforeEdit = nullptr;

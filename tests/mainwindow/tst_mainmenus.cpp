@@ -322,6 +322,10 @@ private slots:
         QCOMPARE(w.form->tbItemVersion->text(), (arabic ? QStringLiteral("نظام ادارة المستودعات")
                                                         : QStringLiteral("Norvane  System"))
                                                     + QStringLiteral(" 3.0.51"));
+        // The program's name the window system puts after each window's title.
+        QCOMPARE(QGuiApplication::applicationDisplayName(),
+                 arabic ? QStringLiteral("نظام ادارة المستودعات")
+                        : QStringLiteral("Norvane  System"));
         w.form->SetStatusText(
             arabic ? QStringLiteral("تم التوصيل بالخادم") : QStringLiteral("Server connected"), 0);
         // The search box lies whole inside the item panel in both directions.

@@ -387,18 +387,23 @@ private slots:
                               " ('AB-1', 1, 1), ('AB-1', 3, 12)"));
         test::PromptRecorder prompts;
         QStringList shown;
+        QStringList titles;
         DialogDriver<QDialog> driver;
         driver.then([&](QDialog *d) {
             QCOMPARE(d->objectName(), QStringLiteral("FormSelectItemUnit"));
             shown = sorted(test::shownColumn(d, QStringLiteral("Unit_id")));
-            d->findChild<n47::Tk47CustomDBGrid *>(QStringLiteral("Grid"))
-                ->DataSet()
-                ->locate(QStringLiteral("Unit_id"), 3);
+            auto *grid = d->findChild<n47::Tk47CustomDBGrid *>(QStringLiteral("Grid"));
+            for (int i = 0; i < grid->model()->columnCount(); ++i)
+                titles << grid->model()->headerData(i, Qt::Horizontal).toString();
+            grid->DataSet()->locate(QStringLiteral("Unit_id"), 3);
             test::press(d, Qt::Key_Return);
         });
         QTEST(int(stock::PickItemUnit(item)), "answer");
         QCOMPARE(shown, listed);
         QTEST(prompts.texts(), "messages");
+        // Both names, each column titled in the interface's language.
+        if (!listed.isEmpty())
+            QCOMPARE(titles, (QStringList{"#", "Arabic name", "Name"}));
     }
 
     void unitsList_data()

@@ -17,6 +17,7 @@
 #include "tests/ui/UiTestSupport.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPointer>
@@ -299,8 +300,19 @@ private slots:
         test::PromptRecorder prompts;
         auto *screen = new TPOSBOXCheckOUT();
         const auto closeIt = qScopeGuard([screen] { delete screen; });
+        // As wide as the main window's area beside the open menu at 1366 px.
+        screen->resize(990, 620);
         screen->show();
         QTest::qWait(20);
+        // Every column of both lists shows whole, none past the list's edge.
+        for (n47::TsDBGridMod *list : {screen->G1, screen->G2}) {
+            const QHeaderView *header = list->horizontalHeader();
+            for (int i = 0; i < header->count(); ++i)
+                QVERIFY2(header->sectionViewportPosition(i) + header->sectionSize(i)
+                             <= header->width(),
+                         qPrintable(list->objectName() + u' '
+                                    + list->model()->headerData(i, Qt::Horizontal).toString()));
+        }
         QVERIFY(screen->grab().save(test::screenshotDir() + QStringLiteral("/pos-box-checkout-")
                                     + (arabic ? QStringLiteral("ar") : QStringLiteral("en"))
                                     + QStringLiteral(".png")));

@@ -429,6 +429,26 @@ private slots:
         QVERIFY2(screen, qPrintable(prompts.texts().join(u'|')));
         QCOMPARE(screen->model().db1.fieldByName(u"Rej_Trans_id")->asInteger(), 10);
         QCOMPARE(screen->model().db1.fieldByName(u"Rej_Cashier_id")->asInteger(), 1);
+        // A line returned: the ticket shows the sale's stored cash and returned amounts at once.
+        const QString before = tillScreen->xAmountRejected->text();
+        test::DialogDriver<TSalesSelectPOSItem> picker;
+        picker.then([](TSalesSelectPOSItem *d) {
+            QVERIFY(d->rows().locate(QStringLiteral("Row_id"), 1));
+            QTest::keyClick(d, Qt::Key_Return);
+        });
+        screen->G->setFocus();
+        screen->selectLineColumn(stock::DocColumn::Item);
+        screen->gridSpace();
+        screen->model().db2.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
+        screen->model().db2.post();
+        QCoreApplication::processEvents();
+        QVERIFY2(prompts.boxTexts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+        const QStringList stored = saleAmounts(server, 10).split(u' ');
+        QVERIFY(stored.value(1) != before);
+        QCOMPARE(Currency::fromString(tillScreen->xAmount_Cash->text()),
+                 Currency::fromString(stored.value(0)));
+        QCOMPARE(Currency::fromString(tillScreen->xAmountRejected->text()),
+                 Currency::fromString(stored.value(1)));
     }
 
     // A typed sale number without the search names no station: no line is offered.

@@ -676,6 +676,15 @@ private slots:
         QCOMPARE(screen->xCust_Code->text(), QStringLiteral("C5"));
         QCOMPARE(screen->xCustName->text(), QStringLiteral("Customer five"));
         QCOMPARE(screen->xRejectNo->text(), QStringLiteral("4"));
+        // A new invoice begun and cancelled: the invoice shown again shows its boxes at once.
+        doc.db1.append();
+        QCoreApplication::processEvents();
+        QCOMPARE(screen->xRejectNo->text(), QString());
+        doc.db1.cancel();
+        QCoreApplication::processEvents();
+        QCOMPARE(screen->xCust_Code->text(), QStringLiteral("C5"));
+        QCOMPARE(screen->xCustName->text(), QStringLiteral("Customer five"));
+        QCOMPARE(screen->xRejectNo->text(), QStringLiteral("4"));
         const QStringList files = test::saveScreenshots(screen, QStringLiteral("SalesInvoice"));
         QCOMPARE(files.size(), 2);
         QVERIFY(!files.contains(QString()));

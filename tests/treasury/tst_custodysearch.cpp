@@ -166,12 +166,15 @@ void tst_custodysearch::employeeSearch()
     seed(s);
     test::PromptRecorder prompts;
     QList<int> before, listed, emptied;
+    QStringList titles;
     DialogDriver<QDialog> driver;
     driver.then([&](QDialog *d) {
         QCOMPARE(d->objectName(), QStringLiteral("CLGeneralSearch"));
         before = listedKeys(d, QStringLiteral("Emp_id"));
         box(d, QStringLiteral("edtSearch"))->setText(typed);
         listed = listedKeys(d, QStringLiteral("Emp_id"));
+        for (int i = 0; i < grid(d)->model()->columnCount(); ++i)
+            titles << grid(d)->model()->headerData(i, Qt::Horizontal).toString();
         box(d, QStringLiteral("edtSearch"))->clear();
         emptied = listedKeys(d, QStringLiteral("Emp_id"));
         test::press(d, Qt::Key_Escape);
@@ -183,6 +186,8 @@ void tst_custodysearch::employeeSearch()
     QCOMPARE(before, QList<int>());
     QTEST(listed, "listed");
     QCOMPARE(emptied, (QList<int>{7, 8, 9}));
+    // Captions, not field names, on both engines.
+    QCOMPARE(titles, (QStringList{"No.", "Arabic name", "English name"}));
     QCOMPARE(prompts.texts(), QStringList());
 }
 

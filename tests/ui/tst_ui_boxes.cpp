@@ -247,6 +247,21 @@ private slots:
         QVERIFY(!box.button(PromptButton::Ok)->isVisibleTo(&box));
     }
 
+    // A box offers to close only: a window manager shows no minimise or maximise button when
+    // the window names the buttons it has.
+    void boxesHaveNoMinimiseOrMaximise()
+    {
+        PromptRequest r;
+        r.text = QStringLiteral("Saved");
+        norvane::ui::MessageDialog box(r);
+        const Qt::WindowFlags flags = box.windowFlags();
+        QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(box.minimumSize(), box.maximumSize());
+    }
+
     void longMessagesWrapAndGrow()
     {
         const QRect screen = QGuiApplication::primaryScreen()->geometry();

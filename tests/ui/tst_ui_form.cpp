@@ -11,6 +11,8 @@
 #include "tests/support/TestMain.h"
 
 #include <QScreen>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <QTextLayout>
 
@@ -218,6 +220,30 @@ private slots:
         SampleForm g(opts);
         g.fx->Loaded();
         QCOMPARE(g.geometry(), QRect(70, 90, 610, 430));
+    }
+
+    // A form inside a sub-window of the main area stays at its frame's corner: a place on
+    // the screen would move it out of the frame, whose edges would cut it.
+    void formInAFrameKeepsItsPlace_data()
+    {
+        QTest::addColumn<int>("options");
+        QTest::newRow("saved position") << int(n47::FoSavePosition);
+        QTest::newRow("centred") << int(n47::FoAutoCenter);
+    }
+    void formInAFrameKeepsItsPlace()
+    {
+        QFETCH(int, options);
+        QMdiArea area;
+        area.resize(1200, 700);
+        auto *f = new SampleForm(options);
+        f->fx->Loaded();
+        QMdiSubWindow *sub = area.addSubWindow(f);
+        area.show();
+        sub->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QTest::qWait(20);
+        QVERIFY2(sub->contentsRect().contains(f->geometry()),
+                 qPrintable(QStringLiteral("%1,%2").arg(f->x()).arg(f->y())));
     }
 
     void positionRules_data()

@@ -52,6 +52,9 @@ UpDown::UpDown(QWidget *parent) : QWidget(parent)
 TTFormCalendar::TTFormCalendar(QWidget *parent) : n47::TN47FormCalendar(parent)
 {
     setObjectName(QStringLiteral("TFormCalendar"));
+    // A tool window's border: a title with its close button only, no minimise or maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint);
     setFixedSize(kWidth, kHeight);
     // The up-downs below take the place of the month arrows.
     for (const char *name : {"BPrev", "BNext"}) {

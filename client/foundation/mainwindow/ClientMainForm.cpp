@@ -180,6 +180,8 @@ TClientMainForm::TClientMainForm(QWidget *parent) : QMainWindow(parent)
         n47::ReadSetting(QStringLiteral("Global"), QStringLiteral("GUI"), 0).toInt() == 1;
     n47::SetRightToLeft(rtl);
     QGuiApplication::setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    // The window system puts the program's name after every window's title: in its language.
+    QGuiApplication::setApplicationDisplayName(SystemTitle());
 
     BuildWindow();
     Fx->SetLang(rtl ? Qt::RightToLeft : Qt::LeftToRight);

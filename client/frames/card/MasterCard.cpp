@@ -334,7 +334,22 @@ QWidget *MasterCard::buildPages(const QList<CardBox> &boxes)
         for (const CardBox &b : boxes)
             if (b.page == name)
                 own << b;
-        inside->addWidget(buildBoxes(own));
+        const bool withGrid =
+            (screen().detail && screen().detail->page == name)
+            || std::any_of(screen().shownGrids.cbegin(), screen().shownGrids.cend(),
+                           [&name](const ShownGrid &g) { return g.page == name; });
+        if (withGrid && own.size() > 3) {
+            // Beside a grid the boxes stand in two columns, so that the grid shows rows.
+            auto *columns = new QWidget(page);
+            auto *pair = new QHBoxLayout(columns);
+            pair->setContentsMargins(0, 0, 0, 0);
+            const qsizetype half = (own.size() + 1) / 2;
+            pair->addWidget(buildBoxes(own.mid(0, half)));
+            pair->addWidget(buildBoxes(own.mid(half)));
+            inside->addWidget(columns);
+        } else {
+            inside->addWidget(buildBoxes(own));
+        }
         if (screen().detail && screen().detail->page == name)
             inside->addWidget(buildDetail(), 1);
         for (int i = 0; i < screen().shownGrids.size(); ++i)

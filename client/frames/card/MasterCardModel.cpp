@@ -4,6 +4,7 @@
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/dataaccess/DocumentTransaction.h"
+#include "client/foundation/ui/DateDisplay.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/card/CardRights.h"
 #include "client/frames/card/MasterRules.h"
@@ -19,11 +20,22 @@ using data::DataSet;
 using data::DataSetState;
 using namespace dataaccess;
 
+namespace {
+
+// Integer dates show as dates after every open (an open makes the fields anew).
+void showDatesAfterOpen(DataSet &ds)
+{
+    ds.afterOpen = [](DataSet &rows) { clientui::ShowDatesAsDates(rows); };
+}
+
+} // namespace
+
 MasterCardModel::MasterCardModel(const MasterScreen &screen, QObject *parent)
     : QObject(parent), m_screen(screen), m_db(this), m_ds(&m_db, this)
 {
     m_db.setObjectName(QStringLiteral("db_"));
     m_ds.setObjectName(QStringLiteral("ds"));
+    showDatesAfterOpen(m_db);
     m_rules = m_screen.rules(*this);
     m_rules->prepareDataSet();
     wireEvents();
@@ -31,6 +43,7 @@ MasterCardModel::MasterCardModel(const MasterScreen &screen, QObject *parent)
         m_detail = std::make_unique<DataSet>();
         m_detail->setObjectName(m_screen.detail->name);
         m_detailSource = std::make_unique<data::DataSource>(m_detail.get());
+        showDatesAfterOpen(*m_detail);
         m_rules->prepareDetail(*m_detail);
         wireDetail();
     }
@@ -40,6 +53,7 @@ MasterCardModel::MasterCardModel(const MasterScreen &screen, QObject *parent)
         rows->beforeInsert = [](DataSet &) { n47::Abort(); };
         rows->beforeEdit = [](DataSet &) { n47::Abort(); };
         rows->beforeDelete = [](DataSet &) { n47::Abort(); };
+        showDatesAfterOpen(*rows);
         m_shownSources.push_back(std::make_unique<data::DataSource>(rows.get()));
         m_shown.push_back(std::move(rows));
     }
@@ -89,6 +103,13 @@ void MasterCardModel::wireEvents()
     m_db.beforeInsert = [this](DataSet &db) {
         requireRight(QStringLiteral("Add"));
         m_beforeInsert = db.bookmark();
+    };
+    // A new record has no rows of its own yet: the grids of the record before it go blank.
+    m_db.afterInsert = [this](DataSet &) {
+        for (const auto &rows : m_shown)
+            rows->close();
+        if (m_detail)
+            m_detail->close();
     };
     m_db.beforeEdit = guarded([this](DataSet &) {
         requireRight(QStringLiteral("Edit"));

@@ -346,12 +346,8 @@ void DocModel::wireHeaderEvents()
     db1.beforePost = [this](data::DataSet &) { headerBeforePost(); };
     db1.afterPost = [this](data::DataSet &) { headerAfterPost(); };
     db1.beforeCancel = [this](data::DataSet &) { rollbackSave(); };
-    db1.afterCancel = [this](data::DataSet &ds) {
-        if (ds.isEmpty())
-            emit closeRequested();
-        else
-            openLines();
-    };
+    // The header shown again after a cancel is shown whole, as after a move to it.
+    db1.afterCancel = [this](data::DataSet &) { headerScrolled(); };
     db1.beforeDelete = [this](data::DataSet &) {
         rules().headerDeleting(*this);
         requireRight("Delete");
@@ -503,6 +499,8 @@ void DocModel::headerAfterPost()
         restoreRow(db1, typed, wasInsert, QStringLiteral("Trans_id"));
         n47::Abort();
     }
+    if (m_headerSaved)
+        emit documentSaved();
 }
 
 void DocModel::headerScrolled()

@@ -166,6 +166,8 @@ signals:
     // Another header is shown (or the shown one changed its deleted state or totals).
     void headerShown();
     void totalsChanged();
+    // A header save (with what it carries: lines, stock, ledgers, vouchers) was committed.
+    void documentSaved();
     // The header list became empty or its new header was cancelled: the screen closes.
     void closeRequested();
     // The rules want this grid column selected (DocColumn or UnitColumn).

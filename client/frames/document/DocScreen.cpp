@@ -5,6 +5,7 @@
 #include "client/foundation/dialogs/Pickers.h"
 #include "client/foundation/theme/FormRestyle.h"
 #include "client/foundation/ui/ClientUtilities.h"
+#include "client/foundation/ui/DateDisplay.h"
 #include "client/foundation/ui/MainArea.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/foundation/ui/ScreenTexts.h"
@@ -124,22 +125,7 @@ void DocScreen::placeBeforeStretch(QWidget *bar, QWidget *widget)
 
 void showAsDate(data::Field *f)
 {
-    if (!f)
-        return;
-    f->onGetText = [](const data::Field &field, QString &text, bool) {
-        const int d = field.asInteger();
-        text = d > 0 ? QStringLiteral("%1-%2-%3")
-                           .arg(d / 10000, 4, 10, QLatin1Char('0'))
-                           .arg(d / 100 % 100, 2, 10, QLatin1Char('0'))
-                           .arg(d % 100, 2, 10, QLatin1Char('0'))
-               : field.isNull() ? QString()
-                                : QString::number(d);
-    };
-    f->onSetText = [](data::Field &field, const QString &text) {
-        QString digits = text;
-        digits.remove(u'-');
-        field.setAsInteger(digits.trimmed().toInt());
-    };
+    clientui::ShowAsDate(f);
 }
 
 DocScreen::DocScreen(DocType type, int transId, DocView view)

@@ -40,7 +40,8 @@ class Tk52MsgHolder;
 
 namespace norvane::stock {
 
-// An integer date field shows as yyyy-mm-dd and is typed with or without dashes.
+// An integer date field shows as yyyy-mm-dd, blank when empty, and is typed with or without
+// dashes (clientui::ShowAsDate).
 void showAsDate(data::Field *f);
 
 class DocScreen : public QWidget

@@ -150,6 +150,11 @@ void MoneyVoucherModel::addLookupFields()
     names << m_type.rules.calcFields;
     for (const QString &name : names)
         m_db.addField(data::FieldType::String, name, 100, data::FieldKind::Calculated);
+    // A code typed into the party's code box chooses the party of that code; the box shows the
+    // chosen party's code again (or the one before, for a code no party has).
+    if (!m_type.partyLookupFields.isEmpty() && !m_type.partyColumns.isEmpty())
+        m_db.fieldByName(m_type.partyLookupFields.first())->onSetText =
+            [this](data::Field &, const QString &text) { setPartyByCode(text.trimmed()); };
     // Each name column takes its value from the list's row of the voucher's key.
     m_db.onCalcFields = [this](DataSet &db) {
         const auto copy = [&db](const DataSet &list, const QString &key, const QString &field,
@@ -503,6 +508,15 @@ void MoneyVoucherModel::setParty(Currency partyId)
     if (!isEditing(m_db))
         m_db.edit();
     m_db.fieldByName(m_type.partyField)->setAsCurrency(partyId);
+}
+
+void MoneyVoucherModel::setPartyByCode(const QString &code)
+{
+    if (code.isEmpty() || !m_parties.isActive())
+        return;
+    const QVariant id = m_parties.lookup(m_type.partyColumns.first(), {code}, m_type.partyField);
+    if (id.isValid() && !id.isNull())
+        setParty(data::isCurrency(id) ? id.value<Currency>() : Currency::fromUnits(id.toLongLong()));
 }
 
 void MoneyVoucherModel::setInvoice(int invoiceId)

@@ -118,6 +118,8 @@ public:
     void pickDate();
     void pickPayMode();
     void setParty(Currency partyId);
+    // The party whose code (the first of the party's columns) that is; nothing for none.
+    void setPartyByCode(const QString &code);
     void setInvoice(int invoiceId);
     void setBank(int bankId);
     void setPayMode(int payMode);

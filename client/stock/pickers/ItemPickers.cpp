@@ -468,9 +468,10 @@ public:
         if (ofItem) {
             AddColumn(QStringLiteral("Unit_id"), QString(), QStringLiteral("#"),
                       QStringLiteral("#"), 50);
+            // Both names at once, each column titled in the interface's language.
             AddColumn(QStringLiteral("Name_a"), QString(), QStringLiteral("الاسم"),
-                      QStringLiteral("الاسم"), 150);
-            AddColumn(QStringLiteral("Name_e"), QString(), QStringLiteral("Name"),
+                      QStringLiteral("Arabic name"), 150);
+            AddColumn(QStringLiteral("Name_e"), QString(), QStringLiteral("الاسم الإنجليزي"),
                       QStringLiteral("Name"), 150);
         } else {
             AddColumn(QStringLiteral("item_id"), QString(), QStringLiteral("#"),

@@ -2,6 +2,7 @@
 
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/ui/ScreenTexts.h"
+#include "client/frames/card/CardLabels.h"
 #include "client/frames/picker/Picker.h"
 #include "common/shared/SharedTypes.h"
 #include "library/components/browsers/BrowserItems.h"
@@ -130,6 +131,21 @@ private:
         if (dataaccess::OpenQuery(List(), QStringLiteral("General_SearchF"), sql))
             List().first();
         const int columns = Grid->Columns().Count();
+        // The lists' columns titled in both languages rather than by their field names (which
+        // PostgreSQL gives in lower case).
+        const auto &labels = frames::card::CardLabels::of(QStringLiteral("CL_General_Search"));
+        for (int i = 0; i < columns; ++i) {
+            n47::Tk47Column *column = Grid->Columns().Items(i);
+            for (const char *field :
+                 {"Emp_id", "Name_a", "Name_e", "Pay_method", "Voucher_type", "User_id",
+                  "User_name"}) {
+                const QString key = QStringLiteral("column.") + QLatin1String(field);
+                if (column->FieldName().compare(QLatin1String(field), Qt::CaseInsensitive) == 0) {
+                    column->Title()->SetCaption_a(labels.arabic(key));
+                    column->Title()->SetCaption_e(labels.english(key));
+                }
+            }
+        }
         if (columns > 0) {
             if (layout())
                 layout()->activate();

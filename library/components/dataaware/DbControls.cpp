@@ -23,6 +23,16 @@ void showDataError(const DataError &e, QObject *control)
         PromptError(e.message(), control);
 }
 
+// An edit the data set refused: its own error, or a refusal its rules raised and showed
+// already (the silent abort, which shows nothing more).
+void showEditRefusal(const std::exception &e, QObject *control)
+{
+    if (const auto *data = dynamic_cast<const DataError *>(&e))
+        showDataError(*data, control);
+    else if (!norvane::ui::isSilentAbort(e))
+        PromptError(QString::fromUtf8(e.what()), control);
+}
+
 } // namespace
 
 // ---- edits
@@ -44,9 +54,10 @@ DbEditBinder::DbEditBinder(QLineEdit *edit) : QObject(edit), m_edit(edit), m_lin
                 m_modified = false;
                 showField();
             }
-        } catch (const DataError &e) {
+        } catch (const std::exception &e) {
+            // Nothing typed is kept for a record that may not change.
             m_modified = false;
-            showDataError(e, m_edit);
+            showEditRefusal(e, m_edit);
             showField();
         }
     });
@@ -62,7 +73,10 @@ void DbEditBinder::showField()
     m_showing = true;
     const norvane::data::Field *f = m_link.Active() ? m_link.Field() : nullptr;
     m_edit->setText(f ? (m_edit->hasFocus() ? f->text() : f->displayText()) : QString());
-    m_edit->setReadOnly(m_readOnly || !f || f->isReadOnly() || f->isCalculated());
+    // A calculated field is typed into only where it reads a typed text itself (a code that
+    // chooses a record).
+    m_edit->setReadOnly(m_readOnly || !f || f->isReadOnly()
+                        || (f->isCalculated() && !f->onSetText));
     m_showing = false;
 }
 

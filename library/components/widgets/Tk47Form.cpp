@@ -309,6 +309,13 @@ void Tk47Form::AdjustFormPos()
         if (h != 0)
             height = h;
     }
+    if (!m_form->isWindow()) {
+        // A form shown inside a frame (a sub-window of the main window's area) is placed by
+        // its frame: a place on the screen would push it out of the frame.
+        if (width != r.width() || height != r.height())
+            m_form->resize(width, height);
+        return;
+    }
     if (m_options & FoSavePosition) {
         left = ReadIntSetting(section, QStringLiteral("Left"), 0);
         top = ReadIntSetting(section, QStringLiteral("Top"), 0);
