@@ -335,7 +335,8 @@ QList<Route> routesAroundTheRights()
         {QStringLiteral("the settings provider pointed at documents"), "both", Counter,
          settingsOn(QStringLiteral("Trans_a"), {{QStringLiteral("Store_id"), 1},
                                                 {QStringLiteral("Trans_type"), 1},
-                                                {QStringLiteral("Trans_ID"), 990}})},
+                                                {QStringLiteral("Trans_ID"), 990},
+                                                {QStringLiteral("Trans_date"), 20240115}})},
         {QStringLiteral("the e-invoice provider pointed at the cash box"), "both", Printer,
          [=](rpc::Client &c) {
              return applyThrough(c, QStringLiteral("Tzatcadb1ghgh"), cash, endDebits, false);
