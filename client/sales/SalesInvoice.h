@@ -1,7 +1,9 @@
 #pragma once
-// The sales invoice screen: the document screen over the sales invoice's rules, with the
-// customer code and name boxes, the book number and the VAT, the "Reject No." box, the line
-// toolbar's "Clear All" and the main toolbar's "Clear All" of the whole invoice.
+// The sales invoice screen: the document screen over the sales invoice's rules, its header laid
+// out in the order of the invoice's fields (store, number, book number, date; customer code and
+// name, commissary, driver; the amounts from the items' total to the remainder; remarks and the
+// "Reject No." box), the line toolbar's "Clear All" and the main toolbar's "Clear All" of the
+// whole invoice.
 #include "client/frames/document/DocScreen.h"
 #include "client/sales/SalesInvoiceModel.h"
 
