@@ -331,20 +331,27 @@ qint64 ZipReader::size(const QString &name) const
     return qint64(st.size);
 }
 
+zip_file_t *ZipReader::openEntry(const QString &name, qint64 maxSize, qint64 &total)
+{
+    const qint64 index = indexOf(name);
+    total = size(name);
+    if (index < 0 || total < 0 || total > maxSize) {
+        m_error = QStringLiteral("Missing or oversized entry: ") + name;
+        return nullptr;
+    }
+    zip_file_t *f = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
+    if (!f)
+        m_error = archiveError(m_zip);
+    return f;
+}
+
 bool ZipReader::read(const QString &name, QByteArray &data, qint64 maxSize)
 {
     data.clear();
-    const qint64 index = indexOf(name);
-    const qint64 total = size(name);
-    if (index < 0 || total < 0 || total > maxSize) {
-        m_error = QStringLiteral("Missing or oversized entry: ") + name;
+    qint64 total = 0;
+    zip_file_t *f = openEntry(name, maxSize, total);
+    if (!f)
         return false;
-    }
-    zip_file_t *f = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
-    if (!f) {
-        m_error = archiveError(m_zip);
-        return false;
-    }
     data.resize(total);
     const zip_int64_t got = total ? zip_fread(f, data.data(), zip_uint64_t(total)) : 0;
     zip_fclose(f);
@@ -359,17 +366,10 @@ bool ZipReader::read(const QString &name, QByteArray &data, qint64 maxSize)
 bool ZipReader::readPieces(const QString &name, qint64 maxSize,
                            const std::function<bool(const char *, qint64)> &piece)
 {
-    const qint64 index = indexOf(name);
-    const qint64 total = size(name);
-    if (index < 0 || total < 0 || total > maxSize) {
-        m_error = QStringLiteral("Missing or oversized entry: ") + name;
+    qint64 total = 0;
+    zip_file_t *f = openEntry(name, maxSize, total);
+    if (!f)
         return false;
-    }
-    zip_file_t *f = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
-    if (!f) {
-        m_error = archiveError(m_zip);
-        return false;
-    }
     constexpr qint64 pieceBytes = 64 * 1024;
     char buffer[pieceBytes];
     qint64 read = 0;

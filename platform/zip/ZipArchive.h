@@ -11,6 +11,7 @@
 #include <memory>
 
 struct zip;
+struct zip_file;
 struct zip_source;
 
 namespace norvane::archive {
@@ -62,6 +63,9 @@ public:
 private:
     qint64 indexOf(const QString &name) const;
     bool readEntries();
+    // The entry opened for reading, its stated size in `total`; null (error() tells why) when
+    // it is missing, states more than maxSize or cannot be opened.
+    zip_file *openEntry(const QString &name, qint64 maxSize, qint64 &total);
 
     struct zip *m_zip = nullptr;
     QByteArray m_data; // the archive openData() reads, kept until close()

@@ -115,6 +115,43 @@ public:
     TestDatabase &db;
 };
 
+// A value of each kind a method takes (one, false or an empty value), for calls whose
+// refusal comes before any argument is read.
+inline QList<rpc::Value> sampleArgs(const rpc::MethodInfo &m)
+{
+    QList<rpc::Value> args;
+    for (const rpc::ParamInfo &p : m.params) {
+        if (p.direction == rpc::Direction::Out)
+            continue;
+        switch (p.kind) {
+        case rpc::Kind::String:
+            args << rpc::Value(QStringLiteral("1"));
+            break;
+        case rpc::Kind::Int16:
+            args << rpc::Value(qint16(1));
+            break;
+        case rpc::Kind::Int32:
+            args << rpc::Value(qint32(1));
+            break;
+        case rpc::Kind::Int64:
+            args << rpc::Value(qint64(1));
+            break;
+        case rpc::Kind::Boolean:
+            args << rpc::Value(false);
+            break;
+        case rpc::Kind::Currency:
+            args << rpc::Value(Currency::fromUnits(1));
+            break;
+        case rpc::Kind::Double:
+            args << rpc::Value(1.0);
+            break;
+        default:
+            args << rpc::Value();
+        }
+    }
+    return args;
+}
+
 } // namespace norvane::test
 
 // A fresh copy of the security server's database as `var` (NV_TEST_DATABASE otherwise).

@@ -127,42 +127,6 @@ QString answerOf(rpc::Client &client, const QString &cls, const QString &method,
     }
 }
 
-// Values of a method's kinds (the call is refused before any is read).
-QList<Value> sampleArgs(const rpc::Registry &registry, const QString &cls, const QString &method)
-{
-    QList<Value> args;
-    for (const rpc::ParamInfo &p : registry.findClass(cls)->find(method)->params) {
-        if (p.direction == rpc::Direction::Out)
-            continue;
-        switch (p.kind) {
-        case rpc::Kind::String:
-            args << Value(QStringLiteral("1"));
-            break;
-        case rpc::Kind::Int16:
-            args << Value(qint16(1));
-            break;
-        case rpc::Kind::Int32:
-            args << Value(qint32(1));
-            break;
-        case rpc::Kind::Int64:
-            args << Value(qint64(1));
-            break;
-        case rpc::Kind::Boolean:
-            args << Value(false);
-            break;
-        case rpc::Kind::Currency:
-            args << Value(Currency::fromUnits(1));
-            break;
-        case rpc::Kind::Double:
-            args << Value(1.0);
-            break;
-        default:
-            args << Value();
-        }
-    }
-    return args;
-}
-
 QList<Value> exec(const QString &sql)
 {
     return {n47::FullEncode(sql)};
@@ -261,7 +225,7 @@ private slots:
         for (const Call &call : calls) {
             auto client = server.clerk(call.clerk);
             const QList<Value> args = call.args.isEmpty()
-                                          ? sampleArgs(registry, call.cls, call.method)
+                                          ? sampleArgs(*registry.findClass(call.cls)->find(call.method))
                                           : call.args;
             const QString answer = answerOf(*client, call.cls, call.method, args);
             if (answer != Refusal)

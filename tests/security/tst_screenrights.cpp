@@ -101,42 +101,6 @@ int refusalLines()
     return int(QString::fromUtf8(log.readAll()).count(QLatin1String("Refused to user")));
 }
 
-// Sent values of a method's kinds: the call is refused before any of them is read.
-QList<Value> sampleArgs(const rpc::MethodInfo &m)
-{
-    QList<Value> args;
-    for (const rpc::ParamInfo &p : m.params) {
-        if (p.direction == rpc::Direction::Out)
-            continue;
-        switch (p.kind) {
-        case rpc::Kind::String:
-            args << Value(QStringLiteral("1"));
-            break;
-        case rpc::Kind::Int16:
-            args << Value(qint16(1));
-            break;
-        case rpc::Kind::Int32:
-            args << Value(qint32(1));
-            break;
-        case rpc::Kind::Int64:
-            args << Value(qint64(1));
-            break;
-        case rpc::Kind::Boolean:
-            args << Value(false);
-            break;
-        case rpc::Kind::Currency:
-            args << Value(Currency::fromUnits(1));
-            break;
-        case rpc::Kind::Double:
-            args << Value(1.0);
-            break;
-        default:
-            args << Value();
-        }
-    }
-    return args;
-}
-
 // The refusal text, or what came instead.
 QString refusalOf(rpc::Client &client, const QString &cls, const rpc::MethodInfo &m,
                   const QList<Value> &args)
