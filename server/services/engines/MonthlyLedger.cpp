@@ -40,22 +40,8 @@ QString MonthlyLedger::keyWhere(const QString &alias) const
     return m_table.keys.isEmpty() ? QStringLiteral("1 = 1") : keyCondition(m_table.keys, alias);
 }
 
-// The columns of a row in insertion order: keys, year, month, then the amounts (opening, in,
-// out, closing; or the Start, Trans and End pairs).
-QString MonthlyLedger::columnsOfRow() const
-{
-    QStringList columns = m_table.keys;
-    columns << m_table.year << m_table.month;
-    if (m_table.isNetted()) {
-        for (const QString &part : {m_table.start, m_table.in, m_table.end})
-            columns << debits(part) << credits(part);
-    } else {
-        columns << m_table.start << m_table.in << m_table.out << m_table.end;
-    }
-    return columnList(columns);
-}
-
-QString MonthlyLedger::amountColumns() const
+// The amount columns of a row: opening, in, out, closing; or the Start, Trans and End pairs.
+QStringList MonthlyLedger::amountNames() const
 {
     QStringList columns;
     if (m_table.isNetted()) {
@@ -64,7 +50,18 @@ QString MonthlyLedger::amountColumns() const
     } else {
         columns << m_table.start << m_table.in << m_table.out << m_table.end;
     }
-    return columnList(columns);
+    return columns;
+}
+
+// The columns of a row in insertion order: keys, year, month, then the amounts.
+QString MonthlyLedger::columnsOfRow() const
+{
+    return columnList(QStringList(m_table.keys) << m_table.year << m_table.month << amountNames());
+}
+
+QString MonthlyLedger::amountColumns() const
+{
+    return columnList(amountNames());
 }
 
 QString MonthlyLedger::zeroed(const QString &column) const

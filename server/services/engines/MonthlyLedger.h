@@ -118,6 +118,7 @@ public:
 
 private:
     QString monthKeyOf(const QString &alias = {}) const;
+    QStringList amountNames() const;
     QString columnsOfRow() const;
     // The amount columns of a row (opening to closing), as a column list.
     QString amountColumns() const;

@@ -6,7 +6,11 @@ namespace norvane::services::ledgers {
 
 namespace {
 
-const QString CrLf = QStringLiteral("\r\n");
+// A message under the tag of the call that gives it, on a line of its own.
+QString tagged(bool arabic, const QString &tag, const QString &arabicText, const QString &english)
+{
+    return tag + QStringLiteral("\r\n") + rpc::Session::text(arabic, arabicText, english);
+}
 
 } // namespace
 
@@ -19,40 +23,33 @@ QString negativeCashText(bool arabic)
 
 QString periodText(bool arabic, const QString &tag)
 {
-    return tag + CrLf
-           + rpc::Session::text(
-               arabic, QStringLiteral("يجب إهمال إدخال رقم العام والشهر أو إدخالهما معاً."),
-               QStringLiteral("You can igonre both year and month or specify both of them."));
+    return tagged(arabic, tag, QStringLiteral("يجب إهمال إدخال رقم العام والشهر أو إدخالهما معاً."),
+                  QStringLiteral("You can igonre both year and month or specify both of them."));
 }
 
 QString voucherNotFoundText(bool arabic, const QString &tag)
 {
-    return tag + CrLf
-           + rpc::Session::text(arabic, QStringLiteral("بيانات السند غير صحيحة."),
-                                QStringLiteral("Incorrect voucher information."));
+    return tagged(arabic, tag, QStringLiteral("بيانات السند غير صحيحة."),
+                  QStringLiteral("Incorrect voucher information."));
 }
 
 QString voucherPaysTicketText(bool arabic, const QString &tag)
 {
-    return tag + CrLf
-           + rpc::Session::text(
-               arabic, QStringLiteral("السند يسدد فاتورة، يلغى بتعديل سداد الفاتورة."),
-               QStringLiteral("The voucher pays a ticket: change the ticket's payment instead."));
+    return tagged(
+        arabic, tag, QStringLiteral("السند يسدد فاتورة، يلغى بتعديل سداد الفاتورة."),
+        QStringLiteral("The voucher pays a ticket: change the ticket's payment instead."));
 }
 
 QString voucherHandedOverText(bool arabic, const QString &tag)
 {
-    return tag + CrLf
-           + rpc::Session::text(arabic, QStringLiteral("تم تسليم السند في نهاية اليوم."),
-                                QStringLiteral("The voucher was handed over at check-out."));
+    return tagged(arabic, tag, QStringLiteral("تم تسليم السند في نهاية اليوم."),
+                  QStringLiteral("The voucher was handed over at check-out."));
 }
 
 QString voucherKindRightText(bool arabic, const QString &tag)
 {
-    return tag + CrLf
-           + rpc::Session::text(arabic,
-                                QStringLiteral("ليس لديك صلاحية إلغاء هذا النوع من السندات."),
-                                QStringLiteral("You may not delete vouchers of this kind."));
+    return tagged(arabic, tag, QStringLiteral("ليس لديك صلاحية إلغاء هذا النوع من السندات."),
+                  QStringLiteral("You may not delete vouchers of this kind."));
 }
 
 QString stationCriteriaText(bool arabic, const QString &criteria)
