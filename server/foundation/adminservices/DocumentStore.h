@@ -46,12 +46,6 @@ QString DocumentStoreFolder(n47::Tk47AdoConnection &conn, bool saveDefault);
 // "<prefix>_" (when the prefix is not blank) and 32 upper-case hex digits of a new GUID.
 QString NewStoredFileName(const QString &prefix);
 
-// Copies the bytes to a new file in blocks of 16384, telling the callback the size of every
-// block after the first and 0 at the end. False and the reason when the file could not be
-// written completely (a partial file is removed).
-bool CopyStreamToFile(const rpc::Stream &source, const QString &fileName,
-                      const rpc::Callback &callBack, QString *error = nullptr);
-
 QString DocCheckIn(TMethodAdmin &self, qint32 pUser_ID, const QString &pTableName,
                    const QString &pFieldName, const QString &FCRI, const QString &FilePrefix,
                    const rpc::Stream &pFileData, const rpc::Callback &pCallBack,

@@ -3,7 +3,7 @@
 #include "library/components/dates/IntDates.h"
 #include "platform/core/Clock.h"
 #include "platform/zip/XmlPackage.h"
-#include "server/foundation/adminservices/DocumentStore.h"
+#include "server/foundation/utils/StreamFile.h"
 #include "server/services/kit/ServiceKit.h"
 #include "server/foundation/utils/ServerUtils.h"
 #include "server/services/exchange/ExchangeRoutines.h"
