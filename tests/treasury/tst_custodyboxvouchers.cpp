@@ -15,6 +15,7 @@
 #include "tests/treasury/CashBoxFixture.h"
 #include "tests/treasury/CustodyVoucherFixture.h"
 #include "tests/ui/UiTestSupport.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -85,6 +86,8 @@ class tst_custodyboxvouchers : public QObject
     test::CustodyVoucherServers m_servers{test::securityDatabase(),
                                           test::custodyVoucherTables()};
     test::TestHome m_home;
+    // Every test starts in English; a test that needs Arabic scopes its own switch.
+    const test::ScopedGlobal<bool> m_english{n47::IsRightToLeft, n47::SetRightToLeft, false};
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
@@ -97,7 +100,6 @@ private slots:
     void init()
     {
         shared::SetupData().PreviewReceipt = true;
-        n47::SetRightToLeft(false);
     }
     void cleanupTestCase() { m_servers.clear(); }
 
@@ -321,7 +323,7 @@ private slots:
         QCOMPARE(test::custodyCashMonth(server), QStringLiteral("1050 580 470 0"));
 
         // In Arabic the remarks take the Arabic name.
-        n47::SetRightToLeft(true);
+        const test::ScopedGlobal rtl(n47::IsRightToLeft, n47::SetRightToLeft, true);
         MoneyVoucherModel arabic(expenseDrawType());
         QVERIFY(arabic.load(0));
         arabic.field(ExpenseTypeField)->setAsInteger(3);

@@ -25,6 +25,7 @@
 #include "tests/support/TestMain.h"
 #include "tests/treasury/CustodyDayFixture.h"
 #include "tests/ui/UiTestSupport.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -202,6 +203,8 @@ class tst_custodycashbook : public QObject
          QStringLiteral("cCash_ledger"), QStringLiteral("Employees"),
          QStringLiteral("secUsersList"), QStringLiteral("Settings")}};
     test::TestHome m_home;
+    // Every test starts in English; a test that needs Arabic scopes its own switch.
+    const test::ScopedGlobal<bool> m_english{n47::IsRightToLeft, n47::SetRightToLeft, false};
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
@@ -215,7 +218,6 @@ private slots:
     void init()
     {
         shared::SetupData().PreviewReceipt = true;
-        n47::SetRightToLeft(false);
     }
     void cleanupTestCase() { m_servers.clear(); }
 

@@ -15,6 +15,7 @@
 #include "tests/support/RefusedRows.h"
 #include "tests/support/ReportSink.h"
 #include "tests/treasury/CustodyVoucherFixture.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -97,6 +98,8 @@ class tst_custodycollect : public QObject
     test::CustodyVoucherServers m_servers{test::securityDatabase(),
                                           test::custodyVoucherTables()};
     test::TestHome m_home;
+    // Every test starts in English; a test that needs Arabic scopes its own switch.
+    const test::ScopedGlobal<bool> m_english{n47::IsRightToLeft, n47::SetRightToLeft, false};
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
@@ -109,7 +112,6 @@ private slots:
     void init()
     {
         shared::SetupData().PreviewReceipt = true;
-        n47::SetRightToLeft(false);
     }
     void cleanupTestCase() { m_servers.clear(); }
 

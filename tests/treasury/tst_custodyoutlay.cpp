@@ -18,6 +18,7 @@
 #include "tests/support/TestMain.h"
 #include "tests/treasury/CustodyVoucherFixture.h"
 #include "tests/ui/UiTestSupport.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -166,6 +167,8 @@ class tst_custodyoutlay : public QObject
     Q_OBJECT
     CustodyOutlayServers m_servers{test::securityDatabase(), test::custodyVoucherTables()};
     test::TestHome m_home;
+    // Every test starts in English; a test that needs Arabic scopes its own switch.
+    const test::ScopedGlobal<bool> m_english{n47::IsRightToLeft, n47::SetRightToLeft, false};
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
@@ -178,7 +181,6 @@ private slots:
     void init()
     {
         shared::SetupData().PreviewReceipt = true;
-        n47::SetRightToLeft(false);
     }
     void cleanupTestCase() { m_servers.clear(); }
 

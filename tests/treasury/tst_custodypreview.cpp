@@ -21,6 +21,7 @@
 #include "tests/support/TestMain.h"
 #include "tests/treasury/CustodyDayFixture.h"
 #include "tests/ui/UiTestSupport.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QAction>
 #include <QJsonArray>
@@ -90,6 +91,8 @@ class tst_custodypreview : public QObject
     Q_OBJECT
     test::CustodyDayServers m_servers{test::securityDatabase(), test::custodyVoucherTables()};
     test::TestHome m_home;
+    // Every test starts in English; a test that needs Arabic scopes its own switch.
+    const test::ScopedGlobal<bool> m_english{n47::IsRightToLeft, n47::SetRightToLeft, false};
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
@@ -102,7 +105,6 @@ private slots:
     void init()
     {
         shared::SetupData().PreviewReceipt = true;
-        n47::SetRightToLeft(false);
     }
     void cleanupTestCase() { m_servers.clear(); }
 

@@ -21,6 +21,7 @@
 #include "tests/support/ReportSink.h"
 #include "tests/support/SalesInvoiceServer.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/ScopedGlobal.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -175,10 +176,11 @@ class tst_groupedcollection : public QObject
         test::securityDatabase(),
         {QStringLiteral("Vouchers"), QStringLiteral("GrVouchers"), QStringLiteral("Cust_ledger"),
          QStringLiteral("Cash_ledger"), QStringLiteral("Trans_a"), QStringLiteral("Customers")}};
+    // Every test starts in English; a test that needs Arabic scopes its own switch.
+    const test::ScopedGlobal<bool> m_english{n47::IsRightToLeft, n47::SetRightToLeft, false};
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
-    void init() { n47::SetRightToLeft(false); }
     void cleanupTestCase() { m_servers.clear(); }
 
     // Only the live sales invoices with dues are held, in type and number order; the new
@@ -532,8 +534,7 @@ private slots:
         test::PromptRecorder prompts;
         {
             auto session = server.adminSession();
-            n47::SetRightToLeft(arabic);
-            const auto english = qScopeGuard([] { n47::SetRightToLeft(false); });
+            const test::ScopedGlobal rtl(n47::IsRightToLeft, n47::SetRightToLeft, arabic);
             PrintGroupedReceipt(1, design);
         }
         QCOMPARE(prompts.texts(), QStringList());
