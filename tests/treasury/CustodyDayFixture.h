@@ -14,10 +14,10 @@
 
 namespace norvane::test {
 
-class CustodyDayServer : public CustodyLedgerServer
+class CustodyDayServer : public EmployeeCashServer
 {
 public:
-    explicit CustodyDayServer(TestDatabase &database) : CustodyLedgerServer(database) { seed(); }
+    explicit CustodyDayServer(TestDatabase &database) : EmployeeCashServer(database) { seed(); }
 
 private:
     void seed()

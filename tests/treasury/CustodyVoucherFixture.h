@@ -28,12 +28,12 @@ inline QStringList custodyVoucherTables()
             QStringLiteral("Issued_Ids")};
 }
 
-// The stock screens' server with the custody ledgers of the administration class, today
+// The employee cash screens' server: the stock screens' server with the custody ledgers, today
 // 2024-01-15 at 10:30 and the custody templates in its home; a fixture seeds its own rows.
-class CustodyLedgerServer : public StockScreenServer
+class EmployeeCashServer : public StockScreenServer
 {
 public:
-    explicit CustodyLedgerServer(TestDatabase &database)
+    explicit EmployeeCashServer(TestDatabase &database)
         : StockScreenServer(database), today(QDateTime(QDate(2024, 1, 15), QTime(10, 30)))
     {
         services::registerCustodyLedgers(container.registry());
@@ -42,10 +42,10 @@ public:
     clock::FixedClock today;
 };
 
-class CustodyVoucherServer : public CustodyLedgerServer
+class CustodyVoucherServer : public EmployeeCashServer
 {
 public:
-    explicit CustodyVoucherServer(TestDatabase &database) : CustodyLedgerServer(database)
+    explicit CustodyVoucherServer(TestDatabase &database) : EmployeeCashServer(database)
     {
         seed();
     }
