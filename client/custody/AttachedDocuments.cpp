@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QUuid>
 
 namespace norvane::custody {
@@ -49,11 +50,6 @@ QString bareName(QString name)
     while (name.contains(QStringLiteral("..")))
         name.replace(QStringLiteral(".."), QStringLiteral("_"));
     return name;
-}
-
-bool editing(const DataSet &ds)
-{
-    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
 }
 
 } // namespace
@@ -267,27 +263,27 @@ void AttachedDocuments::addRow()
 
 bool AttachedDocuments::saveRow()
 {
-    if (!editing(dbDocD))
+    if (!dbDocD.isEditing())
         return true;
     // The number and the row are taken together: no box may show until the transaction ends.
     QString error;
     QVariantList key;
-    m_saving = true;
-    try {
-        dataaccess::DocumentTransaction transaction;
-        dbDocD.post();
-        if (dataaccess::PostDataSet(dbDocD, m_kind.provider, false))
-            transaction.commit();
-        else
-            error = QStringLiteral("Error: ") + access::MethodAdminClient().ErrorMessage();
-        key = rowKeyValues();
-    } catch (const n47::EAbort &) {
-        m_saving = false;
-        throw;
-    } catch (const std::exception &e) {
-        error = QString::fromUtf8(e.what());
+    {
+        const QScopedValueRollback<bool> saving(m_saving, true);
+        try {
+            dataaccess::DocumentTransaction transaction;
+            dbDocD.post();
+            if (dataaccess::PostDataSet(dbDocD, m_kind.provider, false))
+                transaction.commit();
+            else
+                error = QStringLiteral("Error: ") + access::MethodAdminClient().ErrorMessage();
+            key = rowKeyValues();
+        } catch (const n47::EAbort &) {
+            throw;
+        } catch (const std::exception &e) {
+            error = QString::fromUtf8(e.what());
+        }
     }
-    m_saving = false;
     if (!error.isEmpty()) {
         n47::ShowError(error);
         return false;
@@ -304,7 +300,7 @@ bool AttachedDocuments::hasStoredFile() const
 
 bool AttachedDocuments::uploadFile(const QString &fileName, QProgressBar *pb1, bool quiet)
 {
-    if (!editing(dbDocD) && !ready()) {
+    if (!dbDocD.isEditing() && !ready()) {
         n47::ShowError(message(NoDocument));
         return false;
     }
@@ -327,9 +323,9 @@ bool AttachedDocuments::uploadFile(const QString &fileName, QProgressBar *pb1, b
         }
     }
     try {
-        if (dbDocD.isEmpty() && !editing(dbDocD))
+        if (dbDocD.isEmpty() && !dbDocD.isEditing())
             addRow();
-        else if (!editing(dbDocD))
+        else if (!dbDocD.isEditing())
             dbDocD.edit();
     } catch (const n47::EAbort &) {
         return false; // refused, and shown
@@ -380,7 +376,7 @@ int AttachedDocuments::uploadMany(const QStringList &fileNames, QProgressBar *pb
         }
         if (uploadFile(name, pb1, true))
             ++stored;
-        else if (editing(dbDocD))
+        else if (dbDocD.isEditing())
             dbDocD.cancel();
     }
     if (stored > 0)

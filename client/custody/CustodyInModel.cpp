@@ -13,7 +13,7 @@
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 
-#include <QScopeGuard>
+#include <QScopedValueRollback>
 
 namespace norvane::custody {
 
@@ -23,11 +23,6 @@ using stock::DocModel;
 namespace {
 
 enum : int { Receipt = 1 };
-
-bool isEditing(const data::DataSet &ds)
-{
-    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
-}
 
 Field *f(const data::DataSet &ds, const char16_t *name)
 {
@@ -200,8 +195,7 @@ void CustodyInLines::itemChanged(DocModel &doc, Field &item)
         || (doc.db2.state() == DataSetState::Edit
             && item.asString() == doc.CustodyTrans_b.Custody_id))
         return;
-    doc.Bussy = true;
-    const auto done = qScopeGuard([&doc] { doc.Bussy = false; });
+    const QScopedValueRollback<bool> done(doc.Bussy, true);
     data::DataSet &l = doc.db2;
     const QString typed = item.asString();
     const QString code = CustodyFromBarcode(typed, true);
@@ -265,11 +259,10 @@ bool CustodyInLines::fillFromScan(DocModel &doc, const QString &text)
     if (!shared::ParseBarcode(text, tokens))
         return false;
     data::DataSet &l = doc.db2;
-    if (!isEditing(l))
+    if (!l.isEditing())
         l.edit();
     {
-        doc.Bussy = true;
-        const auto done = qScopeGuard([&doc] { doc.Bussy = false; });
+        const QScopedValueRollback<bool> done(doc.Bussy, true);
         f(l, u"Custody_id")->setAsString(tokens.Item_code);
     }
     const QString unit =
@@ -295,7 +288,7 @@ bool CustodyInLines::gridSpace(stock::DocScreen &screen)
         if (f(l, u"Custody_id")->asString().isEmpty())
             return true;
         if (const qint16 unit = SelectCustodyUnitOfField(f(l, u"Custody_id")); unit != 0) {
-            if (!isEditing(l))
+            if (!l.isEditing())
                 l.edit();
             f(l, u"Unit_id")->setAsInteger(unit);
         }
@@ -304,7 +297,7 @@ bool CustodyInLines::gridSpace(stock::DocScreen &screen)
     if (column == stock::DocColumn::Batch) {
         int date = f(l, u"Exp_date")->asInteger();
         if (dialogs::PickDate(date, false) && date != 0) {
-            if (!isEditing(l))
+            if (!l.isEditing())
                 l.edit();
             f(l, u"Exp_date")->setAsInteger(date);
         }
@@ -315,7 +308,7 @@ bool CustodyInLines::gridSpace(stock::DocScreen &screen)
     // Leaving the cell commits what is being typed into it.
     screen.selectLineColumn(doc.UnitColumn + 1);
     screen.selectLineColumn(column);
-    const QString text = isEditing(l) ? f(l, u"Custody_id")->asString() : QString();
+    const QString text = l.isEditing() ? f(l, u"Custody_id")->asString() : QString();
     if (!text.trimmed().isEmpty()) {
         if (!doc.fillFromBarcode(text))
             screen.selectLineColumn(stock::DocColumn::Batch);
@@ -324,11 +317,11 @@ bool CustodyInLines::gridSpace(stock::DocScreen &screen)
     const QString item = SelectCustody();
     if (item.isEmpty()) {
         // No choice: the line is given up as Esc would.
-        if (isEditing(l))
+        if (l.isEditing())
             l.cancel();
         return true;
     }
-    if (!isEditing(l))
+    if (!l.isEditing())
         l.edit();
     f(l, u"Custody_id")->setAsString(item);
     screen.selectLineColumn(stock::DocColumn::Batch);
@@ -353,7 +346,7 @@ bool CustodyInRules::pickDepartment(DocModel &doc)
     const Currency firm = PickDepartment(name);
     if (firm == Currency())
         return false;
-    if (!isEditing(doc.db1))
+    if (!doc.db1.isEditing())
         doc.db1.edit();
     f(doc.db1, u"Firm_id")->setAsCurrency(firm);
     return true;
@@ -366,7 +359,7 @@ bool CustodyInRules::pickEmployee(DocModel &doc)
     const Currency emp = dialogs::PickEmployee();
     if (emp == Currency())
         return false;
-    if (!isEditing(doc.db1))
+    if (!doc.db1.isEditing())
         doc.db1.edit();
     f(doc.db1, u"Emp_id")->setAsCurrency(emp);
     return true;

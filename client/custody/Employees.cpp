@@ -240,7 +240,7 @@ bool moveEmployees(const QList<qint64> &employees, qint64 department)
 void keepOneManaged(MasterCardModel &model, const QString &chosenField)
 {
     data::DataSet &db = model.dataSet();
-    if (db.state() != DataSetState::Edit && db.state() != DataSetState::Insert)
+    if (!db.isEditing())
         return;
     const QString dept = QStringLiteral("Manage_Dept_ID");
     const QString group = QStringLiteral("Manage_Group_ID");

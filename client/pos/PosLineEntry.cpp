@@ -31,11 +31,6 @@ void set(data::DataSet &ds, const char16_t *name, int v)
     ds.fieldByName(QString::fromUtf16(name))->setAsInteger(v);
 }
 
-bool editing(const data::DataSet &ds)
-{
-    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
-}
-
 sales::SalesPricingOptions tillOptions(bool touch)
 {
     sales::SalesPricingOptions o;
@@ -313,7 +308,7 @@ void PosLineEntry::lineSaved()
 
 void PosLineEntry::lineShown()
 {
-    if (!m_doc.db2.isActive() || m_doc.db2.isEmpty() || editing(m_doc.db2))
+    if (!m_doc.db2.isActive() || m_doc.db2.isEmpty() || m_doc.db2.isEditing())
         return;
     pricing.stockChanged();
 }
@@ -333,7 +328,7 @@ QString PosLineEntry::itemOfCode(const QString &code)
 bool PosLineEntry::confirmItem(const QString &typed)
 {
     data::DataSet &l = m_doc.db2;
-    if (!editing(l))
+    if (!l.isEditing())
         l.append();
     shared::TBarcodeTokens tokens;
     pasringBarcode = true;
@@ -364,7 +359,7 @@ bool PosLineEntry::pickStockRow()
     if (!m_doc.useExpireDate() || item.trimmed().isEmpty() || !itemFacts(item).usesDate)
         return false;
     emit m_doc.selectColumn(stock::DocColumn::Batch);
-    if (!editing(l))
+    if (!l.isEditing())
         l.edit();
     Currency price;
     stock::PickItemStock(qint16(intOf(m_doc.db1, u"Store_id")), item.trimmed(),

@@ -17,11 +17,6 @@ namespace {
 // The item list's filter of items the till may sell.
 constexpr int SellableItems = 4;
 
-bool typing(const data::DataSet &ds)
-{
-    return ds.state() == data::DataSetState::Edit || ds.state() == data::DataSetState::Insert;
-}
-
 } // namespace
 
 std::unique_ptr<stock::DocumentLines> PosLineKeys::clone() const
@@ -38,16 +33,17 @@ bool PosLineKeys::gridSpace(stock::DocScreen &screen)
         // Leaving the cell commits what is being typed into it.
         screen.selectLineColumn(doc.UnitColumn + 1);
         screen.selectLineColumn(column);
-        const QString text = typing(lines) ? lines.fieldByName(u"Item_id")->asString() : QString();
-        if (!typing(lines) || text.trimmed().isEmpty()) {
+        const QString text =
+            lines.isEditing() ? lines.fieldByName(u"Item_id")->asString() : QString();
+        if (!lines.isEditing() || text.trimmed().isEmpty()) {
             const QString item = stock::PickItem(stock::ItemPickFlags(SellableItems));
             if (item.isEmpty()) {
                 // No choice: the line is given up as Escape would.
-                if (typing(lines))
+                if (lines.isEditing())
                     lines.cancel();
                 return true;
             }
-            if (!typing(lines))
+            if (!lines.isEditing())
                 lines.append();
             lines.fieldByName(u"Item_id")->setAsString(item);
             screen.selectLineColumn(DocColumn::Batch);
@@ -62,7 +58,7 @@ bool PosLineKeys::gridSpace(stock::DocScreen &screen)
         if (item.trimmed().isEmpty())
             return true;
         if (const qint16 unit = stock::PickItemUnit(item); unit != 0) {
-            if (!typing(lines))
+            if (!lines.isEditing())
                 lines.edit();
             lines.fieldByName(u"Unit_id")->setAsInteger(unit);
         }
@@ -78,7 +74,7 @@ bool PosLineKeys::gridEnter(stock::DocScreen &screen)
     stock::DocModel &doc = screen.model();
     data::DataSet &lines = doc.db2;
     if (screen.selectedLineColumn() == DocColumn::Batch && doc.useExpireDate()) {
-        if (!typing(lines))
+        if (!lines.isEditing())
             return false;
         // A kept-by-date item picks its batch first.
         const bool saved = m_entry.pickStockRow() ? m_entry.saveAfterPick() : m_entry.saveTyped();
@@ -88,7 +84,7 @@ bool PosLineKeys::gridEnter(stock::DocScreen &screen)
     }
     if (screen.selectedLineColumn() != DocColumn::ItemName)
         return false;
-    if (!typing(lines)) {
+    if (!lines.isEditing()) {
         lines.append();
         screen.selectLineColumn(DocColumn::Item);
     } else if (doc.useExpireDate()) {

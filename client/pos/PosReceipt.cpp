@@ -20,11 +20,6 @@ using data::DataSetState;
 
 namespace {
 
-bool beingEdited(const data::DataSet &ds)
-{
-    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
-}
-
 // The amount in words of the ticket, in the interface's language, with the riyal's names.
 QString amountWords(Currency amount, bool arabic)
 {
@@ -56,8 +51,9 @@ void setReceiptVariables(report::Report &rep, PosTicketRules &rules)
         const data::Field *qty = lines.fieldByName(u"Qty");
         const data::Field *lineDiscount = lines.fieldByName(u"Disc_a");
         for (int row = 0; row < lines.recordCount(); ++row)
-            lines.withRow(row,
-                          [&] { discount = discount + qty->asCurrency() * lineDiscount->asCurrency(); });
+            lines.withRow(row, [&] {
+                discount = discount + qty->asCurrency() * lineDiscount->asCurrency();
+            });
     }
     rep.setVariableText(QStringLiteral("Discount"), discount.toString());
     rep.setVariableText(QStringLiteral("_Words"),
@@ -139,7 +135,7 @@ bool printKey(PosTicketRules &rules)
     const bool touch = rules.screen == PosScreen::Touch;
     const int ticket = doc.currentTransId();
     if (!touch) {
-        if (beingEdited(doc.db1))
+        if (doc.db1.isEditing())
             doc.db1.post();
         data::DataSet &l = doc.db2;
         if (l.state() == DataSetState::Edit
@@ -164,7 +160,7 @@ bool printKey(PosTicketRules &rules)
     }
     rules.warningShown = false;
     // The touch till's second key saves a header being typed instead of printing.
-    if (touch && beingEdited(doc.db1)) {
+    if (touch && doc.db1.isEditing()) {
         doc.db1.post();
         emit rules.tillStateChanged();
         return false;

@@ -28,7 +28,7 @@
 #include "platform/core/Clock.h"
 #include "platform/data/Field.h"
 
-#include <QScopeGuard>
+#include <QScopedValueRollback>
 
 #include <limits>
 #include <utility>
@@ -39,11 +39,6 @@ using data::DataSetState;
 using data::Field;
 
 namespace {
-
-bool isEditing(const data::DataSet &ds)
-{
-    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
-}
 
 void addCalculated(data::DataSet &ds, data::FieldType type, const char *name, int size = 0)
 {
@@ -71,8 +66,8 @@ stock::DocType PosTicketType(PosScreen screen)
 {
     stock::DocType t;
     t.transType = 7;
-    t.commandName =
-        screen == PosScreen::Touch ? QStringLiteral("PosInvoiceList") : QStringLiteral("PosInvoice");
+    t.commandName = screen == PosScreen::Touch ? QStringLiteral("PosInvoiceList")
+                                               : QStringLiteral("PosInvoice");
     t.screenKey = PosScreenKey(screen);
     t.titleE = QStringLiteral("  POS invoices");
     t.titleA = QStringLiteral("  فواتير نقاط البيع");
@@ -188,7 +183,7 @@ void PosTicketRules::opened(stock::DocModel &)
 void PosTicketRules::addTicket()
 {
     data::DataSet &h = doc.db1;
-    if (isEditing(h))
+    if (h.isEditing())
         h.post();
     // A new ticket goes after the newest one.
     if (m_top != 0) {
@@ -210,7 +205,7 @@ void PosTicketRules::addTicket()
 
 bool PosTicketRules::deleteDocument(stock::DocModel &)
 {
-    if (doc.hasHeader() && !isEditing(doc.db1) && doc.hasLines()) {
+    if (doc.hasHeader() && !doc.db1.isEditing() && doc.hasLines()) {
         clientui::RequireDeleteRight(doc.type().screenKey);
         clientui::RequireEditRight(doc.type().screenKey);
         if (paid() || rejected())
@@ -224,7 +219,7 @@ bool PosTicketRules::deleteDocument(stock::DocModel &)
 
 void PosTicketRules::deleteTicket()
 {
-    if (!doc.hasHeader() || isEditing(doc.db1))
+    if (!doc.hasHeader() || doc.db1.isEditing())
         return;
     if (doc.hasLines())
         return doc.deleteDocument();
@@ -463,10 +458,11 @@ void PosTicketRules::dataOpened(stock::DocModel &)
     h.fieldByName(u"Items_cost")->onChange = [this](Field &) { discountChanged(false); };
     if (!touch())
         return;
-    dataaccess::OpenQuery(q5_, doc.type().provider("Q5"), doc.sqlText(QStringLiteral("Customers")));
+    dataaccess::OpenQuery(q5_, doc.type().provider("Q5"),
+                          doc.sqlText(QStringLiteral("Customers")));
     // A customer or a coupon typed on the header: its discount at once.
     auto couponRule = [this](Field &f) {
-        if (!Busy && !Busy2 && shared::VarAsInt(f.value()) > 0 && isEditing(doc.db1))
+        if (!Busy && !Busy2 && shared::VarAsInt(f.value()) > 0 && doc.db1.isEditing())
             applyCouponDiscount();
     };
     h.fieldByName(u"Cust_id")->onChange = couponRule;
@@ -568,8 +564,7 @@ void PosTicketRules::beforeHeaderPost(stock::DocModel &)
     if (moneyOf(h, u"Items_cost") <= Currency()
         && (moneyOf(h, u"Disc_b") > Currency()
             || moneyOf(h, u"Disc_a") > Currency::fromUnits(1))) {
-        Busy = true;
-        const auto done = qScopeGuard([this] { Busy = false; });
+        const QScopedValueRollback<bool> done(Busy, true);
         h.fieldByName(u"Net_cost")->setAsCurrency(Currency());
         h.fieldByName(u"Disc_b")->setAsCurrency(Currency());
         n47::RaiseError(msg(PosMsg::BadDiscount));
@@ -593,8 +588,7 @@ void PosTicketRules::postHeader(stock::DocModel &model)
 {
     stock::DocumentRules::postHeader(model);
     data::DataSet &h = doc.db1;
-    Busy = true;
-    const auto done = qScopeGuard([this] { Busy = false; });
+    const QScopedValueRollback<bool> done(Busy, true);
     if (moneyOf(h, u"Extra_cost") < Currency())
         h.fieldByName(u"Extra_cost")->setAsCurrency(Currency());
     // VAT on the discounted items and the extra cost, at the ticket's own rate; no rounding.
@@ -630,8 +624,7 @@ void PosTicketRules::calcHeader(data::DataSet &h)
 {
     if (m_calcBusy)
         return;
-    m_calcBusy = true;
-    const auto done = qScopeGuard([this] { m_calcBusy = false; });
+    const QScopedValueRollback<bool> done(m_calcBusy, true);
     const Currency gross =
         moneyOf(h, u"Items_cost") + moneyOf(h, u"Extra_cost") - moneyOf(h, u"Disc_a");
     h.fieldByName(u"Gross2")->setAsCurrency(gross);
@@ -708,7 +701,7 @@ void PosTicketRules::refreshPoints()
 void PosTicketRules::recalcInvoiceTotals()
 {
     data::DataSet &h = doc.db1;
-    if (!doc.hasHeader() || isEditing(h) || Busy2)
+    if (!doc.hasHeader() || h.isEditing() || Busy2)
         return;
     const bool hasCoupon = h.fieldByName(u"couponNo")->asString().trimmed().toInt() > 0;
     const bool hasCustomer = shared::VarAsInt(h.fieldByName(u"Cust_id")->value()) > 0;
@@ -716,15 +709,13 @@ void PosTicketRules::recalcInvoiceTotals()
     if (!hasCoupon && !hasCustomer && moneyOf(h, u"Net_cost") >= Currency())
         return;
     const Currency discA = moneyOf(h, u"Disc_a");
-    Busy2 = true;
-    const auto done = qScopeGuard([this] { Busy2 = false; });
+    const QScopedValueRollback<bool> done(Busy2, true);
     h.edit();
     applyCouponDiscount();
     const Currency net =
         moneyOf(h, u"Items_cost") + moneyOf(h, u"Extra_cost") - moneyOf(h, u"Disc_a");
     if (net < Currency()) {
-        Busy = true;
-        const auto calm = qScopeGuard([this] { Busy = false; });
+        const QScopedValueRollback<bool> calm(Busy, true);
         for (const char *zero : {"Net_cost", "Disc_a", "Disc_b"})
             h.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
     }
@@ -741,11 +732,11 @@ bool PosTicketRules::addItemToTicket(const QString &code)
     data::DataSet &l = doc.db2;
     if (!doc.hasHeader())
         addTicket();
-    if (isEditing(h))
+    if (h.isEditing())
         h.post();
     if (!doc.hasHeader() || doc.currentTransId() == 0)
         return false;
-    if (!isEditing(l)) {
+    if (!l.isEditing()) {
         // With no line open, the line of this item takes one more.
         if (!l.isEmpty() && l.locate(QStringLiteral("Item_id"), code)) {
             l.edit();
@@ -776,7 +767,7 @@ void PosTicketRules::setOrderCustomer(int custId)
     if (custId <= 0 || !doc.hasHeader())
         return;
     data::DataSet &h = doc.db1;
-    if (!isEditing(h))
+    if (!h.isEditing())
         h.edit();
     h.fieldByName(u"Cust_id")->setAsCurrency(Currency::fromUnits(custId));
 }
@@ -795,7 +786,8 @@ bool PosTicketRules::newOrderCustomer()
     const Currency made = stock::EditCustomer();
     if (made == Currency::fromUnits(-1))
         return false;
-    dataaccess::OpenQuery(q5_, doc.type().provider("Q5"), doc.sqlText(QStringLiteral("Customers")));
+    dataaccess::OpenQuery(q5_, doc.type().provider("Q5"),
+                          doc.sqlText(QStringLiteral("Customers")));
     setOrderCustomer(int(made.toDouble()));
     return true;
 }
@@ -810,9 +802,9 @@ void PosTicketRules::markOrder(OrderMark mark)
     data::DataSet &h = doc.db1;
     if (h.fieldByName(QString::fromLatin1(column[i]))->asBoolean())
         return;
-    dataaccess::RemoteExec(doc.sqlText(QString::fromLatin1(text[i]),
-                                       {{QStringLiteral("type"), 7},
-                                        {QStringLiteral("transId"), doc.currentTransId()}}));
+    dataaccess::RemoteExec(doc.sqlText(
+        QString::fromLatin1(text[i]),
+        {{QStringLiteral("type"), 7}, {QStringLiteral("transId"), doc.currentTransId()}}));
     const int ticket = doc.currentTransId();
     refreshList();
     showTicket(ticket);
@@ -827,9 +819,9 @@ bool PosTicketRules::deleteAllLines()
         return false;
     data::DataSet &h = doc.db1;
     data::DataSet &l = doc.db2;
-    if (isEditing(l))
+    if (l.isEditing())
         l.cancel();
-    if (isEditing(h))
+    if (h.isEditing())
         h.post();
     const int ticket = doc.currentTransId();
     m_deletingAll = true;
@@ -860,8 +852,7 @@ void PosTicketRules::discountChanged(bool amountChanged)
     const Currency items = moneyOf(h, u"Items_cost");
     if (items <= Currency())
         return;
-    Busy = true;
-    const auto done = qScopeGuard([this] { Busy = false; });
+    const QScopedValueRollback<bool> done(Busy, true);
     const Currency hundred = Currency::fromUnits(100);
     if (amountChanged)
         h.fieldByName(u"Disc_b")->setAsCurrency(moneyOf(h, u"Disc_a") * hundred / items);

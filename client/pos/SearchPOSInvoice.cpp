@@ -25,7 +25,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace norvane::pos {
@@ -132,8 +132,7 @@ void TSearchPOsSalesInvoiceForm::setItemCodes(const QString &typed)
 {
     if (m_itemBusy)
         return;
-    m_itemBusy = true;
-    const auto done = qScopeGuard([this] { m_itemBusy = false; });
+    const QScopedValueRollback<bool> done(m_itemBusy, true);
     ItemName->setText(QString());
     m_unit = 0;
     xUnit->clear();

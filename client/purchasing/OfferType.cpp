@@ -14,6 +14,7 @@
 #include "library/components/widgets/N47Boxes.h"
 
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 
 namespace norvane::purchasing {
 
@@ -128,8 +129,7 @@ void linkHeaderDiscounts(DocModel &doc, const std::shared_ptr<DiscountLink> &lin
         const Currency items = offerMoney(h, u"Items_cost");
         if (items <= Currency())
             return;
-        link->busy = true;
-        const auto done = qScopeGuard([link] { link->busy = false; });
+        const QScopedValueRollback<bool> done(link->busy, true);
         h.fieldByName(u"Disc_b")->setAsCurrency(offerMoney(h, u"Disc_a") * Hundred / items);
     };
     auto fromPercent = [&doc, link](Field &) {
@@ -139,8 +139,7 @@ void linkHeaderDiscounts(DocModel &doc, const std::shared_ptr<DiscountLink> &lin
         const Currency items = offerMoney(h, u"Items_cost");
         if (items <= Currency())
             return;
-        link->busy = true;
-        const auto done = qScopeGuard([link] { link->busy = false; });
+        const QScopedValueRollback<bool> done(link->busy, true);
         h.fieldByName(u"Disc_a")->setAsCurrency(items * offerMoney(h, u"Disc_b") / Hundred);
     };
     h.fieldByName(u"Disc_a")->onChange = fromAmount;
@@ -165,8 +164,7 @@ void linkLineDiscounts(DocModel &doc, const std::shared_ptr<DiscountLink> &link)
         const Currency cost = offerMoney(l, u"Cost");
         if (link->busy || cost <= Currency() || offerMoney(l, u"Qty") <= Currency())
             return;
-        link->busy = true;
-        const auto done = qScopeGuard([link] { link->busy = false; });
+        const QScopedValueRollback<bool> done(link->busy, true);
         l.fieldByName(u"Disc_b")->setAsCurrency(offerMoney(l, u"Disc_a") * Hundred / cost);
     };
     auto fromPercent = [&doc, link](Field &) {
@@ -174,8 +172,7 @@ void linkLineDiscounts(DocModel &doc, const std::shared_ptr<DiscountLink> &link)
         const Currency cost = offerMoney(l, u"Cost");
         if (link->busy || cost <= Currency() || offerMoney(l, u"Qty") <= Currency())
             return;
-        link->busy = true;
-        const auto done = qScopeGuard([link] { link->busy = false; });
+        const QScopedValueRollback<bool> done(link->busy, true);
         l.fieldByName(u"Disc_a")->setAsCurrency(cost * offerMoney(l, u"Disc_b") / Hundred);
     };
     for (const char *name : {"Disc_a", "Cost", "Qty"})

@@ -57,7 +57,7 @@ void PriceRequestVendors::wireEvents()
     const QString key = QStringLiteral("Purchase_Order_Price_Request");
     db3.beforeInsert = [this, key](data::DataSet &) {
         data::DataSet &h = m_doc.db1;
-        if (h.state() == DataSetState::Edit || h.state() == DataSetState::Insert)
+        if (h.isEditing())
             h.post();
         if (!m_doc.hasHeader() || m_doc.currentTransId() == 0)
             n47::Abort();

@@ -94,7 +94,7 @@ TPurchaseInvoice::TPurchaseInvoice(stock::RuledDocModel<PurchaseInvoiceRules> *d
         n47::ShowingErrors([this] {
             stock::DocModel &doc = model();
             for (data::DataSet *ds : {&doc.db1, &doc.db2})
-                if (ds->state() == DataSetState::Edit || ds->state() == DataSetState::Insert)
+                if (ds->isEditing())
                     ds->post();
             if (doc.hasLines())
                 doc.type().print(doc.db1.fieldByName(u"Store_id")->asInteger(),

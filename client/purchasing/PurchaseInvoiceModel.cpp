@@ -22,7 +22,7 @@
 #include "library/components/widgets/N47Boxes.h"
 #include "platform/ui/Prompt.h"
 
-#include <QScopeGuard>
+#include <QScopedValueRollback>
 
 namespace norvane::purchasing {
 
@@ -119,11 +119,6 @@ QString PurchaseInvoiceRules::codeOfVendor(int vendorId) const
         doc.sqlText(QStringLiteral("VendorId"), {{QStringLiteral("vendorId"), vendorId}}));
 }
 
-bool PurchaseInvoiceRules::isEditing(const data::DataSet &ds) const
-{
-    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
-}
-
 int PurchaseInvoiceRules::headerType() const
 {
     return doc.db1.fieldByName(u"Trans_type")->asInteger() == 10 ? 10 : 5;
@@ -149,7 +144,7 @@ void PurchaseInvoiceRules::headerEditing(stock::DocModel &)
     // The totals step edits a header whose line save already passed these checks.
     if (Busy2)
         return;
-    if (isEditing(doc.db2))
+    if (doc.db2.isEditing())
         doc.db2.post();
     headerEditGuards();
 }
@@ -204,8 +199,7 @@ void PurchaseInvoiceRules::headerDiscountChanged(bool amountChanged)
         return;
     data::DataSet &h = doc.db1;
     const Currency items = h.fieldByName(u"Items_cost")->asCurrency();
-    Dis_Busy = true;
-    const auto done = qScopeGuard([this] { Dis_Busy = false; });
+    const QScopedValueRollback<bool> done(Dis_Busy, true);
     if (items > Currency()) {
         if (amountChanged)
             h.fieldByName(u"Disc_b")->setAsCurrency(h.fieldByName(u"Disc_a")->asCurrency()
@@ -239,7 +233,7 @@ void PurchaseInvoiceRules::resolveVendorCode()
     const QString code = m_vendorCode.trimmed();
     if (code.isEmpty()) {
         if (vendor->asInteger() != -1) {
-            if (!isEditing(h))
+            if (!h.isEditing())
                 h.edit();
             vendor->setAsInteger(-1);
         }
@@ -255,7 +249,7 @@ void PurchaseInvoiceRules::resolveVendorCode()
         dataaccess::RemoteDLookup(QStringLiteral("Vendors"), QStringLiteral("Vendor_id"), criteria)
             .toInt();
     if (id != vendor->asInteger()) {
-        if (!isEditing(h))
+        if (!h.isEditing())
             h.edit();
         vendor->setAsInteger(id);
     }
@@ -270,7 +264,7 @@ void PurchaseInvoiceRules::pickVendor()
     const qint16 vendor = stock::PickVendor(true);
     if (vendor == -1)
         return;
-    if (!isEditing(doc.db1))
+    if (!doc.db1.isEditing())
         doc.db1.edit();
     doc.db1.fieldByName(u"Vendor_id")->setAsInteger(vendor);
     m_vendorCode = codeOfVendor(vendor);
@@ -509,7 +503,7 @@ bool PurchaseInvoiceRules::hasReturnedLines() const
 
 bool PurchaseInvoiceRules::voucherButtonsVisible() const
 {
-    if (!doc.db2.isActive() || !doc.hasHeader() || isEditing(doc.db1))
+    if (!doc.db2.isActive() || !doc.hasHeader() || doc.db1.isEditing())
         return false;
     if (doc.db1.fieldByName(u"Voucher_Id")->asInteger() <= 0 || !checkNoOtherVouchers())
         return false;
@@ -708,7 +702,7 @@ void PurchaseInvoiceRules::linesOpened(stock::DocModel &)
 
 void PurchaseInvoiceRules::lineInserting(stock::DocModel &)
 {
-    if (isEditing(doc.db1))
+    if (doc.db1.isEditing())
         doc.db1.post();
     if (doc.isDeleted())
         n47::RaiseError(msg(PInvMsg::InvoiceDeleted));
@@ -737,7 +731,7 @@ void PurchaseInvoiceRules::lineDefaults(stock::DocModel &)
 
 void PurchaseInvoiceRules::lineEditing(stock::DocModel &)
 {
-    if (isEditing(doc.db1))
+    if (doc.db1.isEditing())
         doc.db1.post();
     if (doc.isDeleted())
         n47::RaiseError(msg(PInvMsg::InvoiceDeleted));
@@ -751,9 +745,10 @@ void PurchaseInvoiceRules::unitChanged()
     if (item.trimmed().isEmpty() || unit == 0)
         return;
     const stock::LineUnitFacts facts = m_lines.lineUnitFacts(doc, item, unit);
-    Busy = true;
-    l.fieldByName(u"Cost")->setAsCurrency(facts.cost);
-    Busy = false;
+    {
+        const QScopedValueRollback<bool> quiet(Busy, true);
+        l.fieldByName(u"Cost")->setAsCurrency(facts.cost);
+    }
     l.fieldByName(u"Price")->setAsCurrency(facts.salesPrice());
     vatStep();
 }
@@ -764,8 +759,7 @@ void PurchaseInvoiceRules::lineDiscountChanged(bool percentChanged)
         return;
     data::DataSet &l = doc.db2;
     const Currency cost = l.fieldByName(u"Cost")->asCurrency();
-    Busy = true;
-    const auto done = qScopeGuard([this] { Busy = false; });
+    const QScopedValueRollback<bool> done(Busy, true);
     if (cost > Currency()) {
         if (percentChanged)
             l.fieldByName(u"Disc_a")->setAsCurrency(
@@ -920,9 +914,8 @@ Currency PurchaseInvoiceRules::storedVat() const
 void PurchaseInvoiceRules::totalsStep()
 {
     data::DataSet &h = doc.db1;
-    Busy2 = true;
-    const auto done = qScopeGuard([this] { Busy2 = false; });
-    if (!isEditing(h))
+    const QScopedValueRollback<bool> done(Busy2, true);
+    if (!h.isEditing())
         h.edit();
     // The grid's lines give the gross; the stored lines give the VAT.
     h.fieldByName(u"Items_cost")->setAsCurrency(doc.db2.total(u"Gross"));

@@ -178,7 +178,6 @@ private:
     int lookupInvoice(const QString &criteriaName, const QString &param, const QVariant &value);
     int headerType() const;
     QString codeOfVendor(int vendorId) const;
-    bool isEditing(const data::DataSet &ds) const;
 
     stock::StockLineRules m_lines;
     QString m_vendorCode;

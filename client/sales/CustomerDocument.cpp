@@ -9,7 +9,7 @@
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 
-#include <QScopeGuard>
+#include <QScopedValueRollback>
 
 namespace norvane::sales {
 
@@ -54,7 +54,7 @@ void CustomerDocument::setCustCode(const QString &code)
                                        criteria)
                  .toInt();
     data::DataSet &h = m_doc.db1;
-    if (h.state() != DataSetState::Edit && h.state() != DataSetState::Insert)
+    if (!h.isEditing())
         h.edit();
     h.fieldByName(u"Cust_id")->setAsInteger(id);
 }
@@ -169,8 +169,7 @@ void CustomerDocument::headerDiscountChanged(bool amountChanged)
 {
     if (busy)
         return;
-    busy = true;
-    const auto done = qScopeGuard([this] { busy = false; });
+    const QScopedValueRollback<bool> done(busy, true);
     data::DataSet &h = m_doc.db1;
     const HeaderDiscount d = headerDiscount(shared::FieldAsCurr(h.fieldByName(u"Items_cost")),
                                             {shared::FieldAsCurr(h.fieldByName(u"Disc_a")),
@@ -208,8 +207,7 @@ void CustomerDocument::lineDiscountChanged(bool amountChanged)
     data::DataSet &l = m_doc.db2;
     if (l.fieldByName(u"Item_id")->asString().trimmed().isEmpty())
         return;
-    busy = true;
-    const auto done = qScopeGuard([this] { busy = false; });
+    const QScopedValueRollback<bool> done(busy, true);
     SalesLineMoney m{shared::FieldAsCurr(l.fieldByName(u"Price")),
                      shared::FieldAsCurr(l.fieldByName(u"Disc_a")),
                      shared::FieldAsCurr(l.fieldByName(u"Disc_b")),

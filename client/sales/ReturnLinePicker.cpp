@@ -22,7 +22,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace norvane::sales {
@@ -134,8 +134,7 @@ void TSalesSelectItem::filterChanged(const QString &typed)
 {
     if (m_filterBusy)
         return;
-    m_filterBusy = true;
-    const auto done = qScopeGuard([this] { m_filterBusy = false; });
+    const QScopedValueRollback<bool> done(m_filterBusy, true);
     ItemName->setText(QString());
     QString text = typed;
     if (!text.isEmpty()) {

@@ -15,7 +15,7 @@
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 
-#include <QScopeGuard>
+#include <QScopedValueRollback>
 
 namespace norvane::sales {
 
@@ -172,8 +172,7 @@ void SalesBookingRules::RecalcBookingTotals()
 {
     if (m_totals)
         return;
-    m_totals = true;
-    const auto done = qScopeGuard([this] { m_totals = false; });
+    const QScopedValueRollback<bool> done(m_totals, true);
     stock::storeHeaderTotal(doc, [](data::DataSet &h) {
         if (shared::FieldAsCurr(h.fieldByName(u"Items_cost")) <= Currency())
             h.fieldByName(u"Disc_a")->setAsCurrency(Currency());
@@ -194,8 +193,7 @@ void SalesBookingRules::itemEntered()
     const stock::LineItemFacts &facts = m_pricing.itemFacts(item);
     const stock::LineUnitFacts &unitFacts = m_pricing.unitFacts(item, facts.defaultUnit);
     {
-        customer.busy = true;
-        const auto done = qScopeGuard([this] { customer.busy = false; });
+        const QScopedValueRollback<bool> done(customer.busy, true);
         l.fieldByName(u"Unit_id")->setAsInteger(facts.defaultUnit);
         // A line keeps its unit's size, so that a box reserves as a box.
         l.fieldByName(u"Unit_qty")

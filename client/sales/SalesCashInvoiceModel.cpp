@@ -17,7 +17,7 @@
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 
-#include <QScopeGuard>
+#include <QScopedValueRollback>
 
 namespace norvane::sales {
 
@@ -30,11 +30,6 @@ namespace cash {
 const QString ScreenKey = QStringLiteral("Sales_Cash_Invoice");
 }
 const QString &CashKey = cash::ScreenKey;
-
-bool editingSet(const data::DataSet &ds)
-{
-    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
-}
 
 Currency field(const data::DataSet &ds, QStringView name)
 {
@@ -129,8 +124,7 @@ void SalesCashInvoiceRules::headerDiscount(bool amountChanged)
 {
     if (Busy)
         return;
-    Busy = true;
-    const auto done = qScopeGuard([this] { Busy = false; });
+    const QScopedValueRollback<bool> done(Busy, true);
     data::DataSet &h = doc.db1;
     const Currency items = field(h, u"Items_cost");
     if (items > Currency()) {
@@ -148,8 +142,7 @@ void SalesCashInvoiceRules::lineDiscount(bool amountChanged)
 {
     if (Busy)
         return;
-    Busy = true;
-    const auto done = qScopeGuard([this] { Busy = false; });
+    const QScopedValueRollback<bool> done(Busy, true);
     data::DataSet &l = doc.db2;
     const Currency price = field(l, u"Price");
     if (price <= Currency())
@@ -245,9 +238,9 @@ int SalesCashInvoiceRules::pay()
     data::DataSet &h = doc.db1;
     if (!doc.hasHeader())
         return 0;
-    if (editingSet(doc.db2))
+    if (doc.db2.isEditing())
         doc.db2.post();
-    if (editingSet(h))
+    if (h.isEditing())
         h.post();
     if (h.fieldByName(u"Deleted")->asBoolean())
         n47::RaiseError(msg(SCashMsg::Deleted));
@@ -258,9 +251,8 @@ int SalesCashInvoiceRules::pay()
     clientui::RequireOpenRight(CashKey);
     if (doc.currentTransId() == 0 || field(h, u"Net_cost") <= Currency())
         return 0;
-    m_paying = true;
     m_receipt = 0;
-    const auto done = qScopeGuard([this] { m_paying = false; });
+    const QScopedValueRollback<bool> done(m_paying, true);
     h.edit();
     h.fieldByName(u"Amount")->setAsCurrency(field(h, u"Net_cost"));
     h.post();
@@ -283,7 +275,7 @@ void SalesCashInvoiceRules::addInvoice()
 
 void SalesCashInvoiceRules::lineInserting(stock::DocModel &)
 {
-    if (editingSet(doc.db1))
+    if (doc.db1.isEditing())
         doc.db1.post();
     if (!doc.hasHeader() || doc.currentTransId() == 0)
         return;
@@ -307,9 +299,8 @@ void SalesCashInvoiceRules::lineDefaults(stock::DocModel &)
                     {{QStringLiteral("custId"), doc.db1.fieldByName(u"Cust_id")->asInteger()}}));
     const Currency classDisc = Currency::fromString(disc);
     if (classDisc > Currency()) {
-        Busy = true;
+        const QScopedValueRollback<bool> quiet(Busy, true);
         l.fieldByName(u"Disc_b")->setAsCurrency(classDisc);
-        Busy = false;
     }
 }
 
@@ -366,17 +357,15 @@ void SalesCashInvoiceRules::recalcTotals()
     data::DataSet &h = doc.db1;
     if (!doc.hasHeader())
         return;
-    Busy2 = true;
-    const auto done = qScopeGuard([this] { Busy2 = false; });
-    if (!editingSet(h))
+    const QScopedValueRollback<bool> done(Busy2, true);
+    if (!h.isEditing())
         h.edit();
     h.fieldByName(u"Items_cost")->setAsCurrency(doc.db2.total(u"Gross"));
     computeNet();
     if (field(h, u"Net_cost") < Currency()) {
-        Busy = true;
+        const QScopedValueRollback<bool> quiet(Busy, true);
         for (const char16_t *zero : {u"Net_cost", u"Disc_a", u"Disc_b"})
             h.fieldByName(QString::fromUtf16(zero))->setAsCurrency(Currency());
-        Busy = false;
     }
     h.post();
 }
@@ -388,7 +377,7 @@ void SalesCashInvoiceRules::lineSaved(stock::DocModel &)
 
 void SalesCashInvoiceRules::lineDeleting(stock::DocModel &)
 {
-    if (editingSet(doc.db1))
+    if (doc.db1.isEditing())
         doc.db1.post();
     clientui::RequireDeleteRight(CashKey);
     clientui::RequireEditRight(CashKey);
@@ -405,7 +394,7 @@ bool SalesCashInvoiceRules::deleteDocument(stock::DocModel &)
     data::DataSet &h = doc.db1;
     if (!doc.hasHeader())
         return true;
-    if (editingSet(doc.db2))
+    if (doc.db2.isEditing())
         doc.db2.cancel();
     if (h.state() == DataSetState::Insert) {
         h.cancel();

@@ -17,18 +17,13 @@ namespace {
 
 enum : int { FindByCustCode = 113, FindByCustName = 114 };
 
-bool editing(const data::DataSet &ds)
-{
-    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
-}
-
 // The pending edits of the lines and the header saved; false when there is nothing to print.
 bool readyToPrint(SalesInvoiceRules &rules)
 {
     stock::DocModel &doc = rules.doc;
-    if (editing(doc.db2))
+    if (doc.db2.isEditing())
         doc.db2.post();
-    if (editing(doc.db1))
+    if (doc.db1.isEditing())
         doc.db1.post();
     return doc.hasHeader() && doc.hasLines();
 }
@@ -41,7 +36,7 @@ bool headerOpen(SalesInvoiceRules &rules)
 
 void editHeader(stock::DocModel &doc)
 {
-    if (!editing(doc.db1))
+    if (!doc.db1.isEditing())
         doc.db1.edit();
 }
 

@@ -21,6 +21,7 @@
 #include "platform/ui/Prompt.h"
 
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 
 #include <map>
 
@@ -124,8 +125,7 @@ SalesInvoiceRules::SalesInvoiceRules(stock::DocModel &model, stock::StockLineOpt
     doc.db1.onCalcFields = [this](data::DataSet &h) {
         if (db1CalcBusy)
             return;
-        db1CalcBusy = true;
-        const auto done = qScopeGuard([this] { db1CalcBusy = false; });
+        const QScopedValueRollback<bool> done(db1CalcBusy, true);
         const DocumentTotals t = headerTotals(h, vatPercent());
         h.fieldByName(u"Gross2")->setAsCurrency(t.Gross2);
         h.fieldByName(u"Remainder")->setAsCurrency(t.Remainder);
@@ -134,8 +134,9 @@ SalesInvoiceRules::SalesInvoiceRules(stock::DocModel &model, stock::StockLineOpt
     // the line rules read once per line edit.
     m_pricing.vatPercent = [this] { return vatPercent(); };
     m_pricing.customer = [this] {
-        return doc.hasHeader() || isEditing(doc.db1) ? doc.db1.fieldByName(u"Cust_id")->asInteger()
-                                                     : -1;
+        return doc.hasHeader() || doc.db1.isEditing()
+                   ? doc.db1.fieldByName(u"Cust_id")->asInteger()
+                   : -1;
     };
     m_pricing.itemFacts = [this](const QString &item) -> const stock::LineItemFacts & {
         return m_lines.lineItemFacts(doc, item);
@@ -167,11 +168,6 @@ SalesInvoiceRules::SalesInvoiceRules(stock::DocModel &model, stock::StockLineOpt
                                      : QString();
         emit headerStateChanged();
     });
-}
-
-bool SalesInvoiceRules::isEditing(const data::DataSet &ds) const
-{
-    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
 }
 
 int SalesInvoiceRules::headerType() const
@@ -239,8 +235,7 @@ void SalesInvoiceRules::headerDiscountChanged(bool amountChanged)
     if (Dis_Busy)
         return;
     data::DataSet &h = doc.db1;
-    Dis_Busy = true;
-    const auto done = qScopeGuard([this] { Dis_Busy = false; });
+    const QScopedValueRollback<bool> done(Dis_Busy, true);
     const HeaderDiscount disc = headerDiscount(
         h.fieldByName(u"Items_cost")->asCurrency(),
         {h.fieldByName(u"Disc_a")->asCurrency(), h.fieldByName(u"Disc_b")->asCurrency()},
@@ -297,7 +292,7 @@ void SalesInvoiceRules::headerEditing(stock::DocModel &)
     // The totals step edits a header whose line save already passed these checks.
     if (Busy2)
         return;
-    if (isEditing(doc.db2))
+    if (doc.db2.isEditing())
         doc.db2.post();
     checkInvoiceEditable();
 }
@@ -372,7 +367,7 @@ void SalesInvoiceRules::resolveCustCode()
             .toInt();
     Field *cust = h.fieldByName(u"Cust_id");
     if (id != cust->asInteger()) {
-        if (!isEditing(h))
+        if (!h.isEditing())
             h.edit();
         cust->setAsInteger(id);
     }
@@ -530,7 +525,7 @@ void SalesInvoiceRules::linesOpened(stock::DocModel &)
 
 void SalesInvoiceRules::lineInserting(stock::DocModel &)
 {
-    if (isEditing(doc.db1))
+    if (doc.db1.isEditing())
         doc.db1.post();
     if (!doc.hasHeader() || doc.currentTransId() == 0)
         return;
@@ -581,7 +576,7 @@ void SalesInvoiceRules::lineDefaults(stock::DocModel &)
 
 void SalesInvoiceRules::lineEditing(stock::DocModel &)
 {
-    if (isEditing(doc.db1))
+    if (doc.db1.isEditing())
         doc.db1.post();
 }
 
@@ -608,7 +603,7 @@ void SalesInvoiceRules::checkLineRemovable()
 
 void SalesInvoiceRules::lineDeleting(stock::DocModel &)
 {
-    if (isEditing(doc.db1))
+    if (doc.db1.isEditing())
         doc.db1.post();
     clientui::RequireDeleteRight(ScreenKey);
     clientui::RequireEditRight(ScreenKey);
@@ -665,9 +660,9 @@ void SalesInvoiceRules::removeHeader()
 void SalesInvoiceRules::clearAllLines()
 {
     data::DataSet &l = doc.db2;
-    if (isEditing(l))
+    if (l.isEditing())
         l.cancel();
-    if (isEditing(doc.db1))
+    if (doc.db1.isEditing())
         doc.db1.post();
     if (!doc.hasLines())
         return;
@@ -681,9 +676,9 @@ void SalesInvoiceRules::clearAllLines()
 
 void SalesInvoiceRules::clearInvoice()
 {
-    if (isEditing(doc.db2))
+    if (doc.db2.isEditing())
         doc.db2.cancel();
-    if (isEditing(doc.db1))
+    if (doc.db1.isEditing())
         doc.db1.post();
     if (!doc.hasHeader() || doc.currentTransId() == 0
         || doc.db1.fieldByName(u"Amount")->asCurrency() > Currency())
@@ -753,8 +748,7 @@ void SalesInvoiceRules::checkLine(stock::DocModel &)
     case SalesLineCheck::Stock:
         // The quantity in stock follows the message a space apart (the Arabic text ends in
         // one, the English one does not).
-        n47::RaiseError(msg(SInvMsg::StockShort).trimmed() + u' '
-                        + refusal->available.toString());
+        n47::RaiseError(msg(SInvMsg::StockShort).trimmed() + u' ' + refusal->available.toString());
     }
 }
 
@@ -815,17 +809,15 @@ void SalesInvoiceRules::recalcTotals()
     data::DataSet &h = doc.db1;
     if (!doc.hasHeader())
         return;
-    Busy2 = true;
-    const auto done = qScopeGuard([this] { Busy2 = false; });
-    if (!isEditing(h))
+    const QScopedValueRollback<bool> done(Busy2, true);
+    if (!h.isEditing())
         h.edit();
     // The grid holds every line of the invoice, the one being saved included; the items
     // total runs the header discount's percent again.
     h.fieldByName(u"Items_cost")->setAsCurrency(doc.db2.total(u"Gross2"));
     computeTotals();
     if (h.fieldByName(u"Net_cost")->asCurrency() < Currency()) {
-        Dis_Busy = true;
-        const auto quiet = qScopeGuard([this] { Dis_Busy = false; });
+        const QScopedValueRollback<bool> quiet(Dis_Busy, true);
         for (const char16_t *zero : {u"Net_cost", u"Disc_a", u"Disc_b"})
             h.fieldByName(QString::fromUtf16(zero))->setAsCurrency(Currency());
     }

@@ -194,7 +194,6 @@ private:
     void removeHeader();
     int headerType() const;
     QString codeOfCustomer(int custId) const;
-    bool isEditing(const data::DataSet &ds) const;
 
     SalesLineKeys m_lines;
     SalesLinePricing m_pricing;

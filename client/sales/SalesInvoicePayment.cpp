@@ -6,7 +6,7 @@
 #include "common/settings/SetupRecord.h"
 #include "library/components/core/Exceptions.h"
 
-#include <QScopeGuard>
+#include <QScopedValueRollback>
 
 namespace norvane::sales {
 
@@ -78,8 +78,7 @@ bool AutoPayInvoice(SalesInvoiceRules &rules)
         || doc.isPosted() || h.fieldByName(u"Cust_id")->asInteger() != 0
         || h.fieldByName(u"Trans_type")->asInteger() != 7 || !rules.checkNoOtherVouchers())
         return false;
-    autoPaying = true;
-    const auto done = qScopeGuard([] { autoPaying = false; });
+    const QScopedValueRollback<bool> done(autoPaying, true);
     h.edit();
     h.fieldByName(u"Amount")->setAsCurrency(net);
     h.post();

@@ -8,7 +8,7 @@
 #include "library/components/core/BiDi.h"
 #include "platform/data/DataSet.h"
 
-#include <QScopeGuard>
+#include <QScopedValueRollback>
 
 namespace norvane::sales {
 
@@ -54,8 +54,8 @@ SalesLineMoney SalesLineMoney::of(const data::DataSet &lines)
 
 SalesLineMoney SalesLineMoney::of(const SalesLineFields &f)
 {
-    return {f.Price->asCurrency(), f.Disc_a->asCurrency(),     f.Disc_b->asCurrency(),
-            f.Cost->asCurrency(),  f.Qty->asCurrency(),        f.TaxPercent->asCurrency(),
+    return {f.Price->asCurrency(),    f.Disc_a->asCurrency(), f.Disc_b->asCurrency(),
+            f.Cost->asCurrency(),     f.Qty->asCurrency(),    f.TaxPercent->asCurrency(),
             f.TaxAmount->asCurrency()};
 }
 
@@ -231,8 +231,7 @@ void SalesLinePricing::runGuarded(Rule &&rule)
 {
     if (Busy)
         return;
-    Busy = true;
-    const auto done = qScopeGuard([this] { Busy = false; });
+    const QScopedValueRollback<bool> done(Busy, true);
     SalesLineMoney m = SalesLineMoney::of(m_money);
     rule(m);
     writeVat(m);

@@ -17,7 +17,7 @@
 #include "library/components/dates/IntDates.h"
 #include "library/components/widgets/N47Boxes.h"
 
-#include <QScopeGuard>
+#include <QScopedValueRollback>
 
 namespace norvane::sales {
 
@@ -177,8 +177,7 @@ void SalesOfferRules::checkHeaderPick()
 
 void SalesOfferRules::recalcOfferTotals()
 {
-    m_totals = true;
-    const auto done = qScopeGuard([this] { m_totals = false; });
+    const QScopedValueRollback<bool> done(m_totals, true);
     const Currency tax =
         dataaccess::RemoteDSum(doc.type().lineTable, QStringLiteral("Qty * (TaxAmount)"),
                                doc.sqlText(QStringLiteral("LineTax"),
@@ -229,8 +228,7 @@ void SalesOfferRules::itemEntered()
                          : facts.defaultUnit;
     const stock::LineUnitFacts &unitFacts = m_pricing.unitFacts(item, unit);
     {
-        customer.busy = true;
-        const auto done = qScopeGuard([this] { customer.busy = false; });
+        const QScopedValueRollback<bool> done(customer.busy, true);
         l.fieldByName(u"Unit_id")->setAsInteger(unit);
         // A line keeps its unit's size, so that a box converts as a box.
         l.fieldByName(u"Unit_qty")

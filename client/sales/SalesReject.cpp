@@ -165,9 +165,7 @@ bool ReturnLineRules::gridEnter(stock::DocScreen &screen)
         return true;
     }
     data::DataSet &lines = screen.model().db2;
-    if (column == screen.G->Columns().Count() - 1
-        && (lines.state() == data::DataSetState::Edit
-            || lines.state() == data::DataSetState::Insert)) {
+    if (column == screen.G->Columns().Count() - 1 && lines.isEditing()) {
         n47::ShowingErrors([&lines] { lines.post(); });
         return true;
     }

@@ -19,6 +19,7 @@
 #include "platform/ui/Prompt.h"
 
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 
 namespace norvane::sales {
 
@@ -268,9 +269,9 @@ void SalesRejectRules::print(bool design, bool simple)
 {
     if (!doc.hasHeader())
         return;
-    if (isEditing(doc.db2))
+    if (doc.db2.isEditing())
         doc.db2.post();
-    if (isEditing(doc.db1))
+    if (doc.db1.isEditing())
         doc.db1.post();
     if (!design && !doc.hasLines())
         return;
@@ -290,9 +291,9 @@ void SalesRejectRules::fixData()
                           : QStringLiteral("Delete incorrect Rejection Data to fix issue")))
         return;
     try {
-        if (isEditing(doc.db2))
+        if (doc.db2.isEditing())
             doc.db2.cancel();
-        if (isEditing(doc.db1))
+        if (doc.db1.isEditing())
             doc.db1.cancel();
         emit fixProgress(1, 0, 1);
         QString error;
@@ -438,9 +439,9 @@ void SalesRejectRules::fill()
     if (!doc.hasHeader() || doc.isDeleted() || doc.isPosted())
         return;
     data::DataSet &l = doc.db2;
-    if (isEditing(l))
+    if (l.isEditing())
         l.post();
-    if (isEditing(doc.db1))
+    if (doc.db1.isEditing())
         doc.db1.post();
     const clientui::SqlValues invoice{
         {QStringLiteral("storeId"), doc.db1.fieldByName(u"Store_id")->asInteger()},
@@ -453,14 +454,12 @@ void SalesRejectRules::fill()
         return;
     }
     {
-        FillState = true;
-        const auto filled = qScopeGuard([this] { FillState = false; });
+        const QScopedValueRollback<bool> filled(FillState, true);
         for (lines.first(); !lines.eof(); lines.next()) {
             l.append();
             Row = lines.fieldByName(u"Row_id")->asInteger();
             {
-                doc.Bussy = true;
-                const auto quiet = qScopeGuard([this] { doc.Bussy = false; });
+                const QScopedValueRollback<bool> quiet(doc.Bussy, true);
                 takeInvoicePlace(lines);
                 takeLineValues(lines, lines.fieldByName(u"Qty")->asCurrency(),
                                lines.fieldByName(u"Bonus_Qty")->asCurrency());
@@ -469,7 +468,7 @@ void SalesRejectRules::fill()
             try {
                 l.post();
             } catch (const std::exception &) {
-                if (isEditing(l))
+                if (l.isEditing())
                     l.cancel();
                 return;
             }
@@ -569,7 +568,7 @@ void SalesRejectRules::itemEntered()
 void SalesRejectRules::unitChanged()
 {
     // A line taken from the invoice keeps the invoice's price; an item's own rule prices it.
-    if (doc.Bussy || FillState || !isEditing(doc.db2))
+    if (doc.Bussy || FillState || !doc.db2.isEditing())
         return;
     priceUnit();
 }
@@ -681,7 +680,7 @@ void SalesRejectRules::linesOpened(stock::DocModel &)
     price->onChange = [this, before](data::Field &f) {
         if (before)
             before(f);
-        if (!doc.Bussy && isEditing(doc.db2))
+        if (!doc.Bussy && doc.db2.isEditing())
             lineTax();
     };
 }

@@ -4,7 +4,7 @@
 #include "library/components/dates/IntDates.h"
 #include "platform/data/DataSet.h"
 
-#include <QScopeGuard>
+#include <QScopedValueRollback>
 
 namespace norvane::sales {
 
@@ -17,8 +17,7 @@ void keepDatesInStep(data::DataSet &ds, bool &busy)
     auto follow = [&busy](Field &changed, Field *other) {
         if (busy || changed.asInteger() <= 0)
             return;
-        busy = true;
-        const auto done = qScopeGuard([&busy] { busy = false; });
+        const QScopedValueRollback<bool> done(busy, true);
         other->setAsInteger(n47::ConvertDate(changed.asInteger()));
     };
     auto frameDate = date->onChange;

@@ -19,6 +19,7 @@
 #include "platform/ui/Prompt.h"
 
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 
 namespace norvane::treasury {
 
@@ -384,8 +385,7 @@ void GrVoucherCollectModel::saveFailed(const std::exception &error)
 {
     const QString failure = ui::isSilentAbort(error) ? QString() : dataaccess::errorText(error);
     m_save.reset(); // rolled back: nothing of the save stays
-    m_restoring = true;
-    const auto restored = qScopeGuard([this] { m_restoring = false; });
+    const QScopedValueRollback<bool> restored(m_restoring, true);
     dataaccess::OpenQuery(m_db, ScreenKey,
                           texts().sql(QStringLiteral("Voucher"), {{QStringLiteral("id"), -1}}));
     m_db.append();

@@ -145,6 +145,11 @@ public:
 
     // ---- state and editing
     DataSetState state() const { return m_state; }
+    // The current row is being edited or inserted.
+    bool isEditing() const
+    {
+        return m_state == DataSetState::Edit || m_state == DataSetState::Insert;
+    }
     // A field was changed since the last edit or insert began.
     bool isModified() const { return m_modified; }
     void edit();
@@ -379,7 +384,7 @@ private:
     mutable QHash<QString, QList<Field *>> m_fieldLists;
     std::vector<RecordPtr> m_rows;
     std::vector<Record *> m_changes; // records that may carry a change, each once
-    RecordBlock *m_block = nullptr; // where new records are made
+    RecordBlock *m_block = nullptr;  // where new records are made
     std::vector<Record *> m_view;
     int m_cur = -1;
     bool m_bof = true;

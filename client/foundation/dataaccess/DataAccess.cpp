@@ -278,8 +278,7 @@ bool PostDataSet(data::DataSet &dataSet, const QString &providerName, bool showE
         n47::PromptError(text);
     shared::WriteDailyLog(text);
     try {
-        if (dataSet.state() == data::DataSetState::Edit
-            || dataSet.state() == data::DataSetState::Insert)
+        if (dataSet.isEditing())
             dataSet.cancel();
         dataSet.cancelUpdates();
     } catch (const std::exception &e) {

@@ -30,11 +30,6 @@ constexpr UserFlagCaption kUserFlagCaptions[] = {
 
 } // namespace
 
-bool RowEditing(const data::DataSet &ds)
-{
-    return ds.state() == data::DataSetState::Edit || ds.state() == data::DataSetState::Insert;
-}
-
 UserFlagsBox::UserFlagsBox(QWidget *parent, const QString &arabic, const QString &english)
     : n47::Tk47GroupBox(parent)
 {

@@ -18,9 +18,6 @@ namespace norvane::management {
 // rights grid. Entering one of them points the buttons at it.
 enum class ButtonTarget { Row, Flags, Grid };
 
-// Whether the data set's current row is being edited or inserted.
-bool RowEditing(const data::DataSet &ds);
-
 class UserFlagsBox : public n47::Tk47GroupBox
 {
     Q_OBJECT

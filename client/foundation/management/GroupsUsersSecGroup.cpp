@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace norvane::management {
@@ -108,14 +109,14 @@ void TGroupDetails::pointAt(const QWidget *focus)
 
 void TGroupDetails::updateButtons()
 {
-    btnOk->setEnabled(m_target == ButtonTarget::Flags ? Flags->Editing() : RowEditing(*m_db));
+    btnOk->setEnabled(m_target == ButtonTarget::Flags ? Flags->Editing() : m_db->isEditing());
 }
 
 void TGroupDetails::Cancel()
 {
     if (m_target == ButtonTarget::Flags)
         Flags->Cancel();
-    else if (RowEditing(*m_db))
+    else if (m_db->isEditing())
         m_db->cancel();
     reject();
 }
@@ -134,9 +135,10 @@ bool TGroupDetails::Open(int userId)
     } else if (m_db->isEmpty()) {
         return false;
     }
-    m_loading = true;
-    edtName->setText(m_db->fieldByName(u"User_name")->asString());
-    m_loading = false;
+    {
+        const QScopedValueRollback<bool> loading(m_loading, true);
+        edtName->setText(m_db->fieldByName(u"User_name")->asString());
+    }
     Flags->SetBits(m_db->fieldByName(u"Features")->asInteger());
     m_target = ButtonTarget::Row;
     updateButtons();

@@ -28,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -299,14 +300,14 @@ void TUserDetails::updateButtons()
     bool hasRow = true;
     switch (m_target) {
     case ButtonTarget::Row:
-        edits = RowEditing(*m_db);
+        edits = m_db->isEditing();
         hasRow = m_db->isActive() && !m_db->isEmpty();
         break;
     case ButtonTarget::Flags:
         edits = Flags->Editing();
         break;
     case ButtonTarget::Grid:
-        edits = RowEditing(*m_scr);
+        edits = m_scr->isEditing();
         hasRow = m_scr->isActive() && !m_scr->isEmpty();
         break;
     }
@@ -321,7 +322,7 @@ void TUserDetails::Cancel()
         Flags->Cancel();
     else
         ds = m_target == ButtonTarget::Grid ? m_scr.get() : m_db.get();
-    if (ds && RowEditing(*ds))
+    if (ds && ds->isEditing())
         ds->cancel();
     reject();
 }
@@ -348,14 +349,15 @@ bool TUserDetails::Open(int userId, int parentId, int features)
         AppendSecUser(*m_db, 0, parentId, features);
         edtUserName->setFocus();
     }
-    m_loading = true;
-    edtUserName->setText(m_db->fieldByName(u"User_name")->asString());
-    edtPhone->setText(m_db->fieldByName(u"Phone")->asString());
-    edtEmail->setText(m_db->fieldByName(u"Email")->asString());
-    // The password is never read back: both boxes start empty and blank keeps the old one.
-    edtPassword->clear();
-    edtConfirm->clear();
-    m_loading = false;
+    {
+        const QScopedValueRollback<bool> loading(m_loading, true);
+        edtUserName->setText(m_db->fieldByName(u"User_name")->asString());
+        edtPhone->setText(m_db->fieldByName(u"Phone")->asString());
+        edtEmail->setText(m_db->fieldByName(u"Email")->asString());
+        // The password is never read back: both boxes start empty and blank keeps the old one.
+        edtPassword->clear();
+        edtConfirm->clear();
+    }
     Flags->SetBits(m_db->fieldByName(u"Features")->asInteger());
     showExpiry();
     BuildGrid();

@@ -246,7 +246,7 @@ void TList_Image::Upload_Image(data::DataSet &db, QProgressBar *pb1, bool Change
         data::Field *key = db.fieldByName(KeyF);
         if (key->isNull() && db.state() != data::DataSetState::Edit)
             db.edit();
-        if (db.state() == data::DataSetState::Edit || db.state() == data::DataSetState::Insert)
+        if (db.isEditing())
             db.post();
         if (db.changeCount() > 0 && db.applyUpdates(0) != 0)
             throw n47::Exception(db.lastApplyErrors().value(0).message);

@@ -14,6 +14,8 @@
 #include "common/shared/FieldConvert.h"
 #include "platform/rpc/Value.h"
 
+#include <QScopedValueRollback>
+
 namespace norvane::frames::card {
 
 using data::DataSet;
@@ -230,9 +232,10 @@ bool MasterCardModel::openList()
 
 void MasterCardModel::reloadList()
 {
-    m_loading = true;
-    openList();
-    m_loading = false;
+    {
+        const QScopedValueRollback<bool> loading(m_loading, true);
+        openList();
+    }
     afterMove();
 }
 
@@ -284,23 +287,22 @@ void MasterCardModel::setBoxEnabled(const QString &field, bool on)
 bool MasterCardModel::load(const QVariant &requestedKey)
 {
     try {
-        m_loading = true;
-        m_rules->beforeOpen();
-        if (m_screen.sideTree) {
-            const SideTree &t = *m_screen.sideTree;
-            if (!OpenQuery(*m_tree, t.provider, sql(t.sql))) {
-                m_loading = false;
-                return false;
+        bool opened = false;
+        {
+            const QScopedValueRollback<bool> loading(m_loading, true);
+            m_rules->beforeOpen();
+            if (m_screen.sideTree) {
+                const SideTree &t = *m_screen.sideTree;
+                if (!OpenQuery(*m_tree, t.provider, sql(t.sql)))
+                    return false;
+                if (m_tree->isEmpty() && t.noNodes) {
+                    n47::ShowError(message(t.noNodes));
+                    return false;
+                }
+                m_tree->first();
             }
-            if (m_tree->isEmpty() && t.noNodes) {
-                m_loading = false;
-                n47::ShowError(message(t.noNodes));
-                return false;
-            }
-            m_tree->first();
+            opened = openList();
         }
-        const bool opened = openList();
-        m_loading = false;
         if (!opened)
             return false;
         if (isNoKey(requestedKey) && m_screen.startsNew) {
@@ -319,10 +321,8 @@ bool MasterCardModel::load(const QVariant &requestedKey)
         afterMove();
         return true;
     } catch (const n47::EAbort &) {
-        m_loading = false;
         return false;
     } catch (const std::exception &e) {
-        m_loading = false;
         n47::ShowError(m_screen.formName + QStringLiteral(": ") + QString::fromUtf8(e.what()));
         return false;
     }
@@ -331,10 +331,11 @@ bool MasterCardModel::load(const QVariant &requestedKey)
 void MasterCardModel::refresh()
 {
     const QVariant key = m_screen.refreshKeepsRecord ? currentKey() : QVariant();
-    m_loading = true;
-    m_rules->beforeOpen();
-    openList();
-    m_loading = false;
+    {
+        const QScopedValueRollback<bool> loading(m_loading, true);
+        m_rules->beforeOpen();
+        openList();
+    }
     if (m_db.isActive()) {
         m_db.first();
         if (!isNoKey(key))

@@ -25,6 +25,7 @@
 #include "platform/ui/Prompt.h"
 
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <utility>
@@ -37,11 +38,6 @@ using data::Field;
 namespace {
 
 const QString PermissionText = QStringLiteral("You do not have permission to do this task");
-
-bool isEditing(const data::DataSet &ds)
-{
-    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
-}
 
 // Documents on tables without a column (a store, a batch) leave it out.
 void setIfPresent(data::DataSet &ds, const char *name, int value)
@@ -524,7 +520,7 @@ void DocModel::setDocumentDate(int date)
 {
     if (!canChangeDate() && db1.state() != DataSetState::Insert)
         return;
-    if (!isEditing(db1))
+    if (!db1.isEditing())
         db1.edit();
     db1.fieldByName(u"Trans_date")->setAsInteger(date);
 }
@@ -642,7 +638,7 @@ void DocModel::wireLineFields()
 
 void DocModel::lineBeforeInsert()
 {
-    if (isEditing(db1))
+    if (db1.isEditing())
         db1.post();
     if (!hasHeader() || currentTransId() == 0)
         n47::Abort();
@@ -682,7 +678,7 @@ void DocModel::lineBeforeEdit()
     guard(DocAction::LineEdit);
     if (!pNewRecord)
         requireRight("Edit");
-    if (m_type.strictRights && isEditing(db1))
+    if (m_type.strictRights && db1.isEditing())
         db1.post();
     if (m_type.rereadLineBeforeEdit)
         rereadCurrentLine();
@@ -783,8 +779,7 @@ void DocModel::restoreRow(data::DataSet &ds, const QVariantList &typed, bool ins
 {
     // The row comes back as it was typed, its handlers quiet.
     if (inserting) {
-        m_restoringLine = true;
-        const auto restored = qScopeGuard([this] { m_restoringLine = false; });
+        const QScopedValueRollback<bool> restored(m_restoringLine, true);
         ds.append();
     } else {
         if (!ds.locate(key, typed.value(ds.fieldByName(key)->index())))
@@ -909,8 +904,8 @@ void DocModel::lineCalcFields()
     c.unitNameA->setValue(unitNames.value(0));
     c.unitNameE->setValue(unitNames.value(1));
     if (Q23_.isActive() && c.store.find())
-        c.storeName->setValue(
-            Q23_.lookup(QStringLiteral("Store_id"), {c.store->value()}, QStringLiteral("Store_Name")));
+        c.storeName->setValue(Q23_.lookup(QStringLiteral("Store_id"), {c.store->value()},
+                                          QStringLiteral("Store_Name")));
     if (lineHasUnit()) {
         const Currency qty = c.qty->asCurrency();
         if (const Field *cost = c.cost.find())
@@ -996,7 +991,7 @@ bool DocModel::runBeforeCommit(const std::function<void()> &step, bool rowWaits)
     const bool headerStepTaken = m_save && m_save->kind() == DocumentSave::Kind::LineWithHeader
                                  && !m_save->headerInserted();
     rollbackSave();
-    if (isEditing(db1))
+    if (db1.isEditing())
         db1.cancel();
     if (headerStepTaken)
         refresh(false);

@@ -9,7 +9,7 @@
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 
-#include <QScopeGuard>
+#include <QScopedValueRollback>
 
 namespace norvane::stock {
 
@@ -26,14 +26,9 @@ InvoiceReturnRules::InvoiceReturnRules(DocModel &model, ReturnTerms terms)
     });
 }
 
-bool InvoiceReturnRules::isEditing(const data::DataSet &ds) const
-{
-    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
-}
-
 void InvoiceReturnRules::editHeader()
 {
-    if (!isEditing(doc.db1))
+    if (!doc.db1.isEditing())
         doc.db1.edit();
 }
 
@@ -171,8 +166,7 @@ void InvoiceReturnRules::afterHeaderPost(DocModel &)
 
 void InvoiceReturnRules::totalsStep()
 {
-    Busy2 = true;
-    const auto done = qScopeGuard([this] { Busy2 = false; });
+    const QScopedValueRollback<bool> done(Busy2, true);
     editHeader();
     doc.db1.fieldByName(u"Items_cost")->setAsCurrency(itemsCost());
     doc.db1.post();
@@ -293,8 +287,7 @@ void InvoiceReturnRules::lineInserted(DocModel &)
         return;
     }
     // The frame's item handler would propose a unit and clear the batch: kept quiet.
-    doc.Bussy = true;
-    const auto quiet = qScopeGuard([this] { doc.Bussy = false; });
+    const QScopedValueRollback<bool> quiet(doc.Bussy, true);
     takeInvoicePlace(line);
     takeInvoiceLine(line, left);
 }

@@ -117,7 +117,6 @@ protected:
     void takeInvoicePlace(const data::DataSet &line);
 
     void editHeader();
-    bool isEditing(const data::DataSet &ds) const;
     // One statement of an open save; a refusal throws the server's text.
     void exec(const QString &sql) const;
     void settleInvoice(int invoiceId, Currency amount);

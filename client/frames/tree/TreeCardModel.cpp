@@ -10,7 +10,7 @@
 #include "library/components/core/Prompt.h"
 #include "library/components/widgets/N47Boxes.h"
 
-#include <QScopeGuard>
+#include <QScopedValueRollback>
 
 namespace norvane::frames::tree {
 
@@ -110,8 +110,7 @@ void TreeCardModel::save()
 {
     const QString failure = inTransaction([this] {
         if (m_newNode) {
-            m_numbering = true;
-            const auto done = qScopeGuard([this] { m_numbering = false; });
+            const QScopedValueRollback<bool> done(m_numbering, true);
             m_db1.edit();
             numberAtSave();
             m_db1.post();
@@ -164,20 +163,21 @@ bool TreeCardModel::load()
 bool TreeCardModel::reload()
 {
     bool saved = true;
-    m_reloading = true;
-    try {
-        if (m_db1.isActive()) {
-            if (m_db1.changeCount() > 0)
-                saved = PostDataSet(m_db1, m_screen.key, true);
-            m_db1.close();
+    {
+        const QScopedValueRollback<bool> reloading(m_reloading, true);
+        try {
+            if (m_db1.isActive()) {
+                if (m_db1.changeCount() > 0)
+                    saved = PostDataSet(m_db1, m_screen.key, true);
+                m_db1.close();
+            }
+            emit aboutToOpen();
+            OpenQuery(m_db1, m_screen.key, clientui::ScreenTexts::of(m_screen.texts).msg1(1));
+        } catch (const std::exception &e) {
+            n47::ShowError(QString::fromUtf8(e.what()));
+            saved = false;
         }
-        emit aboutToOpen();
-        OpenQuery(m_db1, m_screen.key, clientui::ScreenTexts::of(m_screen.texts).msg1(1));
-    } catch (const std::exception &e) {
-        n47::ShowError(QString::fromUtf8(e.what()));
-        saved = false;
     }
-    m_reloading = false;
     if (!m_db1.isActive())
         return false;
     const qint64 cur = CurID.raw() / Currency::Scale;

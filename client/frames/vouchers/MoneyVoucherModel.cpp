@@ -19,7 +19,7 @@
 #include "library/components/widgets/N47Boxes.h"
 #include "platform/ui/Prompt.h"
 
-#include <QScopeGuard>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <vector>
@@ -31,11 +31,6 @@ using data::DataSetState;
 using data::Field;
 
 namespace {
-
-bool isEditing(const DataSet &ds)
-{
-    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
-}
 
 Currency moneyOf(const QVariant &v)
 {
@@ -118,8 +113,9 @@ void MoneyVoucherModel::requireRight(const QString &right) const
 {
     if (m_type.rules.taskRefusal) {
         if (!access::HasRight(screenKey(), right))
-            n47::RaiseError(n47::BiStr(QStringLiteral("ليس لديك الصلاحية لعمل هذه الوظيفة"),
-                                       QStringLiteral("You do not have permission to do this task")));
+            n47::RaiseError(
+                n47::BiStr(QStringLiteral("ليس لديك الصلاحية لعمل هذه الوظيفة"),
+                           QStringLiteral("You do not have permission to do this task")));
         return;
     }
     if (right == u"Add")
@@ -187,7 +183,7 @@ void MoneyVoucherModel::languageChanged()
 {
     if (!m_db.isActive() || !hasVoucher())
         return;
-    if (!isEditing(m_db)) {
+    if (!m_db.isEditing()) {
         refresh();
         return;
     }
@@ -277,8 +273,7 @@ void MoneyVoucherModel::openLists()
 bool MoneyVoucherModel::load(int transId)
 {
     // An empty list closes the screen only when loading leaves it without a voucher.
-    m_quiet = true;
-    const auto loaded = qScopeGuard([this] { m_quiet = false; });
+    const QScopedValueRollback<bool> loaded(m_quiet, true);
     try {
         openLists();
         m_provider = m_type.listProvider;
@@ -326,8 +321,8 @@ void MoneyVoucherModel::reopen(int transId, int station)
     if (isSingle())
         m_listSql = voucherSql(transId, station);
     if (hasStation())
-        dialogs::OpenAndLocatePair(m_db, m_type.columns.id + u';' + m_type.stationField,
-                                   transId, station, m_provider, m_listSql);
+        dialogs::OpenAndLocatePair(m_db, m_type.columns.id + u';' + m_type.stationField, transId,
+                                   station, m_provider, m_listSql);
     else
         dialogs::OpenAndLocate(m_db, m_type.columns.id, transId, m_provider, m_listSql);
 }
@@ -335,7 +330,7 @@ void MoneyVoucherModel::reopen(int transId, int station)
 void MoneyVoucherModel::refresh()
 {
     // A voucher being typed is kept: it is saved or cancelled first.
-    if (isEditing(m_db))
+    if (m_db.isEditing())
         return;
     const int id = currentId();
     const int station = voucherStation();
@@ -491,7 +486,7 @@ void MoneyVoucherModel::pickPayMode()
 
 void MoneyVoucherModel::setPayMode(int payMode)
 {
-    if (!isEditing(m_db))
+    if (!m_db.isEditing())
         m_db.edit();
     m_db.fieldByName(m_type.columns.payMode)->setAsInteger(payMode);
 }
@@ -499,13 +494,14 @@ void MoneyVoucherModel::setPayMode(int payMode)
 void MoneyVoucherModel::pickDate()
 {
     guardChange();
-    if (const int date = dialogs::PickDate(false, m_db.fieldByName(m_type.columns.date)->asInteger()))
+    if (const int date =
+            dialogs::PickDate(false, m_db.fieldByName(m_type.columns.date)->asInteger()))
         setDate(date);
 }
 
 void MoneyVoucherModel::setParty(Currency partyId)
 {
-    if (!isEditing(m_db))
+    if (!m_db.isEditing())
         m_db.edit();
     m_db.fieldByName(m_type.partyField)->setAsCurrency(partyId);
 }
@@ -516,12 +512,13 @@ void MoneyVoucherModel::setPartyByCode(const QString &code)
         return;
     const QVariant id = m_parties.lookup(m_type.partyColumns.first(), {code}, m_type.partyField);
     if (id.isValid() && !id.isNull())
-        setParty(data::isCurrency(id) ? id.value<Currency>() : Currency::fromUnits(id.toLongLong()));
+        setParty(data::isCurrency(id) ? id.value<Currency>()
+                                      : Currency::fromUnits(id.toLongLong()));
 }
 
 void MoneyVoucherModel::setInvoice(int invoiceId)
 {
-    if (!isEditing(m_db))
+    if (!m_db.isEditing())
         m_db.edit();
     m_db.fieldByName(u"Source_id")->setAsInteger(invoiceId);
     m_db.fieldByName(u"Source_type")->setAsInteger(m_type.sourceType);
@@ -534,7 +531,7 @@ void MoneyVoucherModel::setInvoice(int invoiceId)
 
 void MoneyVoucherModel::setBank(int bankId)
 {
-    if (!isEditing(m_db))
+    if (!m_db.isEditing())
         m_db.edit();
     m_db.fieldByName(m_type.columns.bank)->setAsInteger(bankId);
     // The cheque keeps the bank's Arabic name as text.
@@ -548,7 +545,7 @@ void MoneyVoucherModel::setBank(int bankId)
 
 void MoneyVoucherModel::setDate(int date)
 {
-    if (!isEditing(m_db))
+    if (!m_db.isEditing())
         m_db.edit();
     m_db.fieldByName(m_type.columns.date)->setAsInteger(date);
 }
@@ -572,7 +569,7 @@ void MoneyVoucherModel::setHintedDate(const QString &hint, int date)
     Field *twin = m_db.findField(QString(name + u'H'));
     if (!gregorian)
         return;
-    if (!isEditing(m_db))
+    if (!m_db.isEditing())
         m_db.edit();
     const int converted = n47::ConvertDate(date);
     gregorian->setAsInteger(hijri ? converted : date);
@@ -594,8 +591,7 @@ void MoneyVoucherModel::keepDateTwins(DataSet &db)
             const int twin = n47::SwapCalendarDate(typed.asInteger());
             if (twin == 0 || other->asInteger() == twin)
                 return;
-            m_settingTwin = true;
-            const auto done = qScopeGuard([this] { m_settingTwin = false; });
+            const QScopedValueRollback<bool> done(m_settingTwin, true);
             other->setAsInteger(twin);
         };
     };
@@ -607,7 +603,7 @@ void MoneyVoucherModel::setTime(int hhmm)
 {
     if (m_type.columns.time.isEmpty())
         return;
-    if (!isEditing(m_db))
+    if (!m_db.isEditing())
         m_db.edit();
     m_db.fieldByName(m_type.columns.time)->setAsInteger(hhmm);
 }
@@ -617,11 +613,11 @@ QString MoneyVoucherModel::bankText() const
     const QVariant id = hasVoucher() ? m_db.fieldByName(m_type.columns.bank)->value() : QVariant();
     if (id.isNull() || id.toInt() == 0 || !m_banks.isActive())
         return QString();
-    const QString name =
-        m_banks
-            .lookup(QStringLiteral("Bank_id"), {id},
-                    n47::IsRightToLeft() ? QStringLiteral("Bank_name") : QStringLiteral("Bank_nameE"))
-            .toString();
+    const QString name = m_banks
+                             .lookup(QStringLiteral("Bank_id"), {id},
+                                     n47::IsRightToLeft() ? QStringLiteral("Bank_name")
+                                                          : QStringLiteral("Bank_nameE"))
+                             .toString();
     return QString::number(id.toInt()) + QStringLiteral(": ") + name;
 }
 
@@ -746,7 +742,8 @@ void MoneyVoucherModel::checkCash(bool onDelete)
         refuse(MoneyVoucherMsg::NegativeCash);
     // What really passes through the box: a cheque or card never does, so a cash voucher
     // turned into a cheque takes its cash out.
-    const bool wasCash = stored && m_db.fieldByName(m_type.columns.payMode)->oldValue().toInt() == 0;
+    const bool wasCash =
+        stored && m_db.fieldByName(m_type.columns.payMode)->oldValue().toInt() == 0;
     if ((cash || wasCash)
         && !ledger.ValidateCashLedger(cash ? credits->asCurrency() : Currency(),
                                       cash ? debits->asCurrency() : Currency(),
@@ -879,7 +876,7 @@ void MoneyVoucherModel::saveFailed(const std::exception *error)
             m_db.append();
         else if (locateRow(transId, station))
             m_db.edit();
-        if (isEditing(m_db)) {
+        if (m_db.isEditing()) {
             for (int i = 0; i < m_db.fieldCount(); ++i) {
                 Field *f = m_db.field(i);
                 if (!f->isCalculated())
@@ -903,7 +900,7 @@ void MoneyVoucherModel::saveFailed(const std::exception *error)
 
 bool MoneyVoucherModel::deleteCurrent()
 {
-    if (!hasVoucher() || isEditing(m_db))
+    if (!hasVoucher() || m_db.isEditing())
         return false;
     requireRight(QStringLiteral("Delete"));
     if (isDeleted())
@@ -945,8 +942,7 @@ bool MoneyVoucherModel::deleteCurrent()
         }
         reverseVoucherMoney({m_type.party, partyOf(party), date, date, debits, credits, false});
         settle(party, invoice, debits, credits, -1);
-        m_quiet = true;
-        const auto shown = qScopeGuard([this] { m_quiet = false; });
+        const QScopedValueRollback<bool> shown(m_quiet, true);
         m_db.deleteRecord();
         if (m_db.applyUpdates(0) != 0)
             throw n47::Exception(m_db.lastApplyErrors().value(0).message);
@@ -969,8 +965,7 @@ bool MoneyVoucherModel::deleteCurrent()
     if (isSingle())
         reopen(id, station);
     else if (shared::SetupData().Show_Del_Document && hasStation())
-        dialogs::LocateKeyPair(m_db, m_type.columns.id + u';' + m_type.stationField, id,
-                               station);
+        dialogs::LocateKeyPair(m_db, m_type.columns.id + u';' + m_type.stationField, id, station);
     else if (shared::SetupData().Show_Del_Document)
         dialogs::LocateKey(m_db, m_type.columns.id, id);
     else
@@ -1038,13 +1033,15 @@ VoucherSide MoneyVoucherModel::side(bool exists, bool old) const
             moneyOf(value(QStringLiteral("Credits"))),
             m_type.partyField.isEmpty() ? Currency::fromUnits(-1)
                                         : partyOf(value(m_type.partyField)),
-            mode == 1 ? PayMode::Cheque : mode == 2 ? PayMode::Card : PayMode::Cash,
+            mode == 1   ? PayMode::Cheque
+            : mode == 2 ? PayMode::Card
+                        : PayMode::Cash,
             int(value(QStringLiteral("User_id")).toInt())};
 }
 
 bool MoneyVoucherModel::findById(int transId)
 {
-    if (isEditing(m_db))
+    if (m_db.isEditing())
         return false;
     if (locateVoucher(transId))
         return true;
@@ -1065,13 +1062,13 @@ QString MoneyVoucherModel::notFoundText(int transId) const
 // The first voucher under the criteria (with partyStep, the criteria pick the party first).
 bool MoneyVoucherModel::findFirst(const QString &table, const QString &criteria, bool partyStep)
 {
-    if (isEditing(m_db))
+    if (m_db.isEditing())
         return false;
     // No party under the criteria: no voucher either (party 0 is a real customer).
     if (partyStep && dataaccess::RemoteDCount(table, criteria) == 0)
         return findById(0);
-    QString found = dataaccess::RemoteDMin(
-        table, partyStep ? m_type.partyField : m_type.columns.id, criteria);
+    QString found =
+        dataaccess::RemoteDMin(table, partyStep ? m_type.partyField : m_type.columns.id, criteria);
     if (partyStep)
         found = dataaccess::RemoteDMin(
             m_type.table, m_type.columns.id,
@@ -1082,20 +1079,18 @@ bool MoneyVoucherModel::findFirst(const QString &table, const QString &criteria,
 
 bool MoneyVoucherModel::findByPartyCode(const QString &typed)
 {
-    return findFirst(
-        m_type.partyTable,
-        sql(QStringLiteral("PartyCodeLike"),
-            {{QStringLiteral("pattern"), frames::card::escapedLikePattern(typed)}}),
-        true);
+    return findFirst(m_type.partyTable,
+                     sql(QStringLiteral("PartyCodeLike"),
+                         {{QStringLiteral("pattern"), frames::card::escapedLikePattern(typed)}}),
+                     true);
 }
 
 bool MoneyVoucherModel::findByPartyName(const QString &typed)
 {
-    return findFirst(
-        m_type.partyTable,
-        sql(QStringLiteral("PartyNameLike"),
-            {{QStringLiteral("pattern"), frames::card::escapedLikePattern(typed)}}),
-        true);
+    return findFirst(m_type.partyTable,
+                     sql(QStringLiteral("PartyNameLike"),
+                         {{QStringLiteral("pattern"), frames::card::escapedLikePattern(typed)}}),
+                     true);
 }
 
 bool MoneyVoucherModel::findByDate(int date)

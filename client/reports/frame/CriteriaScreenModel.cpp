@@ -13,6 +13,8 @@
 #include "library/components/widgets/N47Boxes.h"
 #include "platform/ui/Prompt.h"
 
+#include <QScopedValueRollback>
+
 #include <stdexcept>
 
 namespace norvane::reports {
@@ -375,7 +377,7 @@ void CriteriaScreenModel::echo(Criterion &c)
         // Rewriting the text below must not echo again.
         if (m_busy)
             return;
-        m_busy = true;
+        const QScopedValueRollback<bool> busy(m_busy, true);
         c.echo.clear();
         m_unitText.clear();
         const QString code = stock::ItemFromBarcode(c.text, true);
@@ -386,7 +388,6 @@ void CriteriaScreenModel::echo(Criterion &c)
                 RemoteDLookup(QStringLiteral("Items"),
                               arabic() ? QStringLiteral("Name_a") : QStringLiteral("Name_e"),
                               shared::ItemCriteria(c.text)));
-        m_busy = false;
         break;
     }
     }

@@ -17,6 +17,8 @@
 #include "library/components/widgets/N47Boxes.h"
 #include "platform/rpc/Value.h"
 
+#include <QScopedValueRollback>
+
 namespace norvane::stock::items {
 
 using data::DataSet;
@@ -177,10 +179,12 @@ bool ItemEditModel::load(const QString &itemId)
 
 void ItemEditModel::reload()
 {
-    m_loading = true;
-    openLists();
-    const bool opened = OpenQuery(m_db1, itemProvider("DB1"), sql(QStringLiteral("Items")));
-    m_loading = false;
+    bool opened = false;
+    {
+        const QScopedValueRollback<bool> loading(m_loading, true);
+        openLists();
+        opened = OpenQuery(m_db1, itemProvider("DB1"), sql(QStringLiteral("Items")));
+    }
     if (!opened)
         return;
     if (pItem_id.isEmpty() || !m_db1.locate(QStringLiteral("Item_id"), pItem_id))
@@ -275,7 +279,7 @@ bool ItemEditModel::checkCode()
         n47::ShowError(message(16));
         return false;
     }
-    if (m_db1.state() == DataSetState::Insert || m_db1.state() == DataSetState::Edit) {
+    if (m_db1.isEditing()) {
         if (code->asString() != reduced)
             code->setAsString(reduced);
     }

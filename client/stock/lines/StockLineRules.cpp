@@ -16,7 +16,7 @@
 
 #include <QBoxLayout>
 #include <QKeyEvent>
-#include <QScopeGuard>
+#include <QScopedValueRollback>
 
 namespace norvane::stock {
 
@@ -24,11 +24,6 @@ using data::DataSetState;
 using data::Field;
 
 namespace {
-
-bool isEditing(const data::DataSet &ds)
-{
-    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
-}
 
 // Documents on tables without a column (a batch, a second quantity) leave it out.
 void setIfPresent(data::DataSet &ds, const char *name, int value)
@@ -203,8 +198,7 @@ void StockLineRules::batchChanged(DocModel &doc)
     // A new line's zeroes come before any item: nothing to ask yet.
     if (doc.Bussy || lines.fieldByName(u"Item_id")->asString().trimmed().isEmpty())
         return;
-    doc.Bussy = true;
-    const auto clear = qScopeGuard([&doc] { doc.Bussy = false; });
+    const QScopedValueRollback<bool> clear(doc.Bussy, true);
     if (m_options.proposePrices && doc.useExpireDate()) {
         Currency cost, price;
         GetItemPrices(lines.fieldByName(u"Item_id")->asString(),
@@ -220,20 +214,20 @@ void StockLineRules::batchChanged(DocModel &doc)
 Currency StockLineRules::currentQuantity(const DocModel &doc) const
 {
     const data::DataSet &lines = doc.db2;
-    if (!lines.isActive() || (lines.isEmpty() && !isEditing(lines)))
+    if (!lines.isActive() || (lines.isEmpty() && !lines.isEditing()))
         return Currency();
     const QString item = lines.fieldByName(u"Item_id")->asString();
     if (item.trimmed().isEmpty())
         return Currency();
     const StockPlace place = stockPlace(doc, item);
     // Out of an edit the stock may have moved with a saved line: it is asked anew.
-    if (!isEditing(lines))
+    if (!lines.isEditing())
         m_quantity.reset();
     if (m_quantity && m_quantity->first == place)
         return m_quantity->second;
     const Currency qty =
         access::StockClient().GetCurrentQuantity(place.store, item, place.batch, place.expiry);
-    if (isEditing(lines))
+    if (lines.isEditing())
         m_quantity.emplace(place, qty);
     return qty;
 }
@@ -243,7 +237,7 @@ void StockLineRules::showCurrentQuantity(DocModel &doc)
     if (!m_options.showCurrentQuantity)
         return;
     const data::DataSet &lines = doc.db2;
-    const bool hasItem = lines.isActive() && (isEditing(lines) || !lines.isEmpty())
+    const bool hasItem = lines.isActive() && (lines.isEditing() || !lines.isEmpty())
                          && !lines.fieldByName(u"Item_id")->asString().trimmed().isEmpty();
     emit doc.currentQuantityChanged(hasItem ? currentQuantity(doc).toString() : QString());
 }
@@ -260,7 +254,7 @@ bool StockLineRules::pickStockRow(DocModel &doc, bool usePrice, bool showZeroQty
     const QString item = lines.fieldByName(u"Item_id")->asString();
     if (!doc.useExpireDate() || !itemUsesDate(doc, item))
         return false;
-    if (!isEditing(lines))
+    if (!lines.isEditing())
         lines.edit();
     Currency price;
     PickItemStock(qint16(doc.db1.fieldByName(u"Store_id")->asInteger()), item,
@@ -278,7 +272,7 @@ void StockLineRules::acceptTypedItem(DocModel &doc)
     if (pickStockRow(doc, true)
         && lines.fieldByName(u"Batch_id")->asInteger() < (m_options.stockPickNeedsBatch ? 1 : 0))
         return;
-    if (isEditing(lines))
+    if (lines.isEditing())
         lines.post();
     lines.append();
 }
@@ -308,7 +302,7 @@ StockLineRules::StockPlace StockLineRules::stockPlace(const DocModel &doc,
 const LineItemFacts &StockLineRules::readItemFacts(const DocModel &doc, const QString &item) const
 {
     const bool withStock = (m_options.showCurrentQuantity || m_options.readsCurrentQuantity)
-                           && isEditing(doc.db2) && !item.trimmed().isEmpty();
+                           && doc.db2.isEditing() && !item.trimmed().isEmpty();
     const StockPlace place = withStock ? stockPlace(doc, item) : StockPlace{};
     LineItemFacts &facts = m_itemFacts[item];
     facts = ReadItemFacts(item, place.store, place.batch, place.expiry);
@@ -325,7 +319,7 @@ const LineItemFacts &StockLineRules::readItemFacts(const DocModel &doc, const QS
 const LineItemFacts &StockLineRules::lineItemFacts(const DocModel &doc, const QString &item) const
 {
     const auto it = m_itemFacts.find(item);
-    if (it == m_itemFacts.end() || !isEditing(doc.db2))
+    if (it == m_itemFacts.end() || !doc.db2.isEditing())
         return readItemFacts(doc, item);
     return it->second;
 }
@@ -334,7 +328,7 @@ const LineUnitFacts &StockLineRules::lineUnitFacts(const DocModel &doc, const QS
                                                    int unit) const
 {
     const std::pair<QString, int> key{item, unit};
-    const bool editing = isEditing(doc.db2);
+    const bool editing = doc.db2.isEditing();
     // An item not read yet comes with its default unit, the unit of most lines.
     if (editing && !m_itemFacts.contains(item))
         readItemFacts(doc, item);
@@ -366,7 +360,7 @@ bool StockLineRules::fillFromScan(DocModel &doc, const QString &text)
     if (!shared::ParseBarcode(text, tokens))
         return false;
     data::DataSet &lines = doc.db2;
-    if (!isEditing(lines))
+    if (!lines.isEditing())
         lines.edit();
     doc.Bussy = true;
     try {
@@ -432,7 +426,7 @@ bool StockLineRules::gridSpace(DocScreen &screen)
     DocModel &doc = screen.model();
     data::DataSet &lines = doc.db2;
     const int column = screen.selectedLineColumn();
-    const auto editing = [&lines] { return isEditing(lines); };
+    const auto editing = [&lines] { return lines.isEditing(); };
     if (column == DocColumn::Item || column == DocColumn::ItemName) {
         // Leaving the cell commits what is being typed into it.
         screen.selectLineColumn(doc.UnitColumn + 1);

@@ -32,9 +32,7 @@ QString prefixPattern(QString typed)
 
 bool isBusy(const DocModel &doc)
 {
-    auto editing = [](const data::DataSet &ds) {
-        return ds.state() == data::DataSetState::Edit || ds.state() == data::DataSetState::Insert;
-    };
+    auto editing = [](const data::DataSet &ds) { return ds.isEditing(); };
     return editing(doc.db1) || editing(doc.db2);
 }
 
