@@ -250,9 +250,8 @@ void fragmentTypes(const QList<SqlToken> &s, qsizetype first, qsizetype last, bo
         any = true;
         if (isSymbol(s, i + 1, u"=")) {
             const qsizetype n = valueLength(s, i + 2);
-            const std::optional<int> type = n > 0 && i + 2 + n <= last
-                                                ? typeValue(s, i + 2, i + 2 + n)
-                                                : std::nullopt;
+            const std::optional<int> type =
+                n > 0 && i + 2 + n <= last ? typeValue(s, i + 2, i + 2 + n) : std::nullopt;
             types << type.value_or(NoType);
             continue;
         }
@@ -375,15 +374,18 @@ bool markDocumentTypes(QList<SqlToken> &p)
             mark(i - 2);
     }
     for (qsizetype i = 0; i + 2 < p.size(); ++i) {
-        if (p.at(i) != SqlToken{SqlToken::Word, QStringLiteral("into")} || !isSymbol(p, i + 2, u"("))
+        if (p.at(i) != SqlToken{SqlToken::Word, QStringLiteral("into")}
+            || !isSymbol(p, i + 2, u"("))
             continue;
         qsizetype end = 0;
         const Spans columns = listItems(p, i + 2, end);
         qsizetype at = -1;
         for (qsizetype c = 0; c < columns.size(); ++c)
-            if (columns.at(c).second == columns.at(c).first + 1 && p.at(columns.at(c).first) == column)
+            if (columns.at(c).second == columns.at(c).first + 1
+                && p.at(columns.at(c).first) == column)
                 at = c;
-        if (at < 0 || end >= p.size() || p.at(end) != SqlToken{SqlToken::Word, QStringLiteral("values")})
+        if (at < 0 || end >= p.size()
+            || p.at(end) != SqlToken{SqlToken::Word, QStringLiteral("values")})
             continue;
         qsizetype k = end + 1;
         while (isSymbol(p, k, u"(")) {
@@ -599,8 +601,8 @@ RightsTable buildRightsTable()
 #undef NV_TEXT_WRITES
 #define NV_TEXT_STATEMENT(Screen, Fragments, Text)                                                \
     for (const QString &one : splitStatements(QStringLiteral(Text)))                              \
-        t.textStatements.append(textStatement(QStringLiteral(Screen), one,                        \
-                                              QStringLiteral(Fragments)));
+        t.textStatements.append(                                                                  \
+            textStatement(QStringLiteral(Screen), one, QStringLiteral(Fragments)));
 #include "ScreenTables.inc"
 #undef NV_TEXT_STATEMENT
     for (qsizetype i = 0; i < t.textStatements.size(); ++i) {
@@ -793,12 +795,16 @@ QStringList TextStatementScreens(const QString &statement)
         if (!matchesPattern(tokens, form.tokens, form.bindsType ? &types : nullptr))
             return;
         for (const QString &key : t.textScreens.value(form.source, {form.source})) {
+            if (screens.contains(key))
+                continue;
             // A document type the statement binds is one of the screen's own.
-            const QList<int> own = t.documentTypes.value(key.toLower());
-            const bool ownTypes = std::all_of(types.cbegin(), types.cend(),
-                                              [&](int type) { return own.contains(type); });
-            if (ownTypes && !screens.contains(key))
-                screens << key;
+            if (!types.isEmpty()) {
+                const QList<int> own = t.documentTypes.value(key.toLower());
+                if (!std::all_of(types.cbegin(), types.cend(),
+                                 [&](int type) { return own.contains(type); }))
+                    continue;
+            }
+            screens << key;
         }
     };
     for (const qsizetype row : t.textStatementIndex.value(formKey(tokens)))

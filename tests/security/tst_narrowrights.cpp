@@ -66,11 +66,13 @@ public:
                                                                                      : 0});
         }
         // A receiving voucher (not posted, so that only rights stand between a clerk and its
-        // reversal), a line of another one, a customer voucher, two tills and a till voucher, an asset's document row.
+        // reversal), a line of another one, a customer voucher, two tills and a till voucher,
+        // an asset's document row.
         c.exec(QStringLiteral("Insert Into Trans_a (Store_id, Trans_type, Trans_ID, Trans_date,"
                               " Posted) Values (1, 1, 7, 20240105, 0)"));
-        c.exec(QStringLiteral("Insert Into Trans_b (Store_id, Trans_type, Trans_id, Row_id, Item_id,"
-                              " Trans_date, Unit_id, Unit_qty) Values (1, 1, 8, 1, 'A1', 20240105, 1, 1)"));
+        c.exec(QStringLiteral("Insert Into Trans_b (Store_id, Trans_type, Trans_id, Row_id,"
+                              " Item_id, Trans_date, Unit_id, Unit_qty) Values (1, 1, 8, 1,"
+                              " 'A1', 20240105, 1, 1)"));
         c.exec(QStringLiteral("Insert Into Vouchers (Trans_type, Trans_id, Trans_date, Credits,"
                               " Source_type, Source_id) Values (0, 1, 20240105, 100, 7, 1)"));
         c.exec(QStringLiteral("Insert Into POS (POS_id, POS_name, Is_active) Values (1, 'One', 1),"
@@ -225,11 +227,13 @@ private slots:
               QStringLiteral("Update Vouchers Set Credits = 0 Where Trans_id = 1")}},
             // A screen's statement sent with another screen's document type.
             {"invoice deletes a receipt's lines by its type", "Invoicer", admin, "Exec",
-             exec(QStringLiteral("delete from Trans_b where  (trans_id = 8) and( trans_type = 1)"))},
+             exec(QStringLiteral("delete from Trans_b where  (trans_id = 8) and("
+                                 " trans_type = 1)"))},
             {"invoice deletes a receipt by its type", "Invoicer", admin, "Exec",
              exec(QStringLiteral("Delete From Trans_a where (trans_id = 8) and (trans_type = 1)"))},
             {"invoice with a quoted type", "Invoicer", admin, "Exec",
-             exec(QStringLiteral("delete from Trans_b where (trans_id = 8) and( trans_type = '1')"))},
+             exec(QStringLiteral("delete from Trans_b where (trans_id = 8) and("
+                                 " trans_type = '1')"))},
             {"booking moves a receipt's lines", "Booker", admin, "Exec",
              exec(QStringLiteral("Update Trans_b set Trans_date=20240301 where ((Store_id=1) And"
                                  " (Trans_type=1) And (Trans_id=8))"))},
@@ -280,7 +284,8 @@ private slots:
                                   " (Source_id = 1) And (Trans_type = 0) And (Trans_id = 1)"))},
              QStringLiteral("true")},
             {{"invoice deletes its own lines by its type", "Invoicer", admin, "Exec",
-              exec(QStringLiteral("delete from Trans_b where  (trans_id = 70) and( trans_type = 7)"))},
+              exec(QStringLiteral("delete from Trans_b where  (trans_id = 70) and("
+                                  " trans_type = 7)"))},
              QStringLiteral("true")},
             {{"booking moves its own lines", "Booker", admin, "Exec",
               exec(QStringLiteral("Update Trans_b set Trans_date=20240301 where ((Store_id=1) And"

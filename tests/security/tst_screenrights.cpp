@@ -534,6 +534,7 @@ private slots:
         // The administrator: client SQL on quoted names, DeleteRecord by a plain name, any
         // provider of his own; a table named otherwise and the bound providers stay refused.
         auto admin = server.asAdmin();
+        const QString cashLedger = QStringLiteral("Select * From Cash_ledger");
         QCOMPARE(execAnswer(*admin, pg ? QStringLiteral("DELETE FROM U&\"cust_ledger\" WHERE true")
                                        : QStringLiteral("DELETE FROM 'Cust_ledger' WHERE 1=1")),
                  QStringLiteral("true"));
@@ -546,7 +547,7 @@ private slots:
         QCOMPARE(server.count(QStringLiteral("Vendors")), 1);
         QCOMPARE(
             applyThrough(
-                *admin, QStringLiteral("SecUserX"), QStringLiteral("Select * From Cash_ledger"),
+                *admin, QStringLiteral("SecUserX"), cashLedger,
                 {{QStringLiteral("End_debits"), QVariant::fromValue(Currency::fromUnits(1500))}},
                 false),
             QStringLiteral("applied"));
@@ -560,8 +561,7 @@ private slots:
                              true)
                 != QStringLiteral("applied"));
         QCOMPARE(server.count(QStringLiteral("POS_Vouchers")), 1);
-        QVERIFY(applyThrough(*admin, QStringLiteral("Stock_Indb1"), QStringLiteral("Select * From"
-                                                                                  " Cash_ledger"),
+        QVERIFY(applyThrough(*admin, QStringLiteral("Stock_Indb1"), cashLedger,
                              {{QStringLiteral("End_debits"),
                                QVariant::fromValue(Currency::fromUnits(7))}},
                              false)
