@@ -2,7 +2,9 @@
 // refused every business write, every screen provider's apply and client SQL writing business
 // tables, with one operation-log line each and nothing written; his own settings still save; a
 // clerk with Add on "Stock_In" posts receipts only until the administrator grants more, which
-// holds at his next call; the last administrator keeps his flags.
+// holds at his next call; a screen's providers pointed at another table are refused even to
+// the clerk holding every right on the screen, and still save the screen's own rows; the last
+// administrator keeps his flags.
 #include "tests/stock/StockFixture.h"
 
 #include "common/remote/RemoteTable.h"
