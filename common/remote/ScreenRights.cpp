@@ -4,6 +4,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <limits>
+#include <optional>
 #include <utility>
 
 namespace norvane::remote {
@@ -17,8 +20,13 @@ struct SqlToken {
     enum Kind { Word, Literal, Symbol, Hole, Fragment };
     Kind kind;
     QString text; // words in lower case, literals as written, a placeholder's name
+    // A hole that stands for a document type (Trans_type); a fragment whose sample names one.
+    bool documentType = false;
     bool operator==(const SqlToken &) const = default;
 };
+
+// The statement's tokens each pattern token took: [first, last) of a hole or fragment.
+using Spans = QList<std::pair<qsizetype, qsizetype>>;
 
 struct GrantedStatement {
     MethodRule rule; // method: the statement's name
@@ -29,6 +37,9 @@ struct GrantedStatement {
 struct TextStatement {
     QString source; // the texts file's "screen"
     QList<SqlToken> tokens;
+    // A hole stands for a document type, or a fragment may name one: its values are held to
+    // the document types of the screen that sends it.
+    bool bindsType = false;
 };
 
 // The pieces of a statement: words (and quoted names) in lower case, quoted texts and numbers
@@ -152,8 +163,10 @@ bool fragmentToken(const QList<SqlToken> &s, qsizetype at, int &depth)
     }
 }
 
-// True when the statement's tokens from `si` have the pattern's form from `pi`.
-bool matchesFrom(const QList<SqlToken> &s, qsizetype si, const QList<SqlToken> &p, qsizetype pi)
+// True when the statement's tokens from `si` have the pattern's form from `pi`; `spans`, when
+// given (sized as the pattern), receives what each hole and fragment took.
+bool matchesFrom(const QList<SqlToken> &s, qsizetype si, const QList<SqlToken> &p, qsizetype pi,
+                 Spans *spans = nullptr)
 {
     while (pi < p.size()) {
         const SqlToken &pattern = p.at(pi);
@@ -162,8 +175,11 @@ bool matchesFrom(const QList<SqlToken> &s, qsizetype si, const QList<SqlToken> &
             for (qsizetype k = si; k < s.size(); ++k) {
                 if (!fragmentToken(s, k, depth))
                     return false;
-                if (depth == 0 && matchesFrom(s, k + 1, p, pi + 1))
+                if (depth == 0 && matchesFrom(s, k + 1, p, pi + 1, spans)) {
+                    if (spans)
+                        (*spans)[pi] = {si, k + 1};
                     return true;
+                }
             }
             return false;
         }
@@ -171,6 +187,8 @@ bool matchesFrom(const QList<SqlToken> &s, qsizetype si, const QList<SqlToken> &
             const qsizetype n = valueLength(s, si);
             if (n == 0)
                 return false;
+            if (spans)
+                (*spans)[pi] = {si, si + n};
             si += n;
         } else {
             if (si >= s.size() || s.at(si) != pattern)
@@ -198,10 +216,97 @@ qsizetype lastValuesGroup(const QList<SqlToken> &p)
     return -1;
 }
 
-bool matchesPattern(const QList<SqlToken> &statement, const QList<SqlToken> &pattern)
+// The document type one value stands for; no type for anything but a whole number.
+std::optional<int> typeValue(const QList<SqlToken> &s, qsizetype first, qsizetype last)
 {
-    if (matchesFrom(statement, 0, pattern, 0))
+    QString text;
+    for (qsizetype i = first; i < last; ++i)
+        text += s.at(i).text;
+    if (text.size() >= 2 && text.startsWith(u'\'') && text.endsWith(u'\''))
+        text = text.mid(1, text.size() - 2);
+    bool ok = false;
+    const int type = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(type) : std::nullopt;
+}
+
+inline constexpr int NoType = std::numeric_limits<int>::min(); // never a screen's type
+
+// The document types a fragment's terms name ("Trans_type = 1", "x.Trans_type In (5, 10)"),
+// appended to `types`; NoType when the fragment may reach other types (an Or or Not, another
+// comparison of the type) or, `named`, names none.
+void fragmentTypes(const QList<SqlToken> &s, qsizetype first, qsizetype last, bool named,
+                   QList<int> &types)
+{
+    bool any = false;
+    bool alternatives = false;
+    for (qsizetype i = first; i < last; ++i) {
+        const SqlToken &t = s.at(i);
+        if (t.kind != SqlToken::Word)
+            continue;
+        if (t.text == u"or" || t.text == u"not")
+            alternatives = true;
+        if (t.text != u"trans_type")
+            continue;
+        any = true;
+        if (isSymbol(s, i + 1, u"=")) {
+            const qsizetype n = valueLength(s, i + 2);
+            const std::optional<int> type =
+                n > 0 && i + 2 + n <= last ? typeValue(s, i + 2, i + 2 + n) : std::nullopt;
+            types << type.value_or(NoType);
+            continue;
+        }
+        if (i + 2 < last && s.at(i + 1) == SqlToken{SqlToken::Word, QStringLiteral("in")}
+            && isSymbol(s, i + 2, u"(")) {
+            qsizetype k = i + 3;
+            while (k < last) {
+                const qsizetype n = valueLength(s, k);
+                if (n == 0)
+                    break;
+                types << typeValue(s, k, k + n).value_or(NoType);
+                k += n;
+                if (!isSymbol(s, k, u","))
+                    break;
+                ++k;
+            }
+            if (!isSymbol(s, k, u")"))
+                types << NoType;
+            continue;
+        }
+        types << NoType;
+    }
+    if ((named && !any) || ((named || any) && alternatives))
+        types << NoType;
+}
+
+// The document types a statement binds where the pattern's holes stand for one and in its
+// fragments (see fragmentTypes).
+QList<int> boundTypes(const QList<SqlToken> &s, const QList<SqlToken> &p, const Spans &spans)
+{
+    QList<int> types;
+    for (qsizetype i = 0; i < p.size(); ++i) {
+        const SqlToken &t = p.at(i);
+        const auto [first, last] = spans.at(i);
+        if (t.kind == SqlToken::Hole && t.documentType)
+            types << typeValue(s, first, last).value_or(NoType);
+        else if (t.kind == SqlToken::Fragment)
+            fragmentTypes(s, first, last, t.documentType, types);
+    }
+    return types;
+}
+
+// True when the statement has the pattern's form; `types`, when given, receives the document
+// types it binds.
+bool matchesPattern(const QList<SqlToken> &statement, const QList<SqlToken> &pattern,
+                    QList<int> *types = nullptr)
+{
+    Spans spans;
+    if (types)
+        spans.resize(pattern.size());
+    if (matchesFrom(statement, 0, pattern, 0, types ? &spans : nullptr)) {
+        if (types)
+            *types = boundTypes(statement, pattern, spans);
         return true;
+    }
     // An insert of several rows at once: the pattern's group of values repeated.
     const qsizetype group = lastValuesGroup(pattern);
     if (group < 0)
@@ -211,10 +316,88 @@ bool matchesPattern(const QList<SqlToken> &statement, const QList<SqlToken> &pat
         QList<SqlToken>{{SqlToken::Symbol, QStringLiteral(",")}} + pattern.mid(group);
     while (rows.size() + more.size() <= statement.size()) {
         rows += more;
-        if (matchesFrom(statement, 0, rows, 0))
+        if (types)
+            spans.resize(rows.size());
+        if (matchesFrom(statement, 0, rows, 0, types ? &spans : nullptr)) {
+            if (types)
+                *types = boundTypes(statement, rows, spans);
             return true;
+        }
     }
     return false;
+}
+
+// The items of the parenthesized list at `open`, split at its own commas; `end` is set past
+// its ")". Nothing for a list that is not closed.
+Spans listItems(const QList<SqlToken> &p, qsizetype open, qsizetype &end)
+{
+    Spans items;
+    int depth = 0;
+    qsizetype first = open + 1;
+    for (qsizetype k = open; k < p.size(); ++k) {
+        if (isSymbol(p, k, u"(")) {
+            ++depth;
+        } else if (isSymbol(p, k, u")")) {
+            if (--depth == 0) {
+                items.append({first, k});
+                end = k + 1;
+                return items;
+            }
+        } else if (depth == 1 && isSymbol(p, k, u",")) {
+            items.append({first, k});
+            first = k + 1;
+        }
+    }
+    end = p.size();
+    return {};
+}
+
+// Marks the holes of a pattern that stand for a document type: compared with Trans_type or
+// set to it ("Trans_type = :type"), or inserted into it ("Insert Into Trans_b (Trans_type, ...)
+// Values (:type, ...)"). True when it marked one.
+bool markDocumentTypes(QList<SqlToken> &p)
+{
+    const SqlToken column{SqlToken::Word, QStringLiteral("trans_type")};
+    bool marked = false;
+    const auto mark = [&](qsizetype at) {
+        if (at >= 0 && at < p.size() && p.at(at).kind == SqlToken::Hole) {
+            p[at].documentType = true;
+            marked = true;
+        }
+    };
+    for (qsizetype i = 0; i < p.size(); ++i) {
+        if (p.at(i) != column)
+            continue;
+        if (isSymbol(p, i + 1, u"="))
+            mark(i + 2);
+        if (i >= 2 && isSymbol(p, i - 1, u"="))
+            mark(i - 2);
+    }
+    for (qsizetype i = 0; i + 2 < p.size(); ++i) {
+        if (p.at(i) != SqlToken{SqlToken::Word, QStringLiteral("into")}
+            || !isSymbol(p, i + 2, u"("))
+            continue;
+        qsizetype end = 0;
+        const Spans columns = listItems(p, i + 2, end);
+        qsizetype at = -1;
+        for (qsizetype c = 0; c < columns.size(); ++c)
+            if (columns.at(c).second == columns.at(c).first + 1
+                && p.at(columns.at(c).first) == column)
+                at = c;
+        if (at < 0 || end >= p.size()
+            || p.at(end) != SqlToken{SqlToken::Word, QStringLiteral("values")})
+            continue;
+        qsizetype k = end + 1;
+        while (isSymbol(p, k, u"(")) {
+            const Spans values = listItems(p, k, k);
+            if (at < values.size() && values.at(at).second == values.at(at).first + 1)
+                mark(values.at(at).first);
+            if (!isSymbol(p, k, u","))
+                break;
+            ++k;
+        }
+    }
+    return marked;
 }
 
 // The first words of a statement that pick the forms to compare it with ("update trans_a
@@ -349,6 +532,29 @@ MethodRule methodRule(const char *className, const char *method, const char *rul
     return r;
 }
 
+// One statement of a texts file. `fragments`: the placeholders that take a condition or list,
+// "name:type" for one whose sample names the document type.
+TextStatement textStatement(const QString &source, const QString &statement,
+                            const QString &fragments)
+{
+    QStringList names;
+    QStringList typed;
+    for (const QString &fragment : fragments.split(u' ', Qt::SkipEmptyParts)) {
+        names << fragment.section(u':', 0, 0);
+        if (fragment.section(u':', 1) == u"type")
+            typed << names.last();
+    }
+    TextStatement form{source, sqlTokens(statement, true, names)};
+    form.bindsType = markDocumentTypes(form.tokens);
+    for (SqlToken &token : form.tokens) {
+        if (token.kind != SqlToken::Fragment)
+            continue;
+        token.documentType = typed.contains(token.text);
+        form.bindsType = true;
+    }
+    return form;
+}
+
 RightsTable buildRightsTable()
 {
     RightsTable t;
@@ -396,8 +602,7 @@ RightsTable buildRightsTable()
 #define NV_TEXT_STATEMENT(Screen, Fragments, Text)                                                \
     for (const QString &one : splitStatements(QStringLiteral(Text)))                              \
         t.textStatements.append(                                                                  \
-            {QStringLiteral(Screen),                                                              \
-             sqlTokens(one, true, QStringLiteral(Fragments).split(u' ', Qt::SkipEmptyParts))});
+            textStatement(QStringLiteral(Screen), one, QStringLiteral(Fragments)));
 #include "ScreenTables.inc"
 #undef NV_TEXT_STATEMENT
     for (qsizetype i = 0; i < t.textStatements.size(); ++i) {
@@ -527,6 +732,15 @@ QStringList ProviderTables(const QString &providerName)
     return t.providerTables.value(providerName.toLower());
 }
 
+QStringList ProvidersWithoutTables(const QList<std::pair<QString, QString>> &rows)
+{
+    QStringList missing;
+    for (const auto &[name, screen] : rows)
+        if (ProviderTables(name).isEmpty())
+            missing << name;
+    return missing;
+}
+
 const MethodRule *ProviderGrants(const QString &providerName)
 {
     for (const MethodRule &r : rightsTable().grantedProviders)
@@ -577,16 +791,42 @@ QStringList TextStatementScreens(const QString &statement)
     QStringList screens;
     const auto compare = [&](qsizetype row) {
         const TextStatement &form = t.textStatements.at(row);
-        if (!matchesPattern(tokens, form.tokens))
+        QList<int> types;
+        if (!matchesPattern(tokens, form.tokens, form.bindsType ? &types : nullptr))
             return;
-        for (const QString &key : t.textScreens.value(form.source, {form.source}))
-            if (!screens.contains(key))
-                screens << key;
+        for (const QString &key : t.textScreens.value(form.source, {form.source})) {
+            if (screens.contains(key))
+                continue;
+            // A document type the statement binds is one of the screen's own.
+            if (!types.isEmpty()) {
+                const QList<int> own = t.documentTypes.value(key.toLower());
+                if (!std::all_of(types.cbegin(), types.cend(),
+                                 [&](int type) { return own.contains(type); }))
+                    continue;
+            }
+            screens << key;
+        }
     };
     for (const qsizetype row : t.textStatementIndex.value(formKey(tokens)))
         compare(row);
     for (const qsizetype row : t.unkeyedTextStatements)
         compare(row);
+    return screens;
+}
+
+QStringList DocumentTypeTextScreens()
+{
+    const RightsTable &t = rightsTable();
+    QStringList screens;
+    for (const TextStatement &form : t.textStatements) {
+        const bool typed = std::any_of(form.tokens.cbegin(), form.tokens.cend(),
+                                       [](const SqlToken &token) { return token.documentType; });
+        if (!typed)
+            continue;
+        for (const QString &key : t.textScreens.value(form.source, {form.source}))
+            if (!screens.contains(key))
+                screens << key;
+    }
     return screens;
 }
 

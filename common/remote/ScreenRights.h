@@ -91,6 +91,10 @@ QString ProviderScreen(const QString &providerName);
 // rule allows.
 QStringList ProviderTables(const QString &providerName);
 
+// The names among provider rows (name, screen) without the tables they save to: the table test
+// holds every row of the table to having them.
+QStringList ProvidersWithoutTables(const QList<std::pair<QString, QString>> &rows);
+
 // The row of a provider whose applies a grant allows (a print's right), whatever kinds of rows
 // they hold: any one of its grants; no grant leaves them to administrators. Null for a provider
 // without such a row (its name compared whole, without regard to case).
@@ -121,8 +125,15 @@ const DocumentTable *FindDocumentTable(const QString &name);
 QStringList SplitStatements(const QString &sql);
 // The screen keys whose texts send a statement of this form (one statement): words and
 // symbols as they stand, one value (a number, quoted text or NULL) in each placeholder, a
-// condition or list of values in a placeholder the texts give a fragment as sample.
+// condition or list of values in a placeholder the texts give a fragment as sample. A
+// placeholder that stands for the document type (compared with, set to or inserted into
+// Trans_type) and the Trans_type terms of a condition must hold document types of the screen
+// (NV_DOCUMENT_TYPES); a condition whose sample names the type must name it, and one that
+// names it does so in "=" or In terms joined by And.
 QStringList TextStatementScreens(const QString &statement);
+// The screen keys whose texts' statements hold a placeholder or condition for the document
+// type: each needs its NV_DOCUMENT_TYPES.
+QStringList DocumentTypeTextScreens();
 // Every texts file "screen" with a writing statement (the build's reading).
 QStringList TextStatementSources();
 

@@ -1,7 +1,8 @@
 # Writes the tables each screen's SQL texts write, one line per screen and table:
 #   NV_TEXT_WRITES("Stock_In", "trans_a")
 # and every writing statement text with the names of its placeholders that take a whole
-# condition or list (those whose sample is {"fragment": ...}):
+# condition or list (those whose sample is {"fragment": ...}; "name:type" when the sample
+# condition names the document type, Trans_type):
 #   NV_TEXT_STATEMENT("Stock_In", "", R"nvsql(Delete From trans_a where trans_id = :transId)nvsql")
 # from every texts/*.json under the client (the "screen" and the "sql" texts of each file).
 # Run as: cmake -DSOURCE=<client folder> -DOUTPUT=<file> -P ScreenTables.cmake
@@ -84,7 +85,15 @@ foreach(path IN LISTS texts)
                     string(JSON key MEMBER "${json}" sql "${name}" sample ${k})
                     string(JSON valueKind TYPE "${json}" sql "${name}" sample "${key}")
                     if(valueKind STREQUAL "OBJECT")
-                        string(APPEND fragments " ${key}")
+                        # "name:type" when the sample condition names the document type.
+                        string(JSON sample ERROR_VARIABLE noFragment GET "${json}" sql "${name}"
+                               sample "${key}" fragment)
+                        string(TOLOWER "${sample}" sample)
+                        if(NOT noFragment AND sample MATCHES "trans_type")
+                            string(APPEND fragments " ${key}:type")
+                        else()
+                            string(APPEND fragments " ${key}")
+                        endif()
                     endif()
                 endforeach()
             endif()

@@ -2,9 +2,10 @@
 // take only the attachment tables' rows by their keys; the keys that once no screen listed
 // (the document screen, the package import and export, the postponed invoice) no longer leave
 // their methods open; a reversal acts only on its screen's document types; client SQL that
-// writes is only what the texts of a screen the user may write on send. A clerk without rights
-// and users holding one screen each are refused with the rights text and leave every table as
-// it was; the administrator and the screen that owns a statement still do the work.
+// writes is only what the texts of a screen the user may write on send, with that screen's
+// document types. A clerk without rights and users holding one screen each are refused with
+// the rights text and leave every table as it was; the administrator and the screen that owns
+// a statement still do the work.
 #include "tests/stock/StockFixture.h"
 
 #include "common/remote/ScreenRights.h"
@@ -65,9 +66,13 @@ public:
                                                                                      : 0});
         }
         // A receiving voucher (not posted, so that only rights stand between a clerk and its
-        // reversal), a customer voucher, two tills and a till voucher, an asset's document row.
+        // reversal), a line of another one, a customer voucher, two tills and a till voucher,
+        // an asset's document row.
         c.exec(QStringLiteral("Insert Into Trans_a (Store_id, Trans_type, Trans_ID, Trans_date,"
                               " Posted) Values (1, 1, 7, 20240105, 0)"));
+        c.exec(QStringLiteral("Insert Into Trans_b (Store_id, Trans_type, Trans_id, Row_id,"
+                              " Item_id, Trans_date, Unit_id, Unit_qty) Values (1, 1, 8, 1,"
+                              " 'A1', 20240105, 1, 1)"));
         c.exec(QStringLiteral("Insert Into Vouchers (Trans_type, Trans_id, Trans_date, Credits,"
                               " Source_type, Source_id) Values (0, 1, 20240105, 100, 7, 1)"));
         c.exec(QStringLiteral("Insert Into POS (POS_id, POS_name, Is_active) Values (1, 'One', 1),"
@@ -100,7 +105,8 @@ public:
         for (const char *sum :
              {"SUM(Qty_in) FROM Items_stock", "SUM(Credits) FROM POS_Vouchers",
               "SUM(Credits) FROM Vouchers", "SUM(Deleted) FROM Vouchers",
-              "SUM(Deleted) FROM Trans_a", "COUNT(Doc_path) FROM Asset_Docs"})
+              "SUM(Deleted) FROM Trans_a", "COUNT(Doc_path) FROM Asset_Docs",
+              "SUM(Trans_date) FROM Trans_b"})
             facts << db.connection()
                          .query(QStringLiteral("SELECT ") + QString::fromLatin1(sum))
                          .value(0, 0)
@@ -219,6 +225,30 @@ private slots:
             {"invoice statement through a command", "Invoicer", admin, "AS_GetCommandRecords",
              {QStringLiteral("Sales_Invoicedb1"),
               QStringLiteral("Update Vouchers Set Credits = 0 Where Trans_id = 1")}},
+            // A screen's statement sent with another screen's document type.
+            {"invoice deletes a receipt's lines by its type", "Invoicer", admin, "Exec",
+             exec(QStringLiteral("delete from Trans_b where  (trans_id = 8) and("
+                                 " trans_type = 1)"))},
+            {"invoice deletes a receipt by its type", "Invoicer", admin, "Exec",
+             exec(QStringLiteral("Delete From Trans_a where (trans_id = 8) and (trans_type = 1)"))},
+            {"invoice with a quoted type", "Invoicer", admin, "Exec",
+             exec(QStringLiteral("delete from Trans_b where (trans_id = 8) and("
+                                 " trans_type = '1')"))},
+            {"booking moves a receipt's lines", "Booker", admin, "Exec",
+             exec(QStringLiteral("Update Trans_b set Trans_date=20240301 where ((Store_id=1) And"
+                                 " (Trans_type=1) And (Trans_id=8))"))},
+            {"booking condition without the type", "Booker", admin, "Exec",
+             exec(QStringLiteral("Update Trans_b set Trans_date=20240301 where ((Store_id=1) And"
+                                 " (Trans_id=8))"))},
+            {"booking condition with its type or another", "Booker", admin, "Exec",
+             exec(QStringLiteral("Update Trans_b set Trans_date=20240301 where ((Trans_type=9) Or"
+                                 " (Trans_id=8))"))},
+            {"booking condition with types of a list", "Booker", admin, "Exec",
+             exec(QStringLiteral("Update Trans_b set Trans_date=20240301 where ((Store_id=1) And"
+                                 " (Trans_type In (9, 1)) And (Trans_id=8))"))},
+            {"booking condition comparing the type otherwise", "Booker", admin, "Exec",
+             exec(QStringLiteral("Update Trans_b set Trans_date=20240301 where ((Store_id=1) And"
+                                 " (Trans_type<>9) And (Trans_id=8))"))},
         };
         const QStringList before = server.fingerprint();
         QStringList wrong;
@@ -252,6 +282,22 @@ private slots:
             {{"invoice marks its voucher", "Invoicer", admin, "Exec",
               exec(QStringLiteral("Update Vouchers Set Deleted = 1 Where (Source_type = 7) And"
                                   " (Source_id = 1) And (Trans_type = 0) And (Trans_id = 1)"))},
+             QStringLiteral("true")},
+            {{"invoice deletes its own lines by its type", "Invoicer", admin, "Exec",
+              exec(QStringLiteral("delete from Trans_b where  (trans_id = 70) and("
+                                  " trans_type = 7)"))},
+             QStringLiteral("true")},
+            {{"booking moves its own lines", "Booker", admin, "Exec",
+              exec(QStringLiteral("Update Trans_b set Trans_date=20240301 where ((Store_id=1) And"
+                                  " (Trans_type=9) And (Trans_id=70))"))},
+             QStringLiteral("true")},
+            {{"booking moves its own lines named by a list", "Booker", admin, "Exec",
+              exec(QStringLiteral("Update Trans_b set Trans_date=20240301 where ((Store_id=1) And"
+                                  " (Trans_type In (9)) And (Trans_id=70))"))},
+             QStringLiteral("true")},
+            {{"administrator moves a receipt's lines", nullptr, admin, "Exec",
+              exec(QStringLiteral("Update Trans_b set Trans_date=20240302 where ((Store_id=1) And"
+                                  " (Trans_type=1) And (Trans_id=8))"))},
              QStringLiteral("true")},
             {{"till releases its station", "Tiller", admin, "Exec",
               exec(QStringLiteral("Update POS Set Is_Active=0 Where POS_id=1"))},
@@ -301,6 +347,7 @@ private slots:
         QCOMPARE(server.count(QStringLiteral("POS WHERE Is_active = 0")), 1);
         QCOMPARE(server.count(QStringLiteral("Asset_Docs WHERE Doc_path IS NOT NULL")), 1);
         QCOMPARE(server.count(QStringLiteral("POS_Vouchers WHERE Credits = 0")), 1);
+        QCOMPARE(server.count(QStringLiteral("Trans_b WHERE Trans_date = 20240302")), 1);
         // The reversed receipt is marked deleted.
         QCOMPARE(server.count(QStringLiteral("Trans_a WHERE Trans_type = 1 AND Trans_ID = 7 AND"
                                              " Deleted = 1")),

@@ -2,7 +2,9 @@
 // refused every business write, every screen provider's apply and client SQL writing business
 // tables, with one operation-log line each and nothing written; his own settings still save; a
 // clerk with Add on "Stock_In" posts receipts only until the administrator grants more, which
-// holds at his next call; the last administrator keeps his flags.
+// holds at his next call; a screen's providers pointed at another table are refused even to
+// the clerk holding every right on the screen, and still save the screen's own rows; the last
+// administrator keeps his flags.
 #include "tests/stock/StockFixture.h"
 
 #include "common/remote/RemoteTable.h"
@@ -35,8 +37,12 @@ constexpr int Counter = 20;  // no screen rights at all
 constexpr int Receiver = 21; // Open and Add on "Stock_In" only
 const QString PrinterPassword = QStringLiteral("printer-pw");
 constexpr int Printer = 22; // Open on the sales invoice's print only
+const QString EditorPassword = QStringLiteral("editor-pw");
+constexpr int Editor = 23; // every right on the screens below, none on the others
+const QStringList EditorScreens{QStringLiteral("Stock_In"), QStringLiteral("Cust_Edit"),
+                                QStringLiteral("Cust_Pay"), QStringLiteral("Asset_Edit")};
 
-// Two clerks of the "Sellers" group with a row for every screen of the table.
+// Clerks of the "Sellers" group with a row for every screen of the table.
 void addClerks(db::Connection &conn)
 {
     const QString user = QStringLiteral("Insert Into secUsers (User_id, Parent_id, User_name,"
@@ -44,6 +50,7 @@ void addClerks(db::Connection &conn)
     conn.exec(user, {Counter, QStringLiteral("Counter"), testHash(CounterPassword)});
     conn.exec(user, {Receiver, QStringLiteral("Receiver"), testHash(ReceiverPassword)});
     conn.exec(user, {Printer, QStringLiteral("Printer"), testHash(PrinterPassword)});
+    conn.exec(user, {Editor, QStringLiteral("Editor"), testHash(EditorPassword)});
     const QString screen = QStringLiteral("Insert Into secUsersList (User_id, Sec_ID, Sec_name,"
                                           " Features) Values (?, ?, ?, ?)");
     int secId = 0;
@@ -53,6 +60,7 @@ void addClerks(db::Connection &conn)
         const int receiver = key == u"Stock_In" ? remote::RightOpen | remote::RightAdd : 0;
         conn.exec(screen, {Receiver, secId, key, receiver});
         conn.exec(screen, {Printer, secId, key, 0});
+        conn.exec(screen, {Editor, secId, key, EditorScreens.contains(key) ? 15 : 0});
     }
     const QString print = QStringLiteral("Rep422_SalesInvoice");
     if (tableScreens().contains(print))
@@ -252,7 +260,7 @@ QString lookupAnswer(rpc::Client &client, const QString &table, const QString &e
 struct Route {
     QString name;
     QString engines; // "both", "sqlite" or "pg"
-    int user;        // Counter, or Printer
+    int user;        // Counter, Printer or Editor
     std::function<QString(rpc::Client &)> call;
     QString refusal; // the answer's text; empty: the rights' refusal
 };
@@ -346,6 +354,43 @@ QList<Route> routesAroundTheRights()
              return lookupAnswer(c, QStringLiteral("Items"), QStringLiteral("pg_sleep(5)::text"));
          },
          QStringLiteral("permission denied for function pg_sleep")},
+        // A screen's own providers, by the user holding every right on the screen, pointed at
+        // a table the screen does not save to: a document's header and lines, a card, its
+        // detail grid, a voucher list.
+        {QStringLiteral("a document's header provider pointed at the cash box"), "both", Editor,
+         [=](rpc::Client &c) {
+             return applyThrough(c, QStringLiteral("Stock_Indb1"), cash, endDebits, false);
+         }},
+        {QStringLiteral("a document's lines provider pointed at the customers' ledger"), "both",
+         Editor,
+         [=](rpc::Client &c) {
+             return applyThrough(c, QStringLiteral("Stock_Indb2"),
+                                 QStringLiteral("Select * From Cust_ledger"), endDebits, false);
+         }},
+        {QStringLiteral("a card's provider pointed at the vendors' ledger"), "both", Editor,
+         [=](rpc::Client &c) {
+             return applyThrough(c, QStringLiteral("Cust_Edit"),
+                                 QStringLiteral("Select * From Vendors_ledger"), endDebits, false);
+         }},
+        {QStringLiteral("a card's detail provider pointed at custody vouchers"), "both", Editor,
+         [=](rpc::Client &c) {
+             return applyThrough(c, QStringLiteral("Asset_Editdb2"),
+                                 QStringLiteral("Select * From cVouchers"),
+                                 {{QStringLiteral("Voucher_type"), 1},
+                                  {QStringLiteral("Voucher_id"), 991},
+                                  {QStringLiteral("Debits"), QVariant::fromValue(million)}},
+                                 true);
+         }},
+        {QStringLiteral("a voucher list's provider pointed at till vouchers"), "both", Editor,
+         [=](rpc::Client &c) {
+             return applyThrough(c, QStringLiteral("CustPaydb"),
+                                 QStringLiteral("Select * From POS_Vouchers"),
+                                 {{QStringLiteral("POS_id"), 1},
+                                  {QStringLiteral("Trans_type"), 3},
+                                  {QStringLiteral("Trans_id"), 993},
+                                  {QStringLiteral("Credits"), QVariant::fromValue(million)}},
+                                 true);
+         }},
     };
 }
 
@@ -464,19 +509,22 @@ private slots:
         const QStringList before = facts();
         auto counter = server.loggedIn(QStringLiteral("Counter"), CounterPassword);
         auto printer = server.loggedIn(QStringLiteral("Printer"), PrinterPassword);
+        auto editor = server.loggedIn(QStringLiteral("Editor"), EditorPassword);
         QStringList wrong;
         int tried = 0;
         for (const Route &route : routesAroundTheRights()) {
             if (route.engines != u"both" && (route.engines == u"pg") != pg)
                 continue;
             ++tried;
-            const QString answer = route.call(route.user == Printer ? *printer : *counter);
+            const QString answer = route.call(route.user == Printer  ? *printer
+                                              : route.user == Editor ? *editor
+                                                                     : *counter);
             const QString expected = route.refusal.isEmpty() ? Refusal : route.refusal;
             if (answer != expected)
                 wrong << route.name + QStringLiteral(": ") + answer;
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
-        QCOMPARE(tried, pg ? 15 : 13);
+        QCOMPARE(tried, pg ? 20 : 18);
         QCOMPARE(facts(), before);
         if (pg)
             QCOMPARE(
@@ -488,6 +536,7 @@ private slots:
         // The administrator: client SQL on quoted names, DeleteRecord by a plain name, any
         // provider of his own; a table named otherwise and the bound providers stay refused.
         auto admin = server.asAdmin();
+        const QString cashLedger = QStringLiteral("Select * From Cash_ledger");
         QCOMPARE(execAnswer(*admin, pg ? QStringLiteral("DELETE FROM U&\"cust_ledger\" WHERE true")
                                        : QStringLiteral("DELETE FROM 'Cust_ledger' WHERE 1=1")),
                  QStringLiteral("true"));
@@ -500,7 +549,7 @@ private slots:
         QCOMPARE(server.count(QStringLiteral("Vendors")), 1);
         QCOMPARE(
             applyThrough(
-                *admin, QStringLiteral("SecUserX"), QStringLiteral("Select * From Cash_ledger"),
+                *admin, QStringLiteral("SecUserX"), cashLedger,
                 {{QStringLiteral("End_debits"), QVariant::fromValue(Currency::fromUnits(1500))}},
                 false),
             QStringLiteral("applied"));
@@ -514,6 +563,28 @@ private slots:
                              true)
                 != QStringLiteral("applied"));
         QCOMPARE(server.count(QStringLiteral("POS_Vouchers")), 1);
+        QVERIFY(applyThrough(*admin, QStringLiteral("Stock_Indb1"), cashLedger,
+                             {{QStringLiteral("End_debits"),
+                               QVariant::fromValue(Currency::fromUnits(7))}},
+                             false)
+                != QStringLiteral("applied"));
+        QCOMPARE(c.query(QStringLiteral("SELECT End_debits FROM Cash_ledger")).money(0, 0),
+                 Currency::fromUnits(1500));
+
+        // The screens' own saves still go through their providers.
+        QCOMPARE(applyThrough(*editor, QStringLiteral("Stock_Indb1"),
+                              QStringLiteral("Select * From Trans_a"),
+                              {{QStringLiteral("Trans_date"), 20240107}}, false),
+                 QStringLiteral("applied"));
+        QCOMPARE(server.count(QStringLiteral("Trans_a WHERE Trans_date = 20240107")), 1);
+        QCOMPARE(applyThrough(*editor, QStringLiteral("CustPaydb"),
+                              QStringLiteral("Select * From Vouchers"),
+                              {{QStringLiteral("Trans_type"), 0},
+                               {QStringLiteral("Trans_id"), 994},
+                               {QStringLiteral("Trans_date"), 20240115}},
+                              true),
+                 QStringLiteral("applied"));
+        QCOMPARE(server.count(QStringLiteral("Vouchers WHERE Trans_id = 994")), 1);
     }
 
     // PostgreSQL: a posting whose key another session's open save holds ends, after the

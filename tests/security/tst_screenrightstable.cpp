@@ -6,6 +6,7 @@
 #include "platform/rpc/Registry.h"
 #include "server/ServerServices.h"
 #include "server/foundation/container/ServerContainer.h"
+#include "server/foundation/schema/Schema.h"
 #include "tests/support/TestMain.h"
 
 #include <QDirIterator>
@@ -292,14 +293,50 @@ private slots:
         QTest::newRow("settings") << "SETTINGDB" << QStringList{"settings"};
         QTest::newRow("e-invoice results")
             << "Tzatcadb1ghgh" << QStringList{"trans_a", "trans_pos_a"};
-        QTest::newRow("a document's header") << "Stock_Indb1" << QStringList{};
+        QTest::newRow("a document's header") << "Stock_Indb1" << QStringList{"trans_a"};
+        QTest::newRow("a document's lines") << "stock_indb2" << QStringList{"trans_b"};
+        QTest::newRow("a card") << "Cust_Edit" << QStringList{"customers"};
         QTest::newRow("longer than the settings'") << "Settingdbx" << QStringList{};
+        QTest::newRow("longer than a document's") << "Stock_Indb1X" << QStringList{};
     }
     void providersBoundToTheirTables()
     {
         QFETCH(QString, provider);
         QFETCH(QStringList, tables);
         QCOMPARE(remote::ProviderTables(provider), tables);
+    }
+
+    // Every provider a screen saves through is bound to tables of the schema, so that none can
+    // be pointed at another table.
+    void everyScreenProviderIsBoundToItsTables()
+    {
+        QCOMPARE(remote::ProvidersWithoutTables(remote::ProviderRows()), QStringList{});
+        QStringList unknown;
+        for (const auto &[provider, screen] : remote::ProviderRows())
+            for (const QString &table : remote::ProviderTables(provider))
+                if (!schema::Schema::instance().table(table))
+                    unknown << provider + u' ' + table;
+        QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(u", ")));
+    }
+    // A screen whose texts' statements take a document type from the client has its types, to
+    // which those values are held.
+    void screensSendingADocumentTypeHaveTheirTypes()
+    {
+        const QStringList screens = remote::DocumentTypeTextScreens();
+        QVERIFY(screens.contains(QStringLiteral("Sales_Invoice")));
+        QVERIFY(screens.contains(QStringLiteral("Book_Edit")));
+        QStringList without;
+        for (const QString &screen : screens)
+            if (remote::ScreenDocumentTypes(screen).isEmpty())
+                without << screen;
+        QVERIFY2(without.isEmpty(), qPrintable(without.join(u", ")));
+    }
+
+    void aPlantedProviderWithoutTablesIsFound()
+    {
+        QList<std::pair<QString, QString>> rows = remote::ProviderRows();
+        rows.append({QStringLiteral("Stock_Indb9"), QStringLiteral("Stock_In")});
+        QCOMPARE(remote::ProvidersWithoutTables(rows), QStringList{QStringLiteral("Stock_Indb9")});
     }
 
     // A provider saved for the prints: its whole name only, granted to the tills' receipts

@@ -94,8 +94,9 @@ bool pointProvider(TMethodAdmin &self, Tk47ProviderList &(*listOf)(TMethodAdmin 
     }
 }
 
-// A provider whose applies a rule checks (the users, the settings, the e-invoice results)
-// saves to its own tables only, whatever statement the client pointed it at.
+// A screen's provider, and one whose applies a rule checks (the users, the settings, the
+// e-invoice results), saves to its own tables only, whatever statement the client pointed it
+// at.
 void bindBaseTables(TMethodAdmin &self, const QString &name, providers::SqlProvider &provider)
 {
     QStringList tables = remote::ProviderTables(name);
