@@ -594,8 +594,7 @@ void PosTicketRules::postHeader(stock::DocModel &model)
     // VAT on the discounted items and the extra cost, at the ticket's own rate; no rounding.
     const Currency base =
         moneyOf(h, u"Items_cost") - moneyOf(h, u"Disc_a") + moneyOf(h, u"Extra_cost");
-    const Currency tax = base * Currency::fromDouble(h.fieldByName(u"TaxPercent")->asFloat())
-                         / Currency::fromUnits(100);
+    const Currency tax = base * moneyOf(h, u"TaxPercent") / Currency::fromUnits(100);
     h.fieldByName(u"TaxAmount")->setAsCurrency(tax);
     h.fieldByName(u"Net_cost")->setAsCurrency(base + tax);
     // The money paid, its vouchers and the cash box, in the same transaction.

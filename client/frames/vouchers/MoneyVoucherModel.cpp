@@ -32,19 +32,10 @@ using data::Field;
 
 namespace {
 
-Currency moneyOf(const QVariant &v)
-{
-    if (v.isNull() || !v.isValid())
-        return Currency();
-    if (v.canConvert<Currency>() && v.metaType() == QMetaType::fromType<Currency>())
-        return v.value<Currency>();
-    return Currency::fromString(v.toString());
-}
-
 // A party id held by a field or an old value: -1 when empty.
 Currency partyOf(const QVariant &v)
 {
-    return v.isNull() || !v.isValid() ? Currency::fromUnits(-1) : moneyOf(v);
+    return v.isNull() || !v.isValid() ? Currency::fromUnits(-1) : currencyFromVariant(v);
 }
 
 // A statement through the server's execution service; a refusal throws the server's text.
@@ -655,7 +646,7 @@ void MoneyVoucherModel::checkVoucher()
         const Field *partyField = m_db.fieldByName(m_type.partyField);
         if (m_db.state() == DataSetState::Edit && source->oldValue().toInt() < 1
             && partyOf(partyField->oldValue()) == party)
-            open += moneyOf(m_db.fieldByName(amountField())->oldValue());
+            open += currencyFromVariant(m_db.fieldByName(amountField())->oldValue());
         if (open <= Currency())
             refuse(MoneyVoucherMsg::BadInvoice);
     } else {
@@ -734,8 +725,8 @@ void MoneyVoucherModel::checkCash(bool onDelete)
         return;
     }
     const bool stored = !m_wasInsert && !m_db.fieldByName(m_type.columns.id)->oldValue().isNull();
-    const Currency oldCredits = stored ? moneyOf(credits->oldValue()) : Currency();
-    const Currency oldDebits = stored ? moneyOf(debits->oldValue()) : Currency();
+    const Currency oldCredits = stored ? currencyFromVariant(credits->oldValue()) : Currency();
+    const Currency oldDebits = stored ? currencyFromVariant(debits->oldValue()) : Currency();
     if (m_type.cashCheckEveryMode
         && !ledger.ValidateCashLedger(credits->asCurrency(), debits->asCurrency(), oldCredits,
                                       oldDebits, date, true, voucherType()))
@@ -805,8 +796,8 @@ void MoneyVoucherModel::beforeSave()
             m_db.fieldByName(m_type.columns.id)->setAsInteger(nextNumber());
         if (stored && !box.isSet()) {
             // What the stored voucher posted is taken back in its own month.
-            const Currency oldCredits = moneyOf(credits->oldValue());
-            const Currency oldDebits = moneyOf(debits->oldValue());
+            const Currency oldCredits = currencyFromVariant(credits->oldValue());
+            const Currency oldDebits = currencyFromVariant(debits->oldValue());
             const QVariant oldParty = m_db.fieldByName(m_type.partyField)->oldValue();
             const int oldDate = m_db.fieldByName(m_type.columns.date)->oldValue().toInt();
             const bool wasCash = m_db.fieldByName(m_type.columns.payMode)->oldValue().toInt() == 0;
@@ -1029,8 +1020,8 @@ VoucherSide MoneyVoucherModel::side(bool exists, bool old) const
     return {true,
             value(m_type.columns.date).toInt(),
             hasStation() ? value(m_type.stationField).toInt() : 0,
-            moneyOf(value(QStringLiteral("Debits"))),
-            moneyOf(value(QStringLiteral("Credits"))),
+            currencyFromVariant(value(QStringLiteral("Debits"))),
+            currencyFromVariant(value(QStringLiteral("Credits"))),
             m_type.partyField.isEmpty() ? Currency::fromUnits(-1)
                                         : partyOf(value(m_type.partyField)),
             mode == 1   ? PayMode::Cheque
