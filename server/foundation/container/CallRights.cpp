@@ -268,9 +268,17 @@ std::optional<Refusal> deltaRefusal(rpc::Session &session, const ScreenRights &r
         return Refusal{provider, Administrators};
     int needed = 0;
     if (value.kind() == rpc::Kind::Stream) {
-        const data::PackedDelta delta = data::PackedDelta::fromBinary(value.toStream().data());
-        for (int row = 0; row < delta.rowCount(); ++row)
-            needed |= rightOfRow(delta.kind(row));
+        // Read in place; a delta the packed reader refuses is read as values, as the list's
+        // apply reads it.
+        const QByteArray bytes = value.toStream().data();
+        try {
+            const data::PackedDelta delta = data::PackedDelta::fromBinary(bytes);
+            for (int row = 0; row < delta.rowCount(); ++row)
+                needed |= rightOfRow(delta.kind(row));
+        } catch (const data::DataError &) {
+            for (const data::DeltaRow &row : data::Delta::fromBinary(bytes).rows)
+                needed |= rightOfRow(row.kind);
+        }
     } else {
         for (const data::DeltaRow &row : remotedata::deltaFromValue(value).rows)
             needed |= rightOfRow(row.kind);
@@ -286,9 +294,10 @@ std::optional<Refusal> applyListRefusal(rpc::Session &session, const ScreenRight
                                         const QString &names, const rpc::Value &deltas)
 {
     const QStringList providers = names.split(u',');
-    const QList<data::Delta> list = remotedata::deltaListFromValue(deltas);
+    // Each delta's bytes as the apply reads them, not decoded into values and packed again.
+    const QList<QByteArray> list = remotedata::deltaListBytes(deltas);
     for (qsizetype i = 0; i < list.size() && i < providers.size(); ++i) {
-        const rpc::Value one = rpc::Value::stream(list.at(i).toBinary());
+        const rpc::Value one = rpc::Value::stream(list.at(i));
         if (auto refusal = deltaRefusal(session, rights, providers.at(i).trimmed(), one))
             return refusal;
     }
