@@ -298,6 +298,11 @@ std::optional<Refusal> deltaRefusal(rpc::Session &session, const ScreenRights &r
         return std::nullopt;
     if (screen.isEmpty())
         return Refusal{provider, Administrators};
+    // Every kind of row is allowed to a holder of all three write rights: the rows need not be
+    // read.
+    if (rights.holds(screen, remote::RightAdd) && rights.holds(screen, remote::RightEdit)
+        && rights.holds(screen, remote::RightDelete))
+        return std::nullopt;
     int needed = 0;
     if (value.kind() == rpc::Kind::Stream) {
         // Read in place; a delta the packed reader refuses is read as values, as the list's
