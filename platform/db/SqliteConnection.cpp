@@ -371,8 +371,11 @@ void SqliteConnection::guardAdminRows(const ClientRules &rules)
                                + trigger("UPDATE", oldRow + QStringLiteral(" OR ") + newRow)
                                + trigger("DELETE", oldRow);
         if (sqlite3_exec(m_db, script.toUtf8().constData(), nullptr, nullptr, nullptr)
-            == SQLITE_OK)
+            == SQLITE_OK) {
             m_guardedTables.insert(table);
+            if (!sqlite3_get_autocommit(m_db))
+                m_guardedInTransaction.insert(table);
+        }
     }
 }
 
@@ -758,8 +761,19 @@ void SqliteConnection::beginTop()
         exec(beginStatement());
 }
 
+void SqliteConnection::forgetGuardsOfTransaction()
+{
+    if (m_guardedInTransaction.isEmpty())
+        return;
+    for (const QString &table : std::as_const(m_guardedInTransaction))
+        m_guardedTables.remove(table);
+    m_guardedInTransaction.clear();
+    m_guardPending = true;
+}
+
 void SqliteConnection::rollbackTop()
 {
+    forgetGuardsOfTransaction();
     // A transaction whose BEGIN never went has nothing to undo.
     if (!m_pending.isEmpty()) {
         m_pending.clear();
@@ -792,6 +806,7 @@ void SqliteConnection::rollbackToSavepoint(const QString &name)
         m_pending.removeLast();
         return;
     }
+    forgetGuardsOfTransaction(); // made after the savepoint, or before it
     exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
     exec(QStringLiteral("RELEASE SAVEPOINT ") + name);
 }
@@ -805,7 +820,9 @@ void SqliteConnection::commitTop()
     }
     try {
         exec(QStringLiteral("COMMIT"));
+        m_guardedInTransaction.clear();
     } catch (const Error &) {
+        forgetGuardsOfTransaction();
         if (!sqlite3_get_autocommit(m_db))
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;

@@ -87,6 +87,10 @@ private:
     // and after the authorizer refused a write of one.
     bool m_guardPending = true;
     bool m_unguardedWrite = false; // such a refusal in the preparation at hand
+    // The guards made inside the open transaction: a rollback undoes them with it, and they
+    // are made again.
+    QSet<QString> m_guardedInTransaction;
+    void forgetGuardsOfTransaction();
     // Sets the rules the authorizer applies while one statement is prepared and run.
     struct Authorizing {
         Authorizing(SqliteConnection &c, const ClientRules *rules) : c(c), previous(c.m_authRules)

@@ -716,6 +716,37 @@ private slots:
                      .texts(0),
                  QStringList({QStringLiteral("x"), QStringLiteral("b")}));
     }
+
+    // The guard made inside a transaction that is rolled back (with everything the transaction
+    // made) is made again.
+    void sqliteGuardOutlivesARollback()
+    {
+        norvane::test::TestDatabase db(Engine::SQLite);
+        QVERIFY(db.isOpen());
+        Connection &c = db.connection();
+        c.exec(QStringLiteral("CREATE TABLE Settings (Setting_id INTEGER PRIMARY KEY,"
+                              " Setting_value VARCHAR(20))"));
+        c.exec(QStringLiteral("INSERT INTO Settings VALUES (1, 'a'), (2, 'b')"));
+        ClientRules rules;
+        rules.adminRows.insert(QStringLiteral("settings"), {QStringLiteral("setting_id"), {2}});
+        const ClientSqlScope scope(c, rules);
+        c.begin();
+        QCOMPARE(c.query(QStringLiteral("SELECT COUNT(*) FROM Settings")).value(0, 0).toInt(), 2);
+        c.rollback();
+        QVERIFY_THROWS_EXCEPTION(Error, c.exec(QStringLiteral("UPDATE Settings SET"
+                                                              " Setting_value = 'x'"
+                                                              " WHERE Setting_id = 2")));
+        c.begin();
+        QCOMPARE(c.exec(QStringLiteral("UPDATE Settings SET Setting_value = 'x'"
+                                       " WHERE Setting_id = 1")),
+                 1);
+        c.rollback();
+        QVERIFY_THROWS_EXCEPTION(Error, c.exec(QStringLiteral("DELETE FROM Settings")));
+        QCOMPARE(c.query(QStringLiteral("SELECT Setting_value FROM Settings"
+                                        " ORDER BY Setting_id"))
+                     .texts(0),
+                 QStringList({QStringLiteral("a"), QStringLiteral("b")}));
+    }
 };
 
 } // namespace dbdriver_test
