@@ -237,6 +237,17 @@ int SqliteConnection::authorize(void *self, int action, const char *a, const cha
         return SQLITE_OK;
     const auto name = [](const char *s) { return s ? QString::fromUtf8(s) : QString(); };
     const bool admin = rules->administrator;
+    // A write (a trigger's too) of a table with administrators' rows whose triggers are not
+    // made on this connection yet: refused, and the connection looks for the table again.
+    if (!admin && !rules->adminRows.isEmpty() && a
+        && (action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE)) {
+        const QString table = name(a).toLower();
+        if (rules->adminRows.contains(table) && !c->m_guardedTables.contains(table)) {
+            c->m_guardPending = true;
+            c->m_unguardedWrite = true;
+            return SQLITE_DENY;
+        }
+    }
     switch (action) {
     case SQLITE_READ:
         return rules->isHidden(name(a), name(b)) ? SQLITE_IGNORE : SQLITE_OK;
@@ -293,7 +304,7 @@ QStringList SqliteConnection::writtenTables(const QString &sql, bool *writesTemp
     while (at < end) {
         sqlite3_stmt *stmt = nullptr;
         const char *tail = nullptr;
-        const int rc = sqlite3_prepare_v2(m_db, at, int(end - at), &stmt, &tail);
+        const int rc = prepareGuarded(at, int(end - at), 0, &stmt, &tail);
         sqlite3_finalize(stmt);
         if (rc != SQLITE_OK)
             fail();
@@ -309,17 +320,43 @@ QStringList SqliteConnection::writtenTables(const QString &sql, bool *writesTemp
 const ClientRules *SqliteConnection::clientRulesFor(const QString &sql)
 {
     const ClientRules *rules = rulesFor(sql);
-    if (rules && !rules->administrator && !m_authRules)
+    if (rules && !rules->administrator && !m_authRules && m_guardPending)
         guardAdminRows(*rules);
     return rules;
 }
 
+int SqliteConnection::prepareGuarded(const char *sql, int bytes, unsigned flags,
+                                     sqlite3_stmt **stmt, const char **tail)
+{
+    m_unguardedWrite = false;
+    const int rc = sqlite3_prepare_v3(m_db, sql, bytes, flags, stmt, tail);
+    if (rc == SQLITE_OK || !m_unguardedWrite || !m_authRules)
+        return rc;
+    // Refused for a table whose triggers were not made: the failed preparation has loaded
+    // the schema that names it. Made now, and prepared once more.
+    sqlite3_finalize(*stmt);
+    *stmt = nullptr;
+    const ClientRules *rules = m_authRules;
+    {
+        const Authorizing own(*this, nullptr);
+        guardAdminRows(*rules);
+    }
+    return sqlite3_prepare_v3(m_db, sql, bytes, flags, stmt, tail);
+}
+
 void SqliteConnection::guardAdminRows(const ClientRules &rules)
 {
+    // Looked for again only after a write of one of them was refused (m_guardPending): a
+    // table the schema has not made yet holds no rows to guard.
+    m_guardPending = false;
     for (auto it = rules.adminRows.cbegin(); it != rules.adminRows.cend(); ++it) {
         if (m_guardedTables.contains(it.key()))
             continue;
         const QString table = it.key();
+        if (sqlite3_table_column_metadata(m_db, "main", table.toUtf8().constData(), nullptr,
+                                          nullptr, nullptr, nullptr, nullptr, nullptr)
+            != SQLITE_OK)
+            continue;
         const QString refusal = QString(rules.refusal).replace(u'\'', QStringLiteral("''"));
         const QString oldRow = adminRowTest(QStringLiteral("OLD"), it.value());
         const QString newRow = adminRowTest(QStringLiteral("NEW"), it.value());
@@ -333,10 +370,12 @@ void SqliteConnection::guardAdminRows(const ClientRules &rules)
         const QString script = trigger("INSERT", newRow)
                                + trigger("UPDATE", oldRow + QStringLiteral(" OR ") + newRow)
                                + trigger("DELETE", oldRow);
-        // A table the schema has not made yet holds no rows to guard: tried again next time.
         if (sqlite3_exec(m_db, script.toUtf8().constData(), nullptr, nullptr, nullptr)
-            == SQLITE_OK)
+            == SQLITE_OK) {
             m_guardedTables.insert(table);
+            if (!sqlite3_get_autocommit(m_db))
+                m_guardedInTransaction.insert(table);
+        }
     }
 }
 
@@ -364,8 +403,8 @@ SqliteConnection::Prepared &SqliteConnection::prepare(const QString &sql)
     const QByteArray utf8 = sql.toUtf8();
     Prepared p;
     const char *tail = nullptr;
-    if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
-                           &p.stmt, &tail)
+    if (prepareGuarded(utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &p.stmt,
+                       &tail)
         != SQLITE_OK) {
         sqlite3_finalize(p.stmt);
         fail();
@@ -633,7 +672,7 @@ qint64 SqliteConnection::execScript(const QString &sql)
     while (pos < end && !isBlank(pos)) {
         sqlite3_stmt *st = nullptr;
         const char *tail = nullptr;
-        if (sqlite3_prepare_v2(m_db, pos, int(end - pos), &st, &tail) != SQLITE_OK) {
+        if (prepareGuarded(pos, int(end - pos), 0, &st, &tail) != SQLITE_OK) {
             sqlite3_finalize(st);
             fail();
         }
@@ -722,8 +761,19 @@ void SqliteConnection::beginTop()
         exec(beginStatement());
 }
 
+void SqliteConnection::forgetGuardsOfTransaction()
+{
+    if (m_guardedInTransaction.isEmpty())
+        return;
+    for (const QString &table : std::as_const(m_guardedInTransaction))
+        m_guardedTables.remove(table);
+    m_guardedInTransaction.clear();
+    m_guardPending = true;
+}
+
 void SqliteConnection::rollbackTop()
 {
+    forgetGuardsOfTransaction();
     // A transaction whose BEGIN never went has nothing to undo.
     if (!m_pending.isEmpty()) {
         m_pending.clear();
@@ -756,6 +806,7 @@ void SqliteConnection::rollbackToSavepoint(const QString &name)
         m_pending.removeLast();
         return;
     }
+    forgetGuardsOfTransaction(); // made after the savepoint, or before it
     exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
     exec(QStringLiteral("RELEASE SAVEPOINT ") + name);
 }
@@ -769,7 +820,9 @@ void SqliteConnection::commitTop()
     }
     try {
         exec(QStringLiteral("COMMIT"));
+        m_guardedInTransaction.clear();
     } catch (const Error &) {
+        forgetGuardsOfTransaction();
         if (!sqlite3_get_autocommit(m_db))
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;

@@ -77,8 +77,20 @@ private:
     // administrators' rows exist on this connection.
     const ClientRules *clientRulesFor(const QString &sql);
     void guardAdminRows(const ClientRules &rules);
+    // sqlite3_prepare_v3(); a statement refused for writing a table whose triggers were not
+    // made is prepared again after guardAdminRows().
+    int prepareGuarded(const char *sql, int bytes, unsigned flags, sqlite3_stmt **stmt,
+                       const char **tail);
     // Tables whose administrators' rows this connection's temporary triggers guard.
     QSet<QString> m_guardedTables;
+    // Whether the next client statement looks for the guarded tables not found yet: at first,
+    // and after the authorizer refused a write of one.
+    bool m_guardPending = true;
+    bool m_unguardedWrite = false; // such a refusal in the preparation at hand
+    // The guards made inside the open transaction: a rollback undoes them with it, and they
+    // are made again.
+    QSet<QString> m_guardedInTransaction;
+    void forgetGuardsOfTransaction();
     // Sets the rules the authorizer applies while one statement is prepared and run.
     struct Authorizing {
         Authorizing(SqliteConnection &c, const ClientRules *rules) : c(c), previous(c.m_authRules)

@@ -675,6 +675,78 @@ private slots:
         QCOMPARE(r.value(1, 0), QVariant(QStringLiteral("b")));
         QCOMPARE(r.value(2, 0).value<Currency>(), Currency::fromRaw(25000));
     }
+
+    // A table with administrators' rows that another connection makes after a client's first
+    // statement: its guard is made when a client statement first writes it, which then runs;
+    // the administrators' row stays refused, whichever row is written first.
+    void sqliteGuardsATableMadeLater_data()
+    {
+        QTest::addColumn<bool>("adminRowFirst");
+        QTest::newRow("the client's row first") << false;
+        QTest::newRow("the administrators' row first") << true;
+    }
+
+    void sqliteGuardsATableMadeLater()
+    {
+        QFETCH(bool, adminRowFirst);
+        norvane::test::TestDatabase db(Engine::SQLite);
+        QVERIFY(db.isOpen());
+        Connection &c = db.connection();
+        ClientRules rules;
+        rules.adminRows.insert(QStringLiteral("settings"), {QStringLiteral("setting_id"), {2}});
+        const ClientSqlScope scope(c, rules);
+        QCOMPARE(c.query(QStringLiteral("SELECT 1")).value(0, 0).toInt(), 1);
+
+        const std::unique_ptr<Connection> other = db.openConnection();
+        other->exec(QStringLiteral("CREATE TABLE Settings (Setting_id INTEGER PRIMARY KEY,"
+                                   " Setting_value VARCHAR(20))"));
+        other->exec(QStringLiteral("INSERT INTO Settings VALUES (1, 'a'), (2, 'b')"));
+        const auto write = [&](int row) {
+            return c.exec(QStringLiteral("UPDATE Settings SET Setting_value = 'x'"
+                                         " WHERE Setting_id = ")
+                          + QString::number(row));
+        };
+        if (adminRowFirst)
+            QVERIFY_THROWS_EXCEPTION(Error, write(2));
+        QCOMPARE(write(1), 1);
+        QVERIFY_THROWS_EXCEPTION(Error, write(2));
+        QVERIFY_THROWS_EXCEPTION(Error, c.exec(QStringLiteral("DELETE FROM Settings")));
+        QCOMPARE(other->query(QStringLiteral("SELECT Setting_value FROM Settings"
+                                             " ORDER BY Setting_id"))
+                     .texts(0),
+                 QStringList({QStringLiteral("x"), QStringLiteral("b")}));
+    }
+
+    // The guard made inside a transaction that is rolled back (with everything the transaction
+    // made) is made again.
+    void sqliteGuardOutlivesARollback()
+    {
+        norvane::test::TestDatabase db(Engine::SQLite);
+        QVERIFY(db.isOpen());
+        Connection &c = db.connection();
+        c.exec(QStringLiteral("CREATE TABLE Settings (Setting_id INTEGER PRIMARY KEY,"
+                              " Setting_value VARCHAR(20))"));
+        c.exec(QStringLiteral("INSERT INTO Settings VALUES (1, 'a'), (2, 'b')"));
+        ClientRules rules;
+        rules.adminRows.insert(QStringLiteral("settings"), {QStringLiteral("setting_id"), {2}});
+        const ClientSqlScope scope(c, rules);
+        c.begin();
+        QCOMPARE(c.query(QStringLiteral("SELECT COUNT(*) FROM Settings")).value(0, 0).toInt(), 2);
+        c.rollback();
+        QVERIFY_THROWS_EXCEPTION(Error, c.exec(QStringLiteral("UPDATE Settings SET"
+                                                              " Setting_value = 'x'"
+                                                              " WHERE Setting_id = 2")));
+        c.begin();
+        QCOMPARE(c.exec(QStringLiteral("UPDATE Settings SET Setting_value = 'x'"
+                                       " WHERE Setting_id = 1")),
+                 1);
+        c.rollback();
+        QVERIFY_THROWS_EXCEPTION(Error, c.exec(QStringLiteral("DELETE FROM Settings")));
+        QCOMPARE(c.query(QStringLiteral("SELECT Setting_value FROM Settings"
+                                        " ORDER BY Setting_id"))
+                     .texts(0),
+                 QStringList({QStringLiteral("a"), QStringLiteral("b")}));
+    }
 };
 
 } // namespace dbdriver_test

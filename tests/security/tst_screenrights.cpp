@@ -168,6 +168,15 @@ QList<Value> applyTo(rpc::Client &client, const QString &provider, const data::D
                        {provider, remotedata::deltaValue(delta, transport), qint32(-1)});
 }
 
+// The deltas applied together, one per provider, as a screen saves a header with its lines.
+QList<Value> applyListTo(rpc::Client &client, const QStringList &providers,
+                         const QList<data::Delta> &deltas, rpc::Transport transport)
+{
+    return client.call("TMethodAdmin", "AS_ApplyUpdatesList",
+                       {providers.join(u','), remotedata::deltaListValue(deltas, transport),
+                        qint32(-1)});
+}
+
 rpc::Transport transportOf(const QString &name)
 {
     return name == u"http" ? rpc::Transport::Http : rpc::Transport::Tcp;
@@ -831,6 +840,13 @@ private slots:
                                      applyTo(*clerk, provider,
                                              transDelta(data::UpdateKind::Delete, transId),
                                              transportOf(transport)));
+            // The same delete second in a list, after an insert his Add allows.
+            QVERIFY_THROWS_EXCEPTION(
+                rpc::Error,
+                applyListTo(*clerk, {provider, provider},
+                            {transDelta(data::UpdateKind::Insert, 90),
+                             transDelta(data::UpdateKind::Delete, transId)},
+                            transportOf(transport)));
             QCOMPARE(server.fingerprint(), before);
 
             // The administrator grants Delete; the clerk's next call holds it.

@@ -11,6 +11,8 @@
 #include "server/foundation/schema/Schema.h"
 #include "server/foundation/utils/ServerUtils.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -47,10 +49,37 @@ std::optional<Refusal> tableRefusal(const ScreenRights &rights, const QString &t
     return Refusal{table, allowedBy.isEmpty() ? Administrators : allowedBy.join(u", ")};
 }
 
-bool grantedStatement(const ScreenRights &rights, const QString &sql)
+// What the rights table says of one statement text, the same for every user and call: the
+// granted statement whose form it has, and the screens whose texts send its form. Kept for the
+// texts sent last (a screen sends the same few again and again), at most MaxForms of them.
+struct StatementForms {
+    const MethodRule *granted = nullptr;
+    QStringList screens;
+};
+
+constexpr qsizetype MaxForms = 512;
+
+StatementForms formsOf(const QString &sql)
 {
-    const MethodRule *granted = remote::StatementGrants(sql);
-    return granted && granted->allowedBy(rights);
+    static QMutex mutex;
+    static QHash<QString, StatementForms> kept;
+    {
+        const QMutexLocker lock(&mutex);
+        const auto it = kept.constFind(sql);
+        if (it != kept.constEnd())
+            return *it;
+    }
+    const StatementForms forms{remote::StatementGrants(sql), remote::TextStatementScreens(sql)};
+    const QMutexLocker lock(&mutex);
+    if (kept.size() >= MaxForms)
+        kept.clear();
+    kept.insert(sql, forms);
+    return forms;
+}
+
+bool grantedStatement(const ScreenRights &rights, const StatementForms &forms)
+{
+    return forms.granted && forms.granted->allowedBy(rights);
 }
 
 // A table named by a call: one plain name, neither quoted nor qualified.
@@ -93,7 +122,7 @@ std::optional<Refusal> sqlRefusal(rpc::Session &session, const ScreenRights &rig
 {
     // A statement form the table grants on its own right (the station claim under the till's
     // Open) needs no write right on the tables it writes.
-    if (!providerStatement && grantedStatement(rights, sql))
+    if (!providerStatement && grantedStatement(rights, formsOf(sql)))
         return std::nullopt;
     auto *own = dynamic_cast<SessionConnection *>(&session.database());
     n47::Tk47AdoConnection *ado = own ? &own->connection() : nullptr;
@@ -138,11 +167,14 @@ std::optional<Refusal> sqlRefusal(rpc::Session &session, const ScreenRights &rig
             std::any_of(tables.cbegin(), tables.cend(), [](const QString &table) {
                 return schema::Schema::instance().table(table) != nullptr;
             });
-        if (!writesSchema || grantedStatement(rights, sent.at(i)))
+        if (!writesSchema)
+            continue;
+        const StatementForms forms = formsOf(sent.at(i));
+        if (grantedStatement(rights, forms))
             continue;
         // A statement that writes has the form of a statement of a screen's texts, the screen
         // being one he may write on.
-        const QStringList screens = remote::TextStatementScreens(sent.at(i));
+        const QStringList &screens = forms.screens;
         const bool held = std::any_of(screens.cbegin(), screens.cend(), [&](const QString &key) {
             return rights.holds(key, remote::WriteRights);
         });
@@ -266,11 +298,24 @@ std::optional<Refusal> deltaRefusal(rpc::Session &session, const ScreenRights &r
         return std::nullopt;
     if (screen.isEmpty())
         return Refusal{provider, Administrators};
+    // Every kind of row is allowed to a holder of all three write rights: the rows need not be
+    // read.
+    if (rights.holds(screen, remote::RightAdd) && rights.holds(screen, remote::RightEdit)
+        && rights.holds(screen, remote::RightDelete))
+        return std::nullopt;
     int needed = 0;
     if (value.kind() == rpc::Kind::Stream) {
-        const data::PackedDelta delta = data::PackedDelta::fromBinary(value.toStream().data());
-        for (int row = 0; row < delta.rowCount(); ++row)
-            needed |= rightOfRow(delta.kind(row));
+        // Read in place; a delta the packed reader refuses is read as values, as the list's
+        // apply reads it.
+        const QByteArray bytes = value.toStream().data();
+        try {
+            const data::PackedDelta delta = data::PackedDelta::fromBinary(bytes);
+            for (int row = 0; row < delta.rowCount(); ++row)
+                needed |= rightOfRow(delta.kind(row));
+        } catch (const data::DataError &) {
+            for (const data::DeltaRow &row : data::Delta::fromBinary(bytes).rows)
+                needed |= rightOfRow(row.kind);
+        }
     } else {
         for (const data::DeltaRow &row : remotedata::deltaFromValue(value).rows)
             needed |= rightOfRow(row.kind);
@@ -286,9 +331,10 @@ std::optional<Refusal> applyListRefusal(rpc::Session &session, const ScreenRight
                                         const QString &names, const rpc::Value &deltas)
 {
     const QStringList providers = names.split(u',');
-    const QList<data::Delta> list = remotedata::deltaListFromValue(deltas);
+    // Each delta's bytes as the apply reads them, not decoded into values and packed again.
+    const QList<QByteArray> list = remotedata::deltaListBytes(deltas);
     for (qsizetype i = 0; i < list.size() && i < providers.size(); ++i) {
-        const rpc::Value one = rpc::Value::stream(list.at(i).toBinary());
+        const rpc::Value one = rpc::Value::stream(list.at(i));
         if (auto refusal = deltaRefusal(session, rights, providers.at(i).trimmed(), one))
             return refusal;
     }
