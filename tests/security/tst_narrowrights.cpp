@@ -3,7 +3,8 @@
 // (the document screen, the package import and export, the postponed invoice) no longer leave
 // their methods open; a reversal acts only on its screen's document types; client SQL that
 // writes is only what the texts of a screen the user may write on send, with that screen's
-// document types. A clerk without rights and users holding one screen each are refused with
+// document types (its own, and its vouchers' source documents); a screen's provider saves and
+// DeleteRecord deletes only rows of that screen's document types. A clerk without rights and users holding one screen each are refused with
 // the rights text and leave every table as it was; the administrator and the screen that owns
 // a statement still do the work.
 #include "tests/stock/StockFixture.h"
