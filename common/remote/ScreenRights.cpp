@@ -231,9 +231,53 @@ std::optional<int> typeValue(const QList<SqlToken> &s, qsizetype first, qsizetyp
 
 inline constexpr int NoType = std::numeric_limits<int>::min(); // never a screen's type
 
+// True when the term from `at` (a column, qualified or not) to `after` stands whole among the
+// conditions joined by And and Or, in its parentheses and theirs: "5 - Trans_type = 4",
+// "Trans_type = 2 - 1" and "Coalesce(Trans_type = 1)" compare something else.
+bool wholeTerm(const QList<SqlToken> &s, qsizetype first, qsizetype last, qsizetype at,
+               qsizetype after)
+{
+    const auto word = [&](qsizetype k, std::initializer_list<QStringView> words) {
+        return k >= first && k < last && s.at(k).kind == SqlToken::Word
+               && std::find(words.begin(), words.end(), s.at(k).text) != words.end();
+    };
+    while (at - 2 >= first && isSymbol(s, at - 1, u".") && s.at(at - 2).kind == SqlToken::Word)
+        at -= 2;
+    for (;;) {
+        // Before: the fragment's start, "(" or a joining word; after: its end, ")" or one.
+        const bool startsWell = at - 1 < first || isSymbol(s, at - 1, u"(")
+                                || word(at - 1, {u"and", u"or", u"not", u"where"});
+        const bool endsWell = after >= last || isSymbol(s, after, u")")
+                              || word(after, {u"and", u"or", u"order", u"group", u"limit"});
+        if (!startsWell || !endsWell)
+            return false;
+        // The parentheses around the term's neighbours: the group must stand whole in turn.
+        int depth = 0;
+        qsizetype open = at - 1;
+        for (; open >= first; --open) {
+            if (isSymbol(s, open, u")"))
+                ++depth;
+            else if (isSymbol(s, open, u"(") && depth-- == 0)
+                break;
+        }
+        depth = 0;
+        qsizetype close = after;
+        for (; close < last; ++close) {
+            if (isSymbol(s, close, u"("))
+                ++depth;
+            else if (isSymbol(s, close, u")") && depth-- == 0)
+                break;
+        }
+        if (open < first || close >= last)
+            return open < first && close >= last;
+        at = open;
+        after = close + 1;
+    }
+}
+
 // The document types a fragment's terms name ("Trans_type = 1", "x.Trans_type In (5, 10)"),
 // appended to `types`; NoType when the fragment may reach other types (an Or or Not, another
-// comparison of the type) or, `named`, names none.
+// comparison of the type, a term within a larger expression) or, `named`, names none.
 void fragmentTypes(const QList<SqlToken> &s, qsizetype first, qsizetype last, bool named,
                    QList<int> &types)
 {
@@ -251,7 +295,9 @@ void fragmentTypes(const QList<SqlToken> &s, qsizetype first, qsizetype last, bo
         if (isSymbol(s, i + 1, u"=")) {
             const qsizetype n = valueLength(s, i + 2);
             const std::optional<int> type =
-                n > 0 && i + 2 + n <= last ? typeValue(s, i + 2, i + 2 + n) : std::nullopt;
+                n > 0 && i + 2 + n <= last && wholeTerm(s, first, last, i, i + 2 + n)
+                    ? typeValue(s, i + 2, i + 2 + n)
+                    : std::nullopt;
             types << type.value_or(NoType);
             continue;
         }
@@ -268,7 +314,7 @@ void fragmentTypes(const QList<SqlToken> &s, qsizetype first, qsizetype last, bo
                     break;
                 ++k;
             }
-            if (!isSymbol(s, k, u")"))
+            if (!isSymbol(s, k, u")") || !wholeTerm(s, first, last, i, k + 1))
                 types << NoType;
             continue;
         }
@@ -352,12 +398,15 @@ Spans listItems(const QList<SqlToken> &p, qsizetype open, qsizetype &end)
     return {};
 }
 
-// Marks the holes of a pattern that stand for a document type: compared with Trans_type or
-// set to it ("Trans_type = :type"), or inserted into it ("Insert Into Trans_b (Trans_type, ...)
-// Values (:type, ...)"). True when it marked one.
+// Marks the holes of a pattern that stand for a document type, its own (Trans_type) or that of
+// the document a voucher comes from (Source_type): compared with the column or set to it
+// ("Trans_type = :type"), or inserted into it ("Insert Into Trans_b (Trans_type, ...) Values
+// (:type, ...)"). True when it marked one.
 bool markDocumentTypes(QList<SqlToken> &p)
 {
-    const SqlToken column{SqlToken::Word, QStringLiteral("trans_type")};
+    const auto typeColumn = [](const SqlToken &t) {
+        return t.kind == SqlToken::Word && (t.text == u"trans_type" || t.text == u"source_type");
+    };
     bool marked = false;
     const auto mark = [&](qsizetype at) {
         if (at >= 0 && at < p.size() && p.at(at).kind == SqlToken::Hole) {
@@ -366,7 +415,7 @@ bool markDocumentTypes(QList<SqlToken> &p)
         }
     };
     for (qsizetype i = 0; i < p.size(); ++i) {
-        if (p.at(i) != column)
+        if (!typeColumn(p.at(i)))
             continue;
         if (isSymbol(p, i + 1, u"="))
             mark(i + 2);
@@ -374,24 +423,24 @@ bool markDocumentTypes(QList<SqlToken> &p)
             mark(i - 2);
     }
     for (qsizetype i = 0; i + 2 < p.size(); ++i) {
-        if (p.at(i) != SqlToken{SqlToken::Word, QStringLiteral("into")}
-            || !isSymbol(p, i + 2, u"("))
+        if (p.at(i) != SqlToken{SqlToken::Word, QStringLiteral("into")} || !isSymbol(p, i + 2, u"("))
             continue;
         qsizetype end = 0;
         const Spans columns = listItems(p, i + 2, end);
-        qsizetype at = -1;
+        QList<qsizetype> typed;
         for (qsizetype c = 0; c < columns.size(); ++c)
             if (columns.at(c).second == columns.at(c).first + 1
-                && p.at(columns.at(c).first) == column)
-                at = c;
-        if (at < 0 || end >= p.size()
+                && typeColumn(p.at(columns.at(c).first)))
+                typed << c;
+        if (typed.isEmpty() || end >= p.size()
             || p.at(end) != SqlToken{SqlToken::Word, QStringLiteral("values")})
             continue;
         qsizetype k = end + 1;
         while (isSymbol(p, k, u"(")) {
             const Spans values = listItems(p, k, k);
-            if (at < values.size() && values.at(at).second == values.at(at).first + 1)
-                mark(values.at(at).first);
+            for (const qsizetype at : std::as_const(typed))
+                if (at < values.size() && values.at(at).second == values.at(at).first + 1)
+                    mark(values.at(at).first);
             if (!isSymbol(p, k, u","))
                 break;
             ++k;
@@ -455,6 +504,7 @@ struct RightsTable {
     QList<qsizetype> unkeyedTextStatements;
     QList<DocumentTable> documentTables;
     QHash<QString, QList<int>> documentTypes; // lower-case screen key -> types
+    QStringList documentTypeTables;           // lower case
     QString settingsProvider;
     QString settingsScreen;
     QList<SettingsRows> settingsRows;
@@ -584,6 +634,8 @@ RightsTable buildRightsTable()
 #define NV_DOCUMENT_TYPES(Screen, Types)                                                          \
     for (const QString &type : QStringLiteral(Types).split(u' ', Qt::SkipEmptyParts))             \
         t.documentTypes[QStringLiteral(Screen).toLower()].append(type.toInt());
+#define NV_DOCUMENT_TYPE_TABLES(Tables)                                                           \
+    t.documentTypeTables << QStringLiteral(Tables).toLower().split(u' ', Qt::SkipEmptyParts);
 #include "common/remote/ScreenRights.def"
 #undef NV_RIGHTS
 #undef NV_PROVIDER
@@ -595,6 +647,7 @@ RightsTable buildRightsTable()
 #undef NV_TEXT_SCREENS
 #undef NV_DOCUMENT_TABLE
 #undef NV_DOCUMENT_TYPES
+#undef NV_DOCUMENT_TYPE_TABLES
 #define NV_TEXT_WRITES(Screen, Table)                                                             \
     t.textWrites.append({QStringLiteral(Screen), QStringLiteral(Table)});
 #include "ScreenTables.inc"
@@ -764,6 +817,26 @@ const MethodRule *StatementGrants(const QString &sql)
 QList<int> ScreenDocumentTypes(const QString &screen)
 {
     return rightsTable().documentTypes.value(screen.toLower());
+}
+
+bool IsDocumentTypeTable(const QString &table)
+{
+    return rightsTable().documentTypeTables.contains(table.toLower());
+}
+
+bool ConditionHoldsTypes(const QString &condition, const QList<int> &types)
+{
+    const QList<SqlToken> tokens = sqlTokens(condition, false);
+    // A subquery's terms say nothing of the rows the condition itself picks.
+    const bool subquery = std::any_of(tokens.cbegin(), tokens.cend(), [](const SqlToken &t) {
+        return t.kind == SqlToken::Word && t.text == u"select";
+    });
+    if (subquery)
+        return false;
+    QList<int> named;
+    fragmentTypes(tokens, 0, tokens.size(), true, named);
+    return std::all_of(named.cbegin(), named.cend(),
+                       [&](int type) { return types.contains(type); });
 }
 
 const QList<DocumentTable> &DocumentTables()

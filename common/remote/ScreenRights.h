@@ -107,6 +107,13 @@ const MethodRule *StatementGrants(const QString &sql);
 
 // The document types (Trans_type) a screen's rights act on; empty for a screen without them.
 QList<int> ScreenDocumentTypes(const QString &screen);
+// True for a table whose rows' Trans_type is a document type (NV_DOCUMENT_TYPE_TABLES): a
+// screen provider's saves to it and DeleteRecord's conditions on it are held to the screen's
+// document types.
+bool IsDocumentTypeTable(const QString &table);
+// True when a condition names Trans_type in "=" or In terms joined by And, each with one of
+// `types`, and holds no subquery.
+bool ConditionHoldsTypes(const QString &condition, const QList<int> &types);
 
 // A table whose rows hold an attached file: the file's column, the key columns that name one
 // row (each compared with one value) and the screen whose rights cover it.

@@ -3,7 +3,8 @@
 // (the document screen, the package import and export, the postponed invoice) no longer leave
 // their methods open; a reversal acts only on its screen's document types; client SQL that
 // writes is only what the texts of a screen the user may write on send, with that screen's
-// document types. A clerk without rights and users holding one screen each are refused with
+// document types (its own, and its vouchers' source documents); a screen's provider saves and
+// DeleteRecord deletes only rows of that screen's document types. A clerk without rights and users holding one screen each are refused with
 // the rights text and leave every table as it was; the administrator and the screen that owns
 // a statement still do the work.
 #include "tests/stock/StockFixture.h"
@@ -11,6 +12,7 @@
 #include "common/remote/ScreenRights.h"
 #include "common/remote/StockRecords.h"
 #include "library/components/core/WireText.h"
+#include "platform/remotedata/ProviderWire.h"
 #include "server/services/exchange/BranchExchange.h"
 #include "server/services/ledgers/CustodyServices.h"
 #include "server/services/ledgers/LedgerServices.h"
@@ -41,6 +43,7 @@ const Clerk Clerks[] = {
     {23, "Tiller", "Pos_Invoice", 7},
     {24, "Invoicer", "Sales_Invoice", 7},
     {25, "Keeper", "Asset_Edit", 7},
+    {26, "Issuer", "Stock_Out", 15},
 };
 
 class NarrowServer : public StockServer
@@ -81,6 +84,14 @@ public:
                               " Credits) Values (1, 0, 1, 20240105, 50)"));
         c.exec(QStringLiteral("Insert Into Asset_Docs (Asset_id, Doc_id, Row_ID, Doc_name) Values"
                               " (1, 1, 1, 'deed')"));
+        // Two issue vouchers, one with a line, and a purchase invoice's voucher.
+        c.exec(QStringLiteral("Insert Into Trans_a (Store_id, Trans_type, Trans_ID, Trans_date,"
+                              " Posted) Values (1, 2, 9, 20240106, 0), (1, 2, 10, 20240106, 0)"));
+        c.exec(QStringLiteral("Insert Into Trans_b (Store_id, Trans_type, Trans_id, Row_id,"
+                              " Item_id, Trans_date, Unit_id, Unit_qty) Values (1, 2, 9, 1,"
+                              " 'A1', 20240106, 1, 1)"));
+        c.exec(QStringLiteral("Insert Into Vouchers (Trans_type, Trans_id, Trans_date, Credits,"
+                              " Source_type, Source_id) Values (0, 2, 20240105, 200, 5, 1)"));
     }
 
     static QString password(const Clerk &clerk)
@@ -106,7 +117,8 @@ public:
              {"SUM(Qty_in) FROM Items_stock", "SUM(Credits) FROM POS_Vouchers",
               "SUM(Credits) FROM Vouchers", "SUM(Deleted) FROM Vouchers",
               "SUM(Deleted) FROM Trans_a", "COUNT(Doc_path) FROM Asset_Docs",
-              "SUM(Trans_date) FROM Trans_b"})
+              "SUM(Trans_date) FROM Trans_b", "SUM(Trans_date) FROM Trans_a",
+              "SUM(Trans_type) FROM Trans_a"})
             facts << db.connection()
                          .query(QStringLiteral("SELECT ") + QString::fromLatin1(sum))
                          .value(0, 0)
@@ -160,6 +172,58 @@ struct Call {
     QString method;
     QList<Value> args; // empty: sample values of the method's kinds
 };
+
+// Points a screen's provider at `sql`, reads it and saves one row: its first row with `values`
+// changed (Modify) or deleted (Delete), or `values` as a new row (Insert). Answers "applied" or
+// the refusal's text.
+QString saveThrough(rpc::Client &client, const QString &provider, const QString &sql,
+                    data::UpdateKind kind, const QList<std::pair<QString, QVariant>> &values = {})
+{
+    try {
+        const QString admin = QStringLiteral("TMethodAdmin");
+        client.call(admin, "SetProviderSQLEncr",
+                    {n47::EncryptStr(provider), n47::FullEncode(sql), n47::FullEncode({})});
+        const data::DataPacket packet = remotedata::packetFromValue(
+            client.call(admin, "AS_GetRecords", {provider}).value(0));
+        data::DeltaRow row;
+        row.kind = kind;
+        if (kind == data::UpdateKind::Insert) {
+            row.current.resize(packet.fields.size());
+        } else {
+            if (packet.rows.isEmpty())
+                return QStringLiteral("no row");
+            row.original = packet.rows.first();
+            if (kind == data::UpdateKind::Modify)
+                row.current = row.original;
+        }
+        for (const auto &[field, value] : values) {
+            if (kind == data::UpdateKind::Delete)
+                return QStringLiteral("no values to delete");
+            const int at = packet.indexOf(field);
+            if (at < 0)
+                return QStringLiteral("no field ") + field;
+            row.current[at] = value;
+            if (kind == data::UpdateKind::Modify)
+                row.changed << at;
+        }
+        data::Delta d;
+        d.fields = packet.fields;
+        d.rows << row;
+        const QList<Value> answer = client.call(
+            admin, "AS_ApplyUpdates",
+            {provider, remotedata::deltaValue(d, rpc::Transport::Tcp), qint32(-1)});
+        if (answer.value(0).toInt32() == 0)
+            return QStringLiteral("applied");
+        return client.call(admin, "ErrorMessage").last().toString();
+    } catch (const rpc::Error &e) {
+        return e.message();
+    }
+}
+
+QList<Value> deleteRecord(const QString &table, const QString &condition)
+{
+    return {n47::EncryptStr(table), n47::FullEncode(condition)};
+}
 
 const QString NotRowOfDocuments =
     QStringLiteral("does not name one row of \"Asset_Docs\" by its key");
@@ -351,6 +415,154 @@ private slots:
         // The reversed receipt is marked deleted.
         QCOMPARE(server.count(QStringLiteral("Trans_a WHERE Trans_type = 1 AND Trans_ID = 7 AND"
                                              " Deleted = 1")),
+                 1);
+    }
+
+    // A screen's provider, DeleteRecord and a voucher's source document keep to the screen's
+    // document types: an issue voucher's user reaches no receipt, an invoice's user no other
+    // invoice's vouchers. Each refused with the rights text, nothing changed.
+    void otherDocumentTypesAreRefused_data()
+    {
+        QTest::addColumn<QString>("clerk");
+        QTest::addColumn<QString>("provider"); // empty: `sql` is a call's (see `method`)
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("method");
+        const int modify = int(data::UpdateKind::Modify), insert = int(data::UpdateKind::Insert),
+                  remove = int(data::UpdateKind::Delete);
+        const QString receipts = QStringLiteral("Select * From Trans_a Where Trans_type = 1");
+        QTest::newRow("a receipt edited through the issue's header") << "Issuer"
+            << "Stock_Outdb1" << receipts << modify << QString();
+        QTest::newRow("a receipt deleted through the issue's header") << "Issuer"
+            << "Stock_Outdb1" << receipts << remove << QString();
+        QTest::newRow("a receipt added through the issue's header") << "Issuer"
+            << "Stock_Outdb1" << receipts << insert << QString();
+        QTest::newRow("an issue retyped as a receipt") << "Issuer" << "Stock_Outdb1"
+            << QStringLiteral("Select * From Trans_a Where Trans_type = 2") << modify
+            << QStringLiteral("retype");
+        QTest::newRow("a receipt's line deleted through the issue's lines") << "Issuer"
+            << "Stock_Outdb2" << QStringLiteral("Select * From Trans_b Where Trans_type = 1")
+            << remove << QString();
+        QTest::newRow("a receipt edited without its type column") << "Issuer" << "Stock_Outdb1"
+            << QStringLiteral("Select Store_id, Trans_ID, Trans_date From Trans_a"
+                              " Where Trans_type = 1")
+            << modify << QString();
+        QTest::newRow("a receipt edited with another type in its place") << "Issuer"
+            << "Stock_Outdb1"
+            << QStringLiteral("Select Store_id, Trans_ID, Trans_date, 2 As Trans_type"
+                              " From Trans_a Where Trans_type = 1")
+            << modify << QString();
+        for (const char *condition :
+             {"(Trans_type = 1) And (Trans_ID = 7)", "Trans_ID = 7", "1=1",
+              "(Trans_type = 2) Or (Trans_ID = 7)", "Trans_type = 2 - 1",
+              "(Trans_type = 2) And (Trans_ID In (Select 7))", "Trans_type In (2, 1)"})
+            QTest::newRow(qPrintable(QStringLiteral("DeleteRecord where ")
+                                     + QLatin1String(condition)))
+                << "Issuer" << QString() << QString::fromLatin1(condition) << 0
+                << QStringLiteral("DeleteRecord");
+        QTest::newRow("a purchase invoice's voucher changed by the sales invoice") << "Invoicer"
+            << QString()
+            << QStringLiteral("Update Vouchers Set Credits = 0 Where (Source_type = 5)"
+                              " And (Source_id = 1) And (Trans_type = 0) And (Trans_id = 2)")
+            << 0 << QStringLiteral("Exec");
+        QTest::newRow("a purchase invoice's voucher added by the sales invoice") << "Invoicer"
+            << QString()
+            << QStringLiteral("Insert Into Vouchers (Trans_type, Trans_id, Trans_date,"
+                              " Source_type, Pay_mode, Cust_id, Vendor_ID, Source_id, Debits,"
+                              " Credits, User_id) Values (0, 3, 20240115, 5, 0, 5, -1, 1, 0, 100,"
+                              " 24)")
+            << 0 << QStringLiteral("Exec");
+        QTest::newRow("a return's till voucher dropped by the till") << "Tiller" << QString()
+            << QStringLiteral("Update POS_Vouchers Set Credits = 0, Deleted = 1 Where"
+                              " (Source_type = 8) And (Source_id = 1) And (Trans_type = 0)"
+                              " And (Trans_id = 1) And (POS_id = 1) And (Deleted = 0)")
+            << 0 << QStringLiteral("Exec");
+    }
+
+    void otherDocumentTypesAreRefused()
+    {
+        QFETCH(QString, clerk);
+        QFETCH(QString, provider);
+        QFETCH(QString, sql);
+        QFETCH(int, kind);
+        QFETCH(QString, method);
+        NV_SERVER_DATABASE(db);
+        NarrowServer server(db);
+        QVERIFY(server.started);
+        // The till's voucher of a return, for the till's statement to find.
+        db.connection().exec(QStringLiteral("Update POS_Vouchers Set Source_type = 8, Source_id = 1"));
+        const QStringList before = server.fingerprint();
+        auto client = server.clerk(clerk.toLatin1().constData());
+        QString answer;
+        const QString admin = QStringLiteral("TMethodAdmin");
+        if (method == u"DeleteRecord") {
+            answer = answerOf(*client, admin, method,
+                              deleteRecord(QStringLiteral("Trans_a"), sql));
+        } else if (method == u"Exec") {
+            answer = answerOf(*client, admin, method, exec(sql));
+        } else {
+            QList<std::pair<QString, QVariant>> values{{QStringLiteral("Trans_date"), 20240301}};
+            if (method == u"retype")
+                values = {{QStringLiteral("Trans_type"), 1}, {QStringLiteral("Trans_ID"), 70}};
+            if (kind == int(data::UpdateKind::Delete))
+                values.clear();
+            if (kind == int(data::UpdateKind::Insert))
+                values = {{QStringLiteral("Store_id"), 1}, {QStringLiteral("Trans_type"), 1},
+                          {QStringLiteral("Trans_ID"), 71}, {QStringLiteral("Trans_date"), 20240301}};
+            answer = saveThrough(*client, provider, sql, data::UpdateKind(kind), values);
+        }
+        QCOMPARE(answer, Refusal);
+        QCOMPARE(server.fingerprint(), before);
+    }
+
+    // The issue voucher's own saves and deletions, its own type named, still work; the
+    // administrator is not held to a screen's types.
+    void ownDocumentTypesStillWork()
+    {
+        NV_SERVER_DATABASE(db);
+        NarrowServer server(db);
+        QVERIFY(server.started);
+        auto issuer = server.clerk("Issuer");
+        const QString issues = QStringLiteral("Select * From Trans_a Where Trans_type = 2"
+                                              " And Trans_ID = 9");
+        QCOMPARE(saveThrough(*issuer, QStringLiteral("Stock_Outdb1"), issues,
+                             data::UpdateKind::Modify, {{QStringLiteral("Trans_date"), 20240302}}),
+                 QStringLiteral("applied"));
+        QCOMPARE(saveThrough(*issuer, QStringLiteral("Stock_Outdb1"), issues,
+                             data::UpdateKind::Insert,
+                             {{QStringLiteral("Store_id"), 1}, {QStringLiteral("Trans_type"), 2},
+                              {QStringLiteral("Trans_ID"), 11},
+                              {QStringLiteral("Trans_date"), 20240302}}),
+                 QStringLiteral("applied"));
+        QCOMPARE(saveThrough(*issuer, QStringLiteral("Stock_Outdb2"),
+                             QStringLiteral("Select * From Trans_b Where Trans_type = 2"),
+                             data::UpdateKind::Delete),
+                 QStringLiteral("applied"));
+        QCOMPARE(answerOf(*issuer, QStringLiteral("TMethodAdmin"), QStringLiteral("DeleteRecord"),
+                          deleteRecord(QStringLiteral("Trans_a"),
+                                       QStringLiteral("(Trans_type = 2) And (Trans_ID = 10)"))),
+                 QStringLiteral("true"));
+        QCOMPARE(server.count(QStringLiteral("Trans_a WHERE Trans_type = 2 AND Trans_date ="
+                                             " 20240302")),
+                 2);
+        QCOMPARE(server.count(QStringLiteral("Trans_a WHERE Trans_type = 2 AND Trans_ID = 10")), 0);
+        QCOMPARE(server.count(QStringLiteral("Trans_b WHERE Trans_type = 2")), 0);
+        // The sales invoice's own receipt voucher, by its type.
+        auto invoicer = server.clerk("Invoicer");
+        QCOMPARE(answerOf(*invoicer, QStringLiteral("TMethodAdmin"), QStringLiteral("Exec"),
+                          exec(QStringLiteral("Update Vouchers Set Credits = 60 Where"
+                                              " (Source_type = 7) And (Source_id = 1) And"
+                                              " (Trans_type = 0) And (Trans_id = 1)"))),
+                 QStringLiteral("true"));
+        QCOMPARE(server.count(QStringLiteral("Vouchers WHERE Credits = 60")), 1);
+        // The administrator edits a receipt through the issue's header.
+        auto admin = server.asAdmin();
+        QCOMPARE(saveThrough(*admin, QStringLiteral("Stock_Outdb1"),
+                             QStringLiteral("Select * From Trans_a Where Trans_type = 1"),
+                             data::UpdateKind::Modify, {{QStringLiteral("Trans_date"), 20240303}}),
+                 QStringLiteral("applied"));
+        QCOMPARE(server.count(QStringLiteral("Trans_a WHERE Trans_type = 1 AND Trans_date ="
+                                             " 20240303")),
                  1);
     }
 };

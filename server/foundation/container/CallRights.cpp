@@ -49,6 +49,27 @@ std::optional<Refusal> tableRefusal(const ScreenRights &rights, const QString &t
     return Refusal{table, allowedBy.isEmpty() ? Administrators : allowedBy.join(u", ")};
 }
 
+// A deletion's condition on a table of documents: only the document types of a screen that
+// writes the table and that the user may write on, named in the condition's own terms.
+std::optional<Refusal> deletionTypeRefusal(const ScreenRights &rights, const QString &table,
+                                           const QString &condition)
+{
+    if (!remote::IsDocumentTypeTable(table))
+        return std::nullopt;
+    QStringList allowedBy;
+    for (const QString &screen : remote::ScreensWritingTable(table)) {
+        const QList<int> types = remote::ScreenDocumentTypes(screen);
+        if (types.isEmpty())
+            continue;
+        if (rights.holds(screen, remote::WriteRights)
+            && remote::ConditionHoldsTypes(condition, types))
+            return std::nullopt;
+        allowedBy << screen + QStringLiteral(" (Add, Edit, Delete)");
+    }
+    return Refusal{table + u' ' + condition.left(80),
+                   allowedBy.isEmpty() ? Administrators : allowedBy.join(u", ")};
+}
+
 // What the rights table says of one statement text, the same for every user and call: the
 // granted statement whose form it has, and the screens whose texts send its form. Kept for the
 // texts sent last (a screen sends the same few again and again), at most MaxForms of them.
@@ -383,7 +404,13 @@ std::optional<Refusal> methodRefusal(rpc::Session &session, const ScreenRights &
         const QString table = argumentText(cls, method, *rule, args).trimmed();
         if (!isPlainName(table))
             return Refusal{table.left(80), Administrators};
-        return tableRefusal(rights, table);
+        if (auto refusal = tableRefusal(rights, table))
+            return refusal;
+        if (name == u"DeleteRecord")
+            return deletionTypeRefusal(rights, table,
+                                       remote::DecodeArgument(remote::Encoding::UE,
+                                                              args.value(1).toString()));
+        return std::nullopt;
     }
     case MethodRule::Screens: {
         // A document method acts only on the document types of the screen that allows it.

@@ -2,6 +2,8 @@
 
 #include "platform/db/ResultPacket.h"
 
+#include <QHash>
+
 namespace norvane::providers {
 
 namespace {
@@ -15,6 +17,56 @@ data::ApplyResult refused(const QString &message)
 }
 
 } // namespace
+
+bool SqlProvider::valuesAllowed(const data::PackedDelta &delta) const
+{
+    // The delta's fields that write the column, found as the resolver finds them: by name, the
+    // last field of a name counting; the column must find the rows it changes and deletes.
+    const QString base = baseTableOf(m_fields);
+    QHash<QString, const data::FieldDef *> byName;
+    for (const data::FieldDef &f : m_fields)
+        byName.insert(f.name.toCaseFolded(), &f);
+    const auto writes = [&](const data::FieldDef *f) {
+        return f && !f->column.isEmpty() && f->table.compare(base, Qt::CaseInsensitive) == 0;
+    };
+    QList<int> columns;
+    bool keyed = false;
+    bool columnKeyed = true;
+    for (int i = 0; i < delta.fields().size(); ++i) {
+        const data::FieldDef *f = byName.value(delta.fields().at(i).name.toCaseFolded());
+        if (!writes(f))
+            continue;
+        keyed = keyed || f->key;
+        if (f->column.compare(m_valueColumn, Qt::CaseInsensitive) == 0) {
+            columns << i;
+            columnKeyed = columnKeyed && f->key;
+        }
+    }
+    if (delta.isEmpty())
+        return true;
+    if (columns.isEmpty() || (keyed && !columnKeyed))
+        return false;
+    // A whole number among the values, as the client sent it.
+    const auto allowed = [&](int row, data::PackedDelta::Side side, int field) {
+        const QVariant v = delta.value(row, side, field);
+        bool ok = false;
+        const qint64 n = v.toLongLong(&ok);
+        return ok && v.toString() == QString::number(n) && m_values.contains(n);
+    };
+    for (int row = 0; row < delta.rowCount(); ++row) {
+        for (const int field : std::as_const(columns)) {
+            const data::UpdateKind kind = delta.kind(row);
+            if (kind != data::UpdateKind::Insert
+                && !allowed(row, data::PackedDelta::Original, field))
+                return false;
+            if ((kind == data::UpdateKind::Insert
+                 || (kind == data::UpdateKind::Modify && delta.isChanged(row, field)))
+                && !allowed(row, data::PackedDelta::Current, field))
+                return false;
+        }
+    }
+    return true;
+}
 
 void SqlProvider::setCommandText(const QString &sql)
 {
@@ -50,6 +102,8 @@ data::ApplyResult SqlProvider::applyUpdates(const data::PackedDelta &delta,
     }
     if (!m_baseTables.isEmpty() && !m_baseTables.contains(baseTableOf(m_fields).toLower()))
         return refused(m_baseTableRefusal);
+    if (!m_valueColumn.isEmpty() && !valuesAllowed(delta))
+        return refused(m_valuesRefusal);
     if (!m_deltaCheck)
         return applyDelta(*m_conn, m_fields, delta, options);
     // The check reads and fills values: it gets the delta as values.

@@ -48,8 +48,24 @@ public:
         m_baseTableRefusal = std::move(refusal);
     }
 
+    // The values one column of the base table may hold (a document's type under a screen's
+    // rights): every inserted row's, and every modified or deleted row's original and new
+    // value, must be among them, and the delta must carry the column among those that find its
+    // rows; otherwise the whole delta is refused with `refusal`. No column: any values.
+    void setColumnValues(QString column, QList<qint64> values, QString refusal)
+    {
+        m_valueColumn = std::move(column);
+        m_values = std::move(values);
+        m_valuesRefusal = std::move(refusal);
+    }
+
 private:
+    bool valuesAllowed(const data::PackedDelta &delta) const;
+
     DeltaCheck m_deltaCheck;
+    QString m_valueColumn;
+    QList<qint64> m_values;
+    QString m_valuesRefusal;
     QStringList m_baseTables;
     QString m_baseTableRefusal;
     db::Connection *m_conn;

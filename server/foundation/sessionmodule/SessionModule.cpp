@@ -94,12 +94,31 @@ bool pointProvider(TMethodAdmin &self, Tk47ProviderList &(*listOf)(TMethodAdmin 
     }
 }
 
+// A non-administrator's save through a screen's provider to a table of documents holds rows of
+// the screen's document types only: as inserted, and as found and left by an edit or deletion.
+void bindDocumentTypes(TMethodAdmin &self, const QString &name, const QStringList &tables,
+                       providers::SqlProvider &provider)
+{
+    const rpc::Session &session = self.session();
+    const bool administrator = (session.userRights() & AllUserRights) == AllUserRights;
+    if (administrator || tables.size() != 1 || !remote::IsDocumentTypeTable(tables.first())) {
+        provider.setColumnValues({}, {}, {});
+        return;
+    }
+    QList<qint64> types;
+    for (const int type : remote::ScreenDocumentTypes(remote::ProviderScreen(name)))
+        types << type;
+    provider.setColumnValues(QStringLiteral("Trans_type"), std::move(types),
+                             rightRefusalText(session));
+}
+
 // A screen's provider, and one whose applies a rule checks (the users, the settings, the
 // e-invoice results), saves to its own tables only, whatever statement the client pointed it
 // at.
 void bindBaseTables(TMethodAdmin &self, const QString &name, providers::SqlProvider &provider)
 {
     QStringList tables = remote::ProviderTables(name);
+    bindDocumentTypes(self, name, tables, provider);
     if (!tables.isEmpty())
         provider.setBaseTables(std::move(tables), rightRefusalText(self.session()));
 }
