@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <limits>
+
 #include <cmath>
 #include <type_traits>
 #include <fcntl.h>
@@ -189,6 +191,21 @@ SqliteConnection::SqliteConnection(const ConnectParams &params) : Connection(par
             sqlite3_result_int(ctx, rules && !rules->administrator ? 1 : 0);
         },
         nullptr, nullptr);
+    // Notes the watched column's value of a row a restricted client statement wrote (its
+    // temporary triggers call it); a value that is no whole number is noted as the least key.
+    sqlite3_create_function(
+        m_db, "nv_touched", 2, SQLITE_UTF8, this,
+        [](sqlite3_context *ctx, int, sqlite3_value **argv) {
+            auto *self = static_cast<SqliteConnection *>(sqlite3_user_data(ctx));
+            const int type = sqlite3_value_numeric_type(argv[1]);
+            if (type == SQLITE_NULL)
+                return;
+            const auto *table = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+            const qint64 key = type == SQLITE_INTEGER ? sqlite3_value_int64(argv[1])
+                                                      : std::numeric_limits<qint64>::min();
+            self->noteTouchedKey(QString::fromLatin1(table), key);
+        },
+        nullptr, nullptr);
     sqlite3_create_window_function(m_db, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                    sumStep, sumValue, sumValue, sumInverse, nullptr);
     try {
@@ -309,9 +326,37 @@ QStringList SqliteConnection::writtenTables(const QString &sql, bool *writesTemp
 const ClientRules *SqliteConnection::clientRulesFor(const QString &sql)
 {
     const ClientRules *rules = rulesFor(sql);
-    if (rules && !rules->administrator && !m_authRules)
+    if (rules && !rules->administrator && !m_authRules) {
         guardAdminRows(*rules);
+        watchRows(*rules);
+    }
     return rules;
+}
+
+void SqliteConnection::watchRows(const ClientRules &rules)
+{
+    for (auto it = rules.watchedRows.cbegin(); it != rules.watchedRows.cend(); ++it) {
+        if (m_watchedTables.contains(it.key()))
+            continue;
+        const QString table = it.key();
+        const auto note = [&](const char *row) {
+            return QStringLiteral("nv_touched('%1', %2.%3)")
+                .arg(table, QLatin1String(row), it.value());
+        };
+        const auto trigger = [&](const char *event, const QString &notes) {
+            return QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS \"nv_watch_%1_%2\" "
+                                  "AFTER %3 ON main.\"%1\" WHEN nv_client_restricted() "
+                                  "BEGIN SELECT %4; END;\n")
+                .arg(table, QString::fromLatin1(event).toLower(), QLatin1String(event), notes);
+        };
+        const QString script = trigger("INSERT", note("NEW"))
+                               + trigger("UPDATE", note("OLD") + u", " + note("NEW"))
+                               + trigger("DELETE", note("OLD"));
+        // A table the schema has not made yet holds no rows to watch: tried again next time.
+        if (sqlite3_exec(m_db, script.toUtf8().constData(), nullptr, nullptr, nullptr)
+            == SQLITE_OK)
+            m_watchedTables.insert(table);
+    }
 }
 
 void SqliteConnection::guardAdminRows(const ClientRules &rules)

@@ -77,6 +77,9 @@ private:
     // administrators' rows exist on this connection.
     const ClientRules *clientRulesFor(const QString &sql);
     void guardAdminRows(const ClientRules &rules);
+    // The temporary triggers that note the watched rows a restricted statement writes.
+    void watchRows(const ClientRules &rules);
+    QSet<QString> m_watchedTables;
     // Tables whose administrators' rows this connection's temporary triggers guard.
     QSet<QString> m_guardedTables;
     // Sets the rules the authorizer applies while one statement is prepared and run.
