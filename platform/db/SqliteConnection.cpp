@@ -82,13 +82,32 @@ void sumInverse(sqlite3_context *ctx, int, sqlite3_value **argv)
     sumAdd(ctx, argv[0], -1);
 }
 
+// The start of the error a sum past the amount range fails its statement with (then the value).
+constexpr char SumOutOfRange[] = "nv: sum outside the amount range: ";
+
+// The error of a failed statement; a sum past the amount range fails it as a stored amount
+// out of range does, never as the nearest bound.
+[[noreturn]] void throwStatementError(const QString &message)
+{
+    const QLatin1String marker(SumOutOfRange);
+    if (message.startsWith(marker))
+        amountOutOfRange(message.mid(marker.size()));
+    throw Error(message);
+}
+
 void sumValue(sqlite3_context *ctx)
 {
     auto *s = static_cast<SumState *>(sqlite3_aggregate_context(ctx, 0));
     if (!s || s->count == 0) {
         sqlite3_result_null(ctx);
     } else if (s->real) {
-        sqlite3_result_double(ctx, s->total + s->compensation);
+        const double total = s->total + s->compensation;
+        if (!std::isnan(total) && !Currency::tryFromDouble(total)) {
+            const QByteArray text = SumOutOfRange + QByteArray::number(total, 'f', 4);
+            sqlite3_result_error(ctx, text.constData(), int(text.size()));
+            return;
+        }
+        sqlite3_result_double(ctx, total);
     } else if (s->overflow) {
         sqlite3_result_error(ctx, "integer overflow", -1);
     } else {
@@ -230,7 +249,7 @@ void SqliteConnection::fail(const QString &context)
     QString message = text16(sqlite3_errmsg(m_db));
     if (!context.isEmpty())
         message += QStringLiteral(": ") + context;
-    throw Error(message);
+    throwStatementError(message);
 }
 
 int SqliteConnection::authorize(void *self, int action, const char *a, const char *b,
@@ -494,7 +513,7 @@ bool SqliteConnection::step(Prepared &p)
         return false;
     const QString message = text16(sqlite3_errmsg(m_db));
     sqlite3_reset(p.stmt);
-    throw Error(message);
+    throwStatementError(message);
 }
 
 // Column names, kinds and origins; done after the first step, when SQLite has re-prepared a
@@ -691,7 +710,7 @@ qint64 SqliteConnection::execScript(const QString &sql)
         if (rc != SQLITE_DONE) {
             const QString message = text16(sqlite3_errmsg(m_db));
             sqlite3_finalize(st);
-            throw Error(message);
+            throwStatementError(message);
         }
         changed = sqlite3_changes64(m_db);
         sqlite3_finalize(st);

@@ -41,7 +41,8 @@ QStringList postedTables()
             QStringLiteral("Cust_ledger"),     QStringLiteral("Vendors_ledger"),
             QStringLiteral("Cash_ledger"),     QStringLiteral("cCust_ledger"),
             QStringLiteral("cCash_ledger"),    QStringLiteral("Customers"),
-            QStringLiteral("Vendors"),         QStringLiteral("Employees")};
+            QStringLiteral("Vendors"),         QStringLiteral("Employees"),
+            QStringLiteral("Vouchers")};
 }
 
 // Row counts and sums of those tables.
@@ -123,9 +124,18 @@ QString refusalOf(rpc::Client &client, const QString &cls, const QString &method
 }
 
 // A setup that succeeds before the case's snapshot, leaving a sum near the range's top.
-bool setUp(rpc::Client &client, const QString &setup)
+bool setUp(rpc::Client &client, db::Connection &conn, const QString &setup)
 {
     const Value high = amount("900000000000000");
+    // Two cash receipts of the day, each in the range, together past it.
+    if (setup == QLatin1String("two receipts")) {
+        for (const int id : {901, 902})
+            conn.exec(QStringLiteral("INSERT INTO Vouchers (Trans_type, Trans_id, Trans_date,"
+                                     " Debits, Credits, Pay_mode, Deleted) VALUES (0, ?,"
+                                     " 20240305, 0, 900000000000000, 0, 0)"),
+                      {id});
+        return true;
+    }
     if (setup == QLatin1String("stock"))
         return client
             .call("TTStock", "DoAddToStock",
@@ -270,6 +280,8 @@ private slots:
             range);
         add("customer past the range", "customer", "TCashLedger", "UpdateCustLedger",
             customer(amount("7"), amount("30000000000000")), range);
+        add("cash receipts summed past the range", "two receipts", "TCashLedger", "CashAmount",
+            {qint32(20240305)}, range);
 
         // Amount texts: digits, an optional point and at most four decimals, in every form.
         const auto text = [&](const char *name, const char *value) {
@@ -312,7 +324,7 @@ private slots:
                             amount("0")})
                     .last()
                     .toBool());
-        QVERIFY(setUp(*client, setup));
+        QVERIFY(setUp(*client, conn, setup));
         const QStringList before = snapshot(conn);
         const QString answer = refusalOf(*client, cls, method, args);
         QVERIFY2(answer.contains(refusal), qPrintable(answer.left(300)));
