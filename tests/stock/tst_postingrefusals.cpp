@@ -18,7 +18,8 @@ using rpc::Value;
 
 namespace {
 
-// Customer 7, vendor 3 and employee 4 exist; the stock fixture's stores 1 to 3 and items too.
+// Customer 7, vendor 3, employee 4 and firm 5 exist; the stock fixture's stores 1 to 3 and items
+// too.
 void addParties(db::Connection &conn)
 {
     conn.exec(QStringLiteral("INSERT INTO Customers (Cust_id, Cust_Code, Cust_name, Cust_nameE)"
@@ -27,6 +28,7 @@ void addParties(db::Connection &conn)
                              " Vendor_nameE) VALUES (3, 'V3', 'V3', 'V3')"));
     conn.exec(QStringLiteral("INSERT INTO Employees (Emp_id, Emp_Code, Name_a, Name_e)"
                              " VALUES (4, 'E4', 'E4', 'E4')"));
+    conn.exec(QStringLiteral("INSERT INTO Firms (Firm_ID, Firm_Code) VALUES (5, 'F5')"));
     conn.exec(QStringLiteral("INSERT INTO Custody_List (Custody_id, Unit_id, Name_a, Name_e)"
                              " VALUES ('C1', 1, 'C1', 'C1')"));
 }
@@ -265,6 +267,15 @@ private slots:
         add("custody stock: employee 4.5", "", "TTCustody", "DoAddToStock",
             {"0", "4.5", "1", "C1", qint32(0), qint32(0), qint16(1), one, one, zero},
             QStringLiteral("'4.5' is not a valid integer value"));
+        add("custody stock: firm 99", "", "TTCustody", "DoAddToStock",
+            {"99", "4", "1", "C1", qint32(0), qint32(0), qint16(1), one, one, zero},
+            QStringLiteral("The firm 99 does not exist"));
+        add("custody ledger: firm 99", "", "TTCustody", "DoUpdateCustodyLedger",
+            {"99", "4", "1", "C1", qint16(2024), qint16(3), one, zero},
+            QStringLiteral("The firm 99 does not exist"));
+        add("custody issue: firm 99", "", "TTCustody", "DoOuTfrxomStock",
+            {"99", "4", "1", "C1", qint32(0), qint32(0), qint16(1), one, one},
+            QStringLiteral("The firm 99 does not exist"));
         add("custody: voucher type 9", "", "TMethodAdmin", "DeleteVoucher",
             {qint32(11), qint32(9), qint32(1)},
             QStringLiteral("A voucher of type 9 cannot be deleted here"));
