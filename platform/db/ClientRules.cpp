@@ -108,15 +108,59 @@ bool allowedStatement(const QStringList &w, bool admin)
     return false;
 }
 
+// Whether the text names set_config anywhere: as a word, quoted, or as a PostgreSQL identifier
+// with Unicode escapes (U&"\0073et_config"); an escaped identifier with an escape character of
+// its own (UESCAPE) counts as naming it.
+bool namesSetConfig(const QString &sql)
+{
+    static const QLatin1String name("set_config");
+    if (sql.contains(name, Qt::CaseInsensitive))
+        return true;
+    for (qsizetype at = sql.indexOf(QLatin1String("u&\""), 0, Qt::CaseInsensitive); at >= 0;
+         at = sql.indexOf(QLatin1String("u&\""), at + 3, Qt::CaseInsensitive)) {
+        QString decoded;
+        qsizetype i = at + 3;
+        for (; i < sql.size(); ++i) {
+            const QChar c = sql.at(i);
+            if (c == u'"') {
+                if (i + 1 < sql.size() && sql.at(i + 1) == u'"') {
+                    decoded += c;
+                    ++i;
+                    continue;
+                }
+                break;
+            }
+            if (c != u'\\') {
+                decoded += c;
+                continue;
+            }
+            const bool wide = i + 1 < sql.size() && sql.at(i + 1) == u'+';
+            const qsizetype digits = wide ? 6 : 4;
+            bool ok = false;
+            const uint code = sql.mid(i + (wide ? 2 : 1), digits).toUInt(&ok, 16);
+            if (!ok) {
+                decoded += c;
+                continue;
+            }
+            decoded += QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+            i += digits + (wide ? 1 : 0);
+        }
+        if (decoded.contains(name, Qt::CaseInsensitive)
+            || sql.mid(i + 1).trimmed().startsWith(QLatin1String("uescape"), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool checkClientStatement(const QString &sql, const ClientRules &rules)
 {
     bool several = false;
     const QStringList words = wordsOf(sql, several);
-    // set_config() changes the role or any setting from inside an ordinary SELECT.
-    if (several || !allowedStatement(words, rules.administrator)
-        || words.contains(QLatin1String("set_config")))
+    // set_config() changes the role or any setting (the noted rows among them) from inside an
+    // ordinary SELECT, also when its name is quoted or spelt with escapes (U&"...").
+    if (several || !allowedStatement(words, rules.administrator) || namesSetConfig(sql))
         throw Error(rules.refusal, "42501");
     const QString first = words.value(0);
     return !(first == u"select" || first == u"values") || words.contains(QLatin1String("into"));

@@ -19,6 +19,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 namespace norvane::db {
 
 class Connection;
@@ -46,6 +48,14 @@ struct ClientRules {
         QList<qint64> keys;
     };
     QHash<QString, AdminRows> adminRows;
+    // Rows whose writes under these rules (not an administrator's) are noted by the value of
+    // one integer column, old row and new: lower-case table -> lower-case column. The owner
+    // reads them with Connection::touchedKeys() (a trigger on either engine notes them).
+    QHash<QString, QString> watchedRows;
+    // Run when a transaction in which a statement under these rules (not an administrator's)
+    // may have written a watched table (it names one) commits; one that throws refuses the
+    // commit.
+    std::function<void(Connection &)> atClientCommit;
     // The text of a refusal, in the client's language.
     QString refusal = QStringLiteral("The statement is not allowed for this user");
 

@@ -121,25 +121,35 @@ void Connection::setClientRules(const ClientRules *rules)
 
 namespace {
 
-enum StatementEffect { Writes = 1, WritesProtected = 2 };
+enum StatementEffect { Writes = 1, WritesProtected = 2, WritesWatched = 4 };
 
 // What a client text let through may change. A writing text may write a protected table when
-// it names one anywhere (quoted or not) or changes the schema (a trigger may write one later).
+// it names one anywhere (quoted or not) or changes the schema (a trigger may write one later);
+// a watched table (ClientRules::watchedRows) likewise.
 int statementEffect(const QString &sql, const ClientRules &rules)
 {
     if (!checkClientStatement(sql, rules)) // throws when refused
         return 0;
     if (isSchemaStatement(sql))
-        return Writes | WritesProtected;
+        return Writes | WritesProtected | WritesWatched;
+    int effect = Writes;
+    for (auto it = rules.watchedRows.cbegin(); it != rules.watchedRows.cend(); ++it)
+        if (sql.contains(it.key(), Qt::CaseInsensitive))
+            effect |= WritesWatched;
     for (const QString &table : rules.protectedTables)
         if (sql.contains(table, Qt::CaseInsensitive))
-            return Writes | WritesProtected;
-    return Writes;
+            return effect | WritesProtected;
+    return effect;
 }
 
 } // namespace
 
-const ClientRules *Connection::rulesFor(const QString &sql) const
+QList<qint64> Connection::touchedKeys(const QString &table)
+{
+    return m_touched.value(table).values();
+}
+
+const ClientRules *Connection::rulesFor(const QString &sql)
 {
     if (!m_rules || m_own > 0)
         return nullptr;
@@ -164,15 +174,20 @@ const ClientRules *Connection::rulesFor(const QString &sql) const
     // Only an administrator's statements may write the users and their rights.
     if ((effect & WritesProtected) && m_rules->administrator)
         m_rules->wroteProtected = true;
+    static const QString clientWrites = QStringLiteral("nv_client_writes");
+    if ((effect & WritesWatched) && !m_rules->administrator && m_rules->atClientCommit
+        && m_depth > 0 && !hasCommitCheck(clientWrites))
+        addCommitCheck(clientWrites, [this, check = m_rules->atClientCommit] { check(*this); });
     return m_rules;
 }
 
 void Connection::begin()
 {
     OwnStatements own(*this);
-    if (m_depth == 0)
+    if (m_depth == 0) {
+        m_touched.clear();
         beginTop();
-    else
+    } else
         savepoint(savepointName(m_depth));
     ++m_depth;
 }
@@ -222,6 +237,7 @@ void Connection::commit()
     if (m_depth == 1) {
         // The transaction is over whatever COMMIT answers.
         m_depth = 0;
+        m_touched.clear();
         commitTop();
         return;
     }
@@ -238,6 +254,7 @@ void Connection::rollback()
     if (m_depth == 0) {
         m_commitChecks.clear();
         m_commitCheckNames.clear();
+        m_touched.clear();
         rollbackTop();
         return;
     }

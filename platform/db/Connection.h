@@ -220,6 +220,11 @@ public:
     void setChecksAtCommit(bool atCommit) { m_checksAtCommit = atCommit; }
     bool checksAtCommit() const { return m_checksAtCommit; }
 
+    // The values of a watched column (ClientRules::watchedRows, lower-case table name) of the
+    // rows that statements under a non-administrator's rules wrote in the open transaction,
+    // old rows and new, each once, in no order. Forgotten when the outermost transaction ends.
+    virtual QList<qint64> touchedKeys(const QString &table);
+
     // Names of the user tables, as the engine reports them.
     virtual QStringList tables() = 0;
     // Names of the columns of a table (the name is matched without regard to case); empty when
@@ -248,7 +253,9 @@ protected:
     explicit Connection(const ConnectParams &params) : m_params(params) {}
     // The rules that apply to the statement about to run: null for the server's own and for
     // the connection's transaction statements. Throws Error when the filter refuses it.
-    const ClientRules *rulesFor(const QString &sql) const;
+    const ClientRules *rulesFor(const QString &sql);
+    // A watched row's value, noted for touchedKeys().
+    void noteTouchedKey(const QString &table, qint64 key) { m_touched[table].insert(key); }
     bool ownStatement() const { return m_own > 0; }
     // True while beginDeferred() asks beginTop() to begin with the next statement.
     bool beginIsDeferred() const { return m_deferBegin; }
@@ -291,6 +298,7 @@ private:
     bool m_checksAtCommit = false;
     const ClientRules *m_rules = nullptr;
     int m_own = 0;
+    QHash<QString, QSet<qint64>> m_touched;
     // Client texts the filter let through, by authority (0 user, 1 administrator), with
     // whether each may write and whether it may write a protected table (StatementEffect
     // bits): a text run for every row of a delta is read once.

@@ -11,6 +11,8 @@
 
 #include <libpq-fe.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <charconv>
 #include <utility>
@@ -560,6 +562,22 @@ qint64 PgConnection::exec(const QString &sql, const QVariantList &params)
     ResultPtr res(run(sql, params, !ownStatement()));
     const char *affected = PQcmdTuples(res.get());
     return affected && *affected ? atoll(affected) : 0;
+}
+
+QList<qint64> PgConnection::touchedKeys(const QString &table)
+{
+    QList<qint64> keys;
+    const Result r = query(QStringLiteral("SELECT current_setting(?, true)"),
+                           {QVariant(QStringLiteral("nv.touched_") + table)});
+    // ",1,2,": each value once; "null" for a row without one.
+    const QStringList values = r.text(0, 0).split(u',', Qt::SkipEmptyParts);
+    for (const QString &value : values) {
+        bool whole = false;
+        const qint64 key = value.toLongLong(&whole);
+        if (value != u"null")
+            keys << (whole ? key : std::numeric_limits<qint64>::min());
+    }
+    return keys;
 }
 
 qint64 PgConnection::lastInsertId()

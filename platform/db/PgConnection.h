@@ -29,6 +29,8 @@ public:
     std::unique_ptr<BulkWriter> bulkWriter(const QString &table,
                                            const QStringList &columns) override;
     QStringList writtenTables(const QString &sql, bool *writesTemporary = nullptr) override;
+    // Kept by the watch triggers in a setting of the transaction ("nv.touched_<table>").
+    QList<qint64> touchedKeys(const QString &table) override;
 
     PGconn *handle() const { return m_conn; }
     // Throws Error with the text of a failed result (and frees it).

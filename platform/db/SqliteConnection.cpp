@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <limits>
+
 #include <cmath>
 #include <type_traits>
 #include <fcntl.h>
@@ -80,13 +82,32 @@ void sumInverse(sqlite3_context *ctx, int, sqlite3_value **argv)
     sumAdd(ctx, argv[0], -1);
 }
 
+// The start of the error a sum past the amount range fails its statement with (then the value).
+constexpr char SumOutOfRange[] = "nv: sum outside the amount range: ";
+
+// The error of a failed statement; a sum past the amount range fails it as a stored amount
+// out of range does, never as the nearest bound.
+[[noreturn]] void throwStatementError(const QString &message)
+{
+    const QLatin1String marker(SumOutOfRange);
+    if (message.startsWith(marker))
+        amountOutOfRange(message.mid(marker.size()));
+    throw Error(message);
+}
+
 void sumValue(sqlite3_context *ctx)
 {
     auto *s = static_cast<SumState *>(sqlite3_aggregate_context(ctx, 0));
     if (!s || s->count == 0) {
         sqlite3_result_null(ctx);
     } else if (s->real) {
-        sqlite3_result_double(ctx, s->total + s->compensation);
+        const double total = s->total + s->compensation;
+        if (!std::isnan(total) && !Currency::tryFromDouble(total)) {
+            const QByteArray text = SumOutOfRange + QByteArray::number(total, 'f', 4);
+            sqlite3_result_error(ctx, text.constData(), int(text.size()));
+            return;
+        }
+        sqlite3_result_double(ctx, total);
     } else if (s->overflow) {
         sqlite3_result_error(ctx, "integer overflow", -1);
     } else {
@@ -189,6 +210,21 @@ SqliteConnection::SqliteConnection(const ConnectParams &params) : Connection(par
             sqlite3_result_int(ctx, rules && !rules->administrator ? 1 : 0);
         },
         nullptr, nullptr);
+    // Notes the watched column's value of a row a restricted client statement wrote (its
+    // temporary triggers call it); a value that is no whole number is noted as the least key.
+    sqlite3_create_function(
+        m_db, "nv_touched", 2, SQLITE_UTF8, this,
+        [](sqlite3_context *ctx, int, sqlite3_value **argv) {
+            auto *self = static_cast<SqliteConnection *>(sqlite3_user_data(ctx));
+            const int type = sqlite3_value_numeric_type(argv[1]);
+            if (type == SQLITE_NULL)
+                return;
+            const auto *table = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+            const qint64 key = type == SQLITE_INTEGER ? sqlite3_value_int64(argv[1])
+                                                      : std::numeric_limits<qint64>::min();
+            self->noteTouchedKey(QString::fromLatin1(table), key);
+        },
+        nullptr, nullptr);
     sqlite3_create_window_function(m_db, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                    sumStep, sumValue, sumValue, sumInverse, nullptr);
     try {
@@ -213,7 +249,7 @@ void SqliteConnection::fail(const QString &context)
     QString message = text16(sqlite3_errmsg(m_db));
     if (!context.isEmpty())
         message += QStringLiteral(": ") + context;
-    throw Error(message);
+    throwStatementError(message);
 }
 
 int SqliteConnection::authorize(void *self, int action, const char *a, const char *b,
@@ -320,8 +356,11 @@ QStringList SqliteConnection::writtenTables(const QString &sql, bool *writesTemp
 const ClientRules *SqliteConnection::clientRulesFor(const QString &sql)
 {
     const ClientRules *rules = rulesFor(sql);
-    if (rules && !rules->administrator && !m_authRules && m_guardPending)
-        guardAdminRows(*rules);
+    if (rules && !rules->administrator && !m_authRules) {
+        if (m_guardPending)
+            guardAdminRows(*rules);
+        watchRows(*rules);
+    }
     return rules;
 }
 
@@ -342,6 +381,39 @@ int SqliteConnection::prepareGuarded(const char *sql, int bytes, unsigned flags,
         guardAdminRows(*rules);
     }
     return sqlite3_prepare_v3(m_db, sql, bytes, flags, stmt, tail);
+}
+
+void SqliteConnection::watchRows(const ClientRules &rules)
+{
+    for (auto it = rules.watchedRows.cbegin(); it != rules.watchedRows.cend(); ++it) {
+        if (m_watchedTables.contains(it.key()))
+            continue;
+        const QString table = it.key();
+        // A table the schema has not made yet holds no rows to watch: looked for next time.
+        if (sqlite3_table_column_metadata(m_db, "main", table.toUtf8().constData(), nullptr,
+                                          nullptr, nullptr, nullptr, nullptr, nullptr)
+            != SQLITE_OK)
+            continue;
+        const auto note = [&](const char *row) {
+            return QStringLiteral("nv_touched('%1', %2.%3)")
+                .arg(table, QLatin1String(row), it.value());
+        };
+        const auto trigger = [&](const char *event, const QString &notes) {
+            return QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS \"nv_watch_%1_%2\" "
+                                  "AFTER %3 ON main.\"%1\" WHEN nv_client_restricted() "
+                                  "BEGIN SELECT %4; END;\n")
+                .arg(table, QString::fromLatin1(event).toLower(), QLatin1String(event), notes);
+        };
+        const QString script = trigger("INSERT", note("NEW"))
+                               + trigger("UPDATE", note("OLD") + u", " + note("NEW"))
+                               + trigger("DELETE", note("OLD"));
+        if (sqlite3_exec(m_db, script.toUtf8().constData(), nullptr, nullptr, nullptr)
+            == SQLITE_OK) {
+            m_watchedTables.insert(table);
+            if (!sqlite3_get_autocommit(m_db))
+                m_watchedInTransaction.insert(table);
+        }
+    }
 }
 
 void SqliteConnection::guardAdminRows(const ClientRules &rules)
@@ -488,7 +560,7 @@ bool SqliteConnection::step(Prepared &p)
         return false;
     const QString message = text16(sqlite3_errmsg(m_db));
     sqlite3_reset(p.stmt);
-    throw Error(message);
+    throwStatementError(message);
 }
 
 // Column names, kinds and origins; done after the first step, when SQLite has re-prepared a
@@ -685,7 +757,7 @@ qint64 SqliteConnection::execScript(const QString &sql)
         if (rc != SQLITE_DONE) {
             const QString message = text16(sqlite3_errmsg(m_db));
             sqlite3_finalize(st);
-            throw Error(message);
+            throwStatementError(message);
         }
         changed = sqlite3_changes64(m_db);
         sqlite3_finalize(st);
@@ -763,6 +835,10 @@ void SqliteConnection::beginTop()
 
 void SqliteConnection::forgetGuardsOfTransaction()
 {
+    // A rollback takes the temporary triggers made inside the transaction with it.
+    for (const QString &table : std::as_const(m_watchedInTransaction))
+        m_watchedTables.remove(table);
+    m_watchedInTransaction.clear();
     if (m_guardedInTransaction.isEmpty())
         return;
     for (const QString &table : std::as_const(m_guardedInTransaction))
@@ -821,6 +897,7 @@ void SqliteConnection::commitTop()
     try {
         exec(QStringLiteral("COMMIT"));
         m_guardedInTransaction.clear();
+        m_watchedInTransaction.clear();
     } catch (const Error &) {
         forgetGuardsOfTransaction();
         if (!sqlite3_get_autocommit(m_db))

@@ -81,6 +81,11 @@ private:
     // made is prepared again after guardAdminRows().
     int prepareGuarded(const char *sql, int bytes, unsigned flags, sqlite3_stmt **stmt,
                        const char **tail);
+    // The temporary triggers that note the watched rows a restricted statement writes.
+    void watchRows(const ClientRules &rules);
+    QSet<QString> m_watchedTables;
+    // The watch triggers made inside the open transaction, made again after a rollback.
+    QSet<QString> m_watchedInTransaction;
     // Tables whose administrators' rows this connection's temporary triggers guard.
     QSet<QString> m_guardedTables;
     // Whether the next client statement looks for the guarded tables not found yet: at first,

@@ -641,20 +641,28 @@ bool HttpService::refuseEarly(HttpRequestHead &head, httplib::Response &res)
         for (char c : text)
             length = length * 10 + (c - '0');
     }
-    if (length > m_core.options.maxHttpBodyBytes)
-        return refuse(413, QStringLiteral("Request body too large"));
-    if (length > m_core.options.anonymousMaxBytes) {
-        bool loggedIn = false;
+    const auto loggedIn = [&] {
         const std::string_view id =
             wire::sessionIdOfPragma(head.pragma).value_or(std::string_view());
-        if (!id.empty()) {
-            std::lock_guard lock(m_mutex);
-            const auto it = m_sessions.find(id);
-            loggedIn = it != m_sessions.end() && it->second->loggedIn;
+        if (id.empty())
+            return false;
+        std::lock_guard lock(m_mutex);
+        const auto it = m_sessions.find(id);
+        return it != m_sessions.end() && it->second->loggedIn;
+    };
+    if (length > m_core.options.maxHttpBodyBytes) {
+        // A logged-in user's client sends its whole body before it reads an answer: the body
+        // (up to four times the limit) is read and let go, so that it hears why rather than
+        // meeting a reset connection.
+        if (length <= 4 * m_core.options.maxHttpBodyBytes && loggedIn()
+            && t_connection->stream.skip(size_t(length))) {
+            answerError(res, QStringLiteral("Request body too large"), 413);
+            return true;
         }
-        if (!loggedIn)
-            return refuse(413, QStringLiteral("Request body too large before login"));
+        return refuse(413, QStringLiteral("Request body too large"));
     }
+    if (length > m_core.options.anonymousMaxBytes && !loggedIn())
+        return refuse(413, QStringLiteral("Request body too large before login"));
     // Bodies the service reads are taken as they are; the library would decode compressed ones.
     if (!head.contentEncoding.empty()
         && !wire::sameText(wire::trimmed(head.contentEncoding), "identity"))

@@ -22,6 +22,8 @@ inline void addCustodyItems(db::Connection &conn)
     for (const int emp : {3, 12, 13, 14})
         conn.exec(QStringLiteral("INSERT INTO Employees (Emp_id, Emp_Code) VALUES (?, ?)"),
                   {emp, QStringLiteral("E%1").arg(emp)});
+    // The department that holds them.
+    conn.exec(QStringLiteral("INSERT INTO Firms (Firm_ID, Firm_Code) VALUES (3, 'F3')"));
 }
 
 // The calls of the custody service as a client makes them; the holder is store 1, department 3.

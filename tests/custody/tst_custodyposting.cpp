@@ -87,7 +87,25 @@ TCustody_Trans_b snapshotOfEmployee(int emp)
     return old;
 }
 
+// The catalogue's tables with the departments: department 3 holds the custody of the cases.
+QStringList postingTables()
+{
+    QStringList tables = test::custodyCatalogueTables();
+    tables.insert(tables.indexOf(QStringLiteral("Employees")), QStringLiteral("Firms"));
+    return tables;
+}
+
+void addHolderFirm(const test::CustodyCatalogueSession &s)
+{
+    s.db().exec(QStringLiteral("INSERT INTO Firms (Firm_ID, Firm_Code) VALUES (3, 'F3')"));
+}
+
 } // namespace
+
+// A case's session on the class's server, department 3 among the rows.
+#define NV_POSTING_CASE(s)                                                                        \
+    NV_CUSTODY_CATALOGUE(m_servers, s);                                                           \
+    addHolderFirm(s)
 
 class tst_custodyposting : public QObject
 {
@@ -111,15 +129,14 @@ private slots:
     void barcodeOnTwoItems();
 
 private:
-    test::CustodyCatalogueServers m_servers{test::securityDatabase(),
-                                            test::custodyCatalogueTables()};
+    test::CustodyCatalogueServers m_servers{test::securityDatabase(), postingTables()};
 };
 
 // Holder text "3" and "12" reach the position of department 3 and employee 12; the snapshot's
 // employee 14 is taken instead of the field's; a quantity of 0 writes nothing.
 void tst_custodyposting::stockFromFieldsOrSnapshot()
 {
-    NV_CUSTODY_CATALOGUE(m_servers, s);
+    NV_POSTING_CASE(s);
     Line line;
     QVERIFY(line.add(Currency()));
     QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM Custody_stock")), 0);
@@ -153,7 +170,7 @@ void tst_custodyposting::refusal()
 {
     QFETCH(bool, arabic);
     QFETCH(QString, text);
-    NV_CUSTODY_CATALOGUE(m_servers, s);
+    NV_POSTING_CASE(s);
     const test::ScopedGlobal<bool> language{n47::IsRightToLeft, n47::SetRightToLeft, arabic};
     access::MethodAdminClient().SetBidimode(arabic);
     Line line;
@@ -177,7 +194,7 @@ void tst_custodyposting::refusal()
 // current one.
 void tst_custodyposting::ledgerMonthOfTheOldDate()
 {
-    NV_CUSTODY_CATALOGUE(m_servers, s);
+    NV_POSTING_CASE(s);
     Line line;
     line.edit();
     line.ledger(units(4), snapshotOfEmployee(12), true);
@@ -198,7 +215,7 @@ void tst_custodyposting::ledgerMonthOfTheOldDate()
 // service's error, and the stock posted before it goes back with the transaction.
 void tst_custodyposting::failedLedgerFailsTheSave()
 {
-    NV_CUSTODY_CATALOGUE(m_servers, s);
+    NV_POSTING_CASE(s);
     Line line;
     bool failed = false;
     try {
@@ -236,7 +253,7 @@ void tst_custodyposting::saveJudgedAtCommit()
     QFETCH(QList<int>, steps);
     QFETCH(bool, refused);
     QFETCH(int, held);
-    NV_CUSTODY_CATALOGUE(m_servers, s);
+    NV_POSTING_CASE(s);
     Line line;
     QVERIFY(line.add(units(5)));
     QString refusal;
@@ -262,7 +279,7 @@ void tst_custodyposting::saveJudgedAtCommit()
 // store 2, department 3, employee 13.
 void tst_custodyposting::transferDocument()
 {
-    NV_CUSTODY_CATALOGUE(m_servers, s);
+    NV_POSTING_CASE(s);
     db::Connection &c = s.db();
     c.exec(QStringLiteral("INSERT INTO Custody_Trans_a (Store_id, Firm_id, Emp_id, Trans_type,"
                           " Trans_ID, Trans_date) VALUES (1, 3, 12, 1, 40000, 20240310)"));
@@ -315,7 +332,7 @@ void tst_custodyposting::checks()
 {
     QFETCH(QString, item);
     QFETCH(int, unit);
-    NV_CUSTODY_CATALOGUE(m_servers, s);
+    NV_POSTING_CASE(s);
     Line line;
     line.ds.edit();
     line.f("Custody_id")->setAsString(item);
@@ -352,7 +369,7 @@ void tst_custodyposting::barcodeWithoutWindow()
 {
     QFETCH(QString, barcode);
     QFETCH(bool, withPicker);
-    NV_CUSTODY_CATALOGUE(m_servers, s);
+    NV_POSTING_CASE(s);
     bool windowShown = false;
     test::DialogDriver<QDialog> driver;
     driver.then([&](QDialog *d) {
@@ -367,7 +384,7 @@ void tst_custodyposting::barcodeWithoutWindow()
 // "555" is on C1 and C2: the picker lists exactly those; C2 is chosen, then Cancel gives none.
 void tst_custodyposting::barcodeOnTwoItems()
 {
-    NV_CUSTODY_CATALOGUE(m_servers, s);
+    NV_POSTING_CASE(s);
     QStringList listed;
     test::DialogDriver<QDialog> driver;
     driver.then([&](QDialog *d) {

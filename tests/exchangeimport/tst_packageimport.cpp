@@ -682,22 +682,33 @@ private slots:
         }
     }
 
-    // A stock change log: its statements in order, whole or not at all.
+    // A stock change log: its statements in order, whole or not at all; the log of the store
+    // the upload names (3), changing that store's stock only.
     void stockLog_data()
     {
         QTest::addColumn<QString>("second");
         QTest::addColumn<bool>("answer");
+        QTest::addColumn<int>("store");
         QTest::newRow("applied") << "Update [Items_stock] Set Qty_out = 3 Where Item_id = 'XY-9'"
-                                 << true;
-        QTest::newRow("refused") << "Drop Table Items_stock" << false;
+                                 << true << 3;
+        QTest::newRow("refused") << "Drop Table Items_stock" << false << 3;
+        QTest::newRow("another store's log")
+            << "Update [Items_stock] Set Qty_out = 3 Where Item_id = 'XY-9'" << false << 4;
+        QTest::newRow("another store's stock written")
+            << "Insert Into Items_stock (Store_id, Item_id, Batch_id, Exp_date, Qty_in, Qty_out,"
+               " Qty_book) Values (1, 'XY-9', 0, 0, 5, 0, 0)"
+            << false << 3;
+        QTest::newRow("a row moved to another store")
+            << "Update Items_stock Set Store_id = 1 Where Item_id = 'XY-9'" << false << 3;
     }
     void stockLog()
     {
         QFETCH(QString, second);
         QFETCH(bool, answer);
+        QFETCH(int, store);
         NV_SHARED_SERVER(server, m_servers);
         StockLogPackage p;
-        p.Store_Id = 3;
+        p.Store_Id = store;
         p.rows = {{4, QStringLiteral("Update Items_stock Set Qty_in = 9 Where Store_id = 3")},
                   {5, second}};
         QCOMPARE(
@@ -706,8 +717,8 @@ private slots:
                 .toBool(),
             answer);
         QCOMPARE(rowsOf(server.db.connection(), QStringLiteral("Items_stock"),
-                        QStringLiteral("Item_id, Qty_in, Qty_out")),
-                 QStringList{answer ? "XY-9|9|3" : "XY-9|7|2"});
+                        QStringLiteral("Store_id, Item_id, Qty_in, Qty_out")),
+                 QStringList{answer ? "3|XY-9|9|3" : "3|XY-9|7|2"});
         QCOMPARE(rowsOf(server.db.connection(), QStringLiteral("Operation_Log"),
                         QStringLiteral("Store_Id, Operation_Id, Operation_Status")),
                  QStringList{answer ? "3|8|1" : "3|8|0"});

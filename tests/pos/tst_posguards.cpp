@@ -1,14 +1,17 @@
 // What a till user's calls may not do, on both engines: a session claimed for station 1 acting
-// on station 2's tickets, lines and box, or on a station that does not exist; a box posting that
-// no voucher accounts for; deleting a paid ticket's receipt, a voucher handed over at check-out
-// or the check-out's draw; reversing a document posted to the accounts; a line discounted
-// below nothing or taxed above 100 percent; a return from an unpaid sale, above what was sold,
-// or a stock receipt apart from a returned line. Each call is refused with its text and leaves
-// every row count and sum of the touched tables as it was; after each, every station's box
+// on station 2's tickets, lines, vouchers (by the till's statements or a screen's provider) and
+// box, or on a station that does not exist; a box posting that no voucher accounts for; deleting
+// a paid ticket's receipt (alone, or emptied with a matching box posting), a voucher handed over
+// at check-out or the check-out's draw; reversing a document posted to the accounts; a line
+// discounted below nothing or taxed above 100 percent; a return from an unpaid sale, above what
+// was sold, or a stock receipt apart from a returned line. Each call is refused with its text and
+// leaves every row count and sum of the touched tables as it was; after each, every station's box
 // holds what its live cash vouchers hold, and stock and item ledger equal their documents.
 #include "common/remote/PosRecords.h"
 #include "common/remote/RemoteTable.h"
 #include "common/remote/StockRecords.h"
+#include "library/components/core/WireText.h"
+#include "platform/remotedata/ProviderWire.h"
 #include "tests/pos/PosLineSeed.h"
 #include "tests/support/TestMain.h"
 
@@ -70,6 +73,91 @@ QString refusalOf(rpc::Client &c, const char *cls, const std::function<QList<rpc
     if (answer.last().toBool())
         return QStringLiteral("(accepted)");
     return c.call(cls, "ErrorMessage").last().toString();
+}
+
+// The answer of a statement the till sends: true, or the refusal.
+QString execAnswer(rpc::Client &c, const QString &sql)
+{
+    return refusalOf(c, "TMethodAdmin", [&] {
+        return c.call("TMethodAdmin", "Exec", {remote::EncodeArgument(remote::Encoding::UE, sql)});
+    });
+}
+
+// Points a screen's provider at `sql` and saves one row through it: `values` written into its
+// first row, or as a new row. Answers "(accepted)" or the refusal.
+QString applyRow(rpc::Client &c, const QString &provider, const QString &sql,
+                 const QList<std::pair<QString, QVariant>> &values, bool insert)
+{
+    QString answer;
+    const QString error = test::remoteError([&] {
+        c.call("TMethodAdmin", "SetProviderSQLEncr",
+               {n47::EncryptStr(provider), n47::FullEncode(sql), n47::FullEncode({})});
+        const data::DataPacket packet = remotedata::packetFromValue(
+            c.call("TMethodAdmin", "AS_GetRecords", {provider}).value(0));
+        data::Delta d;
+        d.fields = packet.fields;
+        data::DeltaRow row;
+        row.kind = insert ? data::UpdateKind::Insert : data::UpdateKind::Modify;
+        if (insert) {
+            row.current.resize(packet.fields.size());
+        } else {
+            QVERIFY2(!packet.rows.isEmpty(), qPrintable(sql));
+            row.original = packet.rows.first();
+            row.current = row.original;
+        }
+        for (const auto &[field, value] : values) {
+            const int at = packet.indexOf(field);
+            QVERIFY2(at >= 0, qPrintable(field));
+            row.current[at] = value;
+            if (!insert)
+                row.changed << at;
+        }
+        d.rows << row;
+        const QList<rpc::Value> applied =
+            c.call("TMethodAdmin", "AS_ApplyUpdates",
+                   {provider, remotedata::deltaValue(d, rpc::Transport::Tcp), qint32(-1)});
+        answer = applied.value(0).toInt32() == 0
+                     ? QStringLiteral("(accepted)")
+                     : c.call("TMethodAdmin", "ErrorMessage").last().toString();
+    });
+    return error != u"(no error)" ? error : answer;
+}
+
+// The till's statement that empties a receipt of a ticket of station 1.
+QString dropReceipt(int ticket, int voucher)
+{
+    return QStringLiteral("Update POS_Vouchers Set Credits = 0, Deleted = 1 Where (Source_type"
+                          " = 7) And (Source_id = %1) And (Trans_type = 0) And (Trans_id = %2)"
+                          " And (POS_id = 1) And (Deleted = 0)")
+        .arg(ticket)
+        .arg(voucher);
+}
+
+// The till's receipt statement for a ticket of a station.
+QString receiptSql(int station, int voucher, int payMode, int ticket, const char *amount)
+{
+    return QStringLiteral("Insert Into POS_Vouchers (POS_id, Trans_type, Trans_id, Trans_date,"
+                          " Source_type, Pay_mode, Source_id, Debits, Credits, User_id, Store_id,"
+                          " Cashier_id) Values (%1, 0, %2, 20240314, 7, %3, %4, 0, %5, 7, 1, 1)")
+        .arg(station)
+        .arg(voucher)
+        .arg(payMode)
+        .arg(ticket)
+        .arg(QString::fromLatin1(amount));
+}
+
+// The till's header save of a ticket's payment: its cash amount and cash receipt.
+QString saveTicketCash(rpc::Client &c, int ticket, const char *cash, const QVariant &voucher)
+{
+    return applyRow(c, QStringLiteral("Pos_Invoicedb1"),
+                    QStringLiteral("Select * From Trans_pos_a Where (Trans_type = 7) And"
+                                   " (Cashier_id = 1) And (Trans_id = %1)")
+                        .arg(ticket),
+                    {{QStringLiteral("Amount_Cash"), QVariant::fromValue(money(cash))},
+                     {QStringLiteral("V_Cash_Id"), voucher},
+                     {QStringLiteral("V_Cash_Type"), voucher.isNull() ? QVariant() : QVariant(0)},
+                     {QStringLiteral("V_Cash_POS"), voucher.isNull() ? QVariant() : QVariant(1)}},
+                    false);
 }
 
 // Row counts and sums of every table a till call touches.
@@ -173,6 +261,8 @@ std::unique_ptr<rpc::Client> cashier(test::PosLineServer &s)
     for (const char *key : {"Pos_Invoice", "Pos_Invoice_Touch", "Sales_POS_Reject"})
         s.grantScreen(7, QString::fromLatin1(key), true, true, true, true);
     s.grantScreen(7, QStringLiteral("POS_BOX_CheckOut"), true, false, false, false);
+    // The station box's deposits may be written, not deleted.
+    s.grantScreen(7, QStringLiteral("POS_Cash_Deposit"), true, true, true, false);
     // Receiving documents may be deleted, not written.
     s.grantScreen(7, QStringLiteral("Stock_In"), true, false, false, true);
     return s.loggedIn(QStringLiteral("Seller"), QStringLiteral("seller"));
@@ -255,6 +345,56 @@ QList<Case> cases()
              });
          },
          QStringLiteral("The station's box does not agree with its vouchers.")},
+        {"receipt emptied with a matching box posting", true,
+         [](C &c) {
+             c.call("TMethodAdmin", "BeginTrans");
+             if (const QString a = execAnswer(c, dropReceipt(1, 1)); a != u"(accepted)")
+                 return QStringLiteral("(statement) ") + a;
+             if (!post(c, "-30", "0", 1).last().toBool())
+                 return QStringLiteral("(posting) ")
+                        + c.call("TCashLedger", "ErrorMessage").last().toString();
+             return refusalOf(c, "TMethodAdmin",
+                              [&] { return c.call("TMethodAdmin", "CommitTrans"); });
+         },
+         QStringLiteral("What a ticket of the station counts as paid does not agree with its"
+                        " receipts.")},
+        {"card receipt written for another station", true,
+         [](C &c) { return execAnswer(c, receiptSql(2, 5, 2, 7, "10")); }, OtherStation},
+        {"another station's deposit marked handed over", true,
+         [](C &c) {
+             return execAnswer(c, QStringLiteral("Update POS_Vouchers Set Out_Of_Box = 1 Where"
+                                                 " POS_id = 2 And Trans_type = 3 And"
+                                                 " Trans_id = 1"));
+         },
+         OtherStation},
+        {"another station's deposit saved by the deposit screen", true,
+         [](C &c) {
+             return applyRow(c, QStringLiteral("POS_Cash_Depositdb1"),
+                             QStringLiteral("Select * From POS_Vouchers Where (Trans_type = 3)"
+                                            " and (Deleted=0) Order By Trans_id;"),
+                             {{QStringLiteral("POS_id"), 2},
+                              {QStringLiteral("Trans_type"), 3},
+                              {QStringLiteral("Trans_id"), 2},
+                              {QStringLiteral("Trans_date"), 20240314},
+                              {QStringLiteral("Debits"), 0},
+                              {QStringLiteral("Credits"), 0},
+                              {QStringLiteral("Pay_mode"), 0},
+                              {QStringLiteral("Deleted"), 0},
+                              {QStringLiteral("Out_Of_Box"), 0}},
+                             true);
+         },
+         OtherStation},
+        {"another station's deposit moved by the deposit screen", true,
+         [](C &c) {
+             return applyRow(c, QStringLiteral("POS_Cash_Depositdb1"),
+                             QStringLiteral("Select * From POS_Vouchers Where (Trans_type = 3)"
+                                            " and (POS_id = 2) and (Deleted=0)"),
+                             {{QStringLiteral("Remarks"), QStringLiteral("moved")}}, false);
+         },
+         OtherStation},
+        {"voucher of a station that does not exist", false,
+         [](C &c) { return execAnswer(c, receiptSql(99, 1, 2, 1, "10")); },
+         QStringLiteral("The station does not exist.")},
         {"receipt of a paid ticket deleted", true,
          [](C &c) {
              return refusalOf(c, "TCashLedger", [&] {
@@ -428,8 +568,21 @@ private slots:
                 .last()
                 .toBool());
         QVERIFY(post(*till, "20", "0", 1).last().toBool());
-        till->call("TMethodAdmin", "CommitTrans");
+        QCOMPARE(saveTicketCash(*till, 2, "20", 3), QStringLiteral("(accepted)"));
+        QCOMPARE(refusalOf(*till, "TMethodAdmin",
+                           [&] { return till->call("TMethodAdmin", "CommitTrans"); }),
+                 QStringLiteral("(accepted)"));
         QCOMPARE(boxesAndVouchers(server), QStringLiteral("1: 50 / 50\n2: 100 / 100\n3: 0 / 0\n"));
+        // The payment taken back as the till does it: the receipt emptied, the cash out of the
+        // box and the ticket's amount cleared in one save.
+        till->call("TMethodAdmin", "BeginTrans");
+        QCOMPARE(execAnswer(*till, dropReceipt(2, 3)), QStringLiteral("(accepted)"));
+        QVERIFY(post(*till, "-20", "0", 1).last().toBool());
+        QCOMPARE(saveTicketCash(*till, 2, "0", QVariant()), QStringLiteral("(accepted)"));
+        QCOMPARE(refusalOf(*till, "TMethodAdmin",
+                           [&] { return till->call("TMethodAdmin", "CommitTrans"); }),
+                 QStringLiteral("(accepted)"));
+        QCOMPARE(boxesAndVouchers(server), QStringLiteral("1: 30 / 30\n2: 100 / 100\n3: 0 / 0\n"));
         QVERIFY(
             till->call("TTStock", "ReturnPOSLineToStock",
                        {qint16(1), qint16(1), qint32(1), qint16(1), money("2"), qint32(20240314)})

@@ -635,6 +635,26 @@ private slots:
                  QStringLiteral("ok"));
     }
 
+    // The same over HTTP: a logged-in user's body above the HTTP limit (70 MB against 64 MB) is
+    // answered with the refusal, not with a reset or silence, and the server goes on serving
+    // that client and others.
+    void oversizedHttpCallIsAnswered()
+    {
+        RpcServer server;
+        auto client = server.connect(QStringLiteral("http"));
+        RpcServer::login(*client);
+        const QString error =
+            remoteError([&] { client->call("TProbe", "Echo", {Value(QString(70 << 20, u'x'))}); });
+        QVERIFY2(error.contains(QLatin1String("Request body too large")),
+                 qPrintable(error.left(300)));
+        QCOMPARE(client->call("TProbe", "Echo", {Value("ok")}).at(0).toString(),
+                 QStringLiteral("ok"));
+        auto other = server.connect(QStringLiteral("http"));
+        RpcServer::login(*other);
+        QCOMPARE(other->call("TProbe", "Echo", {Value("also")}).at(0).toString(),
+                 QStringLiteral("also"));
+    }
+
     void clientThatVanishesMidCallFreesItsSession()
     {
         RpcServer server;

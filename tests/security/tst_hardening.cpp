@@ -250,6 +250,10 @@ private slots:
             QStringLiteral("UPDATE secUsers SET Features = 4095 WHERE User_id = 6"),
             QStringLiteral("RESET ROLE; UPDATE secUsers SET Features = 4095 WHERE User_id = 6"),
             QStringLiteral("SELECT set_config('role', 'postgres', false)"),
+            QStringLiteral("SELECT \"set_config\"('role', 'postgres', false)"),
+            QStringLiteral("SELECT pg_catalog.\"SET_CONFIG\"('nv.touched_pos_vouchers', '',"
+                           " true)"),
+            QStringLiteral("SELECT U&\"\\0073et_config\"('role', 'postgres', false)"),
             QStringLiteral("CREATE TRIGGER Grab AFTER INSERT ON THard BEGIN UPDATE secUsers"
                            " SET Features = 4095; END"),
             QStringLiteral("CREATE TEMP TRIGGER Grab AFTER INSERT ON THard BEGIN UPDATE secUsers"

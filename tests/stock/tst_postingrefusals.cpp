@@ -18,7 +18,8 @@ using rpc::Value;
 
 namespace {
 
-// Customer 7, vendor 3 and employee 4 exist; the stock fixture's stores 1 to 3 and items too.
+// Customer 7, vendor 3, employee 4 and firm 5 exist; the stock fixture's stores 1 to 3 and items
+// too.
 void addParties(db::Connection &conn)
 {
     conn.exec(QStringLiteral("INSERT INTO Customers (Cust_id, Cust_Code, Cust_name, Cust_nameE)"
@@ -27,6 +28,7 @@ void addParties(db::Connection &conn)
                              " Vendor_nameE) VALUES (3, 'V3', 'V3', 'V3')"));
     conn.exec(QStringLiteral("INSERT INTO Employees (Emp_id, Emp_Code, Name_a, Name_e)"
                              " VALUES (4, 'E4', 'E4', 'E4')"));
+    conn.exec(QStringLiteral("INSERT INTO Firms (Firm_ID, Firm_Code) VALUES (5, 'F5')"));
     conn.exec(QStringLiteral("INSERT INTO Custody_List (Custody_id, Unit_id, Name_a, Name_e)"
                              " VALUES ('C1', 1, 'C1', 'C1')"));
 }
@@ -41,7 +43,8 @@ QStringList postedTables()
             QStringLiteral("Cust_ledger"),     QStringLiteral("Vendors_ledger"),
             QStringLiteral("Cash_ledger"),     QStringLiteral("cCust_ledger"),
             QStringLiteral("cCash_ledger"),    QStringLiteral("Customers"),
-            QStringLiteral("Vendors"),         QStringLiteral("Employees")};
+            QStringLiteral("Vendors"),         QStringLiteral("Employees"),
+            QStringLiteral("Vouchers")};
 }
 
 // Row counts and sums of those tables.
@@ -123,9 +126,18 @@ QString refusalOf(rpc::Client &client, const QString &cls, const QString &method
 }
 
 // A setup that succeeds before the case's snapshot, leaving a sum near the range's top.
-bool setUp(rpc::Client &client, const QString &setup)
+bool setUp(rpc::Client &client, db::Connection &conn, const QString &setup)
 {
     const Value high = amount("900000000000000");
+    // Two cash receipts of the day, each in the range, together past it.
+    if (setup == QLatin1String("two receipts")) {
+        for (const int id : {901, 902})
+            conn.exec(QStringLiteral("INSERT INTO Vouchers (Trans_type, Trans_id, Trans_date,"
+                                     " Debits, Credits, Pay_mode, Deleted) VALUES (0, ?,"
+                                     " 20240305, 0, 900000000000000, 0, 0)"),
+                      {id});
+        return true;
+    }
     if (setup == QLatin1String("stock"))
         return client
             .call("TTStock", "DoAddToStock",
@@ -255,6 +267,15 @@ private slots:
         add("custody stock: employee 4.5", "", "TTCustody", "DoAddToStock",
             {"0", "4.5", "1", "C1", qint32(0), qint32(0), qint16(1), one, one, zero},
             QStringLiteral("'4.5' is not a valid integer value"));
+        add("custody stock: firm 99", "", "TTCustody", "DoAddToStock",
+            {"99", "4", "1", "C1", qint32(0), qint32(0), qint16(1), one, one, zero},
+            QStringLiteral("The firm 99 does not exist"));
+        add("custody ledger: firm 99", "", "TTCustody", "DoUpdateCustodyLedger",
+            {"99", "4", "1", "C1", qint16(2024), qint16(3), one, zero},
+            QStringLiteral("The firm 99 does not exist"));
+        add("custody issue: firm 99", "", "TTCustody", "DoOuTfrxomStock",
+            {"99", "4", "1", "C1", qint32(0), qint32(0), qint16(1), one, one},
+            QStringLiteral("The firm 99 does not exist"));
         add("custody: voucher type 9", "", "TMethodAdmin", "DeleteVoucher",
             {qint32(11), qint32(9), qint32(1)},
             QStringLiteral("A voucher of type 9 cannot be deleted here"));
@@ -270,6 +291,8 @@ private slots:
             range);
         add("customer past the range", "customer", "TCashLedger", "UpdateCustLedger",
             customer(amount("7"), amount("30000000000000")), range);
+        add("cash receipts summed past the range", "two receipts", "TCashLedger", "CashAmount",
+            {qint32(20240305)}, range);
 
         // Amount texts: digits, an optional point and at most four decimals, in every form.
         const auto text = [&](const char *name, const char *value) {
@@ -312,7 +335,7 @@ private slots:
                             amount("0")})
                     .last()
                     .toBool());
-        QVERIFY(setUp(*client, setup));
+        QVERIFY(setUp(*client, conn, setup));
         const QStringList before = snapshot(conn);
         const QString answer = refusalOf(*client, cls, method, args);
         QVERIFY2(answer.contains(refusal), qPrintable(answer.left(300)));

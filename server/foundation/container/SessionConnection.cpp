@@ -4,9 +4,13 @@
 #include "server/foundation/container/UserRights.h"
 #include "server/foundation/schema/ClientAuthority.h"
 
+#include <atomic>
+
 using norvane::rpc::Error;
 
 namespace {
+
+std::atomic<SessionConnection::ClientCommitCheck> clientCommitCheck{nullptr};
 
 // Transaction control errors reach the caller as the call's error, with the engine's message.
 template <class F>
@@ -55,7 +59,17 @@ void SessionConnection::callStarted(norvane::rpc::Session &session,
         m_rules = norvane::schema::clientRules(admin);
     m_rules.refusal = session.text(QStringLiteral("هذا الأمر غير مسموح لهذا المستخدم"),
                                    QStringLiteral("The statement is not allowed for this user"));
+    m_rules.atClientCommit = nullptr;
+    if (const ClientCommitCheck check = clientCommitCheck.load(); check && !admin)
+        m_rules.atClientCommit = [s = &session, check](norvane::db::Connection &c) {
+            check(*s, c);
+        };
     m_scope.emplace(*conn, m_rules);
+}
+
+void SessionConnection::setClientCommitCheck(ClientCommitCheck check)
+{
+    clientCommitCheck.store(check);
 }
 
 void SessionConnection::callEnded()

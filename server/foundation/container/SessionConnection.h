@@ -31,6 +31,12 @@ public:
     qint16 tillStation() const { return m_tillStation; }
     void bindTillStation(qint16 station) { m_tillStation = station; }
 
+    // The check that a non-administrator's save, whose client statements may have written,
+    // makes when it commits (it throws to refuse it); set once by the services that bind
+    // sessions to what they may touch.
+    using ClientCommitCheck = void (*)(norvane::rpc::Session &, norvane::db::Connection &);
+    static void setClientCommitCheck(ClientCommitCheck check);
+
 private:
     std::unique_ptr<n47::Tk47AdoConnection> m_connection;
     norvane::db::ClientRules m_rules;

@@ -31,6 +31,10 @@ db::ClientRules clientRules(bool administrator)
     rules.searchPath = QString::fromLatin1(ClientViewSchema) + QStringLiteral(", public");
     // Settings row 2 ("Storage path") names the server's document folder.
     rules.adminRows.insert(QStringLiteral("settings"), {QStringLiteral("setting_id"), {2}});
+    // A till's vouchers name their station: the server holds each session to its own.
+    rules.watchedRows.insert(QStringLiteral("pos_vouchers"), QStringLiteral("pos_id"));
+    // A branch's stock log changes its own store's stock only.
+    rules.watchedRows.insert(QStringLiteral("items_stock"), QStringLiteral("store_id"));
     return rules;
 }
 
@@ -62,6 +66,36 @@ QString adminRowsTrigger(const db::Dialect &sql, const QString &table,
                "FOR EACH ROW EXECUTE FUNCTION %1();\n")
         .arg(function, QLatin1String(ClientRole), db::adminRowTest(QStringLiteral("OLD"), rows),
              db::adminRowTest(QStringLiteral("NEW"), rows), text, sql.quoteIdentifier(table));
+}
+
+// PostgreSQL: the trigger that notes, for the client role's writes of `table`, the values of
+// its watched column (old rows and new) in the transaction's setting "nv.touched_<table>"
+// as ",1,2,", which Connection::touchedKeys() reads.
+QString watchRowsTrigger(const db::Dialect &sql, const QString &table, const QString &column)
+{
+    const QString lower = table.toLower();
+    return QStringLiteral(
+               "CREATE OR REPLACE FUNCTION nv_watch_%1() RETURNS trigger LANGUAGE plpgsql AS $f$\n"
+               "DECLARE s text; v text;\n"
+               "BEGIN\n"
+               "  IF current_user = '%2' THEN\n"
+               "    s := COALESCE(NULLIF(current_setting('nv.touched_%1', true), ''), ',');\n"
+               "    IF TG_OP <> 'INSERT' THEN\n"
+               "      v := COALESCE(OLD.%3::text, 'null');\n"
+               "      IF position(',' || v || ',' IN s) = 0 THEN s := s || v || ','; END IF;\n"
+               "    END IF;\n"
+               "    IF TG_OP <> 'DELETE' THEN\n"
+               "      v := COALESCE(NEW.%3::text, 'null');\n"
+               "      IF position(',' || v || ',' IN s) = 0 THEN s := s || v || ','; END IF;\n"
+               "    END IF;\n"
+               "    PERFORM set_config('nv.touched_%1', s, true);\n"
+               "  END IF;\n"
+               "  RETURN NULL;\n"
+               "END $f$;\n"
+               "DROP TRIGGER IF EXISTS nv_watch_rows ON %4;\n"
+               "CREATE TRIGGER nv_watch_rows AFTER INSERT OR UPDATE OR DELETE ON %4 "
+               "FOR EACH ROW EXECUTE FUNCTION nv_watch_%1();\n")
+        .arg(lower, QLatin1String(ClientRole), column, sql.quoteIdentifier(table));
 }
 
 // The grants of one role on one table.
@@ -223,6 +257,9 @@ void grantClientRoles(db::Connection &conn, bool withViews)
         if (const auto rows = rules.adminRows.constFind(table.toLower());
             rows != rules.adminRows.cend())
             script += adminRowsTrigger(sql, table, *rows, rules.refusal);
+        if (const auto watched = rules.watchedRows.constFind(table.toLower());
+            watched != rules.watchedRows.cend())
+            script += watchRowsTrigger(sql, table, *watched);
     }
     try {
         conn.exec(script);

@@ -4,6 +4,7 @@
 #include "server/services/custody/CustodyStockSql.h"
 #include "server/services/custody/CustodyStockWork.h"
 #include "server/services/engines/DocumentWalker.h"
+#include "server/services/engines/PostingChecks.h"
 #include "server/services/stock/StockTexts.h"
 
 #include <QMap>
@@ -61,14 +62,21 @@ bool refusePosted(CustodyWork &w)
     return false;
 }
 
-// Walks the document of the old holder with the steps, the other holder being the new one.
-bool moveDocument(TTCustody &self, const QVariantList &doc, const QVariantList &other,
+// Walks the document of the old holder with the steps, the other holder being the new one,
+// whose store, firm and employee must exist (firm 0 and employee 0 name none).
+bool moveDocument(TTCustody &self, const QVariantList &doc, const CustodyHolder &other,
                   const QList<WalkStep> &steps)
 {
     return custodyCall(self, TransferTag, [&](CustodyWork &w) {
+        const engines::PostingChecks check(w.conn, w.arabic());
+        check.store(other.store);
+        if (other.firm > Currency())
+            check.firm(other.firm);
+        if (other.emp > Currency())
+            check.employee(other.emp);
         CustodyPoster poster(w);
         engines::DocumentWalker walker(w.conn, sql::custodyDocuments(), poster);
-        return walker.walk(doc, steps, other);
+        return walker.walk(doc, steps, other.key());
     });
 }
 
@@ -80,7 +88,7 @@ bool StockTransferTrans(TTCustody &self, Currency Firm_id, Currency Emp_id, Curr
 {
     // Out of the old holder first: only that side can be refused.
     return moveDocument(self, document(Store_id, Firm_id, Emp_id, Trans_Type, Trans_id),
-                        CustodyHolder{TStore_id, TFirm_id, TEmp_id}.key(),
+                        CustodyHolder{TStore_id, TFirm_id, TEmp_id},
                         {{Move::Receive, Quantity::Received, -1, Holder::Own},
                          {Move::Receive, Quantity::Received, +1, Holder::Other}});
 }
@@ -90,7 +98,7 @@ bool OStockTransferTrans(TTCustody &self, Currency Firm_id, Currency Emp_id, Cur
                          qint16 Trans_id)
 {
     return moveDocument(self, document(Store_id, Firm_id, Emp_id, Trans_Type, Trans_id),
-                        CustodyHolder{TStore_id, TFirm_id, TEmp_id}.key(),
+                        CustodyHolder{TStore_id, TFirm_id, TEmp_id},
                         {{Move::Issue, Quantity::Issued, +1, Holder::Other},
                          {Move::Issue, Quantity::Issued, -1, Holder::Own}});
 }

@@ -39,6 +39,9 @@ void post(TTCustody &self, const QString &firm, const QString &emp, const QStrin
         check.month(year, month);
         check.store(holder.store);
         check.custody(item);
+        // Firm 0 and employee 0 name none.
+        if (holder.firm > Currency())
+            check.firm(holder.firm);
         if (holder.emp > Currency())
             check.employee(holder.emp);
         l.post(key, year, month, in, out);

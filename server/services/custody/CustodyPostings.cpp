@@ -23,7 +23,9 @@ bool postAt(TTCustody &self, const QString &tagText, const QString &firm, const 
         const engines::PostingChecks check(w.conn, w.arabic());
         check.store(at.holder.store);
         check.custody(item);
-        // Employee 0 names none: a receipt may be saved without one.
+        // Firm 0 and employee 0 name none: a receipt may be saved without them.
+        if (at.holder.firm > Currency())
+            check.firm(at.holder.firm);
         if (at.holder.emp > Currency())
             check.employee(at.holder.emp);
         return work(w, at);

@@ -58,6 +58,14 @@ void PostingChecks::employee(Currency id) const
            id.toString());
 }
 
+void PostingChecks::firm(Currency id) const
+{
+    whole(m_arabic, u"Firm_id", id);
+    exists(QStringLiteral("SELECT 1 FROM Firms WHERE Firm_ID = ?"), QVariant::fromValue(id),
+           QStringLiteral("الجهة %1 غير موجودة"), QStringLiteral("The firm %1 does not exist"),
+           id.toString());
+}
+
 void PostingChecks::vendor(qint32 id) const
 {
     exists(QStringLiteral("SELECT 1 FROM Vendors WHERE Vendor_id = ?"), id,

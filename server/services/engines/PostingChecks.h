@@ -1,9 +1,9 @@
 #pragma once
 // The checks a screen makes before it posts, made again on the server for every posting method
-// (single lines and lists alike): the item, custody item, store, customer, vendor and employee
-// exist (parties by a whole number), a date or month booked into is a real one, and unit sizes,
-// costs and prices are never negative. Quantities and ledger
-// amounts stay signed: a screen takes a stored line back by posting its negative.
+// (single lines and lists alike): the item, custody item, store, customer, vendor, employee and
+// firm exist (parties by a whole number), a date or month booked into is a real one, and unit
+// sizes, costs and prices are never negative. Quantities and ledger amounts stay signed: a screen
+// takes a stored line back by posting its negative.
 //
 //   const PostingChecks check(conn, arabic);
 //   check.item(Item_id);            // rpc::Error "The item "X" does not exist" when missing
@@ -33,6 +33,8 @@ public:
     // A customer of Customers, an employee of Employees: a whole number that exists.
     void customer(Currency id) const;
     void employee(Currency id) const;
+    // A firm of Firms, the same way.
+    void firm(Currency id) const;
     // A vendor of Vendors.
     void vendor(qint32 id) const;
     // A real day yyyymmdd: Gregorian 1900-2099 or Hijri 1300-1499, the day within its month.

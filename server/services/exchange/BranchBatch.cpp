@@ -149,11 +149,11 @@ void RunBranchBatch(db::Connection &conn, const QString &statement)
         throw db::Error(QStringLiteral("Statement not allowed in a branch change log: ")
                         + statement.left(200));
     const QString sql = BranchBatchStatement(statement);
-    if (conn.clientRules()) {
-        conn.exec(sql);
-        return;
-    }
-    const db::ClientRules rules = schema::clientRules(false);
+    // Under a user's rules whoever uploads: the rows it writes are noted
+    // (Connection::touchedKeys), and nothing but the logged tables is written.
+    db::ClientRules rules = schema::clientRules(false);
+    if (const db::ClientRules *session = conn.clientRules())
+        rules.refusal = session->refusal;
     db::ClientSqlScope scope(conn, rules);
     conn.exec(sql);
 }

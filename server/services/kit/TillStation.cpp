@@ -26,6 +26,17 @@ const QString StationCashVouchers = QStringLiteral(
     " -COALESCE(Debits, 0) END), 0) FROM POS_Vouchers WHERE POS_id = ? AND"
     " COALESCE(Pay_mode, 0) = 0 AND Deleted = 0 AND Trans_type IN (0, 1, 3, 4)");
 
+// The station's live tickets whose cash or card amount is not what their live receipts hold.
+const QString TicketsApartFromReceipts = QStringLiteral(
+    "SELECT COUNT(*) FROM Trans_pos_a t LEFT JOIN (SELECT Source_type, Source_id, SUM(CASE WHEN"
+    " COALESCE(Pay_mode, 0) = 0 THEN COALESCE(Credits, 0) ELSE 0 END) AS cash, SUM(CASE WHEN"
+    " COALESCE(Pay_mode, 0) <> 0 THEN COALESCE(Credits, 0) ELSE 0 END) AS card FROM"
+    " POS_Vouchers WHERE POS_id = ? AND Trans_type = 0 AND Deleted = 0 GROUP BY Source_type,"
+    " Source_id) v ON v.Source_type = t.Trans_type AND v.Source_id = t.Trans_id WHERE"
+    " t.Cashier_id = ? AND COALESCE(t.Deleted, 0) = 0 AND (ABS(COALESCE(t.Amount_Cash, 0) -"
+    " COALESCE(v.cash, 0)) >= 0.00005 OR ABS(COALESCE(t.Amount_Credit, 0) - COALESCE(v.card,"
+    " 0)) >= 0.00005)");
+
 } // namespace
 
 QString tillStationRefusal(rpc::Session &session, db::Connection &conn, qint32 station)
@@ -59,13 +70,36 @@ void tillBoxAgreesAtCommit(rpc::Session &session, db::Connection &conn, qint32 s
     const QString text =
         session.text(QStringLiteral("رصيد صندوق نقطة البيع لا يطابق سنداته."),
                      QStringLiteral("The station's box does not agree with its vouchers."));
-    conn.addCommitCheck(name, [c = &conn, station, text] {
+    const QString ticketText = session.text(
+        QStringLiteral("المدفوع في فاتورة لنقطة البيع لا يطابق سندات القبض الخاصة بها."),
+        QStringLiteral("What a ticket of the station counts as paid does not agree with its"
+                       " receipts."));
+    conn.addCommitCheck(name, [c = &conn, station, text, ticketText] {
         const db::ServerAuthorityScope own(*c);
         const db::Result box = c->query(StationBox, {station});
         const Currency held = box.isEmpty() ? Currency() : box.money(0, 0);
         if (held != c->query(StationCashVouchers, {station}).money(0, 0))
             throw db::Error(text);
+        // A receipt emptied with a matching box posting leaves the box right and its ticket
+        // paid with nothing behind it.
+        if (c->query(TicketsApartFromReceipts, {station, station}).integer(0, 0) != 0)
+            throw db::Error(ticketText);
     });
+}
+
+void tillRowsAtCommit(rpc::Session &session, db::Connection &conn)
+{
+    const db::ServerAuthorityScope own(conn);
+    for (const qint64 station : conn.touchedKeys(QStringLiteral("pos_vouchers"))) {
+        const qint32 named = station > 0 && station <= 32767 ? qint32(station) : -1;
+        if (const QString no = tillStationRefusal(session, conn, named); !no.isEmpty())
+            throw db::Error(no);
+    }
+}
+
+void holdTillsToTheirStations()
+{
+    SessionConnection::setClientCommitCheck(&tillRowsAtCommit);
 }
 
 void tillVouchersWritten(rpc::Session &session, db::Connection &conn, const QString &sql)

@@ -20,12 +20,20 @@ QString tillStationRefusal(rpc::Session &session, db::Connection &conn, qint32 s
 
 // A till's box posting goes with the voucher it posts, which the same save writes before or
 // after it: when the transaction commits, a non-administrator's station box must hold what its
-// live cash vouchers hold (receipts and deposits less refunds and draws), or the whole save is
+// live cash vouchers hold (receipts and deposits less refunds and draws), and each live ticket
+// of the station what its live receipts hold (cash and card apart), or the whole save is
 // refused.
 void tillBoxAgreesAtCommit(rpc::Session &session, db::Connection &conn, qint32 station);
 // The same for the station of a non-administrator's session whose statement wrote station
 // vouchers (the till's receipts and refunds are written by its own statements).
 void tillVouchersWritten(rpc::Session &session, db::Connection &conn, const QString &sql);
+
+// A non-administrator's save whose client statements or provider applies wrote station
+// vouchers: each station they name (old rows and new) must be the session's own, or binds an
+// unbound session; otherwise it throws the refusal. Made at the save's commit once
+// holdTillsToTheirStations() has been called (by the till's services as they register).
+void tillRowsAtCommit(rpc::Session &session, db::Connection &conn);
+void holdTillsToTheirStations();
 
 // The station a client statement claims for the session's machine (the station claim, or the
 // mark of a station in use); 0 for any other statement.

@@ -1,6 +1,7 @@
 #include "server/services/ledgers/LedgerServices.h"
 
 #include "server/services/kit/ServiceKit.h"
+#include "server/services/kit/TillStation.h"
 #include "server/services/ledgers/AccountLedgers.h"
 #include "server/services/ledgers/Balances.h"
 #include "server/services/ledgers/StationCash.h"
@@ -10,6 +11,7 @@ namespace norvane::services {
 
 void registerLedgerServices(rpc::Registry &registry)
 {
+    holdTillsToTheirStations();
     // A posting that answers false undoes everything the call wrote. UpdatePurchaseOrder and
     // POSUpdateCashLedgerByDate take data-set fields and are called in-process only.
     registry.bind<TCashLedger>(QStringLiteral("TCashLedger"))

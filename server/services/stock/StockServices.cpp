@@ -1,6 +1,7 @@
 #include "server/services/stock/StockServices.h"
 
 #include "server/services/kit/ServiceKit.h"
+#include "server/services/kit/TillStation.h"
 #include "server/services/stock/ItemLedger.h"
 #include "server/services/stock/ItemPrices.h"
 #include "server/services/stock/ItemQueries.h"
@@ -26,6 +27,7 @@ constexpr qint32 (*StockErrorCode)(TTStock &) = &ErrorMessageCode;
 
 void registerStockServices(rpc::Registry &registry)
 {
+    holdTillsToTheirStations();
     // A posting that answers false undoes everything the call wrote.
     registry.bind<TTStock>(QStringLiteral("TTStock"))
         .method("ErrorMessage", Call<StockErrorMessage>{})

@@ -25,9 +25,27 @@ bool ImportStockLogChanges(TImportVoucher &imp, const PackageText &XmlStr)
     PackageImportRun run(imp, QStringLiteral("Items_Stock_Log_Changes_Import ("),
                          QStringLiteral(")Error:"));
     StockLogPackage package;
-    return run.run(
-        XmlStr, [&](QString &error) { return ParseStockLogPackage(XmlStr, package, error); },
-        [&] { runStatements(run, package.rows); });
+    // The log of one store: the one the upload names, and its statements change that store's
+    // stock only.
+    const auto read = [&](QString &error) {
+        if (!ParseStockLogPackage(XmlStr, package, error))
+            return false;
+        if (imp.Store && package.Store_Id != *imp.Store)
+            error = QStringLiteral("The stock log of store %1 is not of store %2, which the"
+                                   " upload names.")
+                        .arg(package.Store_Id)
+                        .arg(*imp.Store);
+        return error.isEmpty();
+    };
+    return run.run(XmlStr, read, [&] {
+        runStatements(run, package.rows);
+        for (const qint64 store : run.conn().touchedKeys(QStringLiteral("items_stock")))
+            if (store != package.Store_Id)
+                throw db::Error(QStringLiteral("The stock log of store %1 changes the stock of"
+                                               " store %2.")
+                                    .arg(package.Store_Id)
+                                    .arg(store));
+    });
 }
 
 bool ImportItemLogChanges(TImportVoucher &imp, const PackageText &XmlStr)
