@@ -89,6 +89,8 @@ void DialogWatch::poll()
             const bool box = dialog->objectName() == QLatin1String("N47FormMsg");
             if ((m_fixedSizes || box) && dialog->minimumSize() != dialog->maximumSize())
                 faults << QStringLiteral("dialog of no fixed size: ") + describe(dialog);
+            if (explore && !box)
+                explore(dialog);
             dialog->reject();
         }
     }

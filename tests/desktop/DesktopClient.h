@@ -16,8 +16,10 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
+class QDialog;
 class QWidget;
 
 namespace norvane::mainwindow {
@@ -45,6 +47,9 @@ public:
     explicit DialogWatch(bool fixedSizes = true);
     QStringList faults;
     QStringList seen;
+    // Run on each measured dialog while it shows, before it is dismissed (to follow what its
+    // own buttons open).
+    std::function<void(QDialog *)> explore;
 
 private:
     void poll();
