@@ -11,6 +11,7 @@
 #include "client/foundation/mainwindow/ClientMainForm.h"
 #include "client/foundation/ui/MainArea.h"
 #include "library/components/dataaware/DbButtons.h"
+#include "library/components/widgets/N47Calendar.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "tests/desktop/DesktopClient.h"
 #include "tests/desktop/ScreenFit.h"
@@ -76,14 +77,12 @@ QString englishCaption(QAbstractButton *b)
     return b->text();
 }
 
-// A dialog's confirming button: its default one, or one that chooses or accepts.
+// A dialog's confirming button: one that chooses or accepts (what it chose would be acted on).
 bool confirms(QAbstractButton *b)
 {
-    static const QRegularExpression words(QStringLiteral("^ok|select|choose|accept|confirm"),
+    static const QRegularExpression words(QStringLiteral("^(btn)?ok|select|choose|accept|confirm"),
                                           QRegularExpression::CaseInsensitiveOption);
-    auto *push = qobject_cast<QPushButton *>(b);
-    return (push && push->isDefault()) || words.match(b->objectName()).hasMatch()
-           || words.match(englishCaption(b)).hasMatch();
+    return words.match(b->objectName()).hasMatch() || words.match(englishCaption(b)).hasMatch();
 }
 
 // The buttons of a window that show something: visible and enabled, outside its lists, no
@@ -417,7 +416,8 @@ private:
     {
         QStringList below;
         const auto follow = [&](QWidget *window) {
-            if (depth >= Deepest || !pressed)
+            // A calendar's buttons only pick a day or turn its month.
+            if (depth >= Deepest || !pressed || qobject_cast<n47::TN47FormCalendar *>(window))
                 return;
             QSet<QAbstractButton *> done;
             below << pressAll(window, area, menuButton, depth + 1, *pressed, done);
