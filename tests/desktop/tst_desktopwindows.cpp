@@ -183,6 +183,7 @@ private slots:
     void plantedOversizedWindowFails()
     {
         QFETCH(QString, kind);
+        m_followed.clear(); // each planted window is followed
         QMdiArea area;
         area.setGeometry(test::Desktop);
         area.show();
@@ -419,6 +420,13 @@ private:
             // A calendar's buttons only pick a day or turn its month.
             if (depth >= Deepest || !pressed || qobject_cast<n47::TN47FormCalendar *>(window))
                 return;
+            // A window many screens open (a picker, a search) is followed once in each
+            // language and engine.
+            const QString kind = caseName(QString(), QString::fromLatin1(window->metaObject()->className())
+                                                         + u'/' + window->objectName());
+            if (m_followed.contains(kind))
+                return;
+            m_followed.insert(kind);
             QSet<QAbstractButton *> done;
             below << pressAll(window, area, menuButton, depth + 1, *pressed, done);
         };
@@ -490,6 +498,7 @@ private:
     static constexpr int Deepest = 1;
 
     std::map<int, std::unique_ptr<test::DesktopServer>> m_servers;
+    QSet<QString> m_followed; // the windows whose buttons were followed
     std::unique_ptr<test::DesktopClient> m_client;
     bool m_arabic = false;
     db::Engine m_engine = db::Engine::SQLite;
