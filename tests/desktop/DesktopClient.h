@@ -54,6 +54,7 @@ public:
 private:
     void poll();
     bool m_fixedSizes;
+    int m_waited = 0; // polls that found the dialog not yet shown by the window system
 };
 
 // The server program on one engine, headless, on a home whose ini files it reads, with the
