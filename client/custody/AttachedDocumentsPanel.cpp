@@ -41,7 +41,6 @@ AttachedDocumentsPanel::AttachedDocumentsPanel(AttachedDocuments &model, QWidget
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    auto *toolbar = new QHBoxLayout;
     btnDocAdd = toolButton(this, "btnDocAdd");
     btnDocDel = toolButton(this, "btnDocDel");
     btnDocSave = toolButton(this, "btnDocSave");
@@ -49,14 +48,22 @@ AttachedDocumentsPanel::AttachedDocumentsPanel(AttachedDocuments &model, QWidget
     btnAddDocFile = toolButton(this, "btnAddDocFile");
     btnAddMultipleDoc = toolButton(this, "btnAddMultipleDoc");
     btnCopyDoc2 = toolButton(this, "btnCopyDoc2");
-    for (QAbstractButton *b : buttons())
-        toolbar->addWidget(b);
-    toolbar->addStretch(1);
+    // Two rows, the record's buttons over the files' and the progress: in one row they make
+    // the page wider than a card beside its lists has room for at 1366 px.
+    auto *records = new QHBoxLayout;
+    for (QAbstractButton *b : {btnDocAdd, btnDocDel, btnDocSave, btnDocCancel})
+        records->addWidget(b);
+    records->addStretch(1);
+    column->addLayout(records);
+    auto *files = new QHBoxLayout;
+    for (QAbstractButton *b : {btnAddDocFile, btnAddMultipleDoc, btnCopyDoc2})
+        files->addWidget(b);
+    files->addStretch(1);
     pb1 = new QProgressBar(this);
     pb1->setObjectName(QStringLiteral("pb1"));
     pb1->setValue(0);
-    toolbar->addWidget(pb1);
-    column->addLayout(toolbar);
+    files->addWidget(pb1);
+    column->addLayout(files);
 
     const AttachedDocuments::Kind &kind = m_model.kind();
     const frames::card::CardLabels &labels = frames::card::CardLabels::of(kind.labels);

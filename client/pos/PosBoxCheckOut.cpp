@@ -131,6 +131,9 @@ QWidget *TPOSBOXCheckOUT::buildDates()
     connect(btnGetdata, &QAbstractButton::clicked, this, [this] {
         readDates();
         n47::ShowingErrors([this] { m_model.prepare(); });
+        // The lists were read again.
+        G1->WidenColumnsToContent();
+        G2->WidenColumnsToContent();
     });
     line->addWidget(btnGetdata);
     line->addStretch();
@@ -187,6 +190,9 @@ QWidget *TPOSBOXCheckOUT::buildList(n47::TsDBGridMod *&grid, const char *name,
         add(creditColumns);
     if (!cash)
         grid->installEventFilter(this);
+    // Its columns take the width their records need while the list has room (widened again
+    // as the list's width changes).
+    grid->viewport()->installEventFilter(this);
     inner->addWidget(grid);
     return box;
 }
@@ -278,6 +284,9 @@ void TPOSBOXCheckOUT::pickDate(QLineEdit *edit)
 
 void TPOSBOXCheckOUT::showTotals()
 {
+    // The lists may have been read again.
+    G1->WidenColumnsToContent();
+    G2->WidenColumnsToContent();
     const QString cash = m_model.cashInBox().toString();
     const QString total = m_model.totalAmount().toString();
     pCash->setCaptionA(cash);
@@ -297,6 +306,12 @@ void TPOSBOXCheckOUT::cashDraw()
 
 bool TPOSBOXCheckOUT::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Resize) {
+        for (n47::TsDBGridMod *list : {G1, G2})
+            if (list && watched == list->viewport())
+                list->WidenColumnsToContent();
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);

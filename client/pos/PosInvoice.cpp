@@ -32,19 +32,19 @@ using stock::fieldBox;
 stock::DocType TPosInvoice::screenType(PosScreen screen)
 {
     stock::DocType t = PosTicketType(screen);
+    // The unit is picked by its name's column (Space), so no column holds its number.
     t.columns = {
-        {"Item_id", "Item_id", "Item no.", "رقم الصنف"},
+        {"Item_id", "Item_id", "Item code", "كود الصنف"},
         {"ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true},
-        {"Batch_id", "Batch_id", "Batch no.", "رقم التشغيلة"},
-        {"Exp_date", "Exp_date", "Exp. date", "ت.الإنتهاء"},
-        {"Unit_id", "Unit_id", "Unit no.", "رقم الوحدة"},
+        {"Batch_id", "Batch_id", "Batch", "رقم التشغيلة"},
+        {"Exp_date", "Exp_date", "Exp. date", "ت.الصلاحية"},
         {"UnitName_a", "UnitName_e", "Unit", "الوحدة", true},
         {"Qty", "Qty", "Qty", "الكمية"},
         {"Price", "Price", "Price", "السعر"},
-        {"Disc_a", "Disc_a", "Disc.A.", "خصم م."},
-        {"Disc_b", "Disc_b", "Disc.%", "خصم %"},
-        {"TaxAmount", "TaxAmount", "VAT", "الضريبة"},
-        {"TotalSales", "TotalSales", "Total", "الإجمالي", true},
+        {"Disc_a", "Disc_a", "Discount", "الخصم"},
+        {"Disc_b", "Disc_b", "Percent", "النسبة"},
+        {"TaxAmount", "TaxAmount", "Tax", "الضريبة"},
+        {"Gross", "Gross", "Total", "المجموع", true},
     };
     return t;
 }

@@ -97,8 +97,8 @@ bool PosLineKeys::gridEnter(stock::DocScreen &screen)
 
 bool PosLineKeys::gridKey(stock::DocScreen &screen, QKeyEvent *event)
 {
-    // The quantity follows the unit's number and name.
-    return screen.selectedLineColumn() == screen.model().UnitColumn + 2
+    // The quantity follows the unit.
+    return screen.selectedLineColumn() == screen.model().UnitColumn + 1
            && !sales::isAmountKey(*event);
 }
 

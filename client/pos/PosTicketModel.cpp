@@ -111,6 +111,8 @@ PosTicketRules::PosTicketRules(stock::DocModel &model, PosScreen till)
     h.addField(data::FieldType::Currency, QStringLiteral("Remainder"), 0,
                data::FieldKind::Calculated);
     h.onCalcFields = [this](data::DataSet &ds) { calcHeader(ds); };
+    // A line's total with its tax and less its discount: the lines' "Total" column.
+    addCalculated(doc.db2, data::FieldType::Currency, "Gross");
     receiptHook = [this] { PrintReceipt(*this, false); };
     if (touch()) {
         using data::FieldType;
@@ -123,7 +125,7 @@ PosTicketRules::PosTicketRules(stock::DocModel &model, PosScreen till)
             addCalculated(h, FieldType::String, name, 100);
         data::DataSet &l = doc.db2;
         addCalculated(l, FieldType::Int32, "Order_id");
-        for (const char *name : {"Rate", "Added_Tax_Perc", "Added_Tax_amount", "Gross"})
+        for (const char *name : {"Rate", "Added_Tax_Perc", "Added_Tax_amount"})
             addCalculated(l, FieldType::Currency, name);
         addCalculated(l, FieldType::String, "Exp_datestr", 20);
     }
@@ -321,23 +323,23 @@ bool PosTicketRules::deleteLineItself(stock::DocModel &)
 
 void PosTicketRules::calcLine(stock::DocModel &)
 {
-    if (!touch())
-        return;
     data::DataSet &l = doc.db2;
     // Every line with an item, whatever its code looks like.
     if (l.fieldByName(u"Item_id")->asString().trimmed().isEmpty())
         return;
-    l.fieldByName(u"Order_id")->setAsInteger(doc.currentTransId());
     const Currency price = moneyOf(l, u"Price");
     const Currency tax = moneyOf(l, u"TaxAmount");
+    l.fieldByName(u"Gross")->setAsCurrency((price + tax - moneyOf(l, u"Disc_a"))
+                                           * moneyOf(l, u"Qty"));
+    if (!touch())
+        return;
+    l.fieldByName(u"Order_id")->setAsInteger(doc.currentTransId());
     l.fieldByName(u"Rate")->setAsCurrency(price);
     l.fieldByName(u"Added_Tax_Perc")->setAsCurrency(moneyOf(l, u"TaxPercent"));
     l.fieldByName(u"Added_Tax_amount")->setAsCurrency(tax);
     const int expiry = l.fieldByName(u"Exp_date")->asInteger();
     l.fieldByName(u"Exp_datestr")
         ->setAsString(expiry < 1 ? QString() : u'-' + shared::DateIntToStrDMY(expiry));
-    l.fieldByName(u"Gross")->setAsCurrency((price + tax - moneyOf(l, u"Disc_a"))
-                                           * moneyOf(l, u"Qty"));
 }
 
 void PosTicketRules::lineShown(stock::DocModel &)

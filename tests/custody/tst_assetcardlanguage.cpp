@@ -1,7 +1,9 @@
 // The asset card after a switch of the interface language, on a real server: the status name of
-// each asset follows the language.
+// each asset follows the language, and its list's columns carry captions in each.
 #include "client/custody/AssetEdit.h"
 #include "client/frames/card/MasterCard.h"
+#include "library/components/grid/GridColumns.h"
+#include "library/generations/data/grid/N52Grids.h"
 #include "tests/custody/CustodyScreenFixture.h"
 #include "tests/support/TestMain.h"
 
@@ -42,6 +44,27 @@ private slots:
         QCOMPARE(card->model().currentId(), 2);
         test::showInLanguage(language, card, false);
         QCOMPARE(status(), u"Suspended"_s);
+        QCOMPARE(s.prompts.boxTexts(), QStringList());
+        delete card.data();
+    }
+
+    // The list beside the boxes titles its columns with captions, not field names.
+    void listTitlesInBothLanguages()
+    {
+        NV_CUSTODY_SCREENS(server, s);
+        const test::ScopedGlobal<bool> language(n47::IsRightToLeft, n47::SetRightToLeft, false);
+        QPointer<frames::card::MasterCard> card =
+            new frames::card::MasterCard(custody::TAssetEdit());
+        card->show();
+        auto *list = card->findChild<n47::TsDBGridMod *>(u"GList"_s);
+        QVERIFY(list);
+        QStringList english, arabic;
+        for (int i = 0; i < list->Columns().Count(); ++i) {
+            english << list->Columns().Items(i)->Title()->Caption_e();
+            arabic << list->Columns().Items(i)->Title()->Caption_a();
+        }
+        QCOMPARE(english, (QStringList{u"Asset no."_s, u"Name"_s}));
+        QCOMPARE(arabic, (QStringList{u"رقم الأصل"_s, u"الاسم"_s}));
         QCOMPARE(s.prompts.boxTexts(), QStringList());
         delete card.data();
     }

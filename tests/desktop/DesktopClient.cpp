@@ -30,6 +30,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace norvane::test {
 
@@ -74,7 +75,15 @@ void DialogWatch::poll()
     if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
         menu->close();
     auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-    if (dialog && dialog->isVisible() && !dialog->property("nvSeen").toBool()) {
+    // Measured once the window system shows it (an X window manager maps it a moment after it
+    // is shown, and its size is final then), or after half a second at most.
+    if (!dialog || dialog->property("nvSeen").toBool())
+        m_waited = 0;
+    const bool shown = dialog && dialog->isVisible()
+                       && ((dialog->windowHandle() && dialog->windowHandle()->isExposed())
+                           || ++m_waited > 25);
+    if (shown && !dialog->property("nvSeen").toBool()) {
+        m_waited = 0;
         dialog->setProperty("nvSeen", true);
         seen << QString::fromLatin1(dialog->metaObject()->className());
         if (auto *login = qobject_cast<startup::TSecLogin *>(dialog)) {
@@ -89,6 +98,8 @@ void DialogWatch::poll()
             const bool box = dialog->objectName() == QLatin1String("N47FormMsg");
             if ((m_fixedSizes || box) && dialog->minimumSize() != dialog->maximumSize())
                 faults << QStringLiteral("dialog of no fixed size: ") + describe(dialog);
+            if (explore && !box)
+                explore(dialog);
             dialog->reject();
         }
     }

@@ -16,8 +16,10 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
+class QDialog;
 class QWidget;
 
 namespace norvane::mainwindow {
@@ -45,10 +47,14 @@ public:
     explicit DialogWatch(bool fixedSizes = true);
     QStringList faults;
     QStringList seen;
+    // Run on each measured dialog while it shows, before it is dismissed (to follow what its
+    // own buttons open).
+    std::function<void(QDialog *)> explore;
 
 private:
     void poll();
     bool m_fixedSizes;
+    int m_waited = 0; // polls that found the dialog not yet shown by the window system
 };
 
 // The server program on one engine, headless, on a home whose ini files it reads, with the

@@ -13,6 +13,8 @@
 #include <QTextDocument>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace norvane::test {
 
 namespace {
@@ -97,7 +99,10 @@ QStringList cutTitle(QWidget *window)
         buttons = int(flags.testFlag(Qt::WindowMinimizeButtonHint))
                   + int(flags.testFlag(Qt::WindowMaximizeButtonHint))
                   + int(flags.testFlag(Qt::WindowCloseButtonHint));
-    const int room = window->frameGeometry().width() - (1 + buttons) * 24;
+    // Until the window manager has framed a window (a dialog just shown), X reports its frame
+    // as next to nothing: a frame is never narrower than its window.
+    const int frame = std::max(window->frameGeometry().width(), window->width());
+    const int room = frame - (1 + buttons) * 24;
     if (QFontMetrics(font).horizontalAdvance(shown) > room)
         return {QStringLiteral("title cut: ") + describe(window) + QStringLiteral(": ") + shown};
     return {};

@@ -2,8 +2,9 @@
 // English and in Arabic, against the real server program started headless on a fresh home, on
 // SQLite and on PostgreSQL, this machine a till station:
 // the screen opens inside the work area beside the open side menu, no control stands out of
-// its window, no caption is cut, and Ctrl+W closes it leaving no sub-window behind. A dialog a
-// menu item shows is measured the same way on the screen, then cancelled.
+// its window, no caption is cut, no page needs scrolling sideways, and Ctrl+W closes it leaving
+// no sub-window behind. A dialog a menu item shows is measured the same way on the screen, then
+// cancelled. The pages of a screen with tabs are saved as pictures.
 #include "client/foundation/mainwindow/ClientMainForm.h"
 #include "client/foundation/ui/MainArea.h"
 #include "tests/desktop/DesktopClient.h"
@@ -15,6 +16,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -150,11 +153,27 @@ private slots:
                 QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u'\n') + page));
                 const QStringList cut = test::cutCaptions(screen);
                 QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n') + page));
-                if (QMdiSubWindow *sub = clientui::SubWindowOf(screen))
+                if (QMdiSubWindow *sub = clientui::SubWindowOf(screen)) {
                     QVERIFY2(area->viewport()->rect().contains(sub->geometry()),
                              qPrintable(test::describe(sub) + page));
-                if (tabs)
+                    // Its page as wide as the area at most: no scrolling sideways to reach a
+                    // box.
+                    for (QScrollArea *scroller : sub->findChildren<QScrollArea *>())
+                        if (scroller->widget() && scroller->widget()->isAncestorOf(screen))
+                            QVERIFY2(scroller->horizontalScrollBar()->maximum() == 0,
+                                     qPrintable(QStringLiteral("scrolls sideways: ")
+                                                + test::describe(screen) + page));
+                }
+                if (tabs) {
+                    test::saveScreenshot(
+                        screen, QStringLiteral("%1-%2-%3-page%4")
+                                    .arg(postgres ? QStringLiteral("postgres")
+                                                  : QStringLiteral("sqlite"),
+                                         arabic ? QStringLiteral("ar") : QStringLiteral("en"),
+                                         button)
+                                    .arg(index));
                     tabs->setCurrentIndex(was);
+                }
             }
         }
         for (const QPointer<QWidget> &screen : screens) {

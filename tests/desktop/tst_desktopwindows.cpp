@@ -1,13 +1,17 @@
 // The windows a user reaches from the screens of the side menu: each screen opened from the menu
 // of the real main window at 1366x768, in English and in Arabic, on the engine of the program,
-// and each of its toolbar and panel buttons that shows something pressed in turn. Every window
-// a button opens (a voucher editor, a picker, a criteria or search dialog, a preview, another
-// screen) lies on the screen or inside the work area, no control stands out of it, no caption or
-// title is cut, on every page of its tabs; it is closed before the next button. Buttons that
-// end the screen or change the data it shows (close, save, delete, post, ...) are left alone.
+// and each of its toolbar and panel buttons that shows something pressed in turn; then a new
+// record is started where the screen has Add, and the buttons that became enabled with it are
+// pressed too, before the record is cancelled. Every window a button opens (a voucher editor, a
+// picker, a criteria or search dialog, a preview, another screen) lies on the screen or inside
+// the work area, no control stands out of it, no caption or title is cut, on every page of its
+// tabs; the buttons of that window are followed the same way, one level down; each window is
+// closed before the next button. Buttons that end the screen or change the data it shows
+// (close, save, delete, post, ...), and a dialog's own confirming button, are left alone.
 #include "client/foundation/mainwindow/ClientMainForm.h"
 #include "client/foundation/ui/MainArea.h"
 #include "library/components/dataaware/DbButtons.h"
+#include "library/components/widgets/N47Calendar.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "tests/desktop/DesktopClient.h"
 #include "tests/desktop/ScreenFit.h"
@@ -65,14 +69,33 @@ bool endsOrChanges(const QAbstractButton *b, const QString &caption)
     return words.match(b->objectName()).hasMatch() || words.match(caption).hasMatch();
 }
 
+// The caption a button shows in English.
+QString englishCaption(QAbstractButton *b)
+{
+    if (auto *bi = dynamic_cast<n47::BiCaption *>(b))
+        return bi->captionE();
+    return b->text();
+}
+
+// A dialog's confirming button: one that chooses or accepts (what it chose would be acted on).
+bool confirms(QAbstractButton *b)
+{
+    static const QRegularExpression words(QStringLiteral("^(btn)?ok|select|choose|accept|confirm"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return words.match(b->objectName()).hasMatch() || words.match(englishCaption(b)).hasMatch();
+}
+
 // The buttons of a window that show something: visible and enabled, outside its lists, no
-// toggles, no data action but their own, and none that ends the window or changes data.
+// toggles, no data action but their own, and none that ends the window or changes data, nor
+// a dialog's confirming one.
 QList<QPointer<QAbstractButton>> buttonsToPress(QWidget *screen)
 {
     QList<QPointer<QAbstractButton>> pressed;
+    const bool dialog = qobject_cast<QDialog *>(screen);
     for (QAbstractButton *b : screen->findChildren<QAbstractButton *>()) {
         if (!b->isVisibleTo(screen) || !b->isEnabled() || b->isCheckable()
-            || qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b))
+            || qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b)
+            || (dialog && confirms(b)))
             continue;
         bool inList = false;
         for (QWidget *p = b->parentWidget(); p && p != screen; p = p->parentWidget())
@@ -82,13 +105,24 @@ QList<QPointer<QAbstractButton>> buttonsToPress(QWidget *screen)
         const std::optional<n47::TxActionType> action = actionOf(b);
         if (action && *action != n47::atUserOnClick)
             continue;
-        QString caption = b->text();
-        if (auto *bi = dynamic_cast<n47::BiCaption *>(b))
-            caption = bi->captionE();
-        if (!endsOrChanges(b, caption))
+        if (!endsOrChanges(b, englishCaption(b)))
             pressed << b;
     }
     return pressed;
+}
+
+// The window's visible, enabled button of that data action, or of that name doing its own.
+QAbstractButton *dataButton(QWidget *screen, n47::TxActionType action, const QString &name)
+{
+    for (QAbstractButton *b : screen->findChildren<QAbstractButton *>()) {
+        if (!b->isVisibleTo(screen) || !b->isEnabled())
+            continue;
+        const std::optional<n47::TxActionType> own = actionOf(b);
+        if ((own && *own == action)
+            || (b->objectName() == name && (!own || *own == n47::atUserOnClick)))
+            return b;
+    }
+    return nullptr;
 }
 
 // The faults of a window as it shows, on every page of its tabs as the user turns to it.
@@ -143,31 +177,63 @@ private slots:
         QTest::newRow("window larger than the screen") << "window";
         QTest::newRow("dialog with a box outside") << "dialog";
         QTest::newRow("screen pushed out of its sub-window") << "sub-window";
+        QTest::newRow("dialog opened from a dialog") << "from dialog";
+        QTest::newRow("dialog from a button a new record enables") << "after new";
     }
     void plantedOversizedWindowFails()
     {
         QFETCH(QString, kind);
+        m_followed.clear(); // each planted window is followed
         QMdiArea area;
         area.setGeometry(test::Desktop);
         area.show();
         QVERIFY(QTest::qWaitForWindowExposed(&area));
+        // A dialog with a box standing out of it.
+        const auto badDialog = [] {
+            QDialog d;
+            d.setFixedSize(300, 200);
+            auto *edit = new QLineEdit(&d);
+            edit->setGeometry(250, 20, 120, 24);
+            d.exec();
+        };
         QWidget screen;
+        screen.setGeometry(100, 100, 400, 300);
         auto *button = new QPushButton(QStringLiteral("Open"), &screen);
         button->setObjectName(QStringLiteral("btnOpen"));
+        button->move(10, 10);
+        // Enabled by Add, which starts a new record.
+        auto *pick = new QPushButton(QStringLiteral("..."), &screen);
+        pick->setObjectName(QStringLiteral("btnPick"));
+        pick->move(10, 50);
+        pick->setEnabled(false);
+        auto *add = new QPushButton(QStringLiteral("Add"), &screen);
+        add->setObjectName(QStringLiteral("btnAdd"));
+        add->move(10, 90);
+        QObject::connect(add, &QPushButton::clicked, pick, [pick] { pick->setEnabled(true); });
+        QObject::connect(pick, &QPushButton::clicked, &screen, [&] {
+            if (kind == u"after new")
+                badDialog();
+        });
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
         QObject::connect(button, &QPushButton::clicked, &screen, [&] {
-            if (kind == u"window") {
+            if (kind == u"from dialog") {
+                // A dialog that fits, whose own button opens one that does not.
+                QDialog d;
+                d.setFixedSize(300, 200);
+                auto *more = new QPushButton(QStringLiteral("More"), &d);
+                more->setObjectName(QStringLiteral("btnMore"));
+                QObject::connect(more, &QPushButton::clicked, &d, badDialog);
+                d.exec();
+            } else if (kind == u"window") {
                 auto *w = new QWidget;
                 w->setAttribute(Qt::WA_DeleteOnClose);
                 w->setWindowTitle(QStringLiteral("Planted"));
                 w->setGeometry(40, 40, 1600, 900);
                 w->show();
             } else if (kind == u"dialog") {
-                QDialog d;
-                d.setFixedSize(300, 200);
-                auto *edit = new QLineEdit(&d);
-                edit->setGeometry(250, 20, 120, 24);
-                d.exec();
-            } else {
+                badDialog();
+            } else if (kind == u"sub-window") {
                 // A screen of a fixed size placed away from its frame's corner.
                 auto *planted = new QWidget;
                 planted->setFixedSize(600, 300);
@@ -179,8 +245,10 @@ private slots:
                 planted->move(200, 150);
             }
         });
-        const QStringList faults = press(button, &area, QStringLiteral("planted"));
-        QVERIFY2(!faults.isEmpty(), qPrintable(kind));
+        QStringList pressed;
+        const QStringList faults = followScreen(&screen, &area, QStringLiteral("planted"), pressed);
+        QVERIFY2(!faults.isEmpty(), qPrintable(kind + QStringLiteral(": pressed ")
+                                               + pressed.join(u' ')));
         for (QMdiSubWindow *sub : area.subWindowList())
             delete sub;
     }
@@ -239,18 +307,9 @@ private slots:
             test::saveScreenshot(screens.first(), caseName(button, QStringLiteral("screen")));
 
         QStringList pressed;
-        for (const QPointer<QWidget> &screen : screens) {
-            if (!screen)
-                continue;
-            for (const QPointer<QAbstractButton> &b : buttonsToPress(screen)) {
-                if (!screen || !screen->isVisible())
-                    break;
-                if (!b || !b->isVisible() || !b->isEnabled())
-                    continue;
-                pressed << b->objectName();
-                faults << press(b, area, button);
-            }
-        }
+        for (const QPointer<QWidget> &screen : screens)
+            if (screen)
+                faults << followScreen(screen, area, button, pressed);
         qInfo("%s: pressed %s", qPrintable(button), qPrintable(pressed.join(u' ')));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
@@ -292,16 +351,92 @@ private:
                  m_arabic ? QStringLiteral("ar") : QStringLiteral("en"), menuButton, shown);
     }
 
-    // Presses the button and measures what it opens: the dialogs as they show, the windows
-    // and screens after; each is closed again.
-    QStringList press(QAbstractButton *b, QMdiArea *area, const QString &menuButton)
+    // Presses the screen's buttons that show something; then, where it has Add, starts a new
+    // record and presses those that it enabled, and cancels the record.
+    QStringList followScreen(QWidget *window, QMdiArea *area, const QString &menuButton,
+                             QStringList &pressed)
     {
+        const QPointer<QWidget> screen(window);
+        const QPointer<QAbstractButton> add =
+            dataButton(window, n47::atAdd, QStringLiteral("btnAdd"));
+        QSet<QAbstractButton *> done{add.data()};
+        QStringList faults = pressAll(screen, area, menuButton, 0, pressed, done);
+        if (!add || !screen || !screen->isVisible() || !add->isEnabled())
+            return faults;
+        {
+            test::DialogWatch dialogs(false);
+            try {
+                add->click();
+            } catch (...) {
+                // A refusal of the new record.
+            }
+            QTest::qWait(30);
+        }
+        if (!screen || !screen->isVisible())
+            return faults;
+        pressed << QStringLiteral("(new)");
+        faults << pressAll(screen, area, menuButton, 0, pressed, done);
+        if (!screen)
+            return faults;
+        if (QAbstractButton *cancel = dataButton(screen, n47::atCancel, QStringLiteral("btnCancel"))) {
+            test::DialogWatch dialogs(false);
+            try {
+                cancel->click();
+            } catch (...) {
+                // The record stays; the case's end closes the screen.
+            }
+            QTest::qWait(20);
+        }
+        return faults;
+    }
+
+    // Presses the window's buttons that show something, one after the other, but those in
+    // `done` (which they join); `pressed` names them.
+    QStringList pressAll(QWidget *window, QMdiArea *area, const QString &menuButton, int depth,
+                         QStringList &pressed, QSet<QAbstractButton *> &done)
+    {
+        QStringList faults;
+        const QPointer<QWidget> shown(window);
+        for (const QPointer<QAbstractButton> &b : buttonsToPress(window)) {
+            if (!shown || !shown->isVisible())
+                break;
+            if (!b || !b->isVisible() || !b->isEnabled() || done.contains(b))
+                continue;
+            done << b;
+            pressed << QString(depth, u'>') + b->objectName();
+            faults << press(b, area, menuButton, depth, &pressed);
+        }
+        return faults;
+    }
+
+    // Presses the button and measures what it opens: the dialogs as they show, the windows
+    // and screens after; the buttons of each are followed while above the deepest level; each
+    // is closed again.
+    QStringList press(QAbstractButton *b, QMdiArea *area, const QString &menuButton,
+                      int depth = Deepest, QStringList *pressed = nullptr)
+    {
+        QStringList below;
+        const auto follow = [&](QWidget *window) {
+            // A calendar's buttons only pick a day or turn its month.
+            if (depth >= Deepest || !pressed || qobject_cast<n47::TN47FormCalendar *>(window))
+                return;
+            // A window many screens open (a picker, a search) is followed once in each
+            // language and engine.
+            const QString kind = caseName(QString(), QString::fromLatin1(window->metaObject()->className())
+                                                         + u'/' + window->objectName());
+            if (m_followed.contains(kind))
+                return;
+            m_followed.insert(kind);
+            QSet<QAbstractButton *> done;
+            below << pressAll(window, area, menuButton, depth + 1, *pressed, done);
+        };
         const QString name = b->objectName().isEmpty() ? b->text() : b->objectName();
         const QSet<QWidget *> tops = test::topWindows();
         const QList<QMdiSubWindow *> subs = area->subWindowList();
         QStringList faults;
         {
             test::DialogWatch dialogs(false);
+            dialogs.explore = follow;
             try {
                 b->click();
             } catch (...) {
@@ -343,6 +478,7 @@ private:
             if (window) {
                 faults << faultsOf(window);
                 test::saveScreenshot(window, caseName(menuButton, name));
+                follow(window);
             }
             if (w)
                 w->close();
@@ -352,10 +488,17 @@ private:
         }
         for (QString &fault : faults)
             fault.prepend(name + QStringLiteral(": "));
-        return faults;
+        for (QString &fault : below)
+            fault.prepend(name + QStringLiteral(" > "));
+        return faults + below;
     }
 
+    // How far the buttons of opened windows are followed: those of a window a screen's button
+    // opened, not those of the windows they open in turn.
+    static constexpr int Deepest = 1;
+
     std::map<int, std::unique_ptr<test::DesktopServer>> m_servers;
+    QSet<QString> m_followed; // the windows whose buttons were followed
     std::unique_ptr<test::DesktopClient> m_client;
     bool m_arabic = false;
     db::Engine m_engine = db::Engine::SQLite;

@@ -7,6 +7,7 @@
 #include "client/foundation/printing/PrintHooks.h"
 #include "client/foundation/ui/ClientUtilities.h"
 #include "client/pos/PosBoxCheckOut.h"
+#include "library/components/grid/GridColumns.h"
 #include "library/components/widgets/Tk47Buttons.h"
 #include "library/components/widgets/Tk47Labels.h"
 #include "library/generations/data/grid/N52Grids.h"
@@ -277,6 +278,53 @@ private slots:
         QCOMPARE(prompts.boxTexts().size(), 1);
         for (QWidget *w : QApplication::topLevelWidgets())
             QVERIFY(w->objectName() != QLatin1String("POSBOXCheckOUT") || !w->isVisible());
+    }
+
+    // At the width of the main window's area beside the open menu, each list shows every
+    // record's texts whole: a column its texts need wider takes the width the list has free.
+    void recordsReadWhole_data()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::newRow("en") << false;
+        QTest::newRow("ar") << true;
+    }
+    void recordsReadWhole()
+    {
+        QFETCH(bool, arabic);
+        NV_SHARED_SERVER(server, m_servers);
+        seedShift(server);
+        auto session = server.adminSession();
+        fillBoxes();
+        const test::ScopedGlobal<bool> rtl(n47::IsRightToLeft, n47::SetRightToLeft, arabic);
+        test::PromptRecorder prompts;
+        QPointer<TPOSBOXCheckOUT> screen = new TPOSBOXCheckOUT();
+        const auto closeIt = qScopeGuard([screen] { delete screen.data(); });
+        screen->resize(990, 620);
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
+        const auto cut = [&] {
+            QStringList cells;
+            for (n47::TsDBGridMod *list : {screen->G1, screen->G2})
+                for (int i = 0; i < list->Columns().Count(); ++i) {
+                    const int width = list->columnWidth(list->ModelColumn(i));
+                    const QFontMetrics fm(list->Columns().Items(i)->Font());
+                    for (int row = 0; row < list->model()->rowCount(); ++row) {
+                        const QString text = list->CellText(row, i);
+                        if (fm.horizontalAdvance(text) > width - 6)
+                            cells << QStringLiteral("%1 \"%2\" in %3 px")
+                                         .arg(list->objectName(), text)
+                                         .arg(width);
+                    }
+                }
+            return cells;
+        };
+        QVERIFY(screen->G2->model()->rowCount() > 0);
+        QCOMPARE(cut(), QStringList());
+        // F7 reads the lists again; they stay whole.
+        screen->btnGetdata->click();
+        QTest::qWait(0);
+        QCOMPARE(cut(), QStringList());
+        QCOMPARE(prompts.boxTexts(), QStringList());
     }
 
     // The window in both languages, for the eye.

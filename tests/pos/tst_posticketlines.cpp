@@ -670,7 +670,7 @@ private slots:
         QCOMPARE(field(doc.db1, "Items_cost"), money("30"));
         l.fieldByName(u"Item_id")->setAsString(QStringLiteral("1002"));
 
-        screen->selectLineColumn(doc.UnitColumn + 2);
+        screen->selectLineColumn(doc.UnitColumn + 1); // the quantity, after the unit
         QTest::keyClick(screen->G, Qt::Key_A);
         for (const QLineEdit *editor : screen->G->findChildren<QLineEdit *>())
             QVERIFY2(!editor->isVisible(),

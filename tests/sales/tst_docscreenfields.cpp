@@ -1,8 +1,10 @@
 // The document screens as a clerk reads them, offscreen at 1366x768 on a real server on both
 // engines: each screen's visible header boxes, read row by row from the leading edge, and its
-// grid's columns are the fields its description lists, in its order; a column taken out of a
-// screen is found missing.
+// grid's columns are the fields its description lists, in its order (the till's ticket on a
+// till's server); a column taken out of a screen is found missing. At the size a screen opens,
+// its unit column shows every unit name whole.
 #include "client/foundation/access/Registries.h"
+#include "client/pos/PosInvoice.h"
 #include "client/purchasing/PurchaseInvoice.h"
 #include "client/purchasing/PurchaseReject.h"
 #include "client/sales/BookEdit.h"
@@ -10,12 +12,14 @@
 #include "client/sales/SalesCashInvoice.h"
 #include "client/sales/SalesInvoice.h"
 #include "client/sales/SalesReject.h"
+#include "client/stock/vouchers/StockIn.h"
 #include "common/settings/SetupRecord.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/dataaware/FieldLink.h"
 #include "library/components/grid/GridColumns.h"
 #include "library/components/widgets/Tk47Form.h"
 #include "library/generations/data/grid/N52Grids.h"
+#include "tests/pos/PosSeed.h"
 #include "tests/stockscreens/StockScreenFixture.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/SalesInvoiceServer.h"
@@ -25,6 +29,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -190,11 +195,69 @@ QHash<QString, Listed> descriptions()
     };
 }
 
+// The keyboard till's ticket (its batch and expiry columns go without UseExpireDate, as on the
+// till's server).
+Listed tillTicket()
+{
+    return {[] { return static_cast<stock::DocScreen *>(pos::TPosInvoice::CreateForm(0)); },
+            QStringLiteral("Store_id Trans_id Trans_date Remarks Items_cost Disc_a Disc_b "
+                           "Extra_cost TaxAmount Gross2 Net_cost Amount_Cash Amount_Credit "
+                           "AmountRejected Remainder")
+                .split(u' '),
+            QStringLiteral("Item code|Item name|Unit|Qty|Price|Discount|Percent|Tax|Total")
+                .split(u'|')};
+}
+
 void showIn(stock::DocScreen *screen, bool arabic)
 {
     n47::SetRightToLeft(arabic);
     screen->Fx->SetLang(arabic ? Qt::RightToLeft : Qt::LeftToRight);
     QCoreApplication::processEvents();
+}
+
+// The screen at the desktop's size in that language against its description: what differs in
+// its header or grid, or a name column narrower than a dozen characters; empty when none.
+QString showsItsFields(stock::DocScreen *w, const Listed &listed, bool arabic)
+{
+    w->resize(1366, 768);
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w))
+        return QStringLiteral("not shown");
+    showIn(w, arabic);
+    if (const QString header = difference(headerFields(w), listed.header); !header.isEmpty())
+        return QStringLiteral("header: ") + header;
+    if (const QString grid = difference(gridTitles(w->G), listed.grid); !grid.isEmpty())
+        return QStringLiteral("grid: ") + grid;
+    // A name is read whole: its column holds a dozen characters at least.
+    const int dozen = w->G->fontMetrics().averageCharWidth() * 12;
+    for (const char *name : {"ItemName_e", "UnitName_e", "ItemnameE", "UnitNameE"}) {
+        n47::Tk47Column *c = w->lineColumn(QLatin1String(name));
+        const int width = c ? w->G->columnWidth(w->G->ModelColumn(c->Index())) : dozen;
+        if (width < dozen)
+            return QStringLiteral("%1 %2 px").arg(QLatin1String(name)).arg(width);
+    }
+    return {};
+}
+
+// The unit names the column does not show whole (a cell's text has three pixels of margin on
+// either side), with its title when the header cuts it.
+QStringList cutUnitNames(stock::DocScreen *w, const QStringList &names)
+{
+    n47::Tk47Column *c = w->lineColumn(QStringLiteral("UnitName_e"));
+    if (!c)
+        return {QStringLiteral("no unit column")};
+    const int width = w->G->columnWidth(w->G->ModelColumn(c->Index()));
+    const QFontMetrics cells(c->Font());
+    QStringList cut;
+    for (const QString &name : names)
+        if (cells.horizontalAdvance(name) > width - 6)
+            cut << QStringLiteral("%1 in %2 px").arg(name).arg(width);
+    const QString title = n47::IsRightToLeft() ? c->Title()->Caption_a() : c->Title()->Caption_e();
+    const QHeaderView *header = w->G->horizontalHeader();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    if (QFontMetrics(header->font()).horizontalAdvance(title) + 2 * margin > width)
+        cut << QStringLiteral("title %1 in %2 px").arg(title).arg(width);
+    return cut;
 }
 
 } // namespace
@@ -205,7 +268,11 @@ class tst_docscreenfields : public QObject
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }
-    void cleanupTestCase() { m_servers.clear(); }
+    void cleanupTestCase()
+    {
+        m_servers.clear();
+        m_tills.clear();
+    }
 
     // Each screen at the desktop's size in both languages: the header boxes and the grid's
     // columns of its description, in its order; the names' columns wide enough for a name.
@@ -232,24 +299,76 @@ private slots:
         const Listed listed = descriptions().value(screen);
         QPointer<stock::DocScreen> w = listed.open();
         QVERIFY2(w, qPrintable(prompts.texts().join('|')));
-        w->resize(1366, 768);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        showIn(w, arabic);
-        const QString header = difference(headerFields(w), listed.header);
-        QVERIFY2(header.isEmpty(), qPrintable(header));
-        const QString grid = difference(gridTitles(w->G), listed.grid);
-        QVERIFY2(grid.isEmpty(), qPrintable(grid));
-        // A name is read whole: its column holds a dozen characters at least.
-        const int dozen = w->G->fontMetrics().averageCharWidth() * 12;
-        for (const char *name : {"ItemName_e", "UnitName_e"})
-            if (n47::Tk47Column *c = w->lineColumn(QLatin1String(name)))
-                QVERIFY2(w->G->columnWidth(w->G->ModelColumn(c->Index())) >= dozen,
-                         qPrintable(QStringLiteral("%1 %2 px").arg(QLatin1String(name))
-                                        .arg(w->G->columnWidth(w->G->ModelColumn(c->Index())))));
+        const QString fault = showsItsFields(w, listed, arabic);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
         if (arabic)
             QVERIFY(!test::saveScreenshots(w, QStringLiteral("Fields_") + screen).contains(QString()));
+        w->close();
+        QTRY_VERIFY(!w);
+    }
+
+    // The keyboard till's ticket, on a till's server as the cashier of this station.
+    void tillTicketShowsItsFields_data()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::newRow("en") << false;
+        QTest::newRow("ar") << true;
+    }
+    void tillTicketShowsItsFields()
+    {
+        QFETCH(bool, arabic);
+        NV_SHARED_SERVER(server, m_tills);
+        auto session = server.adminSession();
+        access::CurrentPOSID() = 1;
+        const auto station = qScopeGuard([] { access::CurrentPOSID() = 0; });
+        test::PromptRecorder prompts;
+        const test::ScopedGlobal<bool> language(n47::IsRightToLeft, n47::SetRightToLeft, false);
+        const Listed listed = tillTicket();
+        QPointer<stock::DocScreen> w = listed.open();
+        QVERIFY2(w, qPrintable(prompts.texts().join('|')));
+        const QString fault = showsItsFields(w, listed, arabic);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
+        if (arabic)
+            QVERIFY(!test::saveScreenshots(w, QStringLiteral("Fields_TillTicket")).contains(QString()));
+        w->close();
+        QTRY_VERIFY(!w);
+    }
+
+    // The receiving voucher at the size it opens: its unit column shows each unit's name whole,
+    // and its title, in both languages.
+    void receivingUnitColumnReadable_data()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::newRow("en") << false;
+        QTest::newRow("ar") << true;
+    }
+    void receivingUnitColumnReadable()
+    {
+        QFETCH(bool, arabic);
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        const test::ScopedGlobal<bool> language(n47::IsRightToLeft, n47::SetRightToLeft, arabic);
+        QPointer<stock::DocScreen> w = stock::TStockIn::CreateForm(0);
+        QVERIFY2(w, qPrintable(prompts.texts().join('|')));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        showIn(w, arabic);
+        const QStringList names = server.db.connection()
+                                      .query(QStringLiteral("SELECT Name_a, Name_e FROM LUnit"))
+                                      .texts(arabic ? 0 : 1);
+        QVERIFY(names.contains(arabic ? QStringLiteral("حبة") : QStringLiteral("Piece")));
+        const QStringList cut = cutUnitNames(w, names);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n') + QStringLiteral(" at %1x%2")
+                                                             .arg(w->width())
+                                                             .arg(w->height())));
+        QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
+        // Narrowed to the three letters the clerk saw, the column is found cutting them.
+        n47::Tk47Column *unit = w->lineColumn(QStringLiteral("UnitName_e"));
+        w->G->setColumnWidth(w->G->ModelColumn(unit->Index()), 30);
+        QVERIFY(!cutUnitNames(w, names).isEmpty());
         w->close();
         QTRY_VERIFY(!w);
     }
@@ -281,6 +400,7 @@ private slots:
 private:
     test::SharedServers<test::SalesInvoiceServer> m_servers{test::securityDatabase(),
                                                             test::salesDocumentTables()};
+    test::SharedServers<test::PosServer> m_tills{test::securityDatabase(), test::posTables()};
 };
 
 } // namespace docscreenfields_test

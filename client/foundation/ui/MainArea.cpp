@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 
 namespace norvane::clientui {
@@ -254,6 +255,14 @@ void FitIntoArea(QMdiSubWindow *sub)
         const QSize least = screen->minimumSizeHint().expandedTo(screen->minimumSize()) + frame;
         if (!scrollerOf(sub) && (least.width() > room.width() || least.height() > room.height()))
             scrollInside(sub, screen);
+        // A scroll bar takes its room beside the content, not out of it.
+        if (scrollerOf(sub)) {
+            const int bar = sub->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sub);
+            if (least.height() > room.height())
+                wanted.setWidth(std::max(wanted.width(), least.width() + bar));
+            if (least.width() > room.width())
+                wanted.setHeight(std::max(wanted.height(), least.height() + bar));
+        }
     }
     QSize size = wanted.boundedTo(room);
     size = size.expandedTo(sub->minimumSizeHint().boundedTo(room));

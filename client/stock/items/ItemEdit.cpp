@@ -381,10 +381,11 @@ QWidget *TItemEdit::buildPages()
         row->addStretch();
         column->addLayout(row);
     }
-    // "Units": the units and the barcodes.
+    // "Units": the units over the barcodes (side by side they make the card wider than the
+    // main window's area at 1366 px).
     {
         auto *w = page("units");
-        auto *column = new QHBoxLayout(w);
+        auto *column = new QVBoxLayout(w);
         G2 = buildGrid("G2", &m_model.unitsSource(),
                        {{QStringLiteral("Unit_id"), QStringLiteral("Unit_id")},
                         {QStringLiteral("UnitName"), QStringLiteral("UnitName")},

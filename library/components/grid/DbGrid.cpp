@@ -979,6 +979,49 @@ void Tk47CustomDBGrid::SetupColumnsWidths()
     applyColumnWidths();
 }
 
+void Tk47CustomDBGrid::WidenColumnsToContent()
+{
+    if (m_givenWidths.size() != m_columns.Count()) {
+        m_givenWidths.clear();
+        for (int i = 0; i < m_columns.Count(); ++i)
+            m_givenWidths << m_columns.Items(i)->Width();
+    }
+    for (int i = 0; i < m_columns.Count(); ++i)
+        m_columns.Items(i)->m_width = m_givenWidths.at(i);
+    if (!m_linkActive) {
+        applyColumnWidths();
+        return;
+    }
+    // A long list is measured by its first records: what the eye meets first.
+    const int rows = std::min(m_model->rowCount(), 500);
+    int used = m_viewRecordNo ? m_recNoWidth : 0;
+    QList<int> needed;
+    for (int i = 0; i < m_columns.Count(); ++i) {
+        const Tk47Column *c = m_columns.Items(i);
+        const int given = c->Showing() ? std::max(c->Width(), titleWidth(ModelColumn(i))) : 0;
+        used += given;
+        int need = given;
+        if (c->Showing()) {
+            const QFontMetrics fm(c->Font());
+            for (int r = 0; r < rows; ++r)
+                for (const QString &piece : textPieces(CellText(r, i)))
+                    need = std::max(need, fm.horizontalAdvance(piece) + 8); // the cell's margins
+        }
+        needed << need;
+    }
+    int spare = viewport()->width() - used - ((m_options & dgColLines) ? m_columns.Count() : 0);
+    for (int i = 0; i < m_columns.Count() && spare > 0; ++i) {
+        Tk47Column *c = m_columns.Items(i);
+        const int given = std::max(c->Width(), titleWidth(ModelColumn(i)));
+        const int grow = std::min(needed.at(i) - given, spare);
+        if (!c->Showing() || grow <= 0)
+            continue;
+        c->m_width = given + grow;
+        spare -= grow;
+    }
+    applyColumnWidths();
+}
+
 norvane::Currency Tk47CustomDBGrid::CalcColumnSum(int index) const
 {
     if (!m_linkActive || index < 0 || index >= m_columns.Count())

@@ -128,6 +128,10 @@ public:
     void SaveLayout();
     // Shares the free width among the auto-size columns by their fields' display widths.
     void SetupColumnsWidths();
+    // Widens, from the widths the columns were given, each column whose records' texts it cuts
+    // to the width they need, in column order, as far as the viewport has width to spare; with
+    // no spare width the columns keep the widths they were given.
+    void WidenColumnsToContent();
     // Sum of a column's field over the shown records, the data set's exact total; 0 for a field
     // that cannot be totalled.
     norvane::Currency CalcColumnSum(int index) const;
@@ -222,6 +226,7 @@ private:
     bool m_busyCalc = false;
     bool m_syncing = false;
     bool m_applyingWidths = false;
+    QList<int> m_givenWidths; // the columns' widths before WidenColumnsToContent
     int m_lastState = 0;
 };
 
