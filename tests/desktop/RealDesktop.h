@@ -63,7 +63,8 @@ inline qsizetype differingPixels(const QByteArray &a, const QByteArray &b)
         return std::max(a.size(), b.size()) / 4;
     qsizetype n = 0;
     for (qsizetype i = 0; i + 3 < a.size(); i += 4)
-        n += qFromUnaligned<quint32>(a.constData() + i) != qFromUnaligned<quint32>(b.constData() + i);
+        n += qFromUnaligned<quint32>(a.constData() + i)
+             != qFromUnaligned<quint32>(b.constData() + i);
     return n;
 }
 
@@ -108,13 +109,12 @@ public:
         m_wm.start(QStringLiteral("openbox"),
                    {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
                     QStringLiteral("touch ") + managing});
-        if (!waitUntil([&] {
-                return QFile::exists(managing) || m_wm.state() == QProcess::NotRunning;
-            })
+        if (!waitUntil(
+                [&] { return QFile::exists(managing) || m_wm.state() == QProcess::NotRunning; })
             || !QFile::exists(managing))
-            m_problem = QStringLiteral("openbox did not start: ")
-                        + QString::fromUtf8(
-                            readFile(m_folder.filePath(QStringLiteral("openbox.out"))));
+            m_problem =
+                QStringLiteral("openbox did not start: ")
+                + QString::fromUtf8(readFile(m_folder.filePath(QStringLiteral("openbox.out"))));
     }
     ~Desktop()
     {
@@ -159,8 +159,8 @@ public:
     }
     void saveScreen(const QString &file) const
     {
-        run(QStringLiteral("import"), {QStringLiteral("-silent"), QStringLiteral("-window"),
-                                       QStringLiteral("root"), file});
+        run(QStringLiteral("import"),
+            {QStringLiteral("-silent"), QStringLiteral("-window"), QStringLiteral("root"), file});
     }
     // The visible windows of the process, with their places on the screen.
     QList<Window> windowsOf(qint64 pid) const
@@ -214,8 +214,9 @@ public:
     // Keys one after the other, each given time to move the focus before the next.
     void key(const QString &keys) const
     {
-        xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150")}
-                + keys.split(u' ', Qt::SkipEmptyParts));
+        xdotool(
+            QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150")}
+            + keys.split(u' ', Qt::SkipEmptyParts));
     }
     void type(const QString &text) const
     {
@@ -242,8 +243,7 @@ class RealClient
 public:
     // Pictures go to shots/<step>_<language><suffix>.png.
     RealClient(quint16 tcp, bool arabic, const QString &shots, const QString &suffix)
-        : m_arabic(arabic),
-          m_shots(shots),
+        : m_arabic(arabic), m_shots(shots),
           m_suffix(u'_' + (arabic ? QStringLiteral("ar") : QStringLiteral("en")) + suffix)
     {
         if (!m_desktop.problem().isEmpty())
@@ -318,7 +318,8 @@ public:
                         main = w.id;
                 }
                 return !main.isEmpty()
-                       && readFile(settings).contains(QStringLiteral("User name=%1").arg(user).toUtf8())
+                       && readFile(settings).contains(
+                           QStringLiteral("User name=%1").arg(user).toUtf8())
                        && m_desktop.focusOn(main);
             })
             || ended())

@@ -54,12 +54,13 @@ struct ScreenCase {
     const char *key;    // the screen key whose four rights the clerk holds
     const char *also;   // a second key the screen needs (its rights "Key:LETTERS"), or null
     // What the clerk does, in order: "pick:Field=number" answers a list the screen shows with
-    // the row of that number (a list shown as the screen opens too); "click:Name" presses the screen's button of that name, and
-    // the steps after it go to the window it opens; "Box=text" types into the screen's box of
-    // that name (a card's "x" + field) and leaves it with Tab; "tree" puts the focus in the
-    // card's tree; "grid" puts the focus in the line grid; "cell:Field=text" types into the grid's cell of that field and confirms it
-    // with Enter; any other word is a key pressed where the focus stands.
-    QStringList steps;
+    // the row of that number (a list shown as the screen opens too); "click:Name" presses the
+    // screen's button of that name, and the steps after it go to the window it opens;
+    // "Box=text" types into the screen's box of that name (a card's "x" + field) and leaves it
+    // with Tab; "tree" puts the focus in the card's tree; "grid" puts the focus in the line
+    // grid; "cell:Field=text" types into the grid's cell of that field and confirms it with
+    // Enter; any other word is a key pressed where the focus stands.
+    const char *steps; // one after the other, separated by blanks
     // A count that the save makes grow.
     const char *count;
 };
@@ -71,67 +72,61 @@ const QList<ScreenCase> &cases()
     static const QList<ScreenCase> list = {
         // The documents: a header and one line.
         {"btn_Receivingvouchers", "Stock_In", nullptr,
-         {"xStore_id=1", "F12", "grid", "F4", "cell:Item_id=1001", "cell:Qty=3", "F12"},
+         "xStore_id=1 F12 grid F4 cell:Item_id=1001 cell:Qty=3 F12",
          "SELECT COUNT(*) FROM Trans_b WHERE Trans_type = 1"},
         {"btn_Outlayvouchers", "Stock_Out", nullptr,
-         {"xStore_id=1", "F12", "grid", "F4", "cell:Item_id=1001", "cell:Qty=3", "F12"},
+         "xStore_id=1 F12 grid F4 cell:Item_id=1001 cell:Qty=3 F12",
          "SELECT COUNT(*) FROM Trans_b WHERE Trans_type = 2"},
         {"btn_Transfervouchers", "Stock_Transfer", nullptr,
-         {"xStore_id=1", "xTStore_id=2", "F12", "grid", "F4", "cell:Item_id=1001", "cell:Qty=3",
-          "F12"},
+         "xStore_id=1 xTStore_id=2 F12 grid F4 cell:Item_id=1001 cell:Qty=3 F12",
          "SELECT COUNT(*) FROM Trans_b WHERE Trans_type = 4"},
         {"btn_Salesinvoices", "Sales_Invoice", nullptr,
-         {"xStore_id=1", "xCust_Code=C5", "F12", "grid", "F4", "cell:Item_id=1001", "cell:Qty=3",
-          "F12"},
+         "xStore_id=1 xCust_Code=C5 F12 grid F4 cell:Item_id=1001 cell:Qty=3 F12",
          "SELECT COUNT(*) FROM Trans_b WHERE Trans_type = 7"},
         {"SalesCashInvoice", "Sales_Cash_Invoice", nullptr,
-         {"xStore_id=1", "F12", "grid", "F4", "cell:Item_id=1001", "cell:Qty=3", "F12"},
+         "xStore_id=1 F12 grid F4 cell:Item_id=1001 cell:Qty=3 F12",
          "SELECT COUNT(*) FROM Trans_b WHERE Trans_type = 7"},
         {"btn_Salesoffers", "Offer_Edit", nullptr,
-         {"xStore_id=1", "xCust_Code=C5", "F12", "grid", "F4", "cell:Item_id=1001", "cell:Qty=3",
-          "F12"},
+         "xStore_id=1 xCust_Code=C5 F12 grid F4 cell:Item_id=1001 cell:Qty=3 F12",
          "SELECT COUNT(*) FROM Offers_b"},
         {"btn_Booking", "Book_Edit", nullptr,
-         {"xStore_id=1", "xCust_Code=C5", "F12", "grid", "F4", "cell:Item_id=1001", "cell:Qty=3",
-          "F12"},
+         "xStore_id=1 xCust_Code=C5 F12 grid F4 cell:Item_id=1001 cell:Qty=3 F12",
          "SELECT COUNT(*) FROM Trans_b WHERE Trans_type = 9"},
         {"btn_Purchaseinvoices", "Purchase_Invoice", nullptr,
-         {"xStore_id=1", "xVendor_code=V3", "F12", "grid", "F4", "cell:Item_id=1001",
-          "cell:Qty=3", "F12"},
+         "xStore_id=1 xVendor_code=V3 F12 grid F4 cell:Item_id=1001 cell:Qty=3 F12",
          "SELECT COUNT(*) FROM Trans_b WHERE Trans_type = 5"},
         {"btn_PosInvoice1", "Pos_Invoice", nullptr,
-         {"pick:Store_id=1", "grid", "F4", "cell:Item_id=1001", "cell:Qty=1", "F12"},
+         "pick:Store_id=1 grid F4 cell:Item_id=1001 cell:Qty=1 F12",
          "SELECT COUNT(*) FROM Trans_pos_b"},
         // The money vouchers: one voucher.
-        {"btn_CashDeposit", "Cash_Deposit", nullptr, {"xCredits=250", "F12"},
+        {"btn_CashDeposit", "Cash_Deposit", nullptr, "xCredits=250 F12",
          "SELECT COUNT(*) FROM Vouchers"},
-        {"btn_CashDraw", "Cash_Draw", nullptr, {"xDebits=25", "F12"},
+        {"btn_CashDraw", "Cash_Draw", nullptr, "xDebits=25 F12", "SELECT COUNT(*) FROM Vouchers"},
+        {"btn_CustPay", "Cust_Pay", nullptr, "xCust_Code=C5 xSource_id=1 xCredits=40 F12",
          "SELECT COUNT(*) FROM Vouchers"},
-        {"btn_CustPay", "Cust_Pay", nullptr, {"xCust_Code=C5", "xSource_id=1", "xCredits=40", "F12"},
+        {"btn_CustOutlay", "Cust_Outlay", nullptr, "xCust_Code=C5 xSource_id=1 xDebits=15 F12",
          "SELECT COUNT(*) FROM Vouchers"},
-        {"btn_CustOutlay", "Cust_Outlay", nullptr, {"xCust_Code=C5", "xSource_id=1", "xDebits=15", "F12"},
+        {"btn_Payments", "Vendor_Pay", nullptr, "xVendor_code=V3 xSource_id=1 xCredits=30 F12",
          "SELECT COUNT(*) FROM Vouchers"},
-        {"btn_Payments", "Vendor_Pay", nullptr, {"xVendor_code=V3", "xSource_id=1", "xCredits=30", "F12"},
-         "SELECT COUNT(*) FROM Vouchers"},
-        {"btn_POS_CashDeposit", "POS_Cash_Deposit", nullptr, {"xCredits=20", "F12"},
+        {"btn_POS_CashDeposit", "POS_Cash_Deposit", nullptr, "xCredits=20 F12",
          "SELECT COUNT(*) FROM POS_Vouchers"},
-        {"btn_POS_CashDraw", "POS_Cash_Draw", nullptr, {"xDebits=5", "F12"},
+        {"btn_POS_CashDraw", "POS_Cash_Draw", nullptr, "xDebits=5 F12",
          "SELECT COUNT(*) FROM POS_Vouchers"},
         // The custody box's deposit, opened from the custody cash book.
         {"CashBookCustody", "CL_Cash_Deposit", "CL_Cash_Book:OA",
-         {"click:BtnDeposit", "xCredits=70", "F12"}, "SELECT COUNT(*) FROM cVouchers"},
+         "click:BtnDeposit xCredits=70 F12", "SELECT COUNT(*) FROM cVouchers"},
         // The cards: one new card.
         {"btn_Customers", "Cust_Edit", nullptr,
-         {"F4", "xCust_Code=C7", "xCust_name=Client", "xCust_nameE=Client", "F12"},
+         "F4 xCust_Code=C7 xCust_name=Client xCust_nameE=Client F12",
          "SELECT COUNT(*) FROM Customers"},
         {"btn_Items1", "Item_Edit", nullptr,
-         {"F4", "edItem_id=2002", "edName_a=Nut", "edName_e=Nut", "edUnit_id=1", "F12"},
+         "F4 edItem_id=2002 edName_a=Nut edName_e=Nut edUnit_id=1 F12",
          "SELECT COUNT(*) FROM Items"},
         {"k52ColorButton6", "Asset_Edit", nullptr,
-         {"tree", "Down", "F4", "xAsset_name=Desk", "Ctrl+Tab", "xDep_date=20240101", "F12"},
+         "tree Down F4 xAsset_name=Desk Ctrl+Tab xDep_date=20240101 F12",
          "SELECT COUNT(*) FROM Assets"},
         {"btn_Vendors", "Vendor_Edit", nullptr,
-         {"F4", "xVendor_Code=V8", "xVendor_name=Supplier", "xVendor_nameE=Supplier", "F12"},
+         "F4 xVendor_Code=V8 xVendor_name=Supplier xVendor_nameE=Supplier F12",
          "SELECT COUNT(*) FROM Vendors"},
     };
     return list;
@@ -318,7 +313,8 @@ private slots:
         test::PromptRecorder prompts;
         // The rows the case picks from lists, in turn.
         frames::ScopedPickerAnswers picks;
-        for (const QString &step : c.steps)
+        const QStringList steps = QString::fromUtf8(c.steps).split(u' ', Qt::SkipEmptyParts);
+        for (const QString &step : steps)
             if (step.startsWith(QLatin1String("pick:")))
                 picks.push({{step.mid(5).section(u'=', 0, 0), step.section(u'=', 1).toInt()}});
         // A dialog the screen shows on the way is recorded and cancelled, so the case ends.
@@ -337,7 +333,7 @@ private slots:
         QPointer<QWidget> screen = shownScreen(area, tops);
         QVERIFY2(screen, qPrintable(QStringLiteral("no screen: ") + prompts.texts().join(u'|')));
         QApplication::setActiveWindow(screen->window());
-        for (const QString &step : c.steps) {
+        for (const QString &step : steps) {
             if (step.startsWith(QLatin1String("pick:")))
                 continue;
             // A button that opens another window: the steps after it go to that window.
@@ -362,9 +358,8 @@ private slots:
             }
             QVERIFY2(screen, qPrintable(step + QStringLiteral(": the screen closed ")
                                         + prompts.texts().join(u'|')));
-            QVERIFY2(act(screen, step),
-                     qPrintable(step + u' ' + prompts.texts().join(u'|') + QStringLiteral(" in ")
-                                + boxesOf(screen)));
+            QVERIFY2(act(screen, step), qPrintable(step + u' ' + prompts.texts().join(u'|')
+                                                   + QStringLiteral(" in ") + boxesOf(screen)));
             QVERIFY2(prompts.requests.isEmpty(),
                      qPrintable(step + QStringLiteral(": ") + prompts.texts().join(u'|')
                                 + refused(db::Engine(engine))));

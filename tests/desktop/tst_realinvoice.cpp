@@ -29,7 +29,7 @@ struct Backend {
     std::unique_ptr<test::TestDatabase> database;
     std::unique_ptr<test::ServerRun> server;
     quint16 tcp = 0;
-    QString problem; // why there is no server
+    QString problem;   // why there is no server
     bool skip = false; // the engine is not configured here
 };
 
@@ -100,10 +100,10 @@ Currency money(db::Connection &c, const QString &sql)
 using namespace realinvoice;
 
 // A step that did not come about fails the case with what the user would have seen.
-#define STEP(ok, what)                                                                             \
-    do {                                                                                           \
-        if (!(ok))                                                                                 \
-            QFAIL(qPrintable(client.failure(QStringLiteral(what))));                               \
+#define STEP(ok, what)                                                                            \
+    do {                                                                                          \
+        if (!(ok))                                                                                \
+            QFAIL(qPrintable(client.failure(QStringLiteral(what))));                              \
     } while (false)
 
 class tst_realinvoice : public QObject
@@ -150,9 +150,7 @@ private slots:
         const Desktop &desktop = client.desktop();
         // The grid's next column: to the right in English, to the left in Arabic.
         const QString next = arabic ? QStringLiteral("Left") : QStringLiteral("Right");
-        const auto nextColumns = [&](int n) {
-            desktop.key(QStringList(n, next).join(u' '));
-        };
+        const auto nextColumns = [&](int n) { desktop.key(QStringList(n, next).join(u' ')); };
         const QString invoiceRow =
             QStringLiteral(" FROM Trans_a WHERE Trans_type = 7 AND Trans_ID = %1").arg(last + 1);
 
@@ -167,16 +165,16 @@ private slots:
         desktop.type(QStringLiteral("C5"));
         desktop.key(QStringLiteral("Tab Tab Tab Tab Tab Tab Tab Tab"));
         STEP(client.waitFor([&] {
-                 return money(conn, QStringLiteral("SELECT Cust_id") + invoiceRow)
-                        == Currency::fromUnits(5);
-             }),
+            return money(conn, QStringLiteral("SELECT Cust_id") + invoiceRow)
+                   == Currency::fromUnits(5);
+        }),
              "the invoice's header was not saved for customer C5");
         client.shot(QStringLiteral("InvoiceHeader"));
 
         // The first line: F4, the item and Enter (to its name), three columns on to the quantity,
         // Enter (to the serial), three on to the discount, Enter, F12.
-        const QString lines = QStringLiteral(" FROM Trans_b WHERE Trans_type = 7 AND Trans_id = %1")
-                                  .arg(last + 1);
+        const QString lines =
+            QStringLiteral(" FROM Trans_b WHERE Trans_type = 7 AND Trans_id = %1").arg(last + 1);
         STEP(client.keyThen(QStringLiteral("F4")), "F4 brought no new line");
         desktop.type(QStringLiteral("1001"));
         desktop.key(QStringLiteral("Return"));
@@ -187,9 +185,9 @@ private slots:
         desktop.type(QStringLiteral("2"));
         desktop.key(QStringLiteral("Return F12"));
         STEP(client.waitFor([&] {
-                 return money(conn, QStringLiteral("SELECT SUM(Qty * (Price - Disc_a))") + lines)
-                        == Currency::fromUnits(180);
-             }),
+            return money(conn, QStringLiteral("SELECT SUM(Qty * (Price - Disc_a))") + lines)
+                   == Currency::fromUnits(180);
+        }),
              "the first line (10 at 20 less 2) was not saved");
         // The second: F4, the item, Enter, one column on to the unit number, the box, F12.
         STEP(client.keyThen(QStringLiteral("F4")), "F4 brought no second line");
@@ -199,9 +197,9 @@ private slots:
         desktop.type(QStringLiteral("2"));
         desktop.key(QStringLiteral("Return F12"));
         STEP(client.waitFor([&] {
-                 return money(conn, QStringLiteral("SELECT Items_cost") + invoiceRow)
-                        == Currency::fromUnits(380);
-             }),
+            return money(conn, QStringLiteral("SELECT Items_cost") + invoiceRow)
+                   == Currency::fromUnits(380);
+        }),
              "the second line (a box at 200) was not saved");
         client.shot(QStringLiteral("InvoiceLines"));
 
@@ -212,9 +210,9 @@ private slots:
         desktop.type(QStringLiteral("5"));
         desktop.key(QStringLiteral("Tab F12"));
         STEP(client.waitFor([&] {
-                 return money(conn, QStringLiteral("SELECT Net_cost") + invoiceRow)
-                        == Currency::fromDouble(415.15);
-             }),
+            return money(conn, QStringLiteral("SELECT Net_cost") + invoiceRow)
+                   == Currency::fromDouble(415.15);
+        }),
              "the invoice with its 5 % discount was not saved");
         client.shot(QStringLiteral("InvoiceSaved"));
         QCOMPARE(money(conn, QStringLiteral("SELECT Items_cost") + invoiceRow),
@@ -237,14 +235,14 @@ private slots:
         STEP(client.keyThen(QStringLiteral("Return")), "Enter on the list opened nothing");
         client.shot(QStringLiteral("ReceiptFromList"));
         desktop.key(QStringLiteral("F12"));
-        const QString receipt = QStringLiteral(
-                                    " FROM Vouchers WHERE Trans_type = 0 AND Cust_id = 5 AND"
-                                    " Source_type = 7 AND Source_id = %1 AND Deleted = 0")
-                                    .arg(last + 1);
+        const QString receipt =
+            QStringLiteral(" FROM Vouchers WHERE Trans_type = 0 AND Cust_id = 5 AND"
+                           " Source_type = 7 AND Source_id = %1 AND Deleted = 0")
+                .arg(last + 1);
         STEP(client.waitFor([&] {
-                 return money(conn, QStringLiteral("SELECT Credits") + receipt)
-                        == Currency::fromDouble(415.15);
-             }),
+            return money(conn, QStringLiteral("SELECT Credits") + receipt)
+                   == Currency::fromDouble(415.15);
+        }),
              "the receipt of 415.15 was not saved");
         client.shot(QStringLiteral("ReceiptSaved"));
         QCOMPARE(money(conn, QStringLiteral("SELECT Amount") + invoiceRow),
@@ -269,11 +267,10 @@ private:
             return b;
         }
         b.tcp = test::freePort();
-        test::writeFile(database.home().file(QStringLiteral("norvane-server.ini")),
-                        QStringLiteral("[Port]\nTCP=%1\nHTTP=%2\n")
-                                .arg(b.tcp)
-                                .arg(test::freePort())
-                            + test::writeDataSource(database));
+        test::writeFile(
+            database.home().file(QStringLiteral("norvane-server.ini")),
+            QStringLiteral("[Port]\nTCP=%1\nHTTP=%2\n").arg(b.tcp).arg(test::freePort())
+                + test::writeDataSource(database));
         auto server = std::make_unique<test::ServerRun>(database.home().path());
         if (!server->waitForLog(QStringLiteral("Schema upgrade"), Patience)) {
             b.problem = server->log() + server->output();
