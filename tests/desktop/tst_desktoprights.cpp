@@ -23,6 +23,7 @@
 #include "tests/support/TestMain.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QApplication>
 #include <QDir>
 #include <QKeySequence>
@@ -54,7 +55,8 @@ struct ScreenCase {
     const char *key;    // the screen key whose four rights the clerk holds
     const char *also;   // a second key the screen needs (its rights "Key:LETTERS"), or null
     // What the clerk does, in order: "pick:Field=number" answers a list the screen shows with
-    // the row of that number (a list shown as the screen opens too); "click:Name" presses the
+    // the row of that number (a list shown as the screen opens too); "confirm:Class" confirms
+    // with Enter a dialog of that class the screen shows; "click:Name" presses the
     // screen's button of that name, and the steps after it go to the window it opens;
     // "Box=text" types into the screen's box of that name (a card's "x" + field) and leaves it
     // with Tab; "tree" puts the focus in the card's tree; "grid" puts the focus in the line
@@ -86,6 +88,9 @@ const QList<ScreenCase> &cases()
         {"SalesCashInvoice", "Sales_Cash_Invoice", nullptr,
          "xStore_id=1 F12 grid F4 cell:Item_id=1001 cell:Qty=3 F12",
          "SELECT COUNT(*) FROM Trans_b WHERE Trans_type = 7"},
+        {"btn_Rejectedsales", "Sales_Reject", nullptr,
+         "confirm:TSalesSelectItem xSerial_id=1 grid F4 F12",
+         "SELECT COUNT(*) FROM Trans_b WHERE Trans_type = 8"},
         {"btn_Salesoffers", "Offer_Edit", nullptr,
          "xStore_id=1 xCust_Code=C5 F12 grid F4 cell:Item_id=1001 cell:Qty=3 F12",
          "SELECT COUNT(*) FROM Offers_b"},
@@ -156,6 +161,38 @@ private:
     QString m_password;
 };
 
+// The modal dialogs a screen shows on the way: those of the classes named are confirmed with
+// Enter, as the user confirms a list; any other is recorded and cancelled, so that the case
+// ends.
+class DialogAnswers : public QObject
+{
+public:
+    explicit DialogAnswers(const QStringList &confirmed) : m_confirmed(confirmed)
+    {
+        QTimer::singleShot(20, this, [this] { poll(); });
+    }
+    QStringList unexpected;
+
+private:
+    void poll()
+    {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (dialog && dialog->isVisible() && !m_seen.contains(dialog)) {
+            m_seen << dialog;
+            const QString name = QString::fromLatin1(dialog->metaObject()->className());
+            if (m_confirmed.contains(name.section(QLatin1String("::"), -1))) {
+                QTest::keyClick(dialog, Qt::Key_Return);
+            } else {
+                unexpected << name;
+                dialog->reject();
+            }
+        }
+        QTimer::singleShot(20, this, [this] { poll(); });
+    }
+    QStringList m_confirmed;
+    QList<QPointer<QDialog>> m_seen;
+};
+
 QString userName(const ScreenCase &c)
 {
     return QStringLiteral("clerk_") + QString::fromLatin1(c.key).toLower();
@@ -221,6 +258,11 @@ void seed(db::Connection &c)
                           " Deleted, Posted, Postponed, User_id, Cust_id, Vendor_id, Items_cost,"
                           " Net_cost, Amount) VALUES (1, 7, 1, 20240112, 0, 0, 0, 2, 5, NULL, 100,"
                           " 100, 0), (1, 5, 1, 20240112, 0, 0, 0, 2, NULL, 3, 100, 100, 0)"));
+    // The sales invoice's line: 5 pieces, which the return takes back.
+    c.exec(QStringLiteral(
+        "INSERT INTO Trans_b (Store_id, Trans_type, Trans_id, Row_id, Item_id, Batch_id,"
+        " Trans_date, Exp_date, Unit_id, Unit_qty, Qty, Qty_in, Qty_out, Cost, Price, Disc_a,"
+        " Deleted) VALUES (1, 7, 1, 1, '1001', 0, 20240112, 0, 1, 1, 5, 0, 5, 12, 20, 0, 0)"));
     c.exec(QStringLiteral("INSERT INTO Items_stock (Store_id, Item_id, Batch_id, Exp_date,"
                           " Qty_in, Qty_out, Qty_book) VALUES (1, '1001', 0, 0, 100, 0, 0)"));
     c.exec(QStringLiteral("INSERT INTO Items_ledger (Store_id, Item_id, Year_id, Month_id,"
@@ -317,8 +359,11 @@ private slots:
         for (const QString &step : steps)
             if (step.startsWith(QLatin1String("pick:")))
                 picks.push({{step.mid(5).section(u'=', 0, 0), step.section(u'=', 1).toInt()}});
-        // A dialog the screen shows on the way is recorded and cancelled, so the case ends.
-        test::DialogWatch dialogs(false);
+        QStringList confirmed;
+        for (const QString &step : steps)
+            if (step.startsWith(QLatin1String("confirm:")))
+                confirmed << step.mid(8);
+        DialogAnswers dialogs(confirmed);
         try {
             // An item of the side menu, or a command a screen's button runs.
             const QString opener = QString::fromLatin1(c.button);
@@ -334,7 +379,8 @@ private slots:
         QVERIFY2(screen, qPrintable(QStringLiteral("no screen: ") + prompts.texts().join(u'|')));
         QApplication::setActiveWindow(screen->window());
         for (const QString &step : steps) {
-            if (step.startsWith(QLatin1String("pick:")))
+            if (step.startsWith(QLatin1String("pick:"))
+                || step.startsWith(QLatin1String("confirm:")))
                 continue;
             // A button that opens another window: the steps after it go to that window.
             if (step.startsWith(QLatin1String("click:"))) {
@@ -366,10 +412,10 @@ private slots:
         }
         QTRY_VERIFY2(conn.query(countSql).integer(0, 0) > before,
                      qPrintable(QStringLiteral("nothing saved: ") + prompts.texts().join(u'|')
-                                + dialogs.seen.join(u' ') + refused(db::Engine(engine))));
+                                + dialogs.unexpected.join(u' ') + refused(db::Engine(engine))));
         QVERIFY2(prompts.requests.isEmpty(),
                  qPrintable(prompts.texts().join(u'|') + refused(db::Engine(engine))));
-        QVERIFY2(dialogs.seen.isEmpty(), qPrintable(dialogs.seen.join(u' ')));
+        QVERIFY2(dialogs.unexpected.isEmpty(), qPrintable(dialogs.unexpected.join(u' ')));
         QCOMPARE(picks.pending(), 0);
     }
 
