@@ -103,7 +103,7 @@ const QList<ScreenCase> &cases()
         {"btn_PosInvoice1", "Pos_Invoice", nullptr,
          "pick:Store_id=1 grid F4 cell:Item_id=1001 cell:Qty=1 F12",
          "SELECT COUNT(*) FROM Trans_pos_b"},
-        // The money vouchers: one voucher.
+        // The money vouchers: one voucher. The cash box pays out what the deposit put in.
         {"btn_CashDeposit", "Cash_Deposit", nullptr, "xCredits=250 F12",
          "SELECT COUNT(*) FROM Vouchers"},
         {"btn_CashDraw", "Cash_Draw", nullptr, "xDebits=25 F12", "SELECT COUNT(*) FROM Vouchers"},
@@ -113,13 +113,23 @@ const QList<ScreenCase> &cases()
          "SELECT COUNT(*) FROM Vouchers"},
         {"btn_Payments", "Vendor_Pay", nullptr, "xVendor_code=V3 xSource_id=1 xCredits=30 F12",
          "SELECT COUNT(*) FROM Vouchers"},
+        {"btn_CustAdjust", "Cust_Adjust", nullptr,
+         "xCust_Code=C5 xSource_id=1 xDebits=5 xRemarks=Settled F12",
+         "SELECT COUNT(*) FROM Vouchers"},
+        {"btn_Outlays", "Vendor_Outlay", nullptr, "xVendor_code=V3 xSource_id=1 xDebits=10 F12",
+         "SELECT COUNT(*) FROM Vouchers"},
+        {"btn_Adjustments1", "Vendor_Adjust", nullptr,
+         "xVendor_code=V3 xSource_id=1 xDebits=5 xRemarks=Settled F12",
+         "SELECT COUNT(*) FROM Vouchers"},
         {"btn_POS_CashDeposit", "POS_Cash_Deposit", nullptr, "xCredits=20 F12",
          "SELECT COUNT(*) FROM POS_Vouchers"},
         {"btn_POS_CashDraw", "POS_Cash_Draw", nullptr, "xDebits=5 F12",
          "SELECT COUNT(*) FROM POS_Vouchers"},
-        // The custody box's deposit, opened from the custody cash book.
+        // The custody box's deposit and draw, opened from the custody cash book.
         {"CashBookCustody", "CL_Cash_Deposit", "CL_Cash_Book:OA",
          "click:BtnDeposit xCredits=70 F12", "SELECT COUNT(*) FROM cVouchers"},
+        {"CashBookCustody", "CL_Cash_Deposit", "CL_Cash_Book:OA", "click:BtnDraw xDebits=20 F12",
+         "SELECT COUNT(*) FROM cVouchers"},
         // The cards: one new card.
         {"btn_Customers", "Cust_Edit", nullptr,
          "F4 xCust_Code=C7 xCust_name=Client xCust_nameE=Client F12",
@@ -193,9 +203,11 @@ private:
     QList<QPointer<QDialog>> m_seen;
 };
 
-QString userName(const ScreenCase &c)
+// The clerk of the case of that number.
+QString userName(int index)
 {
-    return QStringLiteral("clerk_") + QString::fromLatin1(c.key).toLower();
+    return QStringLiteral("clerk%1_").arg(index)
+           + QString::fromLatin1(cases().at(index).key).toLower();
 }
 
 // The rights rows as the users screen writes them: every registered screen key, all four rights
@@ -327,7 +339,7 @@ private slots:
         QTest::addColumn<int>("index");
         for (const auto &[tag, engine] : test::engines())
             for (int i = 0; i < cases().size(); ++i)
-                QTest::addRow("%s %s", tag, cases().at(i).key) << int(engine) << i;
+                QTest::addRow("%s %02d %s", tag, i, cases().at(i).key) << int(engine) << i;
     }
     void screenSavesWithItsOwnRights()
     {
@@ -337,8 +349,8 @@ private slots:
         TClientMainForm *form = client(db::Engine(engine));
         if (!form)
             return;
-        QVERIFY2(logIn(userName(c), Password), "the clerk's login failed");
-        QCOMPARE(access::CurrentUser().User_name, userName(c));
+        QVERIFY2(logIn(userName(index), Password), "the clerk's login failed");
+        QCOMPARE(access::CurrentUser().User_name, userName(index));
         db::Connection &conn = connection(db::Engine(engine));
         const QString countSql = QString::fromLatin1(c.count);
         const qint64 before = conn.query(countSql).integer(0, 0);
@@ -518,13 +530,12 @@ private:
     // his row and rights rows, then his password.
     bool writeClerks()
     {
-        int id = FirstClerk;
-        for (const ScreenCase &c : cases()) {
+        for (int i = 0; i < cases().size(); ++i) {
             shared::TzSecUserInfo info;
-            info.User_ID = id++;
-            info.User_name = userName(c);
+            info.User_ID = FirstClerk + i;
+            info.User_name = userName(i);
             info.Parent_ID = 1;
-            const std::vector<shared::TzSecUsersFormPreviliges> rights = rightsOf(c);
+            const std::vector<shared::TzSecUsersFormPreviliges> rights = rightsOf(cases().at(i));
             if (!management::WriteUserRights(info, &rights)
                 || !management::SetUserPassword(info.User_ID, Password))
                 return false;
