@@ -58,6 +58,7 @@ struct ScreenCase {
     // the row of that number (a list shown as the screen opens too); "confirm:Class" confirms
     // with Enter a dialog of that class the screen shows; "click:Name" presses the
     // screen's button of that name, and the steps after it go to the window it opens;
+    // "press:Name" presses the screen's button of that name (a list answered by a "pick:");
     // "Box=text" types into the screen's box of that name (a card's "x" + field) and leaves it
     // with Tab; "tree" puts the focus in the card's tree; "grid" puts the focus in the line
     // grid; "cell:Field=text" types into the grid's cell of that field and confirms it with
@@ -125,10 +126,17 @@ const QList<ScreenCase> &cases()
          "SELECT COUNT(*) FROM POS_Vouchers"},
         {"btn_POS_CashDraw", "POS_Cash_Draw", nullptr, "xDebits=5 F12",
          "SELECT COUNT(*) FROM POS_Vouchers"},
+        // The till's check-out draws from the station's box what the deposit left (F9).
+        {"btn_POS_BoxCheckOut", "POS_BOX_CheckOut", nullptr, "txtDebits=5 F9",
+         "SELECT COUNT(*) FROM POS_Vouchers"},
         // The custody box's deposit and draw, opened from the custody cash book.
         {"CashBookCustody", "CL_Cash_Deposit", "CL_Cash_Book:OA",
          "click:BtnDeposit xCredits=70 F12", "SELECT COUNT(*) FROM cVouchers"},
         {"CashBookCustody", "CL_Cash_Deposit", "CL_Cash_Book:OA", "click:BtnDraw xDebits=20 F12",
+         "SELECT COUNT(*) FROM cVouchers"},
+        // The employee's check-in of custody, the employee picked from the search list.
+        {"CashBookCustody", "CLVoucher_Collect", "CL_Cash_Book:OA",
+         "click:BtnEmpDeposit pick:Emp_id=12 press:btnParty xCredits=4 F12",
          "SELECT COUNT(*) FROM cVouchers"},
         // The cards: one new card.
         {"btn_Customers", "Cust_Edit", nullptr,
@@ -234,7 +242,7 @@ std::vector<shared::TzSecUsersFormPreviliges> rightsOf(const ScreenCase &c)
 }
 
 // What the clerks' screens need in the database: two stores, an item of two units in stock, a
-// customer, the cash customer, a vendor and an assets' location.
+// customer, the cash customer, a vendor, an employee and an assets' location.
 void seed(db::Connection &c)
 {
     c.exec(QStringLiteral("INSERT INTO Stores (Store_id, Store_name, Store_nameE) VALUES"
@@ -257,6 +265,13 @@ void seed(db::Connection &c)
                           " (1, 'الإدارة', 'Head office', 0)"));
     c.exec(QStringLiteral("INSERT INTO Vendors (Vendor_id, Vendor_Code, Vendor_name,"
                           " Vendor_nameE, Is_active) VALUES (3, 'V3', 'المورد', 'Vendor', 1)"));
+    c.exec(QStringLiteral("INSERT INTO Employees (Emp_id, Emp_Code, Name_a, Name_e) VALUES"
+                          " (12, 'E12', 'موظف', 'Employee')"));
+    // The employee holds 10 in custody, handed to him by the administrator: his check-in gives
+    // part of it back.
+    c.exec(QStringLiteral("INSERT INTO cVouchers (Voucher_type, Voucher_id, Voucher_date,"
+                          " Cust_id, Debits, Credits, Pay_method, User_id, Deleted) VALUES"
+                          " (1, 1, 20240112, 12, 10, 0, 0, 2, 0)"));
     c.exec(QStringLiteral("INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date,"
                           " Deleted, Posted, Postponed, User_id) VALUES"
                           " (1, 1, 1, 20240110, 0, 0, 0, 2)"));
@@ -449,6 +464,13 @@ private:
             QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(box, step.section(u'=', 1));
             QTest::keyClick(box, Qt::Key_Tab);
+            return true;
+        }
+        if (step.startsWith(QLatin1String("press:"))) {
+            auto *button = screen->findChild<QAbstractButton *>(step.mid(6));
+            if (!button || !button->isEnabled())
+                return false;
+            button->click();
             return true;
         }
         if (step == u"tree") {
