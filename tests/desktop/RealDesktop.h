@@ -280,8 +280,9 @@ public:
     qint64 pid() const { return m_client.processId(); }
 
     // Empty once the client, logged in by typing the name and password into its login box,
-    // shows its main window with the keyboard focus; else what went wrong.
-    QString logIn(const QString &user, const QString &password)
+    // shows its main window with the keyboard focus; else what went wrong. A picture of the
+    // login box is taken under the step's name given.
+    QString logIn(const QString &user, const QString &password, const QString &loginShot = {})
     {
         if (!m_desktop.problem().isEmpty())
             return m_desktop.problem();
@@ -300,6 +301,8 @@ public:
             return failure(QStringLiteral("no login box with the keyboard focus"));
         if (!m_desktop.settled())
             return failure(QStringLiteral("the screen never settled"));
+        if (!loginShot.isEmpty())
+            shot(loginShot);
         m_desktop.type(user);
         m_desktop.key(QStringLiteral("Tab"));
         m_desktop.type(password);
