@@ -113,7 +113,8 @@ private slots:
         // The header: store 1 typed where the focus stands, saved with F12.
         desktop.type(QStringLiteral("1"));
         desktop.key(QStringLiteral("F12"));
-        STEP(rowsGrow(session, *conn, VoucherCount, vouchers), "the voucher's header was not saved");
+        STEP(rowsGrow(session, *conn, VoucherCount, vouchers),
+             "the voucher's header was not saved");
 
         // The line: a click into the grid, F4, the item typed, Enter, F12.
         desktop.click(session.at(540, 440));
