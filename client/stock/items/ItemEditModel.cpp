@@ -260,7 +260,9 @@ void ItemEditModel::wireItems()
         // Not on the card; the column's default, which the row needs to be applied.
         if (data::Field *web = db.findField(QStringLiteral("Visible_inWebPage")))
             web->setAsBoolean(true);
+        // A new item's code is typed, whatever the item shown before (one in use keeps its code).
         m_codeReadOnly = false;
+        db.fieldByName(QStringLiteral("Item_id"))->setReadOnly(false);
         emit moved();
     };
     m_db1.beforePost = guarded([this](DataSet &) { beforeSaveItem(); });
