@@ -284,6 +284,16 @@ int SqliteConnection::authorize(void *self, int action, const char *a, const cha
             return SQLITE_DENY;
         }
     }
+    // Likewise a write of a watched table whose triggers are not made yet.
+    if (!admin && !rules->watchedRows.isEmpty() && a
+        && (action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE)) {
+        const QString table = name(a).toLower();
+        if (rules->watchedRows.contains(table) && !c->m_watchedTables.contains(table)) {
+            c->m_guardPending = true;
+            c->m_unguardedWrite = true;
+            return SQLITE_DENY;
+        }
+    }
     switch (action) {
     case SQLITE_READ:
         return rules->isHidden(name(a), name(b)) ? SQLITE_IGNORE : SQLITE_OK;
@@ -356,9 +366,8 @@ QStringList SqliteConnection::writtenTables(const QString &sql, bool *writesTemp
 const ClientRules *SqliteConnection::clientRulesFor(const QString &sql)
 {
     const ClientRules *rules = rulesFor(sql);
-    if (rules && !rules->administrator && !m_authRules) {
-        if (m_guardPending)
-            guardAdminRows(*rules);
+    if (rules && !rules->administrator && !m_authRules && m_guardPending) {
+        guardAdminRows(*rules);
         watchRows(*rules);
     }
     return rules;
@@ -379,6 +388,7 @@ int SqliteConnection::prepareGuarded(const char *sql, int bytes, unsigned flags,
     {
         const Authorizing own(*this, nullptr);
         guardAdminRows(*rules);
+        watchRows(*rules);
     }
     return sqlite3_prepare_v3(m_db, sql, bytes, flags, stmt, tail);
 }
@@ -836,11 +846,11 @@ void SqliteConnection::beginTop()
 void SqliteConnection::forgetGuardsOfTransaction()
 {
     // A rollback takes the temporary triggers made inside the transaction with it.
+    if (m_guardedInTransaction.isEmpty() && m_watchedInTransaction.isEmpty())
+        return;
     for (const QString &table : std::as_const(m_watchedInTransaction))
         m_watchedTables.remove(table);
     m_watchedInTransaction.clear();
-    if (m_guardedInTransaction.isEmpty())
-        return;
     for (const QString &table : std::as_const(m_guardedInTransaction))
         m_guardedTables.remove(table);
     m_guardedInTransaction.clear();

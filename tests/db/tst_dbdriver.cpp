@@ -711,10 +711,43 @@ private slots:
         QCOMPARE(write(1), 1);
         QVERIFY_THROWS_EXCEPTION(Error, write(2));
         QVERIFY_THROWS_EXCEPTION(Error, c.exec(QStringLiteral("DELETE FROM Settings")));
-        QCOMPARE(other->query(QStringLiteral("SELECT Setting_value FROM Settings"
-                                             " ORDER BY Setting_id"))
+        QCOMPARE(other
+                     ->query(QStringLiteral("SELECT Setting_value FROM Settings"
+                                            " ORDER BY Setting_id"))
                      .texts(0),
                  QStringList({QStringLiteral("x"), QStringLiteral("b")}));
+    }
+
+    // Writes of a watched table are noted though its table was made after the client's first
+    // statement, and again after a rollback took the notes' triggers with it.
+    void sqliteWatchesATableMadeLaterAndAfterARollback()
+    {
+        norvane::test::TestDatabase db(Engine::SQLite);
+        QVERIFY(db.isOpen());
+        Connection &c = db.connection();
+        ClientRules rules;
+        rules.watchedRows.insert(QStringLiteral("pos_vouchers"), QStringLiteral("pos_id"));
+        const ClientSqlScope scope(c, rules);
+        QCOMPARE(c.query(QStringLiteral("SELECT 1")).value(0, 0).toInt(), 1);
+
+        const std::unique_ptr<Connection> other = db.openConnection();
+        other->exec(QStringLiteral("CREATE TABLE POS_Vouchers (Voucher_id INTEGER PRIMARY KEY,"
+                                   " POS_id INTEGER)"));
+        other->exec(QStringLiteral("INSERT INTO POS_Vouchers VALUES (1, 1), (2, 2)"));
+        const auto touchedBy = [&](const QString &sql) {
+            c.begin();
+            c.exec(sql);
+            QList<qint64> keys = c.touchedKeys(QStringLiteral("pos_vouchers"));
+            std::sort(keys.begin(), keys.end());
+            c.rollback();
+            return keys;
+        };
+        const QString moveToThree =
+            QStringLiteral("UPDATE POS_Vouchers SET POS_id = 3 WHERE Voucher_id = 2");
+        QCOMPARE(touchedBy(moveToThree), QList<qint64>({2, 3}));
+        QCOMPARE(touchedBy(moveToThree), QList<qint64>({2, 3}));
+        QCOMPARE(touchedBy(QStringLiteral("DELETE FROM POS_Vouchers WHERE Voucher_id = 1")),
+                 QList<qint64>({1}));
     }
 
     // The guard made inside a transaction that is rolled back (with everything the transaction
