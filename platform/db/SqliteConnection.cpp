@@ -393,6 +393,24 @@ int SqliteConnection::prepareGuarded(const char *sql, int bytes, unsigned flags,
     return sqlite3_prepare_v3(m_db, sql, bytes, flags, stmt, tail);
 }
 
+bool SqliteConnection::hasMainTable(const QString &table)
+{
+    return sqlite3_table_column_metadata(m_db, "main", table.toUtf8().constData(), nullptr,
+                                         nullptr, nullptr, nullptr, nullptr, nullptr)
+           == SQLITE_OK;
+}
+
+void SqliteConnection::makeTriggers(const QString &table, const QString &script,
+                                    QSet<QString> &made, QSet<QString> &madeInTransaction)
+{
+    if (sqlite3_exec(m_db, script.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        return;
+    made.insert(table);
+    // A rollback of the open transaction takes them with it (forgetGuardsOfTransaction()).
+    if (!sqlite3_get_autocommit(m_db))
+        madeInTransaction.insert(table);
+}
+
 void SqliteConnection::watchRows(const ClientRules &rules)
 {
     for (auto it = rules.watchedRows.cbegin(); it != rules.watchedRows.cend(); ++it) {
@@ -400,9 +418,7 @@ void SqliteConnection::watchRows(const ClientRules &rules)
             continue;
         const QString table = it.key();
         // A table the schema has not made yet holds no rows to watch: looked for next time.
-        if (sqlite3_table_column_metadata(m_db, "main", table.toUtf8().constData(), nullptr,
-                                          nullptr, nullptr, nullptr, nullptr, nullptr)
-            != SQLITE_OK)
+        if (!hasMainTable(table))
             continue;
         const auto note = [&](const char *row) {
             return QStringLiteral("nv_touched('%1', %2.%3)")
@@ -417,12 +433,7 @@ void SqliteConnection::watchRows(const ClientRules &rules)
         const QString script = trigger("INSERT", note("NEW"))
                                + trigger("UPDATE", note("OLD") + u", " + note("NEW"))
                                + trigger("DELETE", note("OLD"));
-        if (sqlite3_exec(m_db, script.toUtf8().constData(), nullptr, nullptr, nullptr)
-            == SQLITE_OK) {
-            m_watchedTables.insert(table);
-            if (!sqlite3_get_autocommit(m_db))
-                m_watchedInTransaction.insert(table);
-        }
+        makeTriggers(table, script, m_watchedTables, m_watchedInTransaction);
     }
 }
 
@@ -435,9 +446,7 @@ void SqliteConnection::guardAdminRows(const ClientRules &rules)
         if (m_guardedTables.contains(it.key()))
             continue;
         const QString table = it.key();
-        if (sqlite3_table_column_metadata(m_db, "main", table.toUtf8().constData(), nullptr,
-                                          nullptr, nullptr, nullptr, nullptr, nullptr)
-            != SQLITE_OK)
+        if (!hasMainTable(table))
             continue;
         const QString refusal = QString(rules.refusal).replace(u'\'', QStringLiteral("''"));
         const QString oldRow = adminRowTest(QStringLiteral("OLD"), it.value());
@@ -452,12 +461,7 @@ void SqliteConnection::guardAdminRows(const ClientRules &rules)
         const QString script = trigger("INSERT", newRow)
                                + trigger("UPDATE", oldRow + QStringLiteral(" OR ") + newRow)
                                + trigger("DELETE", oldRow);
-        if (sqlite3_exec(m_db, script.toUtf8().constData(), nullptr, nullptr, nullptr)
-            == SQLITE_OK) {
-            m_guardedTables.insert(table);
-            if (!sqlite3_get_autocommit(m_db))
-                m_guardedInTransaction.insert(table);
-        }
+        makeTriggers(table, script, m_guardedTables, m_guardedInTransaction);
     }
 }
 

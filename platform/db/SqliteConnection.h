@@ -77,6 +77,10 @@ private:
     // administrators' rows exist on this connection.
     const ClientRules *clientRulesFor(const QString &sql);
     void guardAdminRows(const ClientRules &rules);
+    bool hasMainTable(const QString &table);
+    // Runs a script of temporary triggers for the table, noting the table among those made.
+    void makeTriggers(const QString &table, const QString &script, QSet<QString> &made,
+                      QSet<QString> &madeInTransaction);
     // sqlite3_prepare_v3(); a statement refused for writing a table whose triggers were not
     // made is prepared again after guardAdminRows().
     int prepareGuarded(const char *sql, int bytes, unsigned flags, sqlite3_stmt **stmt,
