@@ -52,6 +52,9 @@ struct ClientRules {
     // one integer column, old row and new: lower-case table -> lower-case column. The owner
     // reads them with Connection::touchedKeys() (a trigger on either engine notes them).
     QHash<QString, QString> watchedRows;
+    // Columns of a watched table whose change alone is not noted (an update that changes
+    // nothing else): lower-case table -> lower-case columns.
+    QHash<QString, QSet<QString>> unwatchedColumns;
     // Run when a transaction in which a statement under these rules (not an administrator's)
     // may have written a watched table (it names one) commits; one that throws refuses the
     // commit.

@@ -393,6 +393,30 @@ int SqliteConnection::prepareGuarded(const char *sql, int bytes, unsigned flags,
     return sqlite3_prepare_v3(m_db, sql, bytes, flags, stmt, tail);
 }
 
+namespace {
+
+// The columns of a main table, read past the statement cache: this runs while another
+// statement is being prepared.
+QStringList rawColumnNames(sqlite3 *db, const QString &table)
+{
+    QStringList names;
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?1, 'main') ORDER BY cid", -1,
+                           &stmt, nullptr)
+        != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return names;
+    }
+    const QByteArray name = table.toUtf8();
+    sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        names << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    return names;
+}
+
+} // namespace
+
 bool SqliteConnection::hasMainTable(const QString &table)
 {
     return sqlite3_table_column_metadata(m_db, "main", table.toUtf8().constData(), nullptr,
@@ -424,15 +448,26 @@ void SqliteConnection::watchRows(const ClientRules &rules)
             return QStringLiteral("nv_touched('%1', %2.%3)")
                 .arg(table, QLatin1String(row), it.value());
         };
-        const auto trigger = [&](const char *event, const QString &notes) {
+        const auto trigger = [&](const char *event, const QString &notes, const QString &when) {
             return QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS \"nv_watch_%1_%2\" "
-                                  "AFTER %3 ON main.\"%1\" WHEN nv_client_restricted() "
+                                  "AFTER %3 ON main.\"%1\" WHEN nv_client_restricted()%5 "
                                   "BEGIN SELECT %4; END;\n")
-                .arg(table, QString::fromLatin1(event).toLower(), QLatin1String(event), notes);
+                .arg(table, QString::fromLatin1(event).toLower(), QLatin1String(event), notes,
+                     when);
         };
-        const QString script = trigger("INSERT", note("NEW"))
-                               + trigger("UPDATE", note("OLD") + u", " + note("NEW"))
-                               + trigger("DELETE", note("OLD"));
+        // An update that changes only unwatched columns is not noted.
+        QString changed;
+        if (const QSet<QString> quiet = rules.unwatchedColumns.value(table); !quiet.isEmpty()) {
+            QStringList tests;
+            for (const QString &column : rawColumnNames(m_db, table))
+                if (!quiet.contains(column.toLower()))
+                    tests << QStringLiteral("OLD.\"%1\" IS NOT NEW.\"%1\"").arg(column);
+            changed = QStringLiteral(" AND (") + tests.join(QStringLiteral(" OR "))
+                      + QStringLiteral(")");
+        }
+        const QString script = trigger("INSERT", note("NEW"), {})
+                               + trigger("UPDATE", note("OLD") + u", " + note("NEW"), changed)
+                               + trigger("DELETE", note("OLD"), {});
         makeTriggers(table, script, m_watchedTables, m_watchedInTransaction);
     }
 }

@@ -12,6 +12,7 @@
 #include "common/remote/StockRecords.h"
 #include "library/components/core/WireText.h"
 #include "platform/remotedata/ProviderWire.h"
+#include "server/foundation/schema/ClientAuthority.h"
 #include "tests/pos/PosLineSeed.h"
 #include "tests/support/TestMain.h"
 
@@ -277,6 +278,14 @@ bool claimStation(rpc::Client &c, int station)
         .toBool();
 }
 
+// Ticket 7 of station 2, header or lines, as the till's screens read it.
+QString otherTicket(const char *table)
+{
+    return QStringLiteral("Select * From %1 Where (Store_id = 1) And (Trans_type = 7) And"
+                          " (Cashier_id = 2) And (Trans_id = 7)")
+        .arg(QLatin1String(table));
+}
+
 struct Case {
     const char *name;
     bool claimed; // the session claimed station 1 first
@@ -390,6 +399,45 @@ QList<Case> cases()
                              QStringLiteral("Select * From POS_Vouchers Where (Trans_type = 3)"
                                             " and (POS_id = 2) and (Deleted=0)"),
                              {{QStringLiteral("Remarks"), QStringLiteral("moved")}}, false);
+         },
+         OtherStation},
+        {"another till's ticket saved by the ticket screen", true,
+         [](C &c) {
+             return applyRow(c, QStringLiteral("Pos_Invoicedb1"), otherTicket("Trans_pos_a"),
+                             {{QStringLiteral("Amount_Cash"), QVariant::fromValue(money("5"))}},
+                             false);
+         },
+         OtherStation},
+        {"another till's ticket line saved by the ticket screen", true,
+         [](C &c) {
+             return applyRow(c, QStringLiteral("Pos_Invoicedb2"), otherTicket("Trans_pos_b"),
+                             {{QStringLiteral("Qty"), QVariant::fromValue(money("9"))}}, false);
+         },
+         OtherStation},
+        {"another till's ticket line added by the ticket screen", true,
+         [](C &c) {
+             return applyRow(c, QStringLiteral("Pos_Invoicedb2"), otherTicket("Trans_pos_b"),
+                             {{QStringLiteral("Store_id"), 1},
+                              {QStringLiteral("Trans_type"), 7},
+                              {QStringLiteral("Cashier_id"), 2},
+                              {QStringLiteral("Trans_id"), 7},
+                              {QStringLiteral("Row_id"), 9},
+                              {QStringLiteral("Item_id"), QStringLiteral("1002")},
+                              {QStringLiteral("Batch_id"), 0},
+                              {QStringLiteral("Trans_date"), 20240314},
+                              {QStringLiteral("Exp_date"), 0},
+                              {QStringLiteral("Unit_id"), 1},
+                              {QStringLiteral("Unit_qty"), 1},
+                              {QStringLiteral("Qty"), QVariant::fromValue(money("1"))}},
+                             true);
+         },
+         OtherStation},
+        {"another till's ticket paid with its e-invoice stamp", true,
+         [](C &c) {
+             return applyRow(c, QStringLiteral("Tzatcadb1ghgh"), otherTicket("Trans_pos_a"),
+                             {{QStringLiteral("Inv_Hash"), QStringLiteral("stamp")},
+                              {QStringLiteral("Amount_Cash"), QVariant::fromValue(money("5"))}},
+                             false);
          },
          OtherStation},
         {"voucher of a station that does not exist", false,
@@ -544,6 +592,39 @@ private slots:
         QCOMPARE(boxesAndVouchers(server), boxes);
         auto admin = server.loggedIn(QStringLiteral("admin"), test::AdminPassword);
         QCOMPARE(server.rebuildChanges(*admin), QString());
+    }
+
+    // Whoever may print a ticket stores its e-invoice stamp, whatever its station; the stamp's
+    // columns are the header's e-invoice columns.
+    void eInvoiceStampOfAnyStation()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        seedShop(server);
+        QStringList stamp;
+        for (const QString &column : server.db.connection().columnNames(QStringLiteral("Trans_pos_a")))
+            if (column.startsWith(u"inv_", Qt::CaseInsensitive)
+                || column.compare(u"TransTime", Qt::CaseInsensitive) == 0)
+                stamp << column.toLower();
+        stamp.sort();
+        QStringList held(schema::eInvoiceStampColumns().cbegin(),
+                         schema::eInvoiceStampColumns().cend());
+        held.sort();
+        QCOMPARE(held, stamp);
+        auto till = cashier(server);
+        QVERIFY(claimStation(*till, 1));
+        const QString before = fingerprint(server);
+        QCOMPARE(applyRow(*till, QStringLiteral("Tzatcadb1ghgh"), otherTicket("Trans_pos_a"),
+                          {{QStringLiteral("Inv_Hash"), QStringLiteral("stamp")},
+                           {QStringLiteral("Inv_QR"), QStringLiteral("qr")},
+                           {QStringLiteral("TransTime"), 1030}},
+                          false),
+                 QStringLiteral("(accepted)"));
+        QCOMPARE(fingerprint(server), before);
+        QCOMPARE(server.db.connection()
+                     .query(QStringLiteral("SELECT Inv_Hash FROM Trans_pos_a WHERE Cashier_id = 2"
+                                           " AND Trans_id = 7"))
+                     .text(0, 0),
+                 QStringLiteral("stamp"));
     }
 
     // What the cashier may do still passes on his own station: a line, a payment's box posting

@@ -21,6 +21,18 @@ const QHash<QString, QSet<QString>> &passwordColumns()
     return columns;
 }
 
+const QSet<QString> &eInvoiceStampColumns()
+{
+    static const QSet<QString> columns = {
+        QStringLiteral("inv_uuid"), QStringLiteral("inv_hash"), QStringLiteral("inv_hash_prev"),
+        QStringLiteral("inv_qrxml"), QStringLiteral("inv_xml"), QStringLiteral("inv_xml_stamp"),
+        QStringLiteral("inv_qr"), QStringLiteral("inv_invoicetypecodesubtype"),
+        QStringLiteral("inv_instructionnote"), QStringLiteral("inv_prev_trans_id"),
+        QStringLiteral("inv_paymentmeanscode"), QStringLiteral("inv_invoicetypecode"),
+        QStringLiteral("transtime")};
+    return columns;
+}
+
 db::ClientRules clientRules(bool administrator)
 {
     db::ClientRules rules;
@@ -33,6 +45,11 @@ db::ClientRules clientRules(bool administrator)
     rules.adminRows.insert(QStringLiteral("settings"), {QStringLiteral("setting_id"), {2}});
     // A till's vouchers name their station: the server holds each session to its own.
     rules.watchedRows.insert(QStringLiteral("pos_vouchers"), QStringLiteral("pos_id"));
+    // So do its tickets and their lines, by their cashier (the station). The e-invoice stamp
+    // of a ticket is not till work: whoever may print the ticket stores it, for any station.
+    rules.watchedRows.insert(QStringLiteral("trans_pos_a"), QStringLiteral("cashier_id"));
+    rules.watchedRows.insert(QStringLiteral("trans_pos_b"), QStringLiteral("cashier_id"));
+    rules.unwatchedColumns.insert(QStringLiteral("trans_pos_a"), eInvoiceStampColumns());
     // A branch's stock log changes its own store's stock only.
     rules.watchedRows.insert(QStringLiteral("items_stock"), QStringLiteral("store_id"));
     return rules;
@@ -71,14 +88,27 @@ QString adminRowsTrigger(const db::Dialect &sql, const QString &table,
 // PostgreSQL: the trigger that notes, for the client role's writes of `table`, the values of
 // its watched column (old rows and new) in the transaction's setting "nv.touched_<table>"
 // as ",1,2,", which Connection::touchedKeys() reads.
-QString watchRowsTrigger(const db::Dialect &sql, const QString &table, const QString &column)
+QString watchRowsTrigger(const db::Dialect &sql, const QString &table, const QString &column,
+                         const QSet<QString> &unwatched)
 {
     const QString lower = table.toLower();
+    // An update that changes only unwatched columns is not noted.
+    QString quiet;
+    if (!unwatched.isEmpty()) {
+        QStringList names(unwatched.cbegin(), unwatched.cend());
+        names.sort();
+        const QString list = QStringLiteral("ARRAY['") + names.join(QStringLiteral("','"))
+                             + QStringLiteral("']::text[]");
+        quiet = QStringLiteral("    IF TG_OP = 'UPDATE' AND (to_jsonb(NEW) - %1) = (to_jsonb(OLD)"
+                               " - %1) THEN RETURN NULL; END IF;\n")
+                    .arg(list);
+    }
     return QStringLiteral(
                "CREATE OR REPLACE FUNCTION nv_watch_%1() RETURNS trigger LANGUAGE plpgsql AS $f$\n"
                "DECLARE s text; v text;\n"
                "BEGIN\n"
                "  IF current_user = '%2' THEN\n"
+               "%5"
                "    s := COALESCE(NULLIF(current_setting('nv.touched_%1', true), ''), ',');\n"
                "    IF TG_OP <> 'INSERT' THEN\n"
                "      v := COALESCE(OLD.%3::text, 'null');\n"
@@ -95,7 +125,7 @@ QString watchRowsTrigger(const db::Dialect &sql, const QString &table, const QSt
                "DROP TRIGGER IF EXISTS nv_watch_rows ON %4;\n"
                "CREATE TRIGGER nv_watch_rows AFTER INSERT OR UPDATE OR DELETE ON %4 "
                "FOR EACH ROW EXECUTE FUNCTION nv_watch_%1();\n")
-        .arg(lower, QLatin1String(ClientRole), column, sql.quoteIdentifier(table));
+        .arg(lower, QLatin1String(ClientRole), column, sql.quoteIdentifier(table), quiet);
 }
 
 // The grants of one role on one table.
@@ -259,7 +289,8 @@ void grantClientRoles(db::Connection &conn, bool withViews)
             script += adminRowsTrigger(sql, table, *rows, rules.refusal);
         if (const auto watched = rules.watchedRows.constFind(table.toLower());
             watched != rules.watchedRows.cend())
-            script += watchRowsTrigger(sql, table, *watched);
+            script += watchRowsTrigger(sql, table, *watched,
+                                       rules.unwatchedColumns.value(table.toLower()));
     }
     try {
         conn.exec(script);

@@ -22,6 +22,9 @@ const QSet<QString> &securityTables();
 // Password columns: lower-case table -> lower-case columns.
 const QHash<QString, QSet<QString>> &passwordColumns();
 
+// The columns of a document header that its e-invoice stamp writes (lower case).
+const QSet<QString> &eInvoiceStampColumns();
+
 // The rules of a client: an administrator's or anyone else's.
 db::ClientRules clientRules(bool administrator);
 

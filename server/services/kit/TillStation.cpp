@@ -90,10 +90,13 @@ void tillBoxAgreesAtCommit(rpc::Session &session, db::Connection &conn, qint32 s
 void tillRowsAtCommit(rpc::Session &session, db::Connection &conn)
 {
     const db::ServerAuthorityScope own(conn);
-    for (const qint64 station : conn.touchedKeys(QStringLiteral("pos_vouchers"))) {
-        const qint32 named = station > 0 && station <= 32767 ? qint32(station) : -1;
-        if (const QString no = tillStationRefusal(session, conn, named); !no.isEmpty())
-            throw db::Error(no);
+    // A till's vouchers by their station, its tickets and their lines by their cashier.
+    for (const char *table : {"pos_vouchers", "trans_pos_a", "trans_pos_b"}) {
+        for (const qint64 station : conn.touchedKeys(QLatin1String(table))) {
+            const qint32 named = station > 0 && station <= 32767 ? qint32(station) : -1;
+            if (const QString no = tillStationRefusal(session, conn, named); !no.isEmpty())
+                throw db::Error(no);
+        }
     }
 }
 
