@@ -97,8 +97,7 @@ QStringList stockForTheAreas()
 // The crossings of the tree that stand until their code moves below the areas, each open only to
 // the area that makes it: stock's voucher exchange, the lines of goods documents (the till's
 // returns check theirs against the sold line too), the sales line pricing and keys the till's
-// lines stand on, the print procedure under the custody prints and the custody receipt's
-// prints, and the vendor payment screen under the treasury's vendor outlay.
+// lines stand on, and the vendor payment screen under the treasury's vendor outlay.
 QStringList standingCrossings(const QString &area)
 {
     if (area == u"stock")
@@ -109,16 +108,12 @@ QStringList standingCrossings(const QString &area)
         return {QStringLiteral("client/stock/lines/StockLineRules.h"),
                 QStringLiteral("client/sales/SalesLinePricing.h"),
                 QStringLiteral("client/sales/SalesLineKeys.h")};
-    // The deposit slip goes to the receipt printer through the reports' output step.
     if (area == u"treasury")
-        return {QStringLiteral("client/reports/frame/PrintProcedure.h"),
-                QStringLiteral("client/reports/frame/ReportOutput.h"),
-                QStringLiteral("client/purchasing/VendorPay.h")};
+        return {QStringLiteral("client/purchasing/VendorPay.h")};
     // The assets preview searches employees and users with the custody cash ledger's general
     // search dialog.
     if (area == u"custody")
-        return {QStringLiteral("client/reports/frame/PrintProcedure.h"),
-                QStringLiteral("client/treasury/custody/GeneralSearch.h")};
+        return {QStringLiteral("client/treasury/custody/GeneralSearch.h")};
     return {};
 }
 

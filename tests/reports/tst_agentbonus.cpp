@@ -10,7 +10,7 @@
 #include "client/purchasing/PriceRequestType.h"
 #include "client/reports/ReportRegistrations.h"
 #include "client/reports/browser/RepGenric.h"
-#include "client/reports/frame/CriteriaScreen.h"
+#include "client/reports/criteria/CriteriaScreen.h"
 #include "client/reports/sales2/AgentReports.h"
 #include "client/reports/sales2/ItemReports.h"
 #include "client/reports/sales2/Rep454_UserDaily.h"

@@ -8,7 +8,7 @@
 #include "client/purchasing/VendorPayModel.h"
 #include "client/reports/ReportRegistrations.h"
 #include "client/reports/browser/RepGenric.h"
-#include "client/reports/frame/CriteriaScreen.h"
+#include "client/reports/criteria/CriteriaScreen.h"
 #include "client/reports/parties2/PartyLists.h"
 #include "client/reports/parties2/PartyScreens.h"
 #include "client/reports/parties2/PartyVouchers.h"

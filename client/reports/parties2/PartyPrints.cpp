@@ -2,10 +2,10 @@
 
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/printing/PrintHooks.h"
+#include "client/foundation/printing/PrintProcedure.h"
+#include "client/foundation/printing/ReportOutput.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/reports/browser/ReportOpeners.h"
-#include "client/reports/frame/PrintProcedure.h"
-#include "client/reports/frame/ReportOutput.h"
 #include "platform/data/Field.h"
 
 namespace norvane::reports {

@@ -2,7 +2,7 @@
 
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/reports/browser/ReportOpeners.h"
-#include "client/reports/frame/CriteriaScreen.h"
+#include "client/reports/criteria/CriteriaScreen.h"
 #include "client/reports/money/MoneyScreens.h"
 #include "client/reports/parties2/PartyLists.h"
 #include "client/reports/parties2/PartyVouchers.h"

@@ -1,8 +1,8 @@
 #include "client/reports/sales2/PurchaseOfferPrints.h"
 
 #include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/printing/PrintProcedure.h"
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/reports/frame/PrintProcedure.h"
 #include "platform/data/Field.h"
 
 namespace norvane::reports {

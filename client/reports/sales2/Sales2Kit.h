@@ -3,7 +3,7 @@
 // as a lookup combo limited to its list (each row's name shown in both languages, its key kept
 // behind it; no choice at first, a choice made before a refill kept while its key is listed),
 // a date typed, and the condition of a period on a date field.
-#include "client/reports/frame/CriteriaScreenModel.h"
+#include "client/reports/criteria/CriteriaScreenModel.h"
 
 namespace norvane::reports {
 

@@ -4,7 +4,7 @@
 #include "client/foundation/theme/FormRestyle.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/reports/browser/ReportOpeners.h"
-#include "client/reports/frame/CriteriaScreen.h"
+#include "client/reports/criteria/CriteriaScreen.h"
 #include "client/reports/sales2/AgentReports.h"
 #include "client/reports/sales2/ItemReports.h"
 #include "client/reports/sales2/PurchaseOfferPrints.h"

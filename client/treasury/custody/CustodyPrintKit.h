@@ -1,7 +1,7 @@
 #pragma once
 // What the custody prints share: their statements, the text fields they add to the voucher
 // rows, the template language, the user's name and the Hijri switch.
-#include "client/reports/frame/PrintProcedure.h"
+#include "client/foundation/printing/PrintProcedure.h"
 
 namespace norvane::treasury {
 

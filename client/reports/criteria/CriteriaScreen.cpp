@@ -1,6 +1,6 @@
-#include "client/reports/frame/CriteriaScreen.h"
+#include "client/reports/criteria/CriteriaScreen.h"
 
-#include "client/reports/frame/CriteriaScreenModel.h"
+#include "client/reports/criteria/CriteriaScreenModel.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/widgets/N47Boxes.h"
 

@@ -1,9 +1,9 @@
-#include "client/reports/frame/PrintProcedure.h"
+#include "client/foundation/printing/PrintProcedure.h"
 
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/printing/ReportOutput.h"
 #include "client/foundation/ui/RightRefusals.h"
-#include "client/reports/frame/ReportOutput.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "platform/data/Field.h"

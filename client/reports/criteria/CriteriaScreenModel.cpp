@@ -1,4 +1,4 @@
-#include "client/reports/frame/CriteriaScreenModel.h"
+#include "client/reports/criteria/CriteriaScreenModel.h"
 
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/dataaccess/DataAccess.h"

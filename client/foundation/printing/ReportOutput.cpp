@@ -1,4 +1,4 @@
-#include "client/reports/frame/ReportOutput.h"
+#include "client/foundation/printing/ReportOutput.h"
 
 #include "client/foundation/pictures/ListImage.h"
 #include "common/settings/SetupRecord.h"
