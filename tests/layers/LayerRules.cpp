@@ -110,10 +110,6 @@ QStringList standingCrossings(const QString &area)
                 QStringLiteral("client/sales/SalesLineKeys.h")};
     if (area == u"treasury")
         return {QStringLiteral("client/purchasing/VendorPay.h")};
-    // The assets preview searches employees and users with the custody cash ledger's general
-    // search dialog.
-    if (area == u"custody")
-        return {QStringLiteral("client/treasury/custody/GeneralSearch.h")};
     return {};
 }
 

@@ -7,7 +7,7 @@
 #include "client/foundation/management/AskForRange.h"
 #include "client/foundation/theme/FormRestyle.h"
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/treasury/custody/GeneralSearch.h"
+#include "client/frames/picker/GeneralSearch.h"
 #include "common/shared/DateFormats.h"
 #include "common/shared/SharedTypes.h"
 #include "library/components/browsers/BrowserItems.h"

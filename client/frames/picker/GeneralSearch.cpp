@@ -1,4 +1,4 @@
-#include "client/treasury/custody/GeneralSearch.h"
+#include "client/frames/picker/GeneralSearch.h"
 
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/ui/ScreenTexts.h"
