@@ -80,11 +80,13 @@ QList<LayerRule> areaRules()
     return rules;
 }
 
-// What an area may include of an earlier one: stock's pickers and posting routines, which the
-// areas above stock stand on.
+// What an area may include of an earlier one: stock's pickers, posting routines and line rules,
+// which the areas above stock stand on (the till's returns check theirs against the sold line
+// too).
 QStringList stockForTheAreas()
 {
     return {QStringLiteral("client/stock/pickers/"),
+            QStringLiteral("client/stock/lines/StockLineRules.h"),
             QStringLiteral("client/stock/StockPosting.h"),
             QStringLiteral("client/stock/StockPostingTexts.h"),
             QStringLiteral("client/stock/InPosting.h"),
@@ -95,18 +97,14 @@ QStringList stockForTheAreas()
 }
 
 // The crossings of the tree that stand until their code moves below the areas, each open only to
-// the area that makes it: stock's voucher exchange, the lines of goods documents (the till's
-// returns check theirs against the sold line too), the sales line pricing and keys the till's
+// the area that makes it: stock's voucher exchange, the sales line pricing and keys the till's
 // lines stand on, and the vendor payment screen under the treasury's vendor outlay.
 QStringList standingCrossings(const QString &area)
 {
     if (area == u"stock")
         return {QStringLiteral("client/exchange/")};
-    if (area == u"purchasing" || area == u"sales")
-        return {QStringLiteral("client/stock/lines/StockLineRules.h")};
     if (area == u"pos")
-        return {QStringLiteral("client/stock/lines/StockLineRules.h"),
-                QStringLiteral("client/sales/SalesLinePricing.h"),
+        return {QStringLiteral("client/sales/SalesLinePricing.h"),
                 QStringLiteral("client/sales/SalesLineKeys.h")};
     if (area == u"treasury")
         return {QStringLiteral("client/purchasing/VendorPay.h")};
@@ -114,8 +112,8 @@ QStringList standingCrossings(const QString &area)
 }
 
 // An area reaches an earlier one only through the frames and the foundations, with stock's
-// pickers and posting routines as the exceptions: "sales -> inside an earlier area" forbids
-// sales to include purchasing, or stock's screens.
+// pickers, posting routines and line rules as the exceptions: "sales -> inside an earlier area"
+// forbids sales to include purchasing, or stock's screens.
 QList<LayerRule> earlierAreaRules()
 {
     QList<LayerRule> rules;
