@@ -7,7 +7,7 @@
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/picker/GeneralSearch.h"
 #include "client/frames/picker/Picker.h"
-#include "client/treasury/custody/MoneyTransactionsCri.h"
+#include "client/treasury/employeecash/MoneyTransactionsCri.h"
 #include "library/generations/controls/ui/N52Ctrls.h"
 #include "platform/core/Clock.h"
 #include "platform/data/DataTypes.h"

@@ -7,7 +7,7 @@
 // adjustment), Find [F3], Clear [Ctrl+R] and Close [Esc]. The rules are the model's
 // (VouchersPreviewCustodyModel); the window reads its boxes into the filter.
 #include "client/foundation/dialogs/TwinDateBoxes.h"
-#include "client/treasury/custody/VouchersPreviewCustodyModel.h"
+#include "client/treasury/employeecash/VouchersPreviewCustodyModel.h"
 
 #include <QWidget>
 

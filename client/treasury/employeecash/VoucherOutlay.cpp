@@ -1,8 +1,8 @@
-#include "client/treasury/custody/VoucherOutlay.h"
+#include "client/treasury/employeecash/VoucherOutlay.h"
 
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/picker/GeneralSearch.h"
-#include "client/treasury/custody/CustodyPrints.h"
+#include "client/treasury/employeecash/CustodyPrints.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"

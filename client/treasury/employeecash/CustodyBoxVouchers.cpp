@@ -1,8 +1,8 @@
-#include "client/treasury/custody/CustodyBoxVouchers.h"
+#include "client/treasury/employeecash/CustodyBoxVouchers.h"
 
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/treasury/custody/CustodyPrints.h"
-#include "client/treasury/custody/CustodyVouchers.h"
+#include "client/treasury/employeecash/CustodyPrints.h"
+#include "client/treasury/employeecash/CustodyVouchers.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/widgets/N47Boxes.h"
 

@@ -1,8 +1,8 @@
-#include "client/treasury/custody/VoucherAdjust.h"
+#include "client/treasury/employeecash/VoucherAdjust.h"
 
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/treasury/custody/CustodyPrints.h"
+#include "client/treasury/employeecash/CustodyPrints.h"
 #include "library/components/core/BiDi.h"
 
 namespace norvane::treasury {

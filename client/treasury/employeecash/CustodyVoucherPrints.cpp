@@ -2,8 +2,8 @@
 // row of the table below.
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dataaccess/DataAccess.h"
-#include "client/treasury/custody/CustodyPrintKit.h"
-#include "client/treasury/custody/CustodyPrints.h"
+#include "client/treasury/employeecash/CustodyPrintKit.h"
+#include "client/treasury/employeecash/CustodyPrints.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/AmountText.h"
 #include "common/shared/SharedTypes.h"

@@ -1,4 +1,4 @@
-#include "client/treasury/custody/CashDayPanel.h"
+#include "client/treasury/employeecash/CashDayPanel.h"
 
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dataaccess/DataAccess.h"

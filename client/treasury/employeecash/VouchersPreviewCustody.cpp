@@ -1,4 +1,4 @@
-#include "client/treasury/custody/VouchersPreviewCustody.h"
+#include "client/treasury/employeecash/VouchersPreviewCustody.h"
 
 #include "client/foundation/dialogs/TwinDateBoxes.h"
 #include "client/foundation/management/AskForRange.h"
@@ -9,7 +9,7 @@
 #include "client/frames/card/CardLabels.h"
 #include "client/frames/card/CardToolbar.h"
 #include "client/frames/picker/GeneralSearch.h"
-#include "client/treasury/custody/CashDayPanel.h"
+#include "client/treasury/employeecash/CashDayPanel.h"
 #include "common/shared/DateFormats.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/grid/GridColumns.h"

@@ -1,8 +1,8 @@
 // The day's custody cash book and the custody voucher list.
-#include "client/treasury/custody/CustodyBalances.h"
-#include "client/treasury/custody/CustodyPrintKit.h"
-#include "client/treasury/custody/CustodyPrints.h"
 #include "client/foundation/dataaccess/DataAccess.h"
+#include "client/treasury/employeecash/CustodyBalances.h"
+#include "client/treasury/employeecash/CustodyPrintKit.h"
+#include "client/treasury/employeecash/CustodyPrints.h"
 #include "common/shared/SharedTypes.h"
 #include "library/components/dates/IntDates.h"
 

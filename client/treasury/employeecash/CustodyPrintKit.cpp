@@ -1,4 +1,4 @@
-#include "client/treasury/custody/CustodyPrintKit.h"
+#include "client/treasury/employeecash/CustodyPrintKit.h"
 
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/ui/ScreenTexts.h"

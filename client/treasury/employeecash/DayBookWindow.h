@@ -10,7 +10,7 @@
 //       DayButton(toolBar(), "btnRefresh", ..., [this] { load(); });
 //       finish(&m_book.source(), {{"Voucher_id", "Voucher_id", "Voucher_id", 50}});
 //   }
-#include "client/treasury/custody/CashDayPanel.h"
+#include "client/treasury/employeecash/CashDayPanel.h"
 
 #include <QWidget>
 

@@ -1,10 +1,10 @@
-#include "client/treasury/custody/VoucherCollect.h"
+#include "client/treasury/employeecash/VoucherCollect.h"
 
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/treasury/custody/CustodyPrints.h"
-#include "client/treasury/custody/CustodyVouchers.h"
+#include "client/treasury/employeecash/CustodyPrints.h"
+#include "client/treasury/employeecash/CustodyVouchers.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"

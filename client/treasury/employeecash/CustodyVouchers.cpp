@@ -1,4 +1,4 @@
-#include "client/treasury/custody/CustodyVouchers.h"
+#include "client/treasury/employeecash/CustodyVouchers.h"
 
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/access/ServerProxies.h"

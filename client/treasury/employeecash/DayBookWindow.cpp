@@ -1,4 +1,4 @@
-#include "client/treasury/custody/DayBookWindow.h"
+#include "client/treasury/employeecash/DayBookWindow.h"
 
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/ui/ClientUtilities.h"

@@ -1,8 +1,8 @@
-#include "client/treasury/custody/VoucherExpenseOutlay.h"
+#include "client/treasury/employeecash/VoucherExpenseOutlay.h"
 
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/treasury/custody/CustodyPrints.h"
-#include "client/treasury/custody/VoucherOutlay.h"
+#include "client/treasury/employeecash/CustodyPrints.h"
+#include "client/treasury/employeecash/VoucherOutlay.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"

@@ -1,4 +1,4 @@
-#include "client/treasury/custody/MoneyTransactionsCri.h"
+#include "client/treasury/employeecash/MoneyTransactionsCri.h"
 
 #include "client/foundation/access/Hooks.h"
 #include "client/foundation/dialogs/AskFor.h"

@@ -1,4 +1,4 @@
-#include "client/treasury/custody/VouchersPreviewCustodyModel.h"
+#include "client/treasury/employeecash/VouchersPreviewCustodyModel.h"
 
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/access/ServerProxies.h"
@@ -6,8 +6,8 @@
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/card/CardLabels.h"
-#include "client/treasury/custody/CashDayPanel.h"
-#include "client/treasury/custody/CustodyPrints.h"
+#include "client/treasury/employeecash/CashDayPanel.h"
+#include "client/treasury/employeecash/CustodyPrints.h"
 #include "common/shared/SharedTypes.h"
 #include "library/components/browsers/BrowserItems.h"
 #include "library/components/core/BiDi.h"
