@@ -1,12 +1,12 @@
-#include "client/reports/parties2/PartyScreens.h"
+#include "client/reports/parties/PartyScreens.h"
 
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/reports/browser/ReportOpeners.h"
 #include "client/reports/criteria/CriteriaScreen.h"
 #include "client/reports/money/MoneyScreens.h"
-#include "client/reports/parties2/PartyLists.h"
-#include "client/reports/parties2/PartyVouchers.h"
-#include "client/reports/parties2/Rep419_PurchaseOrders.h"
+#include "client/reports/parties/PartyLists.h"
+#include "client/reports/parties/PartyVouchers.h"
+#include "client/reports/purchasing/Rep419_PurchaseOrders.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/widgets/N47Boxes.h"
 

@@ -1,4 +1,4 @@
-#include "client/reports/parties2/Rep419_PurchaseOrders.h"
+#include "client/reports/purchasing/Rep419_PurchaseOrders.h"
 
 #include "common/shared/Criteria.h"
 #include "common/shared/SharedTypes.h"

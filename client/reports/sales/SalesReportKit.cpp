@@ -1,4 +1,4 @@
-#include "client/reports/sales2/Sales2Kit.h"
+#include "client/reports/sales/SalesReportKit.h"
 
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "common/shared/DateFormats.h"

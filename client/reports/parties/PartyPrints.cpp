@@ -1,4 +1,4 @@
-#include "client/reports/parties2/PartyPrints.h"
+#include "client/reports/parties/PartyPrints.h"
 
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/printing/PrintHooks.h"

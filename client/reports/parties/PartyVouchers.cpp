@@ -1,4 +1,4 @@
-#include "client/reports/parties2/PartyVouchers.h"
+#include "client/reports/parties/PartyVouchers.h"
 
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "common/shared/Criteria.h"

@@ -1,4 +1,4 @@
-#include "client/reports/parties2/PartyLists.h"
+#include "client/reports/parties/PartyLists.h"
 
 #include "common/shared/Criteria.h"
 #include "common/shared/SharedTypes.h"

@@ -1,6 +1,7 @@
-#include "client/reports/sales2/PurchaseOfferPrints.h"
+#include "client/reports/purchasing/PurchaseOfferPrints.h"
 
 #include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/printing/PrintHooks.h"
 #include "client/foundation/printing/PrintProcedure.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "platform/data/Field.h"
@@ -57,6 +58,13 @@ void PrintPurchaseOfferCollectionDoc(qint32 transId)
     const clientui::SqlValues values{{QStringLiteral("id"), transId}};
     if (p.open(t.sql(QStringLiteral("Header"), values), t.sql(QStringLiteral("Lines"), values)))
         p.print(QStringLiteral("464"));
+}
+
+void registerPurchaseOfferPrints()
+{
+    access::registerPrintPurchaseOfferRequest(PrintPurchaseOfferRequestDoc);
+    access::registerPrintPurchaseOffer(PrintPurchaseOfferDoc);
+    access::registerPrintPurchaseOfferCollection(PrintPurchaseOfferCollectionDoc);
 }
 
 } // namespace norvane::reports

@@ -1,7 +1,7 @@
-#include "client/reports/sales2/AgentReports.h"
+#include "client/reports/sales/AgentReports.h"
 
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/reports/sales2/Sales2Kit.h"
+#include "client/reports/sales/SalesReportKit.h"
 #include "common/shared/Criteria.h"
 
 namespace norvane::reports {

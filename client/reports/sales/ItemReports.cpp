@@ -1,8 +1,8 @@
-#include "client/reports/sales2/ItemReports.h"
+#include "client/reports/sales/ItemReports.h"
 
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/reports/sales2/Sales2Kit.h"
+#include "client/reports/sales/SalesReportKit.h"
 #include "client/stock/StockPosting.h"
 #include "common/shared/Criteria.h"
 #include "common/shared/DateFormats.h"

@@ -1,14 +1,12 @@
-#include "client/reports/sales2/Sales2Openers.h"
+#include "client/reports/sales/SalesReportOpeners.h"
 
-#include "client/foundation/printing/PrintHooks.h"
 #include "client/foundation/theme/FormRestyle.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/reports/browser/ReportOpeners.h"
 #include "client/reports/criteria/CriteriaScreen.h"
-#include "client/reports/sales2/AgentReports.h"
-#include "client/reports/sales2/ItemReports.h"
-#include "client/reports/sales2/PurchaseOfferPrints.h"
-#include "client/reports/sales2/Rep454_UserDaily.h"
+#include "client/reports/sales/AgentReports.h"
+#include "client/reports/sales/ItemReports.h"
+#include "client/reports/sales/Rep454_UserDaily.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,7 +26,7 @@ CriteriaScreen *openScreen(QWidget *tab, const QString &screenKey, bool maskedDa
 
 } // namespace
 
-void registerSales2Reports()
+void registerSalesReports()
 {
     // The agent reports take the installation's look as they open.
     registerReportOpener(QStringLiteral("PrintRep446"), [](QWidget *tab) {
@@ -63,9 +61,6 @@ void registerSales2Reports()
             QObject::connect(oneUser, &QCheckBox::toggled, users, &QComboBox::setEnabled);
         }
     });
-    access::registerPrintPurchaseOfferRequest(PrintPurchaseOfferRequestDoc);
-    access::registerPrintPurchaseOffer(PrintPurchaseOfferDoc);
-    access::registerPrintPurchaseOfferCollection(PrintPurchaseOfferCollectionDoc);
 }
 
 } // namespace norvane::reports

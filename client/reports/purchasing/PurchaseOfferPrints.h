@@ -11,4 +11,7 @@ void PrintPurchaseOfferRequestDoc(qint32 storeId, qint32 transId);
 void PrintPurchaseOfferDoc(qint32 transId);
 void PrintPurchaseOfferCollectionDoc(qint32 transId);
 
+// Hands the three prints to the purchasing screens' print hooks.
+void registerPurchaseOfferPrints();
+
 } // namespace norvane::reports

@@ -1,8 +1,8 @@
-#include "client/reports/sales2/Rep454_UserDaily.h"
+#include "client/reports/sales/Rep454_UserDaily.h"
 
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/reports/sales2/Sales2Kit.h"
+#include "client/reports/sales/SalesReportKit.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Criteria.h"
 #include "common/shared/DateFormats.h"
