@@ -9,7 +9,7 @@
 // the sheet's rules, owned by the frame's DocModel, with what the sheet adds:
 //
 //   StockTakingDoc doc(StockTakingType(), 0);
-//   StockTakingModel &sheet = doc.rules;
+//   StockTakingRules &sheet = doc.rules;
 //   doc.open();
 //   ... lines ...
 //   sheet.adapt(&bar);
@@ -36,13 +36,13 @@ enum : int {
 }
 
 // "StockTaking", "Stock_Taking": the frame on Stock_a/Stock_b without type, soft deletion,
-// line numbers or snapshot, lines on "Trans_id;Store_id", with StockTakingModel.
+// line numbers or snapshot, lines on "Trans_id;Store_id", with StockTakingRules.
 DocType StockTakingType();
 
-class StockTakingModel : public DocumentRules
+class StockTakingRules : public DocumentRules
 {
 public:
-    explicit StockTakingModel(DocModel &doc);
+    explicit StockTakingRules(DocModel &doc);
 
     DocModel &doc() const { return m_doc; }
 
@@ -107,6 +107,6 @@ private:
 };
 
 // The sheet's model with its rules.
-using StockTakingDoc = RuledDocModel<StockTakingModel>;
+using StockTakingDoc = RuledDocModel<StockTakingRules>;
 
 } // namespace norvane::stock

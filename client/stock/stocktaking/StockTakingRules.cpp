@@ -1,4 +1,4 @@
-#include "client/stock/stocktaking/StockTakingModel.h"
+#include "client/stock/stocktaking/StockTakingRules.h"
 
 #include "client/foundation/printing/PrintHooks.h"
 #include "client/foundation/access/Registries.h"
@@ -83,7 +83,7 @@ DocType StockTakingType()
     t.reopenLinesAfterHeaderSave = true;
     // Lines of a sheet move no stock.
     t.posting = std::make_shared<NonePosting>();
-    t.rules = [](DocModel &doc) { return std::make_unique<StockTakingModel>(doc); };
+    t.rules = [](DocModel &doc) { return std::make_unique<StockTakingRules>(doc); };
     t.typeColumn = false;
     t.rereadLineBeforeEdit = true;
     t.deleteEmptyOnClose = false;
@@ -108,7 +108,7 @@ DocType StockTakingType()
 
 namespace {
 
-StockLineOptions sheetLines(StockTakingModel &sheet)
+StockLineOptions sheetLines(StockTakingRules &sheet)
 {
     StockLineOptions lines;
     lines.serials = false;
@@ -120,16 +120,16 @@ StockLineOptions sheetLines(StockTakingModel &sheet)
 
 } // namespace
 
-StockTakingModel::StockTakingModel(DocModel &doc) : m_doc(doc), m_lines(sheetLines(*this))
+StockTakingRules::StockTakingRules(DocModel &doc) : m_doc(doc), m_lines(sheetLines(*this))
 {}
 
-void StockTakingModel::lineShown(DocModel &)
+void StockTakingRules::lineShown(DocModel &)
 {
     const data::DataSet &lines = m_doc.db2;
     QtyOldValue = lines.isEmpty() ? Currency() : fieldMoney(lines, u"Qty");
 }
 
-void StockTakingModel::afterLineDelete(DocModel &)
+void StockTakingRules::afterLineDelete(DocModel &)
 {
     // Saving or deleting a line rewrites the differences of other lines of its item: the lines
     // left after a deletion are read again (a line about to be edited is, by the frame).
@@ -138,25 +138,25 @@ void StockTakingModel::afterLineDelete(DocModel &)
         lines.refresh();
 }
 
-bool StockTakingModel::deleteDocument(DocModel &)
+bool StockTakingRules::deleteDocument(DocModel &)
 {
     deleteSheet();
     return true;
 }
 
-void StockTakingModel::unpostLine(DocModel &)
+void StockTakingRules::unpostLine(DocModel &)
 {
     // The other lines of the item get the difference without the deleted one, in the
     // deletion's transaction.
     rewriteDifferences();
 }
 
-bool StockTakingModel::isPosted() const
+bool StockTakingRules::isPosted() const
 {
     return m_doc.hasHeader() && m_doc.db1.fieldByName(u"Posted")->asBoolean();
 }
 
-clientui::SqlValues StockTakingModel::lineTextValues(const DocModel &) const
+clientui::SqlValues StockTakingRules::lineTextValues(const DocModel &) const
 {
     const QString where =
         SQLWhere.trimmed().isEmpty() ? QStringLiteral(" ") : QStringLiteral(" and ") + SQLWhere;
@@ -170,7 +170,7 @@ clientui::SqlValues StockTakingModel::lineTextValues(const DocModel &) const
 
 // ---- the sheet
 
-void StockTakingModel::refuse(DocModel &, DocAction action)
+void StockTakingRules::refuse(DocModel &, DocAction action)
 {
     // Line edits and the sheet's deletion are checked where they happen.
     if (action == DocAction::LineEdit || action == DocAction::DocumentDelete)
@@ -187,7 +187,7 @@ void StockTakingModel::refuse(DocModel &, DocAction action)
         n47::RaiseError(m_doc.msg(TakingMsg::Adapted_Locked));
 }
 
-void StockTakingModel::checkHeader(DocModel &)
+void StockTakingRules::checkHeader(DocModel &)
 {
     m_oldStore = 0;
     const data::DataSet &h = m_doc.db1;
@@ -201,7 +201,7 @@ void StockTakingModel::checkHeader(DocModel &)
     m_oldStore = stored;
 }
 
-void StockTakingModel::postHeader(DocModel &)
+void StockTakingRules::postHeader(DocModel &)
 {
     if (m_oldStore == 0)
         return;
@@ -212,7 +212,7 @@ void StockTakingModel::postHeader(DocModel &)
     m_oldStore = 0;
 }
 
-void StockTakingModel::deleteSheet()
+void StockTakingRules::deleteSheet()
 {
     if (!m_doc.hasHeader())
         return;
@@ -232,7 +232,7 @@ void StockTakingModel::deleteSheet()
     m_doc.openData();
 }
 
-void StockTakingModel::reopenSheet(int store, int sheet)
+void StockTakingRules::reopenSheet(int store, int sheet)
 {
     m_doc.openData();
     m_doc.db1.locate(QStringLiteral("Store_id;Trans_id"), QVariantList{store, sheet});
@@ -242,7 +242,7 @@ void StockTakingModel::reopenSheet(int store, int sheet)
 
 // ---- lines
 
-void StockTakingModel::lineDefaults(DocModel &)
+void StockTakingRules::lineDefaults(DocModel &)
 {
     data::DataSet &l = m_doc.db2;
     for (const char16_t *zero : {u"Batch_id", u"Exp_date"})
@@ -253,7 +253,7 @@ void StockTakingModel::lineDefaults(DocModel &)
     QtyOldValue = Currency();
 }
 
-QString StockTakingModel::datesCriteria(const QString &prefix) const
+QString StockTakingRules::datesCriteria(const QString &prefix) const
 {
     if (!m_doc.useExpireDate())
         return QString();
@@ -262,7 +262,7 @@ QString StockTakingModel::datesCriteria(const QString &prefix) const
            + QStringLiteral("(Exp_date=%1)").arg(fieldInt(l, u"Exp_date"));
 }
 
-Currency StockTakingModel::bookQuantity() const
+Currency StockTakingRules::bookQuantity() const
 {
     const data::DataSet &l = m_doc.db2;
     data::DataSet rows;
@@ -280,7 +280,7 @@ Currency StockTakingModel::bookQuantity() const
            - wholeHalfEven(fieldMoney(rows, u"Qty_out"));
 }
 
-void StockTakingModel::checkLine(DocModel &)
+void StockTakingRules::checkLine(DocModel &)
 {
     data::DataSet &l = m_doc.db2;
     const QString item = fieldText(l, u"Item_id");
@@ -344,7 +344,7 @@ void StockTakingModel::checkLine(DocModel &)
         ->setAsCurrency(book - counted - qty->asCurrency() * fieldMoney(l, u"Unit_qty"));
 }
 
-void StockTakingModel::itemChosen()
+void StockTakingRules::itemChosen()
 {
     data::DataSet &l = m_doc.db2;
     const QString item = fieldText(l, u"Item_id");
@@ -366,7 +366,7 @@ void StockTakingModel::itemChosen()
     emit m_doc.selectColumn(DocColumn::Batch);
 }
 
-void StockTakingModel::unitChosen()
+void StockTakingRules::unitChosen()
 {
     data::DataSet &l = m_doc.db2;
     Currency cost, price;
@@ -375,7 +375,7 @@ void StockTakingModel::unitChosen()
     l.fieldByName(u"Price")->setAsCurrency(price);
 }
 
-void StockTakingModel::rewriteDifferences()
+void StockTakingRules::rewriteDifferences()
 {
     const data::DataSet &l = m_doc.db2;
     const QString item = fieldText(l, u"Item_id");
@@ -396,7 +396,7 @@ void StockTakingModel::rewriteDifferences()
 
 // ---- fill and adaptation
 
-void StockTakingModel::fillFromStock(access::ProgressTarget *bar,
+void StockTakingRules::fillFromStock(access::ProgressTarget *bar,
                                      const std::function<void(int, int)> &counters)
 {
     DocModel &doc = m_doc;
@@ -515,7 +515,7 @@ void StockTakingModel::fillFromStock(access::ProgressTarget *bar,
     reopenSheet(store, sheet);
 }
 
-int StockTakingModel::adapt(access::ProgressTarget *bar)
+int StockTakingRules::adapt(access::ProgressTarget *bar)
 {
     DocModel &doc = m_doc;
     if (!doc.hasHeader() || !doc.hasLines())
