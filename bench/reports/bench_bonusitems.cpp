@@ -9,7 +9,7 @@
 #include "bench/services/EngineBench.h"
 #include "bench/services/RawEngine.h"
 #include "client/foundation/dataaccess/DataAccess.h"
-#include "client/reports/sales2/ItemReports.h"
+#include "client/reports/sales/ItemReports.h"
 #include "client/reports/stock/StockReportKit.h"
 #include "platform/data/Field.h"
 #include "tests/stockscreens/StockScreenFixture.h"

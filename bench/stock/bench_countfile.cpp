@@ -9,7 +9,7 @@
 #include "bench/services/RawEngine.h"
 #include "client/frames/document/DocModel.h"
 #include "client/stock/stocktaking/CountFileImport.h"
-#include "client/stock/stocktaking/StockTakingModel.h"
+#include "client/stock/stocktaking/StockTakingRules.h"
 #include "platform/core/CodePage.h"
 #include "platform/ui/Prompt.h"
 #include "tests/stockscreens/StockScreenFixture.h"

@@ -11,7 +11,7 @@
 #include "client/foundation/printing/ReportLoad.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/frames/document/DocModel.h"
-#include "client/stock/stocktaking/StockTakingModel.h"
+#include "client/stock/stocktaking/StockTakingRules.h"
 #include "client/stock/stocktaking/StockTakingSearch.h"
 #include "library/components/core/ProgramPaths.h"
 #include "platform/report/ReportExport.h"

@@ -5,7 +5,7 @@
 // PostgreSQL runs when the NORVANE_PG_* environment names a server.
 #include "bench/services/RawEngine.h"
 #include "client/frames/document/DocModel.h"
-#include "client/stock/stocktaking/StockTakingModel.h"
+#include "client/stock/stocktaking/StockTakingRules.h"
 #include "platform/ui/Prompt.h"
 #include "tests/stockscreens/StockScreenFixture.h"
 
@@ -63,7 +63,7 @@ void benchEngine(db::Engine engine)
     });
 
     stock::StockTakingDoc doc(stock::StockTakingType(), 0);
-    stock::StockTakingModel &sheet = doc.rules;
+    stock::StockTakingRules &sheet = doc.rules;
     doc.open();
     doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
     doc.db1.post();

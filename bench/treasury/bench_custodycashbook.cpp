@@ -6,7 +6,7 @@
 // runs when NORVANE_PG_* names a server.
 #include "bench/services/EngineBench.h"
 #include "bench/services/RawEngine.h"
-#include "client/treasury/custody/CashBookCustody.h"
+#include "client/treasury/employeecash/CashBookCustody.h"
 #include "server/services/ledgers/CustodyServices.h"
 #include "server/services/ledgers/CustodySql.h"
 

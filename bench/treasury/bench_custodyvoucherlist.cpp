@@ -8,9 +8,9 @@
 // also writes every page's texts as JSON). PostgreSQL runs when NORVANE_PG_* names a server.
 #include "bench/services/EngineBench.h"
 #include "bench/services/RawEngine.h"
-#include "client/treasury/custody/CustodyPrintKit.h"
-#include "client/treasury/custody/CustodyPrints.h"
 #include "client/foundation/dataaccess/DataAccess.h"
+#include "client/treasury/employeecash/CustodyPrintKit.h"
+#include "client/treasury/employeecash/CustodyPrints.h"
 #include "platform/report/ReportExport.h"
 #include "platform/report/ReportOutput.h"
 

@@ -1,7 +1,7 @@
 #include "client/custody/CustodyInPrints.h"
 
+#include "client/foundation/printing/PrintProcedure.h"
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/reports/frame/PrintProcedure.h"
 #include "platform/data/Field.h"
 
 namespace norvane::custody {

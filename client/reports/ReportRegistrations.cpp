@@ -9,12 +9,13 @@
 #include "client/reports/invoices/InvoicePrints.h"
 #include "client/reports/money/MoneyScreens.h"
 #include "client/reports/lists/ListReportOpeners.h"
+#include "client/reports/parties/PartyPrints.h"
 #include "client/reports/parties/PartyReportOpeners.h"
-#include "client/reports/parties2/PartyPrints.h"
-#include "client/reports/parties2/PartyScreens.h"
+#include "client/reports/parties/PartyScreens.h"
 #include "client/reports/pos/PosCashBook.h"
 #include "client/reports/pos/PosReportOpeners.h"
-#include "client/reports/sales2/Sales2Openers.h"
+#include "client/reports/purchasing/PurchaseOfferPrints.h"
+#include "client/reports/sales/SalesReportOpeners.h"
 #include "client/reports/stock/Rep406Opener.h"
 #include "client/reports/stock/StockMovementOpeners.h"
 
@@ -133,7 +134,8 @@ void registerReports()
     registerPartyReports();
     registerPartyVoucherReports();
     registerPartyPrints();
-    registerSales2Reports();
+    registerSalesReports();
+    registerPurchaseOfferPrints();
     custody::registerCustodyReports();
     registerPosReports();
     registerInvoicePrints();

@@ -9,7 +9,7 @@
 //
 //   CashBookModel book;
 //   book.load(20240115, 2);   // user 2's day
-#include "client/treasury/custody/DayBookWindow.h"
+#include "client/treasury/employeecash/DayBookWindow.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 

@@ -11,7 +11,7 @@
 #include "client/frames/card/CardToolbar.h"
 #include "client/treasury/DailyTransPrints.h"
 #include "client/treasury/VoucherEditors.h"
-#include "client/treasury/custody/CashDayPanel.h"
+#include "client/treasury/employeecash/CashDayPanel.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/DateFormats.h"
 #include "library/components/core/BiDi.h"

@@ -1,9 +1,9 @@
 #include "client/treasury/DailyTransPrints.h"
 
 #include "client/foundation/access/Registries.h"
+#include "client/foundation/printing/PrintProcedure.h"
+#include "client/foundation/printing/ReportOutput.h"
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/reports/frame/PrintProcedure.h"
-#include "client/reports/frame/ReportOutput.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/AmountText.h"
 #include "common/shared/DateFormats.h"

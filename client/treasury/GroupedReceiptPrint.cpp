@@ -3,7 +3,7 @@
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/treasury/custody/CustodyPrintKit.h"
+#include "client/treasury/employeecash/CustodyPrintKit.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/AmountText.h"
 #include "library/components/core/BiDi.h"

@@ -9,9 +9,9 @@
 #include "client/treasury/DailyTransPrints.h"
 #include "client/treasury/VendorOutlay.h"
 #include "client/treasury/VoucherEditors.h"
-#include "client/treasury/custody/CashBookCustody.h"
-#include "client/treasury/custody/CustodyPrints.h"
-#include "client/treasury/custody/MoneyTransactionsCri.h"
+#include "client/treasury/employeecash/CashBookCustody.h"
+#include "client/treasury/employeecash/CustodyPrints.h"
+#include "client/treasury/employeecash/MoneyTransactionsCri.h"
 
 namespace norvane::treasury {
 

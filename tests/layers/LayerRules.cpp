@@ -80,11 +80,13 @@ QList<LayerRule> areaRules()
     return rules;
 }
 
-// What an area may include of an earlier one: stock's pickers and posting routines, which the
-// areas above stock stand on.
+// What an area may include of an earlier one: stock's pickers, posting routines and line rules,
+// which the areas above stock stand on (the till's returns check theirs against the sold line
+// too).
 QStringList stockForTheAreas()
 {
     return {QStringLiteral("client/stock/pickers/"),
+            QStringLiteral("client/stock/lines/StockLineRules.h"),
             QStringLiteral("client/stock/StockPosting.h"),
             QStringLiteral("client/stock/StockPostingTexts.h"),
             QStringLiteral("client/stock/InPosting.h"),
@@ -95,36 +97,23 @@ QStringList stockForTheAreas()
 }
 
 // The crossings of the tree that stand until their code moves below the areas, each open only to
-// the area that makes it: stock's voucher exchange, the lines of goods documents (the till's
-// returns check theirs against the sold line too), the sales line pricing and keys the till's
-// lines stand on, the print procedure under the custody prints and the custody receipt's
-// prints, and the vendor payment screen under the treasury's vendor outlay.
+// the area that makes it: stock's voucher exchange, the sales line pricing and keys the till's
+// lines stand on, and the vendor payment screen under the treasury's vendor outlay.
 QStringList standingCrossings(const QString &area)
 {
     if (area == u"stock")
         return {QStringLiteral("client/exchange/")};
-    if (area == u"purchasing" || area == u"sales")
-        return {QStringLiteral("client/stock/lines/StockLineRules.h")};
     if (area == u"pos")
-        return {QStringLiteral("client/stock/lines/StockLineRules.h"),
-                QStringLiteral("client/sales/SalesLinePricing.h"),
+        return {QStringLiteral("client/sales/SalesLinePricing.h"),
                 QStringLiteral("client/sales/SalesLineKeys.h")};
-    // The deposit slip goes to the receipt printer through the reports' output step.
     if (area == u"treasury")
-        return {QStringLiteral("client/reports/frame/PrintProcedure.h"),
-                QStringLiteral("client/reports/frame/ReportOutput.h"),
-                QStringLiteral("client/purchasing/VendorPay.h")};
-    // The assets preview searches employees and users with the custody cash ledger's general
-    // search dialog.
-    if (area == u"custody")
-        return {QStringLiteral("client/reports/frame/PrintProcedure.h"),
-                QStringLiteral("client/treasury/custody/GeneralSearch.h")};
+        return {QStringLiteral("client/purchasing/VendorPay.h")};
     return {};
 }
 
 // An area reaches an earlier one only through the frames and the foundations, with stock's
-// pickers and posting routines as the exceptions: "sales -> inside an earlier area" forbids
-// sales to include purchasing, or stock's screens.
+// pickers, posting routines and line rules as the exceptions: "sales -> inside an earlier area"
+// forbids sales to include purchasing, or stock's screens.
 QList<LayerRule> earlierAreaRules()
 {
     QList<LayerRule> rules;

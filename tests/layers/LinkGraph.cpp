@@ -41,25 +41,21 @@ QString upwardRule(const Place &from)
     return from.layer + QStringLiteral(" -> a later area");
 }
 
-// The targets of an earlier area that an area may link: stock's posting routines and pickers,
-// and the crossings that stand until their code moves below the areas (stock's voucher
-// exchange, the lines of goods documents, the sales line pricing under the till's lines, the
-// print procedure under the custody prints and the custody receipt's prints).
+// The targets of an earlier area that an area may link: stock's posting routines, pickers and
+// line rules, and the crossings that stand until their code moves below the areas (stock's
+// voucher exchange, the sales line pricing under the till's lines, the vendor payment screen
+// under the treasury's vendor outlay).
 bool sharedWith(const QString &area, const QString &target)
 {
-    if (target == u"client_stock" || target == u"client_stock_pickers")
+    if (target == u"client_stock" || target == u"client_stock_pickers"
+        || target == u"client_stock_lines")
         return true;
     if (area == u"stock")
         return target == u"client_exchange";
-    if (area == u"purchasing" || area == u"sales")
-        return target == u"client_stock_lines";
     if (area == u"pos")
         return target == u"client_sales";
     if (area == u"treasury")
-        return target == u"client_reports" || target == u"client_purchasing";
-    // The assets preview searches with the custody cash ledger's general search dialog.
-    if (area == u"custody")
-        return target == u"client_reports" || target == u"client_treasury_custody";
+        return target == u"client_purchasing";
     return false;
 }
 

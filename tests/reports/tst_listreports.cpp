@@ -8,7 +8,7 @@
 #include "client/frames/picker/Picker.h"
 #include "client/reports/ReportRegistrations.h"
 #include "client/reports/browser/RepGenric.h"
-#include "client/reports/frame/CriteriaScreen.h"
+#include "client/reports/criteria/CriteriaScreen.h"
 #include "client/reports/lists/Rep400_AreaTree.h"
 #include "client/reports/lists/Rep402_Purchases_Rejections.h"
 #include "client/reports/lists/Rep403_Items.h"

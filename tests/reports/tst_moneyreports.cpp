@@ -5,7 +5,7 @@
 #include "client/frames/picker/Picker.h"
 #include "client/reports/ReportRegistrations.h"
 #include "client/reports/browser/RepGenric.h"
-#include "client/reports/frame/CriteriaScreen.h"
+#include "client/reports/criteria/CriteriaScreen.h"
 #include "client/reports/money/MoneyScreens.h"
 #include "client/reports/money/PostponedBills.h"
 #include "client/reports/money/Rep435_CashBook.h"

@@ -4,7 +4,7 @@
 // right that guards each screen and the templates they ship.
 #include "client/reports/ReportRegistrations.h"
 #include "client/reports/browser/RepGenric.h"
-#include "client/reports/frame/CriteriaScreen.h"
+#include "client/reports/criteria/CriteriaScreen.h"
 #include "client/reports/parties/PartyLedgers.h"
 #include "client/reports/parties/PartyStatement.h"
 #include "client/reports/templates/TemplateInstall.h"

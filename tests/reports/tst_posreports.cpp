@@ -9,7 +9,7 @@
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/reports/ReportRegistrations.h"
 #include "client/reports/browser/RepGenric.h"
-#include "client/reports/frame/CriteriaScreen.h"
+#include "client/reports/criteria/CriteriaScreen.h"
 #include "client/reports/pos/PosCashBook.h"
 #include "client/reports/pos/PosTicketReports.h"
 #include "client/reports/pos/SalesDocReports.h"

@@ -1,6 +1,6 @@
 // The frame of print procedures on a real server, both engines: the three ways of answering a
 // refused right, the lines printed under their own header, and fields computed per line.
-#include "client/reports/frame/PrintProcedure.h"
+#include "client/foundation/printing/PrintProcedure.h"
 #include "tests/reports/ReportSeed.h"
 #include "tests/support/TestMain.h"
 

@@ -3,7 +3,7 @@
 // step (design, preview, print) and the templates it ships.
 #include "client/foundation/pictures/ListImage.h"
 #include "client/frames/picker/Picker.h"
-#include "client/reports/frame/CriteriaScreen.h"
+#include "client/reports/criteria/CriteriaScreen.h"
 #include "client/reports/stock/Rep406_ItemsStock.h"
 #include "client/reports/templates/TemplateInstall.h"
 #include "tests/reports/ReportSeed.h"

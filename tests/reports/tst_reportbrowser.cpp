@@ -8,7 +8,7 @@
 #include "client/reports/ReportRegistrations.h"
 #include "client/reports/browser/RepGenric.h"
 #include "client/reports/browser/ReportOpeners.h"
-#include "client/reports/frame/CriteriaScreen.h"
+#include "client/reports/criteria/CriteriaScreen.h"
 #include "client/reports/templates/TemplateInstall.h"
 #include "client/stock/StockScreens.h"
 #include "tests/reports/ReportSeed.h"

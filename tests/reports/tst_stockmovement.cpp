@@ -6,7 +6,7 @@
 #include "client/frames/picker/Picker.h"
 #include "client/reports/ReportRegistrations.h"
 #include "client/reports/browser/RepGenric.h"
-#include "client/reports/frame/CriteriaScreen.h"
+#include "client/reports/criteria/CriteriaScreen.h"
 #include "client/reports/stock/Rep404_Additions_Outlay.h"
 #include "client/reports/stock/Rep407_ItemsLedger.h"
 #include "client/reports/stock/Rep408_ItemTrans.h"

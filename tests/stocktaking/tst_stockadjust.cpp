@@ -236,7 +236,7 @@ private slots:
         StockAdjustDoc doc(StockAdjustType(), 0);
         QVERIFY(doc.open());
         saveHeader(doc, 1);
-        StockAdjustState &state = doc.rules;
+        StockAdjustRules &state = doc.rules;
         state.fillFromNegativeStock([](int &n) { return n = 0, true; }, window, &bar);
         QCOMPARE(doc.db2.recordCount(), 1);
         QCOMPARE(firstRow(server, "SELECT Store_id, Trans_id, Row_id, Item_id, Unit_id, Qty,"

@@ -134,7 +134,7 @@ private slots:
         test::PromptRecorder prompts;
         StockTakingDoc doc(StockTakingType(), 1);
         QVERIFY(doc.open());
-        StockTakingModel &sheet = doc.rules;
+        StockTakingRules &sheet = doc.rules;
         const QStringList all = {"AB-1", "AB-12X", "ABX", "AB_2", "XY-9"};
 
         auto shown = [&](const TakingFilter &f, bool rtl) {

@@ -103,7 +103,7 @@ private slots:
         test::PromptRecorder prompts;
 
         StockTakingDoc doc(StockTakingType(), 0);
-        StockTakingModel &sheet = doc.rules;
+        StockTakingRules &sheet = doc.rules;
         QVERIFY(doc.open());
         saveHeader(doc, 1);
         QCOMPARE(firstRow(server, "SELECT Store_id, Trans_id, Trans_date, Posted, User_id FROM"
@@ -279,7 +279,7 @@ private slots:
         screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(screen));
         DocModel &doc = screen->model();
-        StockTakingModel &sheet = screen->sheet();
+        StockTakingRules &sheet = screen->sheet();
         saveHeader(doc, 1);
         access::ProgressCounter bar;
         sheet.fillFromStock(&bar);

@@ -4,9 +4,9 @@
 // stored voucher back first; a refused row or a second session's collect leaves everything as
 // it was.
 #include "client/custody/CustodyScreens.h"
-#include "client/treasury/custody/CustodyPrints.h"
-#include "client/treasury/custody/CustodyVouchers.h"
-#include "client/treasury/custody/VoucherCollect.h"
+#include "client/treasury/employeecash/CustodyPrints.h"
+#include "client/treasury/employeecash/CustodyVouchers.h"
+#include "client/treasury/employeecash/VoucherCollect.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/dates/IntDates.h"
 #include "tests/support/PromptRecorder.h"

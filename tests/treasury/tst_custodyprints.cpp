@@ -4,9 +4,9 @@
 // cash book with its balances, the voucher list, the rights, the template fallbacks, and every
 // shipped template prepared in both languages with nothing unknown to it.
 #include "client/custody/CustodyScreens.h"
-#include "client/treasury/custody/CustodyPrintKit.h"
-#include "client/treasury/custody/CustodyPrints.h"
 #include "client/foundation/dataaccess/DataAccess.h"
+#include "client/treasury/employeecash/CustodyPrintKit.h"
+#include "client/treasury/employeecash/CustodyPrints.h"
 #include "common/shared/AmountText.h"
 #include "library/components/dates/IntDates.h"
 #include "platform/report/ReportOutput.h"

@@ -5,9 +5,9 @@
 // the custody report's own statement. Today is 2024-01-15.
 #include "client/foundation/access/Hooks.h"
 #include "client/foundation/ui/ScreenTexts.h"
+#include "client/frames/picker/GeneralSearch.h"
 #include "client/frames/picker/Picker.h"
-#include "client/treasury/custody/GeneralSearch.h"
-#include "client/treasury/custody/MoneyTransactionsCri.h"
+#include "client/treasury/employeecash/MoneyTransactionsCri.h"
 #include "library/generations/controls/ui/N52Ctrls.h"
 #include "platform/core/Clock.h"
 #include "platform/data/DataTypes.h"

@@ -4,7 +4,7 @@
 #include "client/frames/document/DocModel.h"
 #include "client/stock/stocktaking/CountFileImport.h"
 #include "client/stock/stocktaking/StockTaking.h"
-#include "client/stock/stocktaking/StockTakingModel.h"
+#include "client/stock/stocktaking/StockTakingRules.h"
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/widgets/Tk47Labels.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"

@@ -11,7 +11,7 @@
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/card/CardLabels.h"
 #include "client/frames/card/CardToolbar.h"
-#include "client/treasury/custody/GeneralSearch.h"
+#include "client/frames/picker/GeneralSearch.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/widgets/Tk47Buttons.h"
 #include "library/components/widgets/Tk47Edits.h"

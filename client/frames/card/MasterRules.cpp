@@ -18,14 +18,6 @@ QString quoted(const QString &text)
 
 } // namespace
 
-QString escapedLikePattern(QString typed)
-{
-    typed.replace(u'\\', QStringLiteral("\\\\"))
-        .replace(u'%', QStringLiteral("\\%"))
-        .replace(u'_', QStringLiteral("\\_"));
-    return MasterCardModel::likePattern(typed);
-}
-
 QString escapedLike(QString typed)
 {
     return quoted(escapedLikePattern(std::move(typed))) + QStringLiteral(" ESCAPE '\\'");

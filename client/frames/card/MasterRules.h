@@ -2,6 +2,7 @@
 // The rules of one family of master lists: what a new record starts with, what a save checks
 // and numbers, what the in-use test locks and what a move to another record re-reads. The frame
 // calls them from the data set's events; each list brings its own (MasterScreen::rules).
+#include "client/foundation/ui/LikePatterns.h"
 #include "client/frames/card/MasterScreen.h"
 
 #include <memory>
@@ -14,9 +15,7 @@ namespace norvane::frames::card {
 
 class MasterCardModel;
 
-// The typed text as a LIKE pattern under ESCAPE '\': "%", "_" and "\" match themselves, every
-// "*" matches any run of characters, and any text may follow.
-QString escapedLikePattern(QString typed);
+using clientui::escapedLikePattern;
 // The same pattern as an SQL literal followed by its ESCAPE clause.
 QString escapedLike(QString typed);
 

@@ -296,7 +296,7 @@ private:
 // A document model with rules of class R (in place of those the type makes), which its users
 // call by their class:
 //
-//   RuledDocModel<StockTakingModel> doc(StockTakingType(), 0);
+//   RuledDocModel<StockTakingRules> doc(StockTakingType(), 0);
 //   doc.rules.adapt(&bar);
 template <class R>
 class RuledDocModel : public DocModel

@@ -8,8 +8,8 @@
 #include "client/foundation/dialogs/Pickers.h"
 #include "client/foundation/dialogs/RecordLocate.h"
 #include "client/foundation/stations/DocumentNumbers.h"
+#include "client/foundation/ui/LikePatterns.h"
 #include "client/foundation/ui/RightRefusals.h"
-#include "client/frames/card/MasterRules.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Criteria.h"
 #include "common/shared/DateFormats.h"
@@ -1072,7 +1072,7 @@ bool MoneyVoucherModel::findByPartyCode(const QString &typed)
 {
     return findFirst(m_type.partyTable,
                      sql(QStringLiteral("PartyCodeLike"),
-                         {{QStringLiteral("pattern"), frames::card::escapedLikePattern(typed)}}),
+                         {{QStringLiteral("pattern"), clientui::escapedLikePattern(typed)}}),
                      true);
 }
 
@@ -1080,7 +1080,7 @@ bool MoneyVoucherModel::findByPartyName(const QString &typed)
 {
     return findFirst(m_type.partyTable,
                      sql(QStringLiteral("PartyNameLike"),
-                         {{QStringLiteral("pattern"), frames::card::escapedLikePattern(typed)}}),
+                         {{QStringLiteral("pattern"), clientui::escapedLikePattern(typed)}}),
                      true);
 }
 

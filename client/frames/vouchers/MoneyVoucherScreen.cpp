@@ -4,11 +4,11 @@
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/dialogs/ListFillers.h"
 #include "client/foundation/ui/ClientUtilities.h"
+#include "client/foundation/ui/DateDisplay.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/frames/card/CardBoxes.h"
 #include "client/frames/card/CardLabels.h"
 #include "client/frames/card/CardToolbar.h"
-#include "client/frames/document/DocScreen.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/dates/IntDates.h"
@@ -550,10 +550,10 @@ void MoneyVoucherScreen::showDatesAsDates()
 {
     const MoneyVoucherType &type = m_model->type();
     for (const QString &date : {type.columns.date, QStringLiteral("Check_date")}) {
-        stock::showAsDate(m_model->field(date));
+        clientui::ShowAsDate(m_model->field(date));
         // The Hijri twins hold the same yyyymmdd form.
         if (type.columns.hijriTwins)
-            stock::showAsDate(m_model->field(date + u'H'));
+            clientui::ShowAsDate(m_model->field(date + u'H'));
     }
     // The boxes read the record while the vouchers opened: they show it again as dates.
     emit m_model->source().recordChanged(nullptr);

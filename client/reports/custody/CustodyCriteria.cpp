@@ -1,10 +1,10 @@
 #include "client/reports/custody/CustodyCriteria.h"
 
+#include "client/reports/criteria/CriteriaScreen.h"
 #include "client/reports/custody/CustodyReport.h"
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/reports/browser/ReportOpeners.h"
-#include "client/reports/frame/CriteriaScreen.h"
 #include "common/shared/DateFormats.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/dates/IntDates.h"

@@ -11,7 +11,7 @@
 //   m.setChecked("xEmployee", true);
 //   m.setListIndex("xEmp", 0);
 //   m.ok();                               // Trans_3.Emp_id = 12
-#include "client/reports/frame/CriteriaScreenModel.h"
+#include "client/reports/criteria/CriteriaScreenModel.h"
 
 namespace norvane::custody {
 

@@ -2,7 +2,7 @@
 
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dataaccess/DataAccess.h"
-#include "client/reports/frame/ReportOutput.h"
+#include "client/foundation/printing/ReportOutput.h"
 #include "client/reports/lists/ListTexts.h"
 #include "client/reports/stock/StockReportKit.h"
 #include "common/settings/SetupRecord.h"

@@ -3,8 +3,8 @@
 // deleted state, with the net cost of each; a clerk under the restrict-user setting sees only
 // his own. Opened by the browser as "PrintRep402" in a tab it marks.
 #include "client/foundation/printing/ReportLoad.h"
-#include "client/reports/frame/CriteriaScreen.h"
-#include "client/reports/frame/CriteriaScreenModel.h"
+#include "client/reports/criteria/CriteriaScreen.h"
+#include "client/reports/criteria/CriteriaScreenModel.h"
 #include "platform/data/DataSet.h"
 
 namespace norvane::reports {

@@ -1,7 +1,7 @@
 #include "client/reports/lists/Rep403_Items.h"
 
 #include "client/foundation/dataaccess/DataAccess.h"
-#include "client/reports/frame/ReportOutput.h"
+#include "client/foundation/printing/ReportOutput.h"
 #include "client/reports/lists/ListTexts.h"
 #include "common/shared/SharedTypes.h"
 

@@ -3,7 +3,7 @@
 // country, narrowed by item codes, groups, vendors, country and the buy, sell and assembled
 // flags, in one of four orders. Opened by the browser as "PrintRep403" in a new tab each time.
 #include "client/foundation/printing/ReportLoad.h"
-#include "client/reports/frame/CriteriaScreenModel.h"
+#include "client/reports/criteria/CriteriaScreenModel.h"
 #include "platform/data/DataSet.h"
 
 namespace norvane::reports {

@@ -1,9 +1,9 @@
 #include "client/reports/lists/Rep405_CommList.h"
 
 #include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/printing/PrintProcedure.h"
+#include "client/foundation/printing/ReportOutput.h"
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/reports/frame/PrintProcedure.h"
-#include "client/reports/frame/ReportOutput.h"
 
 namespace norvane::reports {
 

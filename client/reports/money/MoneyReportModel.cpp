@@ -1,7 +1,7 @@
 #include "client/reports/money/MoneyReportModel.h"
 
 #include "client/foundation/dataaccess/DataAccess.h"
-#include "client/reports/frame/ReportOutput.h"
+#include "client/foundation/printing/ReportOutput.h"
 #include "platform/data/Field.h"
 
 namespace norvane::reports {

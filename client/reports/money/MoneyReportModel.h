@@ -3,7 +3,7 @@
 // statement that filled them, and the step after the criteria: open the rows on the unit's
 // provider, load the template, set its variables and go through the frame's output step.
 #include "client/foundation/printing/ReportLoad.h"
-#include "client/reports/frame/CriteriaScreenModel.h"
+#include "client/reports/criteria/CriteriaScreenModel.h"
 #include "client/reports/money/MoneyCriteria.h"
 #include "platform/data/DataSet.h"
 

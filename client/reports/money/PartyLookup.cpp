@@ -1,7 +1,7 @@
 #include "client/reports/money/PartyLookup.h"
 
 #include "client/foundation/dataaccess/DataAccess.h"
-#include "client/reports/frame/CriteriaScreenModel.h"
+#include "client/reports/criteria/CriteriaScreenModel.h"
 #include "client/stock/pickers/ListPickers.h"
 #include "common/shared/SharedText.h"
 

@@ -1,9 +1,9 @@
 #include "client/reports/money/Rep445_Debtsages.h"
 
 #include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/printing/ReportOutput.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/reports/frame/ReportOutput.h"
 #include "common/settings/SetupRecord.h"
 #include "platform/core/Clock.h"
 

@@ -2,7 +2,7 @@
 
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/dataaccess/DataAccess.h"
-#include "client/reports/frame/ReportOutput.h"
+#include "client/foundation/printing/ReportOutput.h"
 #include "common/shared/Criteria.h"
 #include "common/shared/DateFormats.h"
 #include "common/shared/SharedText.h"

@@ -11,7 +11,7 @@
 //   m.setListIndex("Month_id", 3);   // April
 //   m.ok();                          // checks, completes the month, prints
 #include "client/foundation/printing/ReportLoad.h"
-#include "client/reports/frame/CriteriaScreenModel.h"
+#include "client/reports/criteria/CriteriaScreenModel.h"
 #include "platform/data/DataSet.h"
 
 namespace norvane::reports {

@@ -2,7 +2,7 @@
 
 #include "client/foundation/access/Registries.h"
 #include "client/reports/browser/ReportOpeners.h"
-#include "client/reports/frame/CriteriaScreen.h"
+#include "client/reports/criteria/CriteriaScreen.h"
 #include "client/reports/parties/PartyLedgers.h"
 #include "client/reports/parties/PartyStatement.h"
 

@@ -1,7 +1,7 @@
 #include "client/reports/parties/PartyStatement.h"
 
 #include "client/foundation/dataaccess/DataAccess.h"
-#include "client/reports/frame/ReportOutput.h"
+#include "client/foundation/printing/ReportOutput.h"
 #include "common/shared/Criteria.h"
 #include "common/shared/DateFormats.h"
 #include "common/shared/SharedText.h"

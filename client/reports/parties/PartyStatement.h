@@ -10,7 +10,7 @@
 //   m.setText("DateRange_a", "01/03/2024");
 //   m.ok();                                  // message 1 for no vendor, else the statement
 #include "client/foundation/printing/ReportLoad.h"
-#include "client/reports/frame/CriteriaScreenModel.h"
+#include "client/reports/criteria/CriteriaScreenModel.h"
 #include "client/reports/parties/StatementBuilder.h"
 
 #include <QVariant>

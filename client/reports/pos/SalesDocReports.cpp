@@ -3,7 +3,7 @@
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/reports/sales2/Sales2Kit.h"
+#include "client/reports/sales/SalesReportKit.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Criteria.h"
 #include "common/shared/SharedText.h"

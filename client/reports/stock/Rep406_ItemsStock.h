@@ -4,7 +4,7 @@
 // by item group, with or without items whose stock is zero, or only the items at or below
 // their reorder quantity. Opened by the browser as "PrintRep406" in a tab it marks.
 #include "client/foundation/printing/ReportLoad.h"
-#include "client/reports/frame/CriteriaScreenModel.h"
+#include "client/reports/criteria/CriteriaScreenModel.h"
 #include "platform/core/Currency.h"
 #include "platform/data/DataSet.h"
 

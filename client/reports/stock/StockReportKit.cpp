@@ -2,9 +2,9 @@
 
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/dialogs/Pickers.h"
+#include "client/foundation/printing/ReportOutput.h"
 #include "client/foundation/ui/RightRefusals.h"
-#include "client/reports/frame/CriteriaScreen.h"
-#include "client/reports/frame/ReportOutput.h"
+#include "client/reports/criteria/CriteriaScreen.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/DateFormats.h"
 #include "common/shared/SharedText.h"

@@ -8,7 +8,7 @@
 //   class TRep404Model : public StockReportModel { ... };
 //   output(QStringLiteral("404"), true, [&](report::Report &r) { setText(r, "StoreID", ..); });
 #include "client/foundation/printing/ReportLoad.h"
-#include "client/reports/frame/CriteriaScreenModel.h"
+#include "client/reports/criteria/CriteriaScreenModel.h"
 #include "platform/core/Currency.h"
 #include "platform/data/DataSet.h"
 

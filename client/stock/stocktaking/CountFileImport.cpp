@@ -9,7 +9,7 @@
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/document/DocModel.h"
 #include "client/stock/pickers/ItemPickers.h"
-#include "client/stock/stocktaking/StockTakingModel.h"
+#include "client/stock/stocktaking/StockTakingRules.h"
 #include "common/remote/StockRecords.h"
 #include "common/shared/Barcode.h"
 #include "common/shared/Criteria.h"
@@ -188,7 +188,7 @@ QString CountRejectFile(int store, int sheet)
            + QStringLiteral(".Tk47t");
 }
 
-CountFileImport::CountFileImport(StockTakingModel &sheet) : m_sheet(sheet), m_doc(sheet.doc())
+CountFileImport::CountFileImport(StockTakingRules &sheet) : m_sheet(sheet), m_doc(sheet.doc())
 {}
 
 bool CountFileImport::run(const QString &fileName)

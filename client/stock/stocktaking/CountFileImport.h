@@ -21,7 +21,7 @@
 namespace norvane::stock {
 
 class DocModel;
-class StockTakingModel;
+class StockTakingRules;
 
 // The code page of count files: the client setting "CountFileCodePage" (1256 or 1252), 1256
 // when it is not set.
@@ -32,7 +32,7 @@ QString CountRejectFile(int store, int sheet);
 class CountFileImport
 {
 public:
-    explicit CountFileImport(StockTakingModel &sheet);
+    explicit CountFileImport(StockTakingRules &sheet);
 
     // Called once with the number of lines of the file, then after every counted line.
     std::function<void(int lines)> started;
@@ -49,7 +49,7 @@ public:
     int rejected = 0; // lines rejected (no quantity, or a code without item)
 
 private:
-    StockTakingModel &m_sheet;
+    StockTakingRules &m_sheet;
     DocModel &m_doc;
 };
 

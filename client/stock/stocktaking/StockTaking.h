@@ -4,7 +4,7 @@
 // count file import, the search panel, the sort and find-item menus and the export, which
 // later parts of the system fill.
 #include "client/frames/document/DocScreen.h"
-#include "client/stock/stocktaking/StockTakingModel.h"
+#include "client/stock/stocktaking/StockTakingRules.h"
 #include "client/stock/stocktaking/StockTakingSearch.h"
 
 class QMenu;
@@ -24,7 +24,7 @@ public:
     // The sheet transId (0 starts a new one), a child of the main window; not shown yet.
     static TStockTaking *CreateForm(int transId);
 
-    StockTakingModel &sheet() { return m_sheet; }
+    StockTakingRules &sheet() { return m_sheet; }
 
     n47::Tk47dbEdit *xV_Serial_id = nullptr;
     n47::Tk47Panel *xPanel1 = nullptr;
@@ -64,7 +64,7 @@ private:
     void vendorsChanged();
     void findItem(bool byName);
 
-    StockTakingModel &m_sheet;
+    StockTakingRules &m_sheet;
 };
 
 // The command "StockTaking" and the screen key "Stock_Taking".

@@ -2,7 +2,7 @@
 
 #include "client/foundation/printing/ReportLoad.h"
 #include "client/foundation/dataaccess/DataAccess.h"
-#include "client/stock/stocktaking/StockTakingModel.h"
+#include "client/stock/stocktaking/StockTakingRules.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "platform/data/DataSet.h"
 #include "platform/report/ReportExport.h"
@@ -110,7 +110,7 @@ QString TakingSortOrder(TakingSort sort, bool arabic)
     return QString();
 }
 
-bool applyTakingFilter(StockTakingModel &sheet, const QString &where)
+bool applyTakingFilter(StockTakingRules &sheet, const QString &where)
 {
     if (isBusy(sheet.doc()))
         return false;
@@ -119,7 +119,7 @@ bool applyTakingFilter(StockTakingModel &sheet, const QString &where)
     return true;
 }
 
-bool applyTakingSort(StockTakingModel &sheet, TakingSort sort, bool arabic)
+bool applyTakingSort(StockTakingRules &sheet, TakingSort sort, bool arabic)
 {
     if (isBusy(sheet.doc()))
         return false;

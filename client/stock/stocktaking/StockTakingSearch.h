@@ -10,7 +10,7 @@
 //   applyTakingSort(sheet, TakingSort::ItemNameZA, false);
 //   exportStockTaking(doc, "/tmp/sheet.xlsx", &error);
 #include "client/frames/document/DocModel.h"
-#include "client/stock/stocktaking/StockTakingModel.h"
+#include "client/stock/stocktaking/StockTakingRules.h"
 
 #include <QList>
 #include <QString>
@@ -54,8 +54,8 @@ QString TakingSortOrder(TakingSort sort, bool arabic);
 
 // Sets the sheet's SQLWhere (or SQLOrder) and reads the lines again; a sheet being edited or
 // inserted is left as it is (false).
-bool applyTakingFilter(StockTakingModel &sheet, const QString &where);
-bool applyTakingSort(StockTakingModel &sheet, TakingSort sort, bool arabic);
+bool applyTakingFilter(StockTakingRules &sheet, const QString &where);
+bool applyTakingSort(StockTakingRules &sheet, TakingSort sort, bool arabic);
 
 // Makes the line of that item current; messages 121 and 122 (error box, silent abort) when
 // there is none. By name the beginning of the Arabic name is matched, whatever the language.

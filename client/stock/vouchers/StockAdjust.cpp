@@ -56,7 +56,7 @@ DocType StockAdjustType()
     t.reopenLinesAfterHeaderSave = true;
     t.print = [](int, int transId) { access::PrintStockAdjustVoucher(transId); };
     t.posting = std::make_shared<AdjustPosting>();
-    t.rules = [](DocModel &doc) { return std::make_unique<StockAdjustState>(doc); };
+    t.rules = [](DocModel &doc) { return std::make_unique<StockAdjustRules>(doc); };
     t.columns = {{"Item_id", "Item_id", "Item code", "كود الصنف"},
                  {"ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true},
                  {"Batch_id", "Batch_id", "Batch no.", "رقم التشغيلة"},
@@ -75,7 +75,7 @@ DocType StockAdjustType()
 
 namespace {
 
-StockLineOptions adjustLines(StockAdjustState &state)
+StockLineOptions adjustLines(StockAdjustRules &state)
 {
     StockLineOptions lines;
     lines.serials = false;
@@ -88,17 +88,17 @@ StockLineOptions adjustLines(StockAdjustState &state)
 
 } // namespace
 
-StockAdjustState::StockAdjustState(DocModel &doc) : m_doc(doc), m_lines(adjustLines(*this))
+StockAdjustRules::StockAdjustRules(DocModel &doc) : m_doc(doc), m_lines(adjustLines(*this))
 {}
 
-void StockAdjustState::dataOpened(DocModel &)
+void StockAdjustRules::dataOpened(DocModel &)
 {
     // The sheets' links are read again with the header list.
     dataaccess::OpenQuery(m_sheets, QStringLiteral("Stock_AdjustSheets"),
                           m_doc.sqlText(QStringLiteral("SheetLinks")));
 }
 
-void StockAdjustState::refuse(DocModel &doc, DocAction action)
+void StockAdjustRules::refuse(DocModel &doc, DocAction action)
 {
     // A stocktaking adjustment's lines stay editable; deletion has its own checks.
     if (action == DocAction::LineEdit || action == DocAction::DocumentDelete)
@@ -118,7 +118,7 @@ void StockAdjustState::refuse(DocModel &doc, DocAction action)
         n47::RaiseError(doc.msg(AdjustMsg::Stocktaking));
 }
 
-void StockAdjustState::lineDefaults(DocModel &doc)
+void StockAdjustRules::lineDefaults(DocModel &doc)
 {
     data::DataSet &l = doc.db2;
     l.fieldByName(u"Trans_date")->setValue(doc.db1.fieldByName(u"Trans_date")->value());
@@ -132,7 +132,7 @@ void StockAdjustState::lineDefaults(DocModel &doc)
     setCurrentStock(QString());
 }
 
-void StockAdjustState::checkLine(DocModel &doc)
+void StockAdjustRules::checkLine(DocModel &doc)
 {
     data::DataSet &l = doc.db2;
     const QString item = l.fieldByName(u"Item_id")->asString();
@@ -160,7 +160,7 @@ void StockAdjustState::checkLine(DocModel &doc)
     }
 }
 
-void StockAdjustState::itemChosen()
+void StockAdjustRules::itemChosen()
 {
     data::DataSet &l = m_doc.db2;
     // The unit's prices came with the item's facts.
@@ -172,18 +172,18 @@ void StockAdjustState::itemChosen()
     setCurrentStock(m_lines.currentQuantity(m_doc).toString());
 }
 
-void StockAdjustState::lineShown(DocModel &)
+void StockAdjustRules::lineShown(DocModel &)
 {
     // Another line, or a cancelled edit: the label no longer describes the line.
     setCurrentStock(QString());
 }
 
-void StockAdjustState::lineGone(DocModel &)
+void StockAdjustRules::lineGone(DocModel &)
 {
     setCurrentStock(QString());
 }
 
-void StockAdjustState::closingEmpty(DocModel &doc)
+void StockAdjustRules::closingEmpty(DocModel &doc)
 {
     const int sheet = serialId();
     if (sheet > 0)
@@ -191,7 +191,7 @@ void StockAdjustState::closingEmpty(DocModel &doc)
             doc.sqlText(QStringLiteral("UnlinkSheet"), {{QStringLiteral("sheetId"), sheet}}));
 }
 
-int StockAdjustState::serialId() const
+int StockAdjustRules::serialId() const
 {
     if (!m_doc.hasHeader() || !m_sheets.isActive() || m_sheets.isEmpty())
         return 0;
@@ -207,7 +207,7 @@ int StockAdjustState::serialId() const
         .toInt();
 }
 
-void StockAdjustState::setCurrentStock(const QString &text)
+void StockAdjustRules::setCurrentStock(const QString &text)
 {
     if (text == m_currentStock)
         return;
@@ -215,7 +215,7 @@ void StockAdjustState::setCurrentStock(const QString &text)
     emit currentStockChanged(text);
 }
 
-void StockAdjustState::fillFromNegativeStock(const std::function<bool(int &)> &askQty,
+void StockAdjustRules::fillFromNegativeStock(const std::function<bool(int &)> &askQty,
                                              FillProgress &window, access::ProgressTarget *bar)
 {
     DocModel &doc = m_doc;
@@ -376,7 +376,7 @@ TStockAdjust::TStockAdjust(StockAdjustDoc *made)
     Bar->setTextVisible(false);
     layout()->addWidget(Bar);
 
-    connect(&m_state, &StockAdjustState::currentStockChanged, lblCurItemLedger, &QLabel::setText);
+    connect(&m_state, &StockAdjustRules::currentStockChanged, lblCurItemLedger, &QLabel::setText);
     connect(&doc, &DocModel::headerShown, this, &TStockAdjust::showSerial);
     showSerial();
 }

@@ -28,7 +28,7 @@ enum : int {
 };
 }
 
-// Type 3, "StockAdjust", "Stock_Adjust", with StockAdjustState.
+// Type 3, "StockAdjust", "Stock_Adjust", with StockAdjustRules.
 DocType StockAdjustType();
 
 // Progress of a long fill: the window the screen shows while the lines are written.
@@ -44,11 +44,11 @@ public:
 // The adjustment's rules and what it keeps: the stocktaking sheets adapted into adjustments,
 // read once per opening, and the current-stock label. A sheet's adjustment refuses header
 // edits, new lines and line deletion (message 10).
-class StockAdjustState : public QObject, public DocumentRules
+class StockAdjustRules : public QObject, public DocumentRules
 {
     Q_OBJECT
 public:
-    explicit StockAdjustState(DocModel &doc);
+    explicit StockAdjustRules(DocModel &doc);
 
     // Number of the stocktaking sheet adapted into the current adjustment; 0: none.
     int serialId() const;
@@ -89,7 +89,7 @@ private:
 };
 
 // The adjustment's model with its rules.
-using StockAdjustDoc = RuledDocModel<StockAdjustState>;
+using StockAdjustDoc = RuledDocModel<StockAdjustRules>;
 
 class TStockAdjust : public DocScreen
 {
@@ -108,7 +108,7 @@ private:
     void fillGrid();
     void showSerial();
 
-    StockAdjustState &m_state;
+    StockAdjustRules &m_state;
 };
 
 // The command "StockAdjust" and the screen key "Stock_Adjust".

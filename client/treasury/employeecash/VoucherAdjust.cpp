@@ -1,0 +1,72 @@
+#include "client/treasury/employeecash/VoucherAdjust.h"
+
+#include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/ui/ScreenTexts.h"
+#include "client/treasury/employeecash/CustodyPrints.h"
+#include "library/components/core/BiDi.h"
+
+namespace norvane::treasury {
+
+using namespace frames::vouchers;
+
+namespace {
+
+MoneyVoucherType makeAdjustType()
+{
+    CustodyMember m;
+    m.type = CustodyVoucherType::Adjustment;
+    m.screenKey = TVoucherAdjust::ScreenKey;
+    m.amount = AmountSide::OneOfBoth;
+    m.payMethod = 0; // no pay method: the adjustment's debit and credit boxes
+    // The side left empty is stored as 0.
+    m.check = [](MoneyVoucherModel &v, Currency) {
+        for (const QString &name : {QStringLiteral("Debits"), QStringLiteral("Credits")}) {
+            if (v.field(name)->isNull())
+                v.field(name)->setAsCurrency(Currency());
+        }
+    };
+    m.print = [](int voucherId) { PrintCustodyAdjustVoucher(voucherId); };
+    m.messageIds = {{int(MoneyVoucherMsg::BadAmount), AdjustMsg::OneAmount},
+                    {int(MoneyVoucherMsg::BadDate), AdjustMsg::BadDate}};
+    MoneyVoucherType t = custodyVoucherType(m);
+    t.extraFields.removeAll(QStringLiteral("Bill_dues"));
+    // The employee's Arabic name in both languages.
+    const auto calc = t.rules.calc;
+    t.rules.calc = [calc](MoneyVoucherModel &v) {
+        calc(v);
+        const data::Field *employee = v.field(QStringLiteral("Cust_id"));
+        const Currency id = employee->isNull() ? Currency() : employee->asCurrency();
+        v.field(QStringLiteral("CustName"))
+            ->setAsString(id > Currency() ? dataaccess::RemoteDLookup(
+                                                QStringLiteral("Employees"),
+                                                QStringLiteral("Name_a"),
+                                                QStringLiteral("EMP_id=") + id.toString())
+                                          : QString());
+    };
+    return t;
+}
+
+} // namespace
+
+const MoneyVoucherType &adjustVoucherType()
+{
+    static const MoneyVoucherType type = makeAdjustType();
+    return type;
+}
+
+TVoucherAdjust::TVoucherAdjust(int VoucherId, Currency EmpId, QWidget *parent)
+    : MoneyVoucherScreen(new MoneyVoucherModel(adjustVoucherType()), VoucherId, parent)
+{
+    const auto &texts = clientui::ScreenTexts::of(ScreenKey);
+    setUpCustodyWindow(*this, texts.captionA(), texts.captionE(), EmpId);
+}
+
+QWidget *OpenCustodyAdjustVoucher(int VoucherId, Currency EmpId)
+{
+    return openCustodyVoucher(TVoucherAdjust::ScreenKey, QString(),
+                              [&] { return new TVoucherAdjust(VoucherId, EmpId); });
+}
+
+} // namespace norvane::treasury
+
+#include "moc_VoucherAdjust.cpp"

@@ -1,0 +1,105 @@
+#include "client/treasury/employeecash/VoucherOutlay.h"
+
+#include "client/foundation/ui/ScreenTexts.h"
+#include "client/frames/picker/GeneralSearch.h"
+#include "client/treasury/employeecash/CustodyPrints.h"
+#include "library/components/core/BiDi.h"
+#include "library/components/core/Exceptions.h"
+#include "library/components/widgets/N47Boxes.h"
+
+namespace norvane::treasury {
+
+using namespace frames::vouchers;
+
+namespace {
+
+// What the box can pay: its cash at the date in whole units, and the stored voucher's own cash
+// when it left the same box by that date.
+Currency available(Currency box, const VoucherSide &before, const VoucherSide &after)
+{
+    Currency cash = wholeUnits(box);
+    if (before.exists && before.payMode == PayMode::Cash && before.date <= after.date)
+        cash += before.debits;
+    return cash;
+}
+
+// The refusal of paying `debits` out of `cash`, or empty when the box holds it.
+QString outlayRefusal(const QString &textsKey, Currency cash, Currency debits)
+{
+    if (debits <= cash)
+        return QString();
+    const auto &texts = clientui::ScreenTexts::of(textsKey);
+    if (cash >= Currency())
+        return texts.message(OutlayMsg::AboveBox).replace(u'@', plainAmount(cash));
+    return texts.message(OutlayMsg::BoxOverdrawn).replace(u'@', plainAmount(-cash));
+}
+
+MoneyVoucherType makeOutlayType()
+{
+    CustodyMember m;
+    m.screenKey = TVoucherOutlay::ScreenKey;
+    m.print = [](int voucherId) { PrintCustodyOutlayVoucher(voucherId, false); };
+    m.design = [](int voucherId) { PrintCustodyOutlayVoucher(voucherId, true); };
+    MoneyVoucherType t = outlayFamilyType(m);
+    // The pay method by the general search over the pay methods.
+    t.hooks.pickPayMode = [] {
+        QVariant key;
+        QString name;
+        if (!GeneralSearchList(SearchList::PayMethods, key, name))
+            return -1;
+        return key.toInt();
+    };
+    return t;
+}
+
+} // namespace
+
+MoneyVoucherType outlayFamilyType(CustodyMember m)
+{
+    m.type = CustodyVoucherType::Outlay;
+    m.amount = AmountSide::Debits;
+    m.box = CustodyBox::Cash;
+    m.checksBeforePayment = true;
+    const QString texts = m.textsName.isEmpty() ? m.screenKey : m.textsName;
+    m.boxRefusal = [texts](const VoucherSide &before, const VoucherSide &after, Currency box) {
+        return outlayRefusal(texts, available(box, before, after), after.debits);
+    };
+    m.messageIds.insert(int(MoneyVoucherMsg::BadDate), OutlayMsg::BadDate);
+    MoneyVoucherType t = custodyVoucherType(m);
+    // Cash or cheque: the outlay slips have no card.
+    t.payModes = {PayMode::Cash, PayMode::Cheque};
+    t.cardPanel = false;
+    t.extraFields.removeAll(QStringLiteral("Bill_dues"));
+    // The amount starts empty.
+    const auto fresh = t.rules.newVoucher;
+    t.rules.newVoucher = [fresh](MoneyVoucherModel &v) {
+        fresh(v);
+        v.field(QStringLiteral("Debits"))->clear();
+    };
+    return t;
+}
+
+const MoneyVoucherType &outlayVoucherType()
+{
+    static const MoneyVoucherType type = makeOutlayType();
+    return type;
+}
+
+TVoucherOutlay::TVoucherOutlay(int VoucherId, Currency EmpId, QWidget *parent)
+    : MoneyVoucherScreen(new MoneyVoucherModel(outlayVoucherType()), VoucherId, parent)
+{
+    const auto &texts = clientui::ScreenTexts::of(ScreenKey);
+    setUpCustodyWindow(*this, texts.captionA(), texts.captionE(), EmpId);
+}
+
+QWidget *OpenCustodyOutlayVoucher(int VoucherId, Currency EmpId)
+{
+    return openCustodyVoucher(
+        TVoucherOutlay::ScreenKey,
+        clientui::ScreenTexts::of(TVoucherOutlay::ScreenKey).message(OutlayMsg::NoPermission),
+        [&] { return new TVoucherOutlay(VoucherId, EmpId); });
+}
+
+} // namespace norvane::treasury
+
+#include "moc_VoucherOutlay.cpp"
