@@ -42,7 +42,7 @@ struct CustodyMember {
     // A member without the pay-method list saves every voucher with this Pay_method (-1: the
     // pay method is chosen on the screen).
     int payMethod = -1;
-    // The member's own boxes after the employee's (a field of extraLists as its drop list).
+    // The member's own boxes after the employee's (the expense type as its drop list).
     QStringList fields;
     // The user's box shown as the calculated field custodyBoxField(box), read-only.
     CustodyBox box = CustodyBox::None;
