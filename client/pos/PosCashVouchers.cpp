@@ -32,43 +32,57 @@ void postStationBox(int date, int station, Currency voucherDebits, Currency vouc
         boxLedgerRefused();
 }
 
-bool boxHolds(int transType, const VoucherSide &before, const VoucherSide &after)
+// The till's cash box of a station: its ledger checked and posted, the voucher deleted at the
+// server by its own station.
+class TillBox : public VoucherBox
 {
-    if (!after.exists)
-        return ValidatePOSCashLedger(-before.credits, -before.debits, Currency(), Currency(),
-                                     before.date, false, transType,
-                                     POSCriteria(short(before.station)));
-    return ValidatePOSCashLedger(after.credits, after.debits,
-                                 before.exists ? before.credits : Currency(),
-                                 before.exists ? before.debits : Currency(), after.date, true,
-                                 transType, POSCriteria(short(after.station)));
-}
-
-// An edit in the same month of the same box moves it by the difference only (nothing for a
-// remarks-only edit); otherwise the posting that raises the box goes first, so the box never
-// passes below nothing on the way: a deposit's new amount before its old one is taken back, a
-// draw's old amount given back before the new one is taken out.
-void boxPost(int, const VoucherSide &before, const VoucherSide &after)
-{
-    if (before.exists && before.station == after.station
-        && before.date / 100 == after.date / 100) {
-        postStationBox(after.date, after.station, after.debits - before.debits,
-                       after.credits - before.credits);
-        return;
+public:
+    bool holds(int transType, const VoucherSide &before, const VoucherSide &after) const override
+    {
+        if (!after.exists)
+            return ValidatePOSCashLedger(-before.credits, -before.debits, Currency(), Currency(),
+                                         before.date, false, transType,
+                                         POSCriteria(short(before.station)));
+        return ValidatePOSCashLedger(after.credits, after.debits,
+                                     before.exists ? before.credits : Currency(),
+                                     before.exists ? before.debits : Currency(), after.date,
+                                     true, transType, POSCriteria(short(after.station)));
     }
-    postRaisingFirst(before, after, [](const VoucherSide &s) {
-        postStationBox(s.date, s.station, s.debits, s.credits);
-    });
-}
 
-// The voucher of its own station, whichever station shows it.
-void boxRemove(int transType, int transId, int station)
-{
-    if (!access::CashLedgerClient().POSDeleteVoucher(transType, transId, n47::IsRightToLeft(),
-                                                     POSCriteria(short(station)),
-                                                     access::CurrentPOSID()))
-        boxLedgerRefused();
-}
+    // An edit in the same month of the same box moves it by the difference only (nothing for
+    // a remarks-only edit); otherwise the posting that raises the box goes first, so the box
+    // never passes below nothing on the way: a deposit's new amount before its old one is
+    // taken back, a draw's old amount given back before the new one is taken out.
+    void post(int, const VoucherSide &before, const VoucherSide &after) const override
+    {
+        if (before.exists && before.station == after.station
+            && before.date / 100 == after.date / 100) {
+            postStationBox(after.date, after.station, after.debits - before.debits,
+                           after.credits - before.credits);
+            return;
+        }
+        postRaisingFirst(before, after, [](const VoucherSide &s) {
+            postStationBox(s.date, s.station, s.debits, s.credits);
+        });
+    }
+
+    // The voucher of its own station, whichever station shows it.
+    void remove(int transType, int transId, int station) const override
+    {
+        if (!access::CashLedgerClient().POSDeleteVoucher(transType, transId,
+                                                         n47::IsRightToLeft(),
+                                                         POSCriteria(short(station)),
+                                                         access::CurrentPOSID()))
+            boxLedgerRefused();
+    }
+
+    bool showsBalance() const override { return true; }
+    Currency balance(int date, int station) const override
+    {
+        return POSCashAmountAt(date, POSCriteria(short(station)));
+    }
+    int station() const override { return int(access::CurrentPOSID()); }
+};
 
 MoneyVoucherType stationCashType(int transType, const QString &command, const QString &screenKey)
 {
@@ -83,13 +97,7 @@ MoneyVoucherType stationCashType(int transType, const QString &command, const QS
     t.table = QStringLiteral("POS_Vouchers");
     t.stationField = QStringLiteral("POS_id");
     t.newValues = {{QStringLiteral("Pay_mode"), 0}, {QStringLiteral("Out_Of_Box"), 0}};
-    t.box.holds = boxHolds;
-    t.box.post = boxPost;
-    t.box.remove = boxRemove;
-    t.box.balance = [](int date, int station) {
-        return POSCashAmountAt(date, POSCriteria(short(station)));
-    };
-    t.box.station = [] { return int(access::CurrentPOSID()); };
+    t.box = std::make_shared<TillBox>();
     t.messageIds = {{int(MoneyVoucherMsg::Deleted), POSCashMsg::Deleted},
                     {int(MoneyVoucherMsg::NotFound), POSCashMsg::BadAmount},
                     {int(MoneyVoucherMsg::BadDate), POSCashMsg::BadDate},
@@ -103,7 +111,7 @@ MoneyVoucherType depositType()
     MoneyVoucherType t =
         stationCashType(3, QStringLiteral("POS_CashDeposit"), TPOSCashDeposit::ScreenKey);
     t.amount = AmountSide::Credits;
-    t.hooks.print = [](int transId) { access::PrintPOSCashDeposit(transId); };
+    t.print = [](int transId) { access::PrintPOSCashDeposit(transId); };
     return t;
 }
 
@@ -112,7 +120,7 @@ MoneyVoucherType drawType()
     MoneyVoucherType t =
         stationCashType(4, QStringLiteral("POS_CashDraw"), TPOSCashDraw::ScreenKey);
     t.amount = AmountSide::Debits;
-    t.hooks.print = [](int transId) { access::PrintPOSCashDraw(transId); };
+    t.print = [](int transId) { access::PrintPOSCashDraw(transId); };
     return t;
 }
 

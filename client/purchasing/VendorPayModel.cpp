@@ -11,8 +11,31 @@ using namespace frames::vouchers;
 
 namespace {
 
+// The vendor's pickers (every vendor); the adjustment has no bank and is removed here on
+// deletion.
+class VendorVoucherRules : public VoucherRules
+{
+public:
+    VendorVoucherRules(MoneyVoucherModel &voucher, VendorVoucher kind)
+        : VoucherRules(voucher), m_kind(kind)
+    {}
+
+    Currency pickParty() override { return Currency::fromUnits(stock::PickVendor(false)); }
+    int pickInvoice(const QString &criteria) override { return PickVendorInvoice(criteria); }
+    short pickBank() override
+    {
+        return m_kind == VendorVoucher::Adjustment ? VoucherRules::pickBank()
+                                                   : stock::PickBank(false);
+    }
+    bool serverDeletes() const override { return m_kind != VendorVoucher::Adjustment; }
+
+private:
+    VendorVoucher m_kind;
+};
+
 // What the payment and the adjustment share: the vendor, the purchase invoice and the pickers.
-MoneyVoucherType vendorType(const QString &command, const QString &screenKey, int transType)
+MoneyVoucherType vendorType(VendorVoucher kind, const QString &command, const QString &screenKey,
+                            int transType)
 {
     MoneyVoucherType t;
     t.transType = transType;
@@ -35,23 +58,21 @@ MoneyVoucherType vendorType(const QString &command, const QString &screenKey, in
     t.newValues = {{QStringLiteral("Pay_mode"), 0},
                    {QStringLiteral("Vendor_id"), -1},
                    {QStringLiteral("Cust_id"), -1}};
-    t.hooks.pickParty = [](bool activeOnly) {
-        return Currency::fromUnits(stock::PickVendor(activeOnly));
+    t.rules = [kind](MoneyVoucherModel &v) {
+        return std::make_unique<VendorVoucherRules>(v, kind);
     };
-    t.hooks.pickInvoice = [](const QString &criteria) { return PickVendorInvoice(criteria); };
     return t;
 }
 
 MoneyVoucherType paymentType()
 {
-    MoneyVoucherType t = vendorType(QStringLiteral("VendorPay"), VendorPayModel::ScreenKey,
+    MoneyVoucherType t = vendorType(VendorVoucher::Payment, QStringLiteral("VendorPay"), VendorPayModel::ScreenKey,
                                     VendorPayModel::VoucherType);
     t.banksProvider = QStringLiteral("VendorPayQ2");
     t.amount = AmountSide::Credits;
     t.payModes = {PayMode::Cash, PayMode::Cheque, PayMode::Card};
     t.cashBox = [] { return shared::SetupData().PurchaseAffectCashBox; };
-    t.hooks.pickBank = [](bool activeOnly) { return stock::PickBank(activeOnly); };
-    t.hooks.print = [](int transId) {
+    t.print = [](int transId) {
         access::PrintCollectingReceipt(transId, VendorPayModel::VoucherType);
     };
     return t;
@@ -60,13 +81,12 @@ MoneyVoucherType paymentType()
 MoneyVoucherType adjustmentType()
 {
     MoneyVoucherType t =
-        vendorType(QStringLiteral("VendorAdjust"), VendorPayModel::AdjustScreenKey,
+        vendorType(VendorVoucher::Adjustment, QStringLiteral("VendorAdjust"), VendorPayModel::AdjustScreenKey,
                    VendorPayModel::AdjustVoucherType);
     // A debit or a credit with its reason, never through the box; its deletion removes it.
     t.amount = AmountSide::OneOfBoth;
     t.remarkRequired = true;
-    t.serverDeletes = false;
-    t.hooks.print = [](int transId) { access::PrintVendorAdjustVoucher(transId); };
+    t.print = [](int transId) { access::PrintVendorAdjustVoucher(transId); };
     return t;
 }
 
@@ -74,7 +94,7 @@ MoneyVoucherType adjustmentType()
 // moves for cash while purchases move it. A stored card payment is still checked as a card.
 MoneyVoucherType outlayType()
 {
-    MoneyVoucherType t = vendorType(QStringLiteral("VendorOutlay"),
+    MoneyVoucherType t = vendorType(VendorVoucher::Outlay, QStringLiteral("VendorOutlay"),
                                     VendorPayModel::OutlayScreenKey,
                                     VendorPayModel::OutlayVoucherType);
     t.listProvider = VendorPayModel::OutlayScreenKey;
@@ -85,8 +105,7 @@ MoneyVoucherType outlayType()
     t.cardPanel = false;
     t.storesSourceStore = true;
     t.cashBox = [] { return shared::SetupData().PurchaseAffectCashBox; };
-    t.hooks.pickBank = [](bool activeOnly) { return stock::PickBank(activeOnly); };
-    t.hooks.print = [](int transId) {
+    t.print = [](int transId) {
         access::PrintOutlayReceipt(transId, VendorPayModel::OutlayVoucherType);
     };
     return t;

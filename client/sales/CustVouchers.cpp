@@ -17,8 +17,43 @@ using namespace frames::vouchers;
 
 namespace {
 
+// The customer's pickers (active customers only) and, by the kind, the opening balance a
+// voucher without an invoice stands against and the cash check of every pay mode; the
+// adjustment has no bank.
+class CustomerVoucherRules : public VoucherRules
+{
+public:
+    CustomerVoucherRules(MoneyVoucherModel &voucher, CustVoucher kind)
+        : VoucherRules(voucher), m_kind(kind)
+    {}
+
+    Currency pickParty() override { return stock::PickCustomer(true); }
+    int pickInvoice(const QString &criteria) override { return SelectCustInvoice(criteria); }
+    short pickBank() override
+    {
+        return m_kind == CustVoucher::Adjustment ? VoucherRules::pickBank()
+                                                 : stock::PickBank(false);
+    }
+    OpeningRule opening() const override
+    {
+        switch (m_kind) {
+        case CustVoucher::Receipt:
+            return OpeningRule::Credits;
+        case CustVoucher::Outlay:
+            return OpeningRule::Debits;
+        case CustVoucher::Adjustment:
+            break;
+        }
+        return OpeningRule::None;
+    }
+    bool checksCashEveryMode() const override { return m_kind != CustVoucher::Adjustment; }
+
+private:
+    CustVoucher m_kind;
+};
+
 // What the three share: the customer, the sales invoice, the pickers and the server's deletion.
-MoneyVoucherType customerType(int transType, const QString &command)
+MoneyVoucherType customerType(CustVoucher kind, int transType, const QString &command)
 {
     MoneyVoucherType t;
     t.transType = transType;
@@ -29,19 +64,18 @@ MoneyVoucherType customerType(int transType, const QString &command)
     t.partyColumns = {QStringLiteral("Cust_Code"), QStringLiteral("Cust_name"),
                       QStringLiteral("Cust_nameE")};
     t.partyLookupFields = t.partyColumns;
-    t.partyActiveOnly = true;
     t.sourceType = 7;
     // A credit raises the invoice's paid amount, a debit lowers it.
     t.invoiceSign = 1;
-    t.hooks.pickParty = [](bool activeOnly) { return stock::PickCustomer(activeOnly); };
-    t.hooks.pickInvoice = [](const QString &criteria) { return SelectCustInvoice(criteria); };
-    t.hooks.pickBank = [](bool activeOnly) { return stock::PickBank(activeOnly); };
+    t.rules = [kind](MoneyVoucherModel &v) {
+        return std::make_unique<CustomerVoucherRules>(v, kind);
+    };
     return t;
 }
 
 MoneyVoucherType receiptType()
 {
-    MoneyVoucherType t = customerType(0, QStringLiteral("CustPay"));
+    MoneyVoucherType t = customerType(CustVoucher::Receipt, 0, QStringLiteral("CustPay"));
     t.screenKey = QStringLiteral("Cust_Pay");
     t.listProvider = QStringLiteral("CustPaydb");
     t.banksProvider = QStringLiteral("CustPayQ1");
@@ -49,22 +83,20 @@ MoneyVoucherType receiptType()
     t.refreshProvider = QStringLiteral("Cust_Pay");
     t.amount = AmountSide::Credits;
     t.payModes = {PayMode::Cash, PayMode::Cheque, PayMode::Card};
-    t.opening = OpeningRule::Credits;
     t.collectorList = {QStringLiteral("Collectors"), QStringLiteral("Comm_id"),
                        QStringLiteral("NameA"), QStringLiteral("NameE")};
     t.cashBox = [] { return true; };
-    t.cashCheckEveryMode = true;
     t.newValues = {{QStringLiteral("Pay_mode"), 0},
                    {QStringLiteral("Cust_id"), -1},
                    {QStringLiteral("Vendor_id"), -1},
                    {QStringLiteral("Bank_ID"), 0}};
-    t.hooks.print = [](int transId) { access::PrintCollectingReceipt(transId, 0); };
+    t.print = [](int transId) { access::PrintCollectingReceipt(transId, 0); };
     return t;
 }
 
 MoneyVoucherType outlayType()
 {
-    MoneyVoucherType t = customerType(1, QStringLiteral("CustOutlay"));
+    MoneyVoucherType t = customerType(CustVoucher::Outlay, 1, QStringLiteral("CustOutlay"));
     t.screenKey = QStringLiteral("Cust_Outlay");
     t.listProvider = QStringLiteral("Cust_Outlaydb1");
     t.banksProvider = QStringLiteral("Cust_OutlayQ4");
@@ -73,20 +105,18 @@ MoneyVoucherType outlayType()
     t.amount = AmountSide::Debits;
     t.payModes = {PayMode::Cash, PayMode::Cheque};
     t.cardPanel = false;
-    t.opening = OpeningRule::Debits;
     t.storesSourceStore = true;
     t.collectorList = {QStringLiteral("Collectors"), QStringLiteral("Comm_id"),
                        QStringLiteral("Comm_name"), QStringLiteral("Comm_name")};
     t.cashBox = [] { return true; };
-    t.cashCheckEveryMode = true;
     t.newValues = {{QStringLiteral("Pay_mode"), 0}};
-    t.hooks.print = [](int transId) { access::PrintOutlayReceipt(transId, 1); };
+    t.print = [](int transId) { access::PrintOutlayReceipt(transId, 1); };
     return t;
 }
 
 MoneyVoucherType adjustmentType()
 {
-    MoneyVoucherType t = customerType(2, QStringLiteral("CustAdjust"));
+    MoneyVoucherType t = customerType(CustVoucher::Adjustment, 2, QStringLiteral("CustAdjust"));
     t.screenKey = QStringLiteral("Cust_Adjust");
     t.listProvider = QStringLiteral("Cust_Adjustdb1");
     t.partiesProvider = QStringLiteral("Cust_AdjustQ5");
@@ -94,8 +124,7 @@ MoneyVoucherType adjustmentType()
     t.amount = AmountSide::OneOfBoth;
     t.storesSourceStore = true;
     t.remarkRequired = true;
-    t.hooks.pickBank = nullptr;
-    t.hooks.print = [](int transId) { access::PrintAdjustmentVoucher(transId); };
+    t.print = [](int transId) { access::PrintAdjustmentVoucher(transId); };
     return t;
 }
 

@@ -12,37 +12,6 @@ using namespace frames::vouchers;
 
 namespace {
 
-// The cash check: the new amounts weighed against the stored ones in the month of the date
-// (on deletion, the stored amounts taken out). It holds the cash ledger to the commit.
-bool boxHolds(int transType, const VoucherSide &before, const VoucherSide &after)
-{
-    auto &ledger = access::CashLedgerClient();
-    if (!after.exists)
-        return ledger.ValidateCashLedger(-before.credits, -before.debits, Currency(), Currency(),
-                                         before.date, false, transType);
-    return ledger.ValidateCashLedger(after.credits, after.debits,
-                                     before.exists ? before.credits : Currency(),
-                                     before.exists ? before.debits : Currency(), after.date, true,
-                                     transType);
-}
-
-// Each amount on the cash ledger in its own month; a refusal throws the ledger's text.
-void boxPost(int, const VoucherSide &before, const VoucherSide &after)
-{
-    postRaisingFirst(before, after, [](const VoucherSide &s) {
-        postVoucherMoney({Party::None, Currency::fromUnits(-1), s.date, s.date, s.debits,
-                          s.credits, true});
-    });
-}
-
-// The server takes the voucher's cash back and marks it deleted.
-void boxRemove(int transType, int transId, int)
-{
-    auto &ledger = access::CashLedgerClient();
-    if (!ledger.DeleteVoucher(transType, transId, n47::IsRightToLeft()))
-        throw n47::Exception(ledger.ErrorMessage());
-}
-
 MoneyVoucherType cashType(CashVoucher kind)
 {
     const bool draw = kind == CashVoucher::Draw;
@@ -56,23 +25,56 @@ MoneyVoucherType cashType(CashVoucher kind)
     t.amount = draw ? AmountSide::Debits : AmountSide::Credits;
     // No party, pay mode or invoice: the server's deletion takes the voucher as cash.
     t.sourceType = 0;
-    t.box.holds = boxHolds;
-    t.box.post = boxPost;
-    t.box.remove = boxRemove;
-    t.box.balance = [](int date, int) { return access::CashLedgerClient().CashAmount(date); };
+    t.box = std::make_shared<CashBox>();
     t.messageIds = {{int(MoneyVoucherMsg::Deleted), CashVoucherMsg::Deleted},
                     {int(MoneyVoucherMsg::NotFound), CashVoucherMsg::NotFound},
                     {int(MoneyVoucherMsg::BadDate), CashVoucherMsg::BadDate},
                     {int(MoneyVoucherMsg::BadAmount), CashVoucherMsg::BadAmount},
                     {int(MoneyVoucherMsg::ConfirmDelete), CashVoucherMsg::ConfirmDelete}};
     if (draw)
-        t.hooks.print = [](int transId) { access::PrintCashDraw(transId); };
+        t.print = [](int transId) { access::PrintCashDraw(transId); };
     else
-        t.hooks.print = [](int transId) { access::PrintCashDeposit(transId); };
+        t.print = [](int transId) { access::PrintCashDeposit(transId); };
     return t;
 }
 
 } // namespace
+
+// The cash check: the new amounts weighed against the stored ones in the month of the date
+// (on deletion, the stored amounts taken out). It holds the cash ledger to the commit.
+bool CashBox::holds(int transType, const VoucherSide &before, const VoucherSide &after) const
+{
+    auto &ledger = access::CashLedgerClient();
+    if (!after.exists)
+        return ledger.ValidateCashLedger(-before.credits, -before.debits, Currency(), Currency(),
+                                         before.date, false, transType);
+    return ledger.ValidateCashLedger(after.credits, after.debits,
+                                     before.exists ? before.credits : Currency(),
+                                     before.exists ? before.debits : Currency(), after.date, true,
+                                     transType);
+}
+
+// Each amount on the cash ledger in its own month; a refusal throws the ledger's text.
+void CashBox::post(int, const VoucherSide &before, const VoucherSide &after) const
+{
+    postRaisingFirst(before, after, [](const VoucherSide &s) {
+        postVoucherMoney({Party::None, Currency::fromUnits(-1), s.date, s.date, s.debits,
+                          s.credits, true});
+    });
+}
+
+// The server takes the voucher's cash back and marks it deleted.
+void CashBox::remove(int transType, int transId, int) const
+{
+    auto &ledger = access::CashLedgerClient();
+    if (!ledger.DeleteVoucher(transType, transId, n47::IsRightToLeft()))
+        throw n47::Exception(ledger.ErrorMessage());
+}
+
+Currency CashBox::balance(int date, int) const
+{
+    return access::CashLedgerClient().CashAmount(date);
+}
 
 const MoneyVoucherType &cashVoucherType(CashVoucher kind)
 {

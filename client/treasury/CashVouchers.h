@@ -24,6 +24,19 @@ enum : int {
 };
 }
 
+// The firm's cash box: checked and posted on the cash ledger, a voucher deleted by the server.
+class CashBox : public frames::vouchers::VoucherBox
+{
+public:
+    bool holds(int transType, const frames::vouchers::VoucherSide &before,
+               const frames::vouchers::VoucherSide &after) const override;
+    void post(int transType, const frames::vouchers::VoucherSide &before,
+              const frames::vouchers::VoucherSide &after) const override;
+    void remove(int transType, int transId, int station) const override;
+    bool showsBalance() const override { return true; }
+    Currency balance(int date, int station) const override;
+};
+
 const frames::vouchers::MoneyVoucherType &cashVoucherType(CashVoucher kind);
 
 class TCashDeposit : public frames::vouchers::MoneyVoucherScreen

@@ -13,17 +13,27 @@ using namespace frames::vouchers;
 
 namespace {
 
-// A draw may take what the box holds at its date; a stored draw dated on or before that day is
-// in that figure already and counts back.
-bool drawHolds(int, const VoucherSide &before, const VoucherSide &after)
+// The cash box as the editors weigh it: a draw may take what the box holds at its date (a
+// stored draw dated on or before that day is in that figure already and counts back); a
+// deposit is checked by the ledger's postings alone.
+class EditorCashBox : public CashBox
 {
-    if (!after.exists)
-        return true;
-    Currency cash = access::CashLedgerClient().CashAmount(after.date);
-    if (before.exists && before.date <= after.date)
-        cash += before.debits;
-    return cash >= after.debits;
-}
+public:
+    explicit EditorCashBox(bool draw) : m_draw(draw) {}
+
+    bool holds(int, const VoucherSide &before, const VoucherSide &after) const override
+    {
+        if (!m_draw || !after.exists)
+            return true;
+        Currency cash = access::CashLedgerClient().CashAmount(after.date);
+        if (before.exists && before.date <= after.date)
+            cash += before.debits;
+        return cash >= after.debits;
+    }
+
+private:
+    bool m_draw;
+};
 
 MoneyVoucherType editorType(CashEditor kind)
 {
@@ -35,19 +45,16 @@ MoneyVoucherType editorType(CashEditor kind)
     t.screenKey = draw ? TVoucherDraw::ScreenKey : TVoucherDeposit::ScreenKey;
     t.listProvider = t.screenKey;
     t.refreshProvider = t.screenKey;
-    // A deposit is checked by the ledger's postings alone.
-    t.box.holds = draw ? drawHolds : [](int, const VoucherSide &, const VoucherSide &) {
-        return true;
-    };
+    t.box = std::make_shared<EditorCashBox>(draw);
     t.messageIds = {{int(MoneyVoucherMsg::Deleted), VoucherEditorMsg::Deleted},
                     {int(MoneyVoucherMsg::NotFound), VoucherEditorMsg::NotFound},
                     {int(MoneyVoucherMsg::BadDate), VoucherEditorMsg::BadDate},
                     {int(MoneyVoucherMsg::BadAmount), VoucherEditorMsg::BadAmount},
                     {int(MoneyVoucherMsg::NegativeCash), VoucherEditorMsg::NotEnoughCash}};
     if (draw)
-        t.hooks.print = [](int transId) { PrintDrawVoucher(transId); };
+        t.print = [](int transId) { PrintDrawVoucher(transId); };
     else
-        t.hooks.print = [](int transId) { PrintDepositVoucher(transId); };
+        t.print = [](int transId) { PrintDepositVoucher(transId); };
     return t;
 }
 

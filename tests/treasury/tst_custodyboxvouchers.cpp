@@ -370,15 +370,13 @@ private slots:
         MoneyVoucherModel *other = &a;
         bool firstSaved = false;
         QString saved;
-        MoneyVoucherType racing = chequeDrawType();
-        racing.rules.check = [&, check = racing.rules.check](MoneyVoucherModel &v) {
-            check(v);
+        MoneyVoucherModel b(chequeDrawType());
+        QObject::connect(&b, &MoneyVoucherModel::saveChecked, &b, [&] {
             first->use();
             firstSaved = saveVoucher(*other);
             saved = test::custodyState(server);
             second->use();
-        };
-        MoneyVoucherModel b(racing);
+        });
         QVERIFY(b.load(0));
         b.field(QStringLiteral("Debits"))->setAsInteger(400);
         QVERIFY(!saveVoucher(b));

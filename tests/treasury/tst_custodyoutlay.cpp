@@ -515,7 +515,7 @@ private slots:
         {
             dataaccess::DocumentTransaction held;
             try {
-                outlayVoucherType().box.holds(1, VoucherSide{}, after);
+                outlayVoucherType().box->holds(1, VoucherSide{}, after);
                 QFAIL("the box held 300");
             } catch (const std::exception &e) {
                 QCOMPARE(QString::fromUtf8(e.what()), text(TVoucherOutlay::ScreenKey, 3, "100"));
@@ -523,7 +523,7 @@ private slots:
         }
         after.debits = Currency::fromUnits(100);
         dataaccess::DocumentTransaction held;
-        QVERIFY(outlayVoucherType().box.holds(1, VoucherSide{}, after));
+        QVERIFY(outlayVoucherType().box->holds(1, VoucherSide{}, after));
     }
 
     // A box overdrawn by a draw: an outlay shows what it is short of (message 8 of each).

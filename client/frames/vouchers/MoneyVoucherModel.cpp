@@ -64,7 +64,8 @@ void postRaisingFirst(const VoucherSide &before, const VoucherSide &after,
 
 MoneyVoucherModel::MoneyVoucherModel(MoneyVoucherType type, QObject *parent)
     : QObject(parent), m_type(std::move(type)), m_db(this), m_parties(this), m_banks(this),
-      m_payModes(this), m_ds(&m_db, this)
+      m_payModes(this), m_ds(&m_db, this),
+      m_rules(m_type.rules ? m_type.rules(*this) : std::make_unique<VoucherRules>(*this))
 {
     m_db.setObjectName(QStringLiteral("db"));
     m_ds.setObjectName(QStringLiteral("ds"));
@@ -78,6 +79,12 @@ QString MoneyVoucherModel::amountField() const
 {
     return m_type.amount == AmountSide::Debits ? QStringLiteral("Debits")
                                                : QStringLiteral("Credits");
+}
+
+QString MoneyVoucherModel::textsName() const
+{
+    const QString own = m_rules->textsName();
+    return own.isEmpty() ? m_type.screenKey : own;
 }
 
 const clientui::ScreenTexts &MoneyVoucherModel::screenTexts() const
@@ -102,7 +109,7 @@ QString MoneyVoucherModel::sql(const QString &name, const clientui::SqlValues &v
 
 void MoneyVoucherModel::requireRight(const QString &right) const
 {
-    if (m_type.rules.taskRefusal) {
+    if (m_rules->taskRefusal()) {
         if (!access::HasRight(screenKey(), right))
             n47::RaiseError(
                 n47::BiStr(QStringLiteral("ليس لديك الصلاحية لعمل هذه الوظيفة"),
@@ -132,9 +139,9 @@ void MoneyVoucherModel::addLookupFields()
     QStringList names = m_type.partyLookupFields;
     names << QStringLiteral("BankCode") << QStringLiteral("BankNameA")
           << QStringLiteral("BankNameE");
-    if (m_type.hooks.pickPayMode)
+    if (m_rules->picksPayMode())
         names << QStringLiteral("PayNameA") << QStringLiteral("PayNameE");
-    names << m_type.rules.calcFields;
+    names << m_rules->calcFields();
     for (const QString &name : names)
         m_db.addField(data::FieldType::String, name, 100, data::FieldKind::Calculated);
     // A code typed into the party's code box chooses the party of that code; the box shows the
@@ -156,15 +163,14 @@ void MoneyVoucherModel::addLookupFields()
         if (!m_type.partyField.isEmpty())
             copy(m_parties, m_type.partyField, m_type.partyField, m_type.partyColumns,
                  m_type.partyLookupFields);
-        if (m_type.rules.calc)
-            m_type.rules.calc(*this);
-        copy(m_banks, QStringLiteral("Bank_id"), m_type.columns.bank,
+        m_rules->calc();
+        copy(m_banks, QStringLiteral("Bank_id"), columns().bank,
              {QStringLiteral("Bank_Code"), QStringLiteral("Bank_name"),
               QStringLiteral("Bank_nameE")},
              {QStringLiteral("BankCode"), QStringLiteral("BankNameA"),
               QStringLiteral("BankNameE")});
-        if (m_type.hooks.pickPayMode)
-            copy(m_payModes, QStringLiteral("Item_id"), m_type.columns.payMode,
+        if (m_rules->picksPayMode())
+            copy(m_payModes, QStringLiteral("Item_id"), columns().payMode,
                  {QStringLiteral("Name_a"), QStringLiteral("Name_e")},
                  {QStringLiteral("PayNameA"), QStringLiteral("PayNameE")});
     };
@@ -206,11 +212,11 @@ void MoneyVoucherModel::wireEvents()
     m_db.afterDelete = [this](DataSet &) { afterMove(); };
     // Each opening makes new fields: the layout follows the pay mode as it is chosen.
     m_db.afterOpen = [this](DataSet &db) {
-        db.fieldByName(m_type.columns.payMode)->onChange = [this](Field &) {
+        db.fieldByName(columns().payMode)->onChange = [this](Field &) {
             if (!m_quiet)
                 emit moved();
         };
-        if (m_type.columns.hijriTwins)
+        if (columns().hijriTwins)
             keepDateTwins(db);
         emit opened();
     };
@@ -221,9 +227,9 @@ void MoneyVoucherModel::newVoucher()
     auto set = [this](const QString &name, qint64 value) {
         m_db.fieldByName(name)->setAsInteger(value);
     };
-    set(m_type.columns.type, voucherType());
-    set(m_type.columns.id, 0);
-    set(m_type.columns.date, shared::TodayInt());
+    set(columns().type, voucherType());
+    set(columns().id, 0);
+    set(columns().date, shared::TodayInt());
     if (m_type.sourceType > 0)
         set(QStringLiteral("Source_type"), m_type.sourceType);
     set(QStringLiteral("Deleted"), 0);
@@ -233,10 +239,9 @@ void MoneyVoucherModel::newVoucher()
     for (auto it = m_type.newValues.cbegin(); it != m_type.newValues.cend(); ++it)
         set(it.key(), it.value().toLongLong());
     if (hasStation())
-        set(m_type.stationField, m_type.box.station());
+        set(m_type.stationField, m_type.box->station());
     set(QStringLiteral("User_id"), access::CurrentUser().User_ID);
-    if (m_type.rules.newVoucher)
-        m_type.rules.newVoucher(*this);
+    m_rules->newVoucher();
 }
 
 void MoneyVoucherModel::afterMove()
@@ -257,7 +262,7 @@ void MoneyVoucherModel::openLists()
     if (!m_type.banksProvider.isEmpty())
         dataaccess::OpenQuery(m_banks, m_type.banksProvider, sql(QStringLiteral("Banks")));
     // The picked pay mode's name beside its box.
-    if (m_type.hooks.pickPayMode)
+    if (m_rules->picksPayMode())
         dataaccess::OpenQuery(m_payModes, m_type.banksProvider, sql(QStringLiteral("PayModes")));
 }
 
@@ -269,7 +274,7 @@ bool MoneyVoucherModel::load(int transId)
         openLists();
         m_provider = m_type.listProvider;
         if (isSingle())
-            m_listSql = voucherSql(transId, hasStation() ? m_type.box.station() : 0);
+            m_listSql = voucherSql(transId, hasStation() ? m_type.box->station() : 0);
         else
             m_listSql =
                 sql(shared::SetupData().Show_Del_Document ? QStringLiteral("VouchersWithDeleted")
@@ -312,10 +317,10 @@ void MoneyVoucherModel::reopen(int transId, int station)
     if (isSingle())
         m_listSql = voucherSql(transId, station);
     if (hasStation())
-        dialogs::OpenAndLocatePair(m_db, m_type.columns.id + u';' + m_type.stationField, transId,
+        dialogs::OpenAndLocatePair(m_db, columns().id + u';' + m_type.stationField, transId,
                                    station, m_provider, m_listSql);
     else
-        dialogs::OpenAndLocate(m_db, m_type.columns.id, transId, m_provider, m_listSql);
+        dialogs::OpenAndLocate(m_db, columns().id, transId, m_provider, m_listSql);
 }
 
 void MoneyVoucherModel::refresh()
@@ -337,7 +342,7 @@ void MoneyVoucherModel::refresh()
 
 int MoneyVoucherModel::currentId() const
 {
-    return hasVoucher() ? m_db.fieldByName(m_type.columns.id)->asInteger() : 0;
+    return hasVoucher() ? m_db.fieldByName(columns().id)->asInteger() : 0;
 }
 
 int MoneyVoucherModel::voucherStation() const
@@ -347,23 +352,23 @@ int MoneyVoucherModel::voucherStation() const
 
 bool MoneyVoucherModel::hasStation() const
 {
-    return !m_type.stationField.isEmpty() && m_type.box.station;
+    return !m_type.stationField.isEmpty() && m_type.box;
 }
 
 bool MoneyVoucherModel::isOwnVoucher() const
 {
-    return !hasStation() || voucherStation() == m_type.box.station();
+    return !hasStation() || voucherStation() == m_type.box->station();
 }
 
 Currency MoneyVoucherModel::boxBalance() const
 {
-    if (!m_type.box.balance || !hasVoucher())
+    if (!m_type.box || !m_type.box->showsBalance() || !hasVoucher())
         return Currency();
-    const int date = m_db.fieldByName(m_type.columns.date)->asInteger();
+    const int date = m_db.fieldByName(columns().date)->asInteger();
     if (date < 1)
         return Currency();
     // A box overdrawn in the books shows as empty.
-    const Currency cash = m_type.box.balance(date, m_type.box.station ? m_type.box.station() : 0);
+    const Currency cash = m_type.box->balance(date, m_type.box->station());
     return cash < Currency() ? Currency() : cash;
 }
 
@@ -386,7 +391,7 @@ PayMode MoneyVoucherModel::payMode() const
 {
     if (!hasVoucher() || m_type.payModes.isEmpty())
         return PayMode::Cash;
-    switch (m_db.fieldByName(m_type.columns.payMode)->asInteger()) {
+    switch (m_db.fieldByName(columns().payMode)->asInteger()) {
     case 1:
         return PayMode::Cheque;
     case 2:
@@ -417,21 +422,18 @@ void MoneyVoucherModel::guardChange() const
 void MoneyVoucherModel::pickParty()
 {
     guardChange();
-    if (!m_type.hooks.pickParty) {
-        access::ShowNotAvailableYet();
-        return;
-    }
-    const Currency party = m_type.hooks.pickParty(m_type.partyActiveOnly);
+    const Currency party = m_rules->pickParty();
     if (party == Currency::fromUnits(-1))
         return;
     setParty(party);
     // A voucher against the opening balance starts with what is still open of it; one for an
     // invoice keeps the amount it was given.
     const Field *invoice = m_db.findField(u"Source_id");
-    if (m_type.opening != OpeningRule::None && (!invoice || invoice->asInteger() < 1)) {
+    const OpeningRule opening = m_rules->opening();
+    if (opening != OpeningRule::None && (!invoice || invoice->asInteger() < 1)) {
         const QString owed = dataaccess::RemoteDLookup(
             m_type.partyTable,
-            m_type.opening == OpeningRule::Credits ? QStringLiteral("Acc_Debits-Acc_Credits")
+            opening == OpeningRule::Credits ? QStringLiteral("Acc_Debits-Acc_Credits")
                                                    : QStringLiteral("Acc_Credits-Acc_Debits"),
             sql(QStringLiteral("PartyExists"),
                 {{QStringLiteral("partyId"), QVariant::fromValue(party)}}));
@@ -445,13 +447,9 @@ void MoneyVoucherModel::pickInvoice()
     const Currency party = partyId();
     if (party < Currency())
         refuse(MoneyVoucherMsg::BadParty);
-    if (!m_type.hooks.pickInvoice) {
-        access::ShowNotAvailableYet();
-        return;
-    }
     const int invoice =
-        m_type.hooks.pickInvoice(sql(QStringLiteral("PartyInvoices"),
-                                     {{QStringLiteral("partyId"), QVariant::fromValue(party)}}));
+        m_rules->pickInvoice(sql(QStringLiteral("PartyInvoices"),
+                                 {{QStringLiteral("partyId"), QVariant::fromValue(party)}}));
     if (invoice != 0)
         setInvoice(invoice);
 }
@@ -459,18 +457,14 @@ void MoneyVoucherModel::pickInvoice()
 void MoneyVoucherModel::pickBank()
 {
     guardChange();
-    if (!m_type.hooks.pickBank) {
-        access::ShowNotAvailableYet();
-        return;
-    }
-    if (const short bank = m_type.hooks.pickBank(false))
+    if (const short bank = m_rules->pickBank())
         setBank(bank);
 }
 
 void MoneyVoucherModel::pickPayMode()
 {
     guardChange();
-    const int mode = m_type.hooks.pickPayMode ? m_type.hooks.pickPayMode() : -1;
+    const int mode = m_rules->pickPayMode();
     if (mode >= 0)
         setPayMode(mode);
 }
@@ -479,14 +473,14 @@ void MoneyVoucherModel::setPayMode(int payMode)
 {
     if (!m_db.isEditing())
         m_db.edit();
-    m_db.fieldByName(m_type.columns.payMode)->setAsInteger(payMode);
+    m_db.fieldByName(columns().payMode)->setAsInteger(payMode);
 }
 
 void MoneyVoucherModel::pickDate()
 {
     guardChange();
     if (const int date =
-            dialogs::PickDate(false, m_db.fieldByName(m_type.columns.date)->asInteger()))
+            dialogs::PickDate(false, m_db.fieldByName(columns().date)->asInteger()))
         setDate(date);
 }
 
@@ -524,7 +518,7 @@ void MoneyVoucherModel::setBank(int bankId)
 {
     if (!m_db.isEditing())
         m_db.edit();
-    m_db.fieldByName(m_type.columns.bank)->setAsInteger(bankId);
+    m_db.fieldByName(columns().bank)->setAsInteger(bankId);
     // The cheque keeps the bank's Arabic name as text.
     m_db.fieldByName(u"Check_bank")
         ->setAsString(
@@ -538,7 +532,7 @@ void MoneyVoucherModel::setDate(int date)
 {
     if (!m_db.isEditing())
         m_db.edit();
-    m_db.fieldByName(m_type.columns.date)->setAsInteger(date);
+    m_db.fieldByName(columns().date)->setAsInteger(date);
 }
 
 void MoneyVoucherModel::pickHintedDate(const QString &hint)
@@ -571,8 +565,8 @@ void MoneyVoucherModel::setHintedDate(const QString &hint, int date)
 // A date typed into either box of a Hijri pair gives the other box the same day.
 void MoneyVoucherModel::keepDateTwins(DataSet &db)
 {
-    Field *gregorian = db.findField(m_type.columns.date);
-    Field *hijri = db.findField(QString(m_type.columns.date + u'H'));
+    Field *gregorian = db.findField(columns().date);
+    Field *hijri = db.findField(QString(columns().date + u'H'));
     if (!gregorian || !hijri)
         return;
     const auto follow = [this](Field *other) {
@@ -592,16 +586,16 @@ void MoneyVoucherModel::keepDateTwins(DataSet &db)
 
 void MoneyVoucherModel::setTime(int hhmm)
 {
-    if (m_type.columns.time.isEmpty())
+    if (columns().time.isEmpty())
         return;
     if (!m_db.isEditing())
         m_db.edit();
-    m_db.fieldByName(m_type.columns.time)->setAsInteger(hhmm);
+    m_db.fieldByName(columns().time)->setAsInteger(hhmm);
 }
 
 QString MoneyVoucherModel::bankText() const
 {
-    const QVariant id = hasVoucher() ? m_db.fieldByName(m_type.columns.bank)->value() : QVariant();
+    const QVariant id = hasVoucher() ? m_db.fieldByName(columns().bank)->value() : QVariant();
     if (id.isNull() || id.toInt() == 0 || !m_banks.isActive())
         return QString();
     const QString name = m_banks
@@ -616,7 +610,7 @@ QString MoneyVoucherModel::bankText() const
 
 void MoneyVoucherModel::checkVoucher()
 {
-    const Field *date = m_db.fieldByName(m_type.columns.date);
+    const Field *date = m_db.fieldByName(columns().date);
     if (date->isNull() || !n47::IsDate(date->asInteger()))
         refuse(MoneyVoucherMsg::BadDate);
     if (m_type.party == Party::None) {
@@ -633,14 +627,15 @@ void MoneyVoucherModel::checkVoucher()
         refuse(MoneyVoucherMsg::BadParty);
     const int invoice = m_db.fieldByName(u"Source_id")->asInteger();
     if (invoice < 1) {
-        if (m_type.opening == OpeningRule::None)
+        const OpeningRule opening = m_rules->opening();
+        if (opening == OpeningRule::None)
             refuse(MoneyVoucherMsg::BadInvoice);
         // Against the opening balance: some of it must be open, this voucher's own stored
         // amount counted back in.
         Currency open = Currency::fromString(dataaccess::RemoteDLookup(
             m_type.partyTable,
-            m_type.opening == OpeningRule::Credits ? QStringLiteral("Acc_Debits-Acc_Credits")
-                                                   : QStringLiteral("Acc_Credits-Acc_Debits"),
+            opening == OpeningRule::Credits ? QStringLiteral("Acc_Debits-Acc_Credits")
+                                            : QStringLiteral("Acc_Credits-Acc_Debits"),
             sql(QStringLiteral("PartyExists"), {{QStringLiteral("partyId"), partyValue}})));
         const Field *source = m_db.fieldByName(u"Source_id");
         const Field *partyField = m_db.fieldByName(m_type.partyField);
@@ -712,29 +707,30 @@ void MoneyVoucherModel::checkCash(bool onDelete)
 {
     if (!m_type.cashBox || !m_type.cashBox())
         return;
+    const bool everyMode = m_rules->checksCashEveryMode();
     const Field *credits = m_db.fieldByName(u"Credits");
     const Field *debits = m_db.fieldByName(u"Debits");
-    const int date = m_db.fieldByName(m_type.columns.date)->asInteger();
+    const int date = m_db.fieldByName(columns().date)->asInteger();
     const bool cash = payMode() == PayMode::Cash;
     auto &ledger = access::CashLedgerClient();
     if (onDelete) {
-        if ((cash || m_type.cashCheckEveryMode)
+        if ((cash || everyMode)
             && !ledger.ValidateCashLedger(-credits->asCurrency(), -debits->asCurrency(),
                                           Currency(), Currency(), date, false, voucherType()))
             refuse(MoneyVoucherMsg::NegativeCash);
         return;
     }
-    const bool stored = !m_wasInsert && !m_db.fieldByName(m_type.columns.id)->oldValue().isNull();
+    const bool stored = !m_wasInsert && !m_db.fieldByName(columns().id)->oldValue().isNull();
     const Currency oldCredits = stored ? currencyFromVariant(credits->oldValue()) : Currency();
     const Currency oldDebits = stored ? currencyFromVariant(debits->oldValue()) : Currency();
-    if (m_type.cashCheckEveryMode
+    if (everyMode
         && !ledger.ValidateCashLedger(credits->asCurrency(), debits->asCurrency(), oldCredits,
                                       oldDebits, date, true, voucherType()))
         refuse(MoneyVoucherMsg::NegativeCash);
     // What really passes through the box: a cheque or card never does, so a cash voucher
     // turned into a cheque takes its cash out.
     const bool wasCash =
-        stored && m_db.fieldByName(m_type.columns.payMode)->oldValue().toInt() == 0;
+        stored && m_db.fieldByName(columns().payMode)->oldValue().toInt() == 0;
     if ((cash || wasCash)
         && !ledger.ValidateCashLedger(cash ? credits->asCurrency() : Currency(),
                                       cash ? debits->asCurrency() : Currency(),
@@ -757,9 +753,10 @@ void MoneyVoucherModel::settle(const QVariant &partyId, int invoice, Currency de
                                   shared::TransCriteria(m_type.sourceType, invoice)})}}));
         return;
     }
-    if (m_type.opening == OpeningRule::None)
+    const OpeningRule opening = m_rules->opening();
+    if (opening == OpeningRule::None)
         return;
-    const Currency amount = m_type.opening == OpeningRule::Credits ? credits : debits;
+    const Currency amount = opening == OpeningRule::Credits ? credits : debits;
     if (amount != Currency())
         execOrThrow(
             sql(QStringLiteral("Opening"),
@@ -770,48 +767,46 @@ void MoneyVoucherModel::settle(const QVariant &partyId, int invoice, Currency de
 void MoneyVoucherModel::beforeSave()
 {
     m_wasInsert = m_db.state() == DataSetState::Insert;
-    if (m_type.rules.check)
-        m_type.rules.check(*this);
-    else
-        checkVoucher();
-    const VoucherBox &box = m_type.box;
-    if (!box.isSet())
+    m_rules->check();
+    emit saveChecked();
+    const VoucherBox *box = m_type.box.get();
+    if (!box)
         checkCash(false);
     const Field *credits = m_db.fieldByName(u"Credits");
     const Field *debits = m_db.fieldByName(u"Debits");
-    const Field *storedId = m_db.fieldByName(m_type.columns.id);
+    const Field *storedId = m_db.fieldByName(columns().id);
     const bool stored = !m_wasInsert && !storedId->oldValue().isNull();
     const bool cashBox = m_type.cashBox && m_type.cashBox();
     try {
         m_save = std::make_unique<dataaccess::DocumentTransaction>();
-        if (box.isSet()) {
+        if (box) {
             // Checked once, inside the save: the box stays held until the commit. The refusal
             // is shown after the rollback.
             m_before = side(stored, true);
             m_after = side(true, false);
-            if (!box.holds(voucherType(), m_before, m_after))
+            if (!box->holds(voucherType(), m_before, m_after))
                 throw n47::Exception(msg(MoneyVoucherMsg::NegativeCash));
         }
         if (storedId->asInteger() == 0)
-            m_db.fieldByName(m_type.columns.id)->setAsInteger(nextNumber());
-        if (stored && !box.isSet()) {
+            m_db.fieldByName(columns().id)->setAsInteger(nextNumber());
+        if (stored && !box) {
             // What the stored voucher posted is taken back in its own month.
             const Currency oldCredits = currencyFromVariant(credits->oldValue());
             const Currency oldDebits = currencyFromVariant(debits->oldValue());
             const QVariant oldParty = m_db.fieldByName(m_type.partyField)->oldValue();
-            const int oldDate = m_db.fieldByName(m_type.columns.date)->oldValue().toInt();
-            const bool wasCash = m_db.fieldByName(m_type.columns.payMode)->oldValue().toInt() == 0;
+            const int oldDate = m_db.fieldByName(columns().date)->oldValue().toInt();
+            const bool wasCash = m_db.fieldByName(columns().payMode)->oldValue().toInt() == 0;
             reverseVoucherMoney({m_type.party, partyOf(oldParty), oldDate, oldDate, oldDebits,
                                  oldCredits, cashBox && wasCash && !m_type.payModes.isEmpty()});
             settle(oldParty, m_db.fieldByName(u"Source_id")->oldValue().toInt(), oldDebits,
                    oldCredits, -1);
         }
-        if (m_wasInsert || !m_type.rules.keepsCreator)
+        if (m_wasInsert || !m_rules->keepsCreator())
             m_db.fieldByName(u"User_id")->setAsInteger(access::CurrentUser().User_ID);
     } catch (const std::exception &e) {
         m_save.reset();
         if (m_wasInsert)
-            m_db.fieldByName(m_type.columns.id)->setAsInteger(0);
+            m_db.fieldByName(columns().id)->setAsInteger(0);
         if (!ui::isSilentAbort(e))
             n47::ShowError(QString::fromUtf8(e.what()));
         n47::Abort();
@@ -826,12 +821,12 @@ void MoneyVoucherModel::afterSave()
     try {
         if (m_db.applyUpdates(0) != 0)
             throw n47::Exception(m_db.lastApplyErrors().value(0).message);
-        const int date = m_db.fieldByName(m_type.columns.date)->asInteger();
+        const int date = m_db.fieldByName(columns().date)->asInteger();
         const Currency credits = m_db.fieldByName(u"Credits")->asCurrency();
         const Currency debits = m_db.fieldByName(u"Debits")->asCurrency();
         const bool cashBox = m_type.cashBox && m_type.cashBox() && !m_type.payModes.isEmpty();
-        if (m_type.box.isSet()) {
-            m_type.box.post(voucherType(), m_before, m_after);
+        if (m_type.box) {
+            m_type.box->post(voucherType(), m_before, m_after);
         } else {
             postVoucherMoney({m_type.party, partyId(), date, date, debits, credits,
                               cashBox && payMode() == PayMode::Cash});
@@ -844,9 +839,8 @@ void MoneyVoucherModel::afterSave()
         saveFailed(&e);
     }
     afterMove();
-    if (m_type.rules.saved)
-        m_type.rules.saved(*this);
-    if (m_type.rules.closesAfterSave)
+    m_rules->saved();
+    if (m_rules->closesAfterSave())
         emit closeRequested();
 }
 
@@ -856,7 +850,7 @@ void MoneyVoucherModel::saveFailed(const std::exception *error)
         error && !ui::isSilentAbort(*error) ? QString::fromUtf8(error->what()) : QString();
     m_save.reset(); // rolled back: the server holds what it held before the save
     const QVariantList typed = m_typed;
-    const int transId = typed.value(m_db.fieldByName(m_type.columns.id)->index()).toInt();
+    const int transId = typed.value(m_db.fieldByName(columns().id)->index()).toInt();
     const int station =
         hasStation() ? typed.value(m_db.fieldByName(m_type.stationField)->index()).toInt() : 0;
     // The vouchers are read again and the voucher comes back in edit as it was typed.
@@ -874,7 +868,7 @@ void MoneyVoucherModel::saveFailed(const std::exception *error)
                     f->setValue(typed.value(i));
             }
             if (m_wasInsert)
-                m_db.fieldByName(m_type.columns.id)->setAsInteger(0);
+                m_db.fieldByName(columns().id)->setAsInteger(0);
         }
     } catch (const std::exception &) {
         m_quiet = false;
@@ -901,13 +895,13 @@ bool MoneyVoucherModel::deleteCurrent()
     const int id = currentId();
     if (!n47::Sure(msg(MoneyVoucherMsg::ConfirmDelete).replace(u'@', QString::number(id))))
         return false;
-    const VoucherBox &box = m_type.box;
-    if (!box.isSet())
+    const VoucherBox *box = m_type.box.get();
+    if (!box)
         checkCash(true);
     const int station = voucherStation();
     const QVariant party =
         m_type.partyField.isEmpty() ? QVariant() : m_db.fieldByName(m_type.partyField)->value();
-    const int date = m_db.fieldByName(m_type.columns.date)->asInteger();
+    const int date = m_db.fieldByName(columns().date)->asInteger();
     const Field *source = m_db.findField(u"Source_id");
     const int invoice = source ? source->asInteger() : 0;
     const Currency debits = m_db.fieldByName(u"Debits")->asCurrency();
@@ -915,14 +909,14 @@ bool MoneyVoucherModel::deleteCurrent()
     // Everything the voucher posted is taken back and the voucher marked deleted (or removed),
     // all or nothing.
     const QString failure = dataaccess::inTransaction([&] {
-        if (box.isSet()) {
+        if (box) {
             // The voucher's own station's box, checked and emptied in the one transaction.
-            if (!box.holds(voucherType(), side(true, false), VoucherSide{}))
+            if (!box->holds(voucherType(), side(true, false), VoucherSide{}))
                 throw n47::Exception(msg(MoneyVoucherMsg::NegativeCash));
-            box.remove(voucherType(), id, station);
+            box->remove(voucherType(), id, station);
             return;
         }
-        if (m_type.serverDeletes) {
+        if (m_rules->serverDeletes()) {
             auto &ledger = access::CashLedgerClient();
             if (!ledger.DeleteVoucher(voucherType(), id, n47::IsRightToLeft()))
                 throw n47::Exception(ledger.ErrorMessage());
@@ -949,16 +943,16 @@ bool MoneyVoucherModel::deleteCurrent()
             n47::ShowError(failure);
         return false;
     }
-    if (!m_type.serverDeletes) {
+    if (!m_rules->serverDeletes()) {
         afterMove();
         return true;
     }
     if (isSingle())
         reopen(id, station);
     else if (shared::SetupData().Show_Del_Document && hasStation())
-        dialogs::LocateKeyPair(m_db, m_type.columns.id + u';' + m_type.stationField, id, station);
+        dialogs::LocateKeyPair(m_db, columns().id + u';' + m_type.stationField, id, station);
     else if (shared::SetupData().Show_Del_Document)
-        dialogs::LocateKey(m_db, m_type.columns.id, id);
+        dialogs::LocateKey(m_db, columns().id, id);
     else
         dataaccess::OpenQuery(m_db, m_provider, m_listSql);
     // Back on the same voucher the cursor does not move: the view shows it deleted now.
@@ -971,34 +965,34 @@ bool MoneyVoucherModel::deleteCurrent()
 bool MoneyVoucherModel::locateRow(int transId, int station)
 {
     if (hasStation())
-        return m_db.locate(m_type.columns.id + u';' + m_type.stationField, {transId, station});
-    return m_db.locate(m_type.columns.id, transId);
+        return m_db.locate(columns().id + u';' + m_type.stationField, {transId, station});
+    return m_db.locate(columns().id, transId);
 }
 
 // With stations, the number means this station's voucher.
 bool MoneyVoucherModel::locateVoucher(int transId)
 {
-    return transId > 0 && locateRow(transId, hasStation() ? m_type.box.station() : 0);
+    return transId > 0 && locateRow(transId, hasStation() ? m_type.box->station() : 0);
 }
 
 int MoneyVoucherModel::nextNumber() const
 {
-    const Field *type = m_db.fieldByName(m_type.columns.type);
+    const Field *type = m_db.fieldByName(columns().type);
     if (!hasStation() && m_type.table == u"Vouchers")
         return access::NextTransIdByField(type, m_type.table);
     // Deleted vouchers keep their numbers: the next is above the type's highest.
-    QString criteria = QStringLiteral("(%1=%2)").arg(m_type.columns.type).arg(type->asInteger());
+    QString criteria = QStringLiteral("(%1=%2)").arg(columns().type).arg(type->asInteger());
     if (hasStation())
         criteria += QStringLiteral(" and(%1=%2)")
                         .arg(m_type.stationField)
                         .arg(m_db.fieldByName(m_type.stationField)->asInteger());
-    return dataaccess::RemoteNextID(m_type.table, m_type.columns.id, criteria);
+    return dataaccess::RemoteNextID(m_type.table, columns().id, criteria);
 }
 
 VoucherSide MoneyVoucherModel::storedSide() const
 {
     const bool stored = hasVoucher() && m_db.state() != DataSetState::Insert
-                        && !m_db.fieldByName(m_type.columns.id)->oldValue().isNull();
+                        && !m_db.fieldByName(columns().id)->oldValue().isNull();
     return side(stored, true);
 }
 
@@ -1016,9 +1010,9 @@ VoucherSide MoneyVoucherModel::side(bool exists, bool old) const
         const Field *f = m_db.fieldByName(name);
         return old ? f->oldValue() : f->value();
     };
-    const int mode = m_type.payModes.isEmpty() ? 0 : value(m_type.columns.payMode).toInt();
+    const int mode = m_type.payModes.isEmpty() ? 0 : value(columns().payMode).toInt();
     return {true,
-            value(m_type.columns.date).toInt(),
+            value(columns().date).toInt(),
             hasStation() ? value(m_type.stationField).toInt() : 0,
             currencyFromVariant(value(QStringLiteral("Debits"))),
             currencyFromVariant(value(QStringLiteral("Credits"))),
@@ -1059,10 +1053,10 @@ bool MoneyVoucherModel::findFirst(const QString &table, const QString &criteria,
     if (partyStep && dataaccess::RemoteDCount(table, criteria) == 0)
         return findById(0);
     QString found =
-        dataaccess::RemoteDMin(table, partyStep ? m_type.partyField : m_type.columns.id, criteria);
+        dataaccess::RemoteDMin(table, partyStep ? m_type.partyField : columns().id, criteria);
     if (partyStep)
         found = dataaccess::RemoteDMin(
-            m_type.table, m_type.columns.id,
+            m_type.table, columns().id,
             sql(QStringLiteral("OfParty"),
                 {{QStringLiteral("partyId"), QVariant::fromValue(Currency::fromString(found))}}));
     return findById(found.toInt());
@@ -1090,7 +1084,7 @@ bool MoneyVoucherModel::findByDate(int date)
     // Numbers repeat across stations: the first of this station's.
     if (hasStation())
         criteria +=
-            QStringLiteral(" And (%1=%2)").arg(m_type.stationField).arg(m_type.box.station());
+            QStringLiteral(" And (%1=%2)").arg(m_type.stationField).arg(m_type.box->station());
     return findFirst(m_type.table, criteria, false);
 }
 
@@ -1099,16 +1093,16 @@ void MoneyVoucherModel::print()
     // The print reads this station's voucher of the number.
     if (currentId() <= 0 || !isOwnVoucher())
         return;
-    if (m_type.hooks.print)
-        m_type.hooks.print(currentId());
+    if (m_type.print)
+        m_type.print(currentId());
     else
         access::ShowNotAvailableYet();
 }
 
 void MoneyVoucherModel::design()
 {
-    if (currentId() > 0 && isOwnVoucher() && m_type.hooks.design)
-        m_type.hooks.design(currentId());
+    if (currentId() > 0 && isOwnVoucher() && m_rules->designs())
+        m_rules->design(currentId());
 }
 
 } // namespace norvane::frames::vouchers

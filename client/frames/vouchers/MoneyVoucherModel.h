@@ -61,12 +61,13 @@ public:
     ~MoneyVoucherModel() override;
 
     const MoneyVoucherType &type() const { return m_type; }
+    // The type's rules, made for this model.
+    const VoucherRules &rules() const { return *m_rules; }
     const QString &screenKey() const { return m_type.screenKey; }
     // The name of the screen's texts and labels.
-    const QString &textsName() const
-    {
-        return m_type.textsName.isEmpty() ? m_type.screenKey : m_type.textsName;
-    }
+    QString textsName() const;
+    // The voucher table's columns (the rules').
+    const VoucherColumns &columns() const { return m_rules->columns(); }
     int voucherType() const { return m_type.transType; }
     bool isAdjustment() const { return m_type.amount == AmountSide::OneOfBoth; }
     // One voucher, or a new one, with no list around it.
@@ -164,8 +165,11 @@ signals:
     // No voucher is left to show, or the voucher is saved in a window that then closes.
     void closeRequested();
     void focusRequested(const QString &field);
+    // The checks of a save passed; its transaction begins next.
+    void saveChecked();
 
 private:
+    friend class VoucherRules; // the frame's checks are the rules' default
     const clientui::ScreenTexts &screenTexts() const;
     void keepDateTwins(data::DataSet &db);
     bool m_settingTwin = false;
@@ -198,6 +202,7 @@ private:
     MoneyVoucherType m_type;
     data::DataSet m_db, m_parties, m_banks, m_payModes;
     data::DataSource m_ds;
+    std::unique_ptr<VoucherRules> m_rules; // made after the data sets: they exist for the rules
     QString m_provider, m_listSql; // what the vouchers were last read with
     std::unique_ptr<dataaccess::DocumentTransaction> m_save;
     VoucherSide m_before, m_after; // the box's sides of the save under way

@@ -68,7 +68,7 @@ MoneyVoucherScreen::MoneyVoucherScreen(MoneyVoucherModel *model, int transId, QW
                : QList<Button>{Button::Close, Button::Cancel, Button::Save, Button::First,
                                Button::Prior, Button::Next, Button::Last, Button::Add,
                                Button::Del, Button::Print, Button::Goto, Button::Refresh};
-    const bool designs = bool(m_model->type().hooks.design);
+    const bool designs = m_model->rules().designs();
     if (designs)
         buttons.insert(buttons.indexOf(Button::Print) + 1, Button::Design);
     m_buttons = frames::card::buildCardToolbar(this, layout, buttons,
@@ -192,7 +192,8 @@ QWidget *MoneyVoucherScreen::buildBody()
     auto *form = new QGridLayout(page);
     form->setContentsMargins(0, 0, 0, 0);
 
-    const VoucherColumns &cols = type.columns;
+    const VoucherRules &rules = m_model->rules();
+    const VoucherColumns &cols = rules.columns();
     QLineEdit *number = addEdit(page, cols.id);
     number->setReadOnly(true);
     labelled(page, form, 0, 0, QStringLiteral("label.") + cols.id, number);
@@ -202,10 +203,10 @@ QWidget *MoneyVoucherScreen::buildBody()
     if (type.party == Party::None) {
         // A dated amount into or out of the type's box, beside what the box holds.
         QLineEdit *amount = addEdit(page, m_model->amountField(), 14);
-        if (type.wholeAmount)
+        if (rules.wholeAmount())
             amount->installEventFilter(this);
         labelled(page, form, 1, 0, QStringLiteral("label.") + m_model->amountField(), amount);
-        if (type.box.balance) {
+        if (type.box && type.box->showsBalance()) {
             // Read-only, an edit of the amount's kind so that it sizes and aligns alike.
             auto *cash = new n47::Tk47Edit(page);
             cash->setObjectName(QStringLiteral("xCurCash"));
@@ -280,17 +281,18 @@ QWidget *MoneyVoucherScreen::buildBody()
 
 QStringList MoneyVoucherScreen::partyFields() const
 {
-    const MoneyVoucherType &type = m_model->type();
-    return type.partyBoxes.isEmpty() ? type.partyLookupFields : type.partyBoxes;
+    const QStringList boxes = m_model->rules().partyBoxes();
+    return boxes.isEmpty() ? m_model->type().partyLookupFields : boxes;
 }
 
 // The pay mode and the amount, the cheque and card panels, the remarks.
 void MoneyVoucherScreen::addPayRows(QWidget *page, QGridLayout *form, int &row)
 {
     const MoneyVoucherType &type = m_model->type();
-    const QString &payField = type.columns.payMode;
+    const VoucherRules &rules = m_model->rules();
+    const QString &payField = rules.columns().payMode;
     QWidget *payMode = nullptr;
-    if (type.hooks.pickPayMode) {
+    if (rules.picksPayMode()) {
         // The pay mode's number, picked only, and its name beside it.
         QLineEdit *number = addEdit(page, payField);
         number->setReadOnly(true);
@@ -308,7 +310,7 @@ void MoneyVoucherScreen::addPayRows(QWidget *page, QGridLayout *form, int &row)
     }
     labelled(page, form, row, 0, QStringLiteral("label.") + payField, payMode);
     QLineEdit *amount = addEdit(page, m_model->amountField());
-    if (type.wholeAmount)
+    if (rules.wholeAmount())
         amount->installEventFilter(this);
     labelled(page, form, row, 2, QStringLiteral("label.") + m_model->amountField(), amount);
     ++row;
@@ -322,8 +324,9 @@ void MoneyVoucherScreen::addPayRows(QWidget *page, QGridLayout *form, int &row)
 // The type's own boxes, two a row, and the voucher's time where the table keeps one.
 void MoneyVoucherScreen::addExtraRows(QWidget *page, QGridLayout *form, int &row)
 {
-    const MoneyVoucherType &type = m_model->type();
-    QStringList fields = type.extraFields;
+    const VoucherRules &rules = m_model->rules();
+    const QStringList fields = rules.extraFields();
+    const QStringList calculated = rules.calcFields();
     int column = 0;
     const auto place = [&](const QString &labelKey, QWidget *control) {
         labelled(page, form, row, column, labelKey, control);
@@ -334,31 +337,32 @@ void MoneyVoucherScreen::addExtraRows(QWidget *page, QGridLayout *form, int &row
         }
     };
     for (const QString &field : fields) {
-        if (type.extraLists.contains(field)) {
-            place(QStringLiteral("label.") + field,
-                  dropList(page, field, type.extraLists.value(field)));
+        const QString list = rules.extraList(field);
+        if (!list.isEmpty()) {
+            place(QStringLiteral("label.") + field, dropList(page, field, list));
             continue;
         }
         QLineEdit *edit = addEdit(page, field, 100);
-        edit->setReadOnly(type.rules.calcFields.contains(field, Qt::CaseInsensitive));
+        edit->setReadOnly(calculated.contains(field, Qt::CaseInsensitive));
         place(QStringLiteral("label.") + field, edit);
     }
-    if (!type.columns.time.isEmpty()) {
+    const QString &timeField = rules.columns().time;
+    if (!timeField.isEmpty()) {
         // The time comes from the server; a type with timeTyped lets it be changed.
         auto *time = new QTimeEdit(page);
-        time->setObjectName(QStringLiteral("x") + type.columns.time);
-        time->setEnabled(type.timeTyped);
+        time->setObjectName(QStringLiteral("x") + timeField);
+        time->setEnabled(rules.timeTyped());
         time->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-        if (type.timeTyped)
+        if (rules.timeTyped())
             connect(time, &QTimeEdit::timeChanged, this, [this](QTime t) {
                 if (m_showing || !m_model->hasVoucher())
                     return;
                 const int hhmm = t.hour() * 100 + t.minute();
-                if (m_model->field(m_model->type().columns.time)->asInteger() != hhmm)
+                if (m_model->field(m_model->columns().time)->asInteger() != hhmm)
                     runCardStep([this, hhmm] { m_model->setTime(hhmm); });
             });
         m_boxes.insert(time->objectName().toLower(), time);
-        place(QStringLiteral("label.") + type.columns.time, time);
+        place(QStringLiteral("label.") + timeField, time);
     }
     if (column != 0)
         ++row;
@@ -368,8 +372,8 @@ void MoneyVoucherScreen::addExtraRows(QWidget *page, QGridLayout *form, int &row
 // read-only, each with its calendar button ("0|field" and "1|field").
 QWidget *MoneyVoucherScreen::dateCell(QWidget *parent, const QString &field)
 {
-    if (!m_model->type().columns.hijriTwins) {
-        if (field != m_model->type().columns.date)
+    if (!m_model->columns().hijriTwins) {
+        if (field != m_model->columns().date)
             return addEdit(parent, field, 10);
         return withPicker(addEdit(parent, field, 10), QStringLiteral("btnPickDate"),
                           [this] { m_model->pickDate(); });
@@ -393,7 +397,7 @@ QWidget *MoneyVoucherScreen::dateCell(QWidget *parent, const QString &field)
 
 void MoneyVoucherScreen::addRemarks(QWidget *page, QGridLayout *form, int row)
 {
-    if (!m_model->type().remarksBox)
+    if (!m_model->rules().remarksBox())
         return;
     form->addWidget(caption(page, QStringLiteral("label.Remarks")), row, 0);
     auto *remarks = static_cast<n47::Tk47dbEdit *>(addEdit(page, QStringLiteral("Remarks"), 100));
@@ -422,9 +426,9 @@ QWidget *MoneyVoucherScreen::buildChequePanel()
         payPanel(PCheque, QStringLiteral("PCheque"), QStringLiteral("panel.cheque"));
     labelled(PCheque, form, 1, 0, QStringLiteral("label.Check_id"),
              addEdit(PCheque, QStringLiteral("Check_id"), 20));
-    if (m_model->type().bankList) {
+    if (m_model->rules().bankList()) {
         labelled(PCheque, form, 1, 2, QStringLiteral("label.Check_bank"),
-                 dropList(PCheque, m_model->type().columns.bank, QStringLiteral("Banks"),
+                 dropList(PCheque, m_model->columns().bank, QStringLiteral("Banks"),
                           QStringLiteral("Bank_id"), QStringLiteral("Bank_name"),
                           QStringLiteral("Bank_nameE")));
         labelled(PCheque, form, 2, 0, QStringLiteral("label.Check_date"),
@@ -494,7 +498,7 @@ void MoneyVoucherScreen::ask(QAction *action)
         else
             m_model->findByPartyName(typed);
     } else if (action == mDate) {
-        const data::Field *day = m_model->field(m_model->type().columns.date);
+        const data::Field *day = m_model->field(m_model->columns().date);
         QDate date = n47::IntToDate(day ? day->asInteger() : 0);
         if (dialogs::AskForDate(title, m_model->msg(MoneyVoucherMsg::FindDate), date, QDate(),
                                 QDate()))
@@ -529,17 +533,18 @@ void MoneyVoucherScreen::setTitleTexts(const QString &arabic, const QString &eng
 // The boxes that only pickers and calendars fill stay read-only whatever their fields allow.
 void MoneyVoucherScreen::markReadOnly()
 {
-    const MoneyVoucherType &type = m_model->type();
+    const VoucherColumns &cols = m_model->columns();
+    const QStringList partyBoxes = m_model->rules().partyBoxes();
     const auto mark = [this](const QString &name, bool readOnly) {
         if (auto *edit = qobject_cast<n47::Tk47dbEdit *>(box(QStringLiteral("x") + name)))
             edit->SetReadonly(readOnly);
     };
-    mark(type.columns.id, true);
-    if (!type.partyBoxes.isEmpty())
-        mark(type.partyBoxes.value(0), !m_partyTypeable);
-    if (type.columns.hijriTwins) {
-        for (const QString &date : {type.columns.date, QStringLiteral("Check_date")}) {
-            const bool fixed = !(m_datesTypeable && date == type.columns.date);
+    mark(cols.id, true);
+    if (!partyBoxes.isEmpty())
+        mark(partyBoxes.value(0), !m_partyTypeable);
+    if (cols.hijriTwins) {
+        for (const QString &date : {cols.date, QStringLiteral("Check_date")}) {
+            const bool fixed = !(m_datesTypeable && date == cols.date);
             mark(date, fixed);
             mark(date + u'H', fixed);
         }
@@ -548,11 +553,11 @@ void MoneyVoucherScreen::markReadOnly()
 
 void MoneyVoucherScreen::showDatesAsDates()
 {
-    const MoneyVoucherType &type = m_model->type();
-    for (const QString &date : {type.columns.date, QStringLiteral("Check_date")}) {
+    const VoucherColumns &cols = m_model->columns();
+    for (const QString &date : {cols.date, QStringLiteral("Check_date")}) {
         clientui::ShowAsDate(m_model->field(date));
         // The Hijri twins hold the same yyyymmdd form.
-        if (type.columns.hijriTwins)
+        if (cols.hijriTwins)
             clientui::ShowAsDate(m_model->field(date + u'H'));
     }
     // The boxes read the record while the vouchers opened: they show it again as dates.
@@ -575,7 +580,7 @@ void MoneyVoucherScreen::showState()
         PCard->setVisible(mode == PayMode::Card);
         PCard->setEnabled(mode == PayMode::Card);
     }
-    const QString &timeField = m_model->type().columns.time;
+    const QString &timeField = m_model->columns().time;
     if (auto *time = qobject_cast<QTimeEdit *>(box(QStringLiteral("x") + timeField))) {
         const int hhmm = m_model->hasVoucher() ? m_model->field(timeField)->asInteger() : 0;
         m_showing = true;
@@ -597,7 +602,7 @@ bool MoneyVoucherScreen::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     // A whole-units amount: the decimal point is not typed.
-    if (m_model->type().wholeAmount && watched == box(QStringLiteral("x") + m_model->amountField())
+    if (m_model->rules().wholeAmount() && watched == box(QStringLiteral("x") + m_model->amountField())
         && key->text() == u".")
         return true;
     if (watched == box(QStringLiteral("xSource_id"))) {

@@ -58,7 +58,7 @@ public:
 
     n47::TsDBSpeedButtonMod *button(int b) const { return m_buttons.value(b); }
     QWidget *box(const QString &name) const { return m_boxes.value(name.toLower()); }
-    // The party's number box (of a type with partyBoxes) is typed as well as picked.
+    // The party's number box (of rules with party boxes) is typed as well as picked.
     void setPartyTypeable(bool typeable);
     // The voucher's date boxes (both calendars) are typed as well as picked.
     void setDatesTypeable(bool typeable);

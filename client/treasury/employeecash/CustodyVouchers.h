@@ -1,6 +1,6 @@
 #pragma once
 // The employee custody vouchers (rows of cVouchers, one voucher per window) on the money voucher
-// frame. Every member shares the family's steps: the server's date, Hijri date and time on a
+// frame. Every member shares the family's steps (CustodyVoucherRules): the server's date, Hijri date and time on a
 // new voucher, the employee's name and balance beside it, the checks of a save (employee, date,
 // amount, cheque and card), the number, and one session transaction that weighs the member's
 // balance again (the employee's ledger held to the commit), takes the stored voucher back out of
@@ -42,7 +42,7 @@ struct CustodyMember {
     // A member without the pay-method list saves every voucher with this Pay_method (-1: the
     // pay method is chosen on the screen).
     int payMethod = -1;
-    // The member's own boxes after the employee's (a field of extraLists as its drop list).
+    // The member's own boxes after the employee's (the expense type as its drop list).
     QStringList fields;
     // The user's box shown as the calculated field custodyBoxField(box), read-only.
     CustodyBox box = CustodyBox::None;
@@ -59,6 +59,12 @@ struct CustodyMember {
     bool wholeAmount = false; // the amount box ignores "."
     bool remarksBox = true;
     bool timeTyped = false; // the time picker is enabled
+    bool duesBox = true;    // the employee's dues (Bill_dues) shown beside the balance
+    bool arabicName = false; // the employee's Arabic name in both languages
+    // The pay method picked from the general search, not a drop list.
+    bool payModeSearch = false;
+    // The fields a new voucher starts empty, after the family's defaults.
+    QStringList emptyOnNew;
     // The family's messages (MoneyVoucherMsg) a member's table holds under other numbers than
     // the family's: deleted 1, amount 2, card 4, cheque 5, date 12.
     QHash<int, int> messageIds;

@@ -1,6 +1,5 @@
 #include "client/treasury/employeecash/VoucherAdjust.h"
 
-#include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/treasury/employeecash/CustodyPrints.h"
 #include "library/components/core/BiDi.h"
@@ -28,22 +27,9 @@ MoneyVoucherType makeAdjustType()
     m.print = [](int voucherId) { PrintCustodyAdjustVoucher(voucherId); };
     m.messageIds = {{int(MoneyVoucherMsg::BadAmount), AdjustMsg::OneAmount},
                     {int(MoneyVoucherMsg::BadDate), AdjustMsg::BadDate}};
-    MoneyVoucherType t = custodyVoucherType(m);
-    t.extraFields.removeAll(QStringLiteral("Bill_dues"));
-    // The employee's Arabic name in both languages.
-    const auto calc = t.rules.calc;
-    t.rules.calc = [calc](MoneyVoucherModel &v) {
-        calc(v);
-        const data::Field *employee = v.field(QStringLiteral("Cust_id"));
-        const Currency id = employee->isNull() ? Currency() : employee->asCurrency();
-        v.field(QStringLiteral("CustName"))
-            ->setAsString(id > Currency() ? dataaccess::RemoteDLookup(
-                                                QStringLiteral("Employees"),
-                                                QStringLiteral("Name_a"),
-                                                QStringLiteral("EMP_id=") + id.toString())
-                                          : QString());
-    };
-    return t;
+    m.duesBox = false;
+    m.arabicName = true;
+    return custodyVoucherType(m);
 }
 
 } // namespace

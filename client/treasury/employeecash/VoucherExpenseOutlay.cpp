@@ -38,13 +38,8 @@ MoneyVoucherType makeExpenseOutlayType()
     m.remarksBox = false;
     m.wholeAmount = true;
     m.timeTyped = true;
-    MoneyVoucherType t = outlayFamilyType(m);
-    const auto fresh = t.rules.newVoucher;
-    t.rules.newVoucher = [fresh](MoneyVoucherModel &v) {
-        fresh(v);
-        v.field(ExpenseTypeField)->clear();
-    };
-    return t;
+    m.emptyOnNew = {ExpenseTypeField};
+    return outlayFamilyType(m);
 }
 
 } // namespace

@@ -40,16 +40,8 @@ MoneyVoucherType makeOutlayType()
     m.screenKey = TVoucherOutlay::ScreenKey;
     m.print = [](int voucherId) { PrintCustodyOutlayVoucher(voucherId, false); };
     m.design = [](int voucherId) { PrintCustodyOutlayVoucher(voucherId, true); };
-    MoneyVoucherType t = outlayFamilyType(m);
-    // The pay method by the general search over the pay methods.
-    t.hooks.pickPayMode = [] {
-        QVariant key;
-        QString name;
-        if (!GeneralSearchList(SearchList::PayMethods, key, name))
-            return -1;
-        return key.toInt();
-    };
-    return t;
+    m.payModeSearch = true;
+    return outlayFamilyType(m);
 }
 
 } // namespace
@@ -65,17 +57,13 @@ MoneyVoucherType outlayFamilyType(CustodyMember m)
         return outlayRefusal(texts, available(box, before, after), after.debits);
     };
     m.messageIds.insert(int(MoneyVoucherMsg::BadDate), OutlayMsg::BadDate);
+    m.duesBox = false;
+    // The amount starts empty.
+    m.emptyOnNew.prepend(QStringLiteral("Debits"));
     MoneyVoucherType t = custodyVoucherType(m);
     // Cash or cheque: the outlay slips have no card.
     t.payModes = {PayMode::Cash, PayMode::Cheque};
     t.cardPanel = false;
-    t.extraFields.removeAll(QStringLiteral("Bill_dues"));
-    // The amount starts empty.
-    const auto fresh = t.rules.newVoucher;
-    t.rules.newVoucher = [fresh](MoneyVoucherModel &v) {
-        fresh(v);
-        v.field(QStringLiteral("Debits"))->clear();
-    };
     return t;
 }
 
