@@ -1,5 +1,6 @@
 // The layers of the tree: no include points the wrong way (nor into an earlier area beside its
-// shared parts), and the checker finds one that does.
+// shared parts), and the checker finds one that does; no screen reaches its frame by a side
+// channel; no frame description carries an option that one file alone sets.
 #include "tests/layers/CodePatterns.h"
 #include "tests/layers/DescriptionCheck.h"
 #include "tests/layers/IncludeCheck.h"

@@ -4,6 +4,8 @@
 // calls them from the data set's events; each list brings its own (MasterScreen::rules).
 #include "client/frames/card/MasterScreen.h"
 
+#include <QVariant>
+
 #include <memory>
 #include <optional>
 
