@@ -235,6 +235,51 @@ public:
 
     QStringList lockedWhenInUse() const override { return {}; }
 
+    // Find opens the assets preview; Go to finds an asset in whatever location holds it.
+    bool findOpensScreen() const override { return true; }
+    void openFindScreen() override { OpenAssetsPreview(); }
+    std::optional<bool> gotoNumber(int number) override { return selectAsset(m, number); }
+
+    // The depreciation schedule of the asset.
+    QList<ShownGrid> shownGrids() const override
+    {
+        return {ShownGrid{.name = QStringLiteral("db3"),
+                          .sql = QStringLiteral("schedule"),
+                          .fields = {QStringLiteral("Trans_id"), QStringLiteral("Trans_date"),
+                                     QStringLiteral("Amount"), QStringLiteral("Total"),
+                                     QStringLiteral("Cur_Val")},
+                          .gridName = QStringLiteral("G3"),
+                          .page = QStringLiteral("Depreciation")}};
+    }
+
+    // The operations menu: the other screens of the asset (by their commands), then Scrap out.
+    QStringList operations() const override
+    {
+        QStringList names;
+        for (const auto &[name, command] : OperationCommands)
+            names << QString::fromLatin1(name);
+        return names << ScrapOperation;
+    }
+
+    void runOperation(const QString &name) override
+    {
+        if (name == ScrapOperation) {
+            scrapOutAsset(m);
+            return;
+        }
+        for (const auto &[operation, command] : OperationCommands)
+            if (name == QLatin1String(operation))
+                openAssetOperation(QString::fromLatin1(command), m.currentId());
+    }
+
+    // The asset's files on a page of their own; the card opens on its purchase data.
+    QStringList ownPages() const override { return {DocumentsPage}; }
+    QWidget *buildPage(const QString &name, QWidget *parent) override
+    {
+        return name == DocumentsPage ? buildAssetDocumentsPage(m, parent) : nullptr;
+    }
+    QString firstPage() const override { return QStringLiteral("Purchase"); }
+
     void newDetailRow(DataSet &rows) override { Q_UNUSED(rows) }
 
     // The information items of the asset's class name each row, and the grid's picker offers
@@ -284,6 +329,14 @@ public:
     }
 
 private:
+    static constexpr std::pair<const char *, const char *> OperationCommands[] = {
+        {"ChangeLocation", "LocChange"},
+        {"Checkin", "Assetcheckin"},
+        {"Checkout", "Assetcheckout"},
+        {"Remove", "AssetRemove"},
+        {"Sell", "Assetsell"}};
+    static inline const QString ScrapOperation = QStringLiteral("Scrap");
+    static inline const QString DocumentsPage = QStringLiteral("Documents");
     static inline const QString StatusName = QStringLiteral("StatusName");
     static inline const QString ItemNameA = QStringLiteral("ItemNameA");
     static inline const QString ItemNameE = QStringLiteral("ItemNameE");
@@ -350,30 +403,10 @@ QList<CardBox> assetBoxes()
             box("Value_salvage", K::Edit, "Depreciation")};
 }
 
-} // namespace
-
-namespace {
-
 QHash<QString, std::function<void(int)>> &assetOperations()
 {
     static QHash<QString, std::function<void(int)>> table;
     return table;
-}
-
-// The operations menu: the other screens of the asset, then Scrap out.
-QList<CardOperation> operations()
-{
-    QList<CardOperation> list;
-    for (const auto &[name, command] :
-         {std::pair{"ChangeLocation", "LocChange"}, std::pair{"Checkin", "Assetcheckin"},
-          std::pair{"Checkout", "Assetcheckout"}, std::pair{"Remove", "AssetRemove"},
-          std::pair{"Sell", "Assetsell"}})
-        list << CardOperation{QString::fromLatin1(name),
-                              [command = QString::fromLatin1(command)](MasterCardModel &m) {
-                                  openAssetOperation(command, m.currentId());
-                              }};
-    list << CardOperation{QStringLiteral("Scrap"), [](MasterCardModel &m) { scrapOutAsset(m); }};
-    return list;
 }
 
 } // namespace
@@ -463,7 +496,7 @@ const MasterScreen &TAssetEdit()
         c.table = QStringLiteral("Assets");
         c.keyField = QStringLiteral("Asset_id");
         c.nameField = QStringLiteral("Asset_name");
-        c.deleteInUse = true; // the card's own checks refuse a deletion
+        c.inUse.mayDelete = true; // the card's own checks refuse a deletion
         c.openRight = OpenRight::Open;
         c.startsNew = false;
         c.afterCancel = AfterCancel::Stay;
@@ -483,8 +516,6 @@ const MasterScreen &TAssetEdit()
                  .gotoPrompt = msg(AssetMsg::GotoPrompt)};
         c.print = [](int id) { access::PrintAssetCard(qint16(id)); };
         c.cleanUpSql = QStringLiteral("cleanUp");
-        c.gotoNumber = selectAsset;
-        c.operations = operations();
         c.rules = [](MasterCardModel &m) { return std::make_unique<AssetRules>(m); };
         c.boxes = assetBoxes;
         c.detail = DetailGrid{.name = QStringLiteral("db2"),
@@ -496,17 +527,6 @@ const MasterScreen &TAssetEdit()
                               .page = QStringLiteral("Additional"),
                               .pickNameA = QStringLiteral("ItemNameA"),
                               .pickNameE = QStringLiteral("ItemNameE")};
-        c.shownGrids = {
-            ShownGrid{.name = QStringLiteral("db3"),
-                      .sql = QStringLiteral("schedule"),
-                      .fields = {QStringLiteral("Trans_id"), QStringLiteral("Trans_date"),
-                                 QStringLiteral("Amount"), QStringLiteral("Total"),
-                                 QStringLiteral("Cur_Val")},
-                      .gridName = QStringLiteral("G3"),
-                      .page = QStringLiteral("Depreciation")}};
-        c.findOpens = [](MasterCardModel &) { OpenAssetsPreview(); };
-        c.ownPages = {CardPage{QStringLiteral("Documents"), buildAssetDocumentsPage}};
-        c.firstPage = QStringLiteral("Purchase");
         c.sideList = true;
         c.sideTree = SideTree{.name = QStringLiteral("dbFirms"),
                               .provider = QStringLiteral("Asset_EditFirms"),

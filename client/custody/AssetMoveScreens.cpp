@@ -172,6 +172,14 @@ public:
 
     void afterMove() override { m_storedAsset = m.isStored() ? f(u"Asset_id")->asInteger() : 0; }
 
+    // An available asset, or an employee.
+    int pick(const QString &field) override
+    {
+        if (field == u"Asset_id")
+            return PickAsset(int(AssetState::Available), QString());
+        return int(dialogs::PickEmployee().raw() / Currency::Scale);
+    }
+
 private:
     int m_storedAsset = 0;
 };
@@ -232,6 +240,14 @@ class SaleRules : public MasterRules
 public:
     using MasterRules::MasterRules;
 
+    // Find: the asset picker over the assets the screen lists moves to the chosen one.
+    bool picksByName() const override { return true; }
+    QVariant pickByName() override
+    {
+        const int id = PickAsset(-1, m.sql(QStringLiteral("pickable")));
+        return id > 0 ? QVariant(id) : QVariant();
+    }
+
     void newRecord() override {}
 
     void beforeSave() override
@@ -262,6 +278,8 @@ class RemovalRules : public MasterRules
 {
 public:
     using MasterRules::MasterRules;
+
+    int pick(const QString &) override { return PickAsset(int(AssetState::Available), QString()); }
 
     void prepareDataSet() override
     {
@@ -362,7 +380,7 @@ MasterScreen moveScreen(const char *command, const char *key, const char *table,
     c.table = QString::fromLatin1(table);
     c.keyField = QString::fromLatin1(keyField);
     c.nameField = c.keyField;
-    c.deleteInUse = true;
+    c.inUse.mayDelete = true;
     c.openRight = OpenRight::Open;
     c.startsNew = false;
     c.find = FindStyle::None;
@@ -383,13 +401,6 @@ QList<Button> documentToolbar()
     using B = Button;
     return {B::Save,  B::Cancel, B::Add,  B::Del,  B::Print,
             B::First, B::Prior,  B::Next, B::Last, B::Close};
-}
-
-int pickHandOverField(const QString &field)
-{
-    if (field == u"Asset_id")
-        return PickAsset(int(AssetState::Available), QString());
-    return int(dialogs::PickEmployee().raw() / Currency::Scale);
 }
 
 } // namespace
@@ -415,7 +426,6 @@ const MasterScreen &TAssetcheckout()
         c.msg = sameMessages(int(CheckOutMsg::BadAsset), int(CheckOutMsg::Closed));
         c.print = [](int id) { access::PrintAssetCheckOutIn(id); };
         c.cleanUpSql = QStringLiteral("cleanUp");
-        c.pick = pickHandOverField;
         return c;
     }();
     return s;
@@ -479,12 +489,6 @@ const MasterScreen &TAssetsell()
              {"Cust_id", BoxKind::DropList},
              {"Price", BoxKind::Edit}});
         c.nameField = QStringLiteral("Asset_name");
-        // Find: the asset picker over the assets the screen lists moves to the chosen one.
-        c.pickByName = [] {
-            const int id = PickAsset(-1, clientui::ScreenTexts::of(QStringLiteral("Asset_sell"))
-                                             .sql(QStringLiteral("pickable")));
-            return id > 0 ? QVariant(id) : QVariant();
-        };
         c.msg = sameMessages(10, 10);
         return c;
     }();
@@ -507,7 +511,6 @@ const MasterScreen &TAssetRemove()
         c.closesWhenEmpty = true;
         c.msg = sameMessages(int(RemovalMsg::BadAsset), int(RemovalMsg::Locked));
         c.print = [](int id) { access::PrintAssetRemoval(id); };
-        c.pick = [](const QString &) { return PickAsset(int(AssetState::Available), QString()); };
         return c;
     }();
     return s;

@@ -23,9 +23,9 @@ MasterScreen codeList(const char *command, const char *key, const char *formName
     s.texts = s.key;
     s.table = s.key;
     s.keyField = QString::fromLatin1(codeField);
-    s.inUseTables = {QString::fromLatin1(usedBy)};
-    s.inUseField = s.keyField;
-    s.deleteInUse = true;
+    s.inUse.tables = {QString::fromLatin1(usedBy)};
+    s.inUse.field = s.keyField;
+    s.inUse.mayDelete = true;
     s.openRight = OpenRight::NewInstance;
     return s;
 }
@@ -56,9 +56,9 @@ const MasterScreen &TList05()
     static const MasterScreen s = [] {
         MasterScreen list = codeList("List05", "List05", "List05", "Item_id", "Assets");
         list.table = QStringLiteral("L05");
-        list.inUseField = QStringLiteral("Class_id");
+        list.inUse.field = QStringLiteral("Class_id");
         // A class that assets name can be neither changed nor deleted.
-        list.deleteInUse = false;
+        list.inUse.mayDelete = false;
         list.msg.inUse = 2;
         list.rules = [](MasterCardModel &model) {
             return std::make_unique<AssetClassRules>(model);

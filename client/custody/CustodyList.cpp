@@ -40,6 +40,13 @@ class CustodyListRules : public MasterRules
 public:
     using MasterRules::MasterRules;
 
+    // The key is the custody code.
+    bool textKey() const override { return true; }
+
+    // Go to by name through the custody picker.
+    bool picksByName() const override { return true; }
+    QVariant pickByName() override { return SelectCustody(); }
+
     void newRecord() override
     {
         code()->setReadOnly(false);
@@ -169,14 +176,13 @@ MasterScreen catalogue()
     s.texts = s.key;
     s.table = s.key;
     s.keyField = kCode;
-    s.textKey = true;
     s.codeField = kCode;
     s.nameField = QStringLiteral("Name_a");
     s.nameFieldE = QStringLiteral("Name_e");
-    s.inUseTables = {QStringLiteral("Custody_b_REQ"), QStringLiteral("Custody_Trans_b")};
-    s.inUseField = kCode;
+    s.inUse.tables = {QStringLiteral("Custody_b_REQ"), QStringLiteral("Custody_Trans_b")};
+    s.inUse.field = kCode;
     // The delete has its own wider test (beforeDelete).
-    s.deleteInUse = true;
+    s.inUse.mayDelete = true;
     s.find = FindStyle::CodeOrName;
     s.toolbar = {B::Save, B::Cancel, B::Add,  B::Del,     B::First, B::Prior,
                  B::Next, B::Last,   B::Goto, B::Refresh, B::Close};
@@ -193,7 +199,6 @@ MasterScreen catalogue()
              .findNamePrompt = 14,
              .noMatch = NotFound,
              .confirmNamesKey = true};
-    s.pickByName = [] { return QVariant(SelectCustody()); };
     s.detail = DetailGrid{.name = QStringLiteral("dbBrCode"),
                           .sql = QStringLiteral("barcodes"),
                           .keyField = kCode,

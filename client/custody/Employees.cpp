@@ -35,6 +35,8 @@ const QString Texts = QStringLiteral("Emp_List");
 class EmployeeRules : public MasterRules
 {
 public:
+    // Several employees are chosen in the side list at once (to move them to a department).
+    bool multiSelect() const override { return true; }
     explicit EmployeeRules(MasterCardModel &model) : MasterRules(model)
     {
         // A manager manages one department or one group: choosing one clears the other.
@@ -182,9 +184,9 @@ const MasterScreen &TEmpList()
         e.keyField = QStringLiteral("Emp_id");
         e.nameField = QStringLiteral("Name_a");
         e.nameFieldE = QStringLiteral("Name_e");
-        e.inUseTables = {QStringLiteral("Custody_Trans_a"), QStringLiteral("Custody_stock"),
+        e.inUse.tables = {QStringLiteral("Custody_Trans_a"), QStringLiteral("Custody_stock"),
                          QStringLiteral("Trans_3")};
-        e.inUseField = QStringLiteral("Emp_id");
+        e.inUse.field = QStringLiteral("Emp_id");
         e.openRight = OpenRight::Open;
         e.startsNew = false;
         e.refreshKeepsRecord = true;
@@ -207,7 +209,6 @@ const MasterScreen &TEmpList()
         e.rules = [](MasterCardModel &model) { return std::make_unique<EmployeeRules>(model); };
         e.boxes = boxes;
         e.sideList = true;
-        e.multiSelect = true;
         e.sideTree = SideTree{.name = QStringLiteral("dbfirms"),
                               .provider = QStringLiteral("Emp_ListFirmsdb"),
                               .sql = QStringLiteral("Departments"),

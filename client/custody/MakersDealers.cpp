@@ -90,6 +90,15 @@ private:
     }
 };
 
+// The makers' card stays closed when the Add right is refused (it opens on a new record).
+class MakerRules : public TradePartnerRules
+{
+public:
+    using TradePartnerRules::TradePartnerRules;
+
+    bool closedWithoutAdd() const override { return true; }
+};
+
 QList<CardBox> boxes(const QString &keyField, const QString &nameField)
 {
     const auto edit = [](const QString &field, int length = 0) {
@@ -123,8 +132,8 @@ MasterScreen card(const char *command, const char *key, const char *table, const
     s.table = QString::fromLatin1(table);
     s.keyField = QString::fromLatin1(keyField);
     s.nameField = QString::fromLatin1(nameField);
-    s.inUseTables = {QStringLiteral("Assets")};
-    s.inUseField = s.keyField;
+    s.inUse.tables = {QStringLiteral("Assets")};
+    s.inUse.field = s.keyField;
     s.openRight = OpenRight::Open;
     s.afterCancel = AfterCancel::Last;
     s.find = FindStyle::CodeOrName;
@@ -151,7 +160,7 @@ const MasterScreen &TMakersEdit()
 {
     static const MasterScreen s = [] {
         MasterScreen c = card("MakersEdit", "Makers_Edit", "Makers", "Maker_id", "Maker_name");
-        c.closedWithoutAdd = true;
+        c.rules = [](MasterCardModel &model) { return std::make_unique<MakerRules>(model); };
         c.print = [](int id) { access::PrintMakerCard(qint16(id)); };
         return c;
     }();

@@ -4,7 +4,6 @@
 #include "client/frames/card/CardBoxes.h"
 #include "client/frames/card/CardOpener.h"
 #include "client/customers/CustRules.h"
-#include "client/stock/pickers/ListPickers.h"
 
 namespace norvane::customers {
 
@@ -58,13 +57,12 @@ frames::card::MasterScreen custEdit()
     s.codeField = QStringLiteral("Cust_Code");
     s.nameField = QStringLiteral("Cust_name");
     s.nameFieldE = QStringLiteral("Cust_nameE");
-    s.inUseTables = {QStringLiteral("Offers_a"), QStringLiteral("Trans_a"),
+    s.inUse.tables = {QStringLiteral("Offers_a"), QStringLiteral("Trans_a"),
                      QStringLiteral("Vouchers")};
-    s.inUseField = QStringLiteral("Cust_id");
+    s.inUse.field = QStringLiteral("Cust_id");
     s.openRight = frames::card::OpenRight::Edit;
     s.afterCancel = frames::card::AfterCancel::Last;
     s.find = frames::card::FindStyle::CodeOrName;
-    s.activeField = QStringLiteral("Is_active");
     s.activationFocus = QStringLiteral("Cust_name");
     s.toolbar = {Button::Save,  Button::Cancel, Button::Add,     Button::Del,
                  Button::Print, Button::Goto,   Button::Refresh, Button::First,
@@ -81,8 +79,6 @@ frames::card::MasterScreen custEdit()
     s.cleanUpSql = QStringLiteral("cleanUp");
     s.rules = makeCustRules;
     s.boxes = [] { return custBoxes(15); };
-    // Only an area without sub-areas is a customer's area.
-    s.pick = [](const QString &) { return stock::PickArea(stock::RefuseMain); };
     return s;
 }
 

@@ -9,6 +9,7 @@
 #include "client/frames/card/FieldChecks.h"
 #include "client/frames/card/MasterCardModel.h"
 #include "client/customers/CustEdit.h"
+#include "client/stock/pickers/ListPickers.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/DateFormats.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -53,6 +54,9 @@ class CustRules : public frames::card::MasterRules
 {
 public:
     using MasterRules::MasterRules;
+
+    // Only an area without sub-areas is a customer's area.
+    int pick(const QString &) override { return stock::PickArea(stock::RefuseMain); }
 
     // The area's name beside its number, from the areas read when the list opened.
     void prepareDataSet() override

@@ -1,6 +1,8 @@
 // The layers of the tree: no include points the wrong way (nor into an earlier area beside its
-// shared parts), and the checker finds one that does.
+// shared parts), and the checker finds one that does; no screen reaches its frame by a side
+// channel; no frame description carries an option that one file alone sets.
 #include "tests/layers/CodePatterns.h"
+#include "tests/layers/DescriptionCheck.h"
 #include "tests/layers/IncludeCheck.h"
 #include "tests/support/TestMain.h"
 
@@ -24,6 +26,10 @@ private slots:
     void plantedSideChannel_data();
     void plantedSideChannel();
     void screensUseNoSideChannel();
+    void descriptionMembers();
+    void plantedDescription_data();
+    void plantedDescription();
+    void frameDescriptionsHoldNoOneScreenOption();
 };
 
 namespace {
@@ -217,6 +223,149 @@ void TestLayers::screensUseNoSideChannel()
     QVERIFY(QFileInfo::exists(source + QStringLiteral("/client/main.cpp")));
     const QStringList found =
         checkPatterns(source, QStringLiteral("client"), screenSideChannels());
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+}
+
+// A planted description struct: one data member under test beside the things that are not
+// data members.
+QByteArray plantedShape(const QByteArray &member)
+{
+    return "#pragma once\n#include <functional>\n"
+           "struct Inner { int x = 0; };\n"
+           "struct Shape {\n"
+           "    " + member + "\n"
+           "    // a comment with a member; { }\n"
+           "    enum class Kind { A, B };\n"
+           "    static const int Count = 2;\n"
+           "    QString provider(const QString &set) const { return set + u\";\"_s; }\n"
+           "};\n";
+}
+
+void TestLayers::descriptionMembers()
+{
+    const QByteArray text = plantedShape(
+        "int transType = 0;\n"
+        "    QString listProvider, partiesProvider;\n"
+        "    std::function<void(int storeId, int transId)> print;\n"
+        "    QHash<QString, QString> lookupSets;\n"
+        "    QString page{};\n"
+        "    QString treeName = QStringLiteral(\"Firms;{\");\n"
+        "    std::optional<Inner> inner;");
+    QStringList found;
+    for (const StructMember &m : structMembers(QString::fromUtf8(text), QStringLiteral("Shape")))
+        found << m.type + u' ' + m.name;
+    QCOMPARE(found, QStringList({"int transType", "QString listProvider",
+                                 "QString partiesProvider",
+                                 "std::function<void(int storeId, int transId)> print",
+                                 "QHash<QString, QString> lookupSets", "QString page",
+                                 "QString treeName", "std::optional<Inner> inner"}));
+    QVERIFY(structMembers(QString::fromUtf8(text), QStringLiteral("Other")).isEmpty());
+}
+
+void TestLayers::plantedDescription_data()
+{
+    QTest::addColumn<QByteArray>("member");    // the declaration in the struct Shape
+    QTest::addColumn<QByteArrayList>("files"); // one source file each
+    QTest::addColumn<QString>("offence");      // what is reported, empty when nothing
+
+    // A file of an area that names the struct, and sets what the line says.
+    const auto naming = [](const char *line) -> QByteArray {
+        return QByteArray("Shape shape();\nvoid f(Shape &s, Shape *t)\n{\n    ") + line
+               + "\n}\n";
+    };
+    const QString one = QStringLiteral("Shape::wide: set by one file: client/area1/F.cpp");
+    QTest::newRow("option set by one file")
+        << QByteArray("bool wide = false;") << QByteArrayList{naming("s.wide = true;")} << one;
+    QTest::newRow("option set by two files")
+        << QByteArray("bool wide = false;")
+        << QByteArrayList{naming("s.wide = true;"), naming("t->wide = false;")} << QString();
+    QTest::newRow("option set twice in one file")
+        << QByteArray("bool wide = false;")
+        << QByteArrayList{naming("s.wide = true;\n    t->wide = true;")} << one;
+    QTest::newRow("option set by no file")
+        << QByteArray("bool wide = false;") << QByteArrayList{naming("g(s);")}
+        << QStringLiteral("Shape::wide: set by no file");
+    QTest::newRow("option read by a second file")
+        << QByteArray("bool wide = false;")
+        << QByteArrayList{naming("s.wide = true;"), naming("if (s.wide == true || t->wide)")}
+        << one;
+    QTest::newRow("option set in a comment of a second file")
+        << QByteArray("bool wide = false;")
+        << QByteArrayList{naming("s.wide = true;"), naming("// s.wide = true;")} << one;
+    QTest::newRow("option set by a file that names another struct")
+        << QByteArray("bool wide = false;")
+        << QByteArrayList{naming("s.wide = true;"), QByteArray("void g(Other &o) { o.wide = 1; }")}
+        << one;
+    QTest::newRow("option given in designated initializers")
+        << QByteArray("int columns = 0;")
+        << QByteArrayList{naming("s = Shape{.columns = 2};"), naming("s = {.columns = 3};")}
+        << QString();
+    QTest::newRow("option set through its own members")
+        << QByteArray("Inner inner;")
+        << QByteArrayList{naming("s.inner.x = 1;"), naming("t->inner = {.x = 2};")} << QString();
+    QTest::newRow("list filled by a call and a stream")
+        << QByteArray("QList<int> extra;")
+        << QByteArrayList{naming("s.extra.append(1);"), naming("s.extra << 2;")} << QString();
+    QTest::newRow("function set by one file")
+        << QByteArray("std::function<void(int id)> print;")
+        << QByteArrayList{naming("s.print = [](int) {};")}
+        << QStringLiteral("Shape::print: set by one file: client/area1/F.cpp");
+    QTest::newRow("table name set by one file")
+        << QByteArray("QString partyTable;")
+        << QByteArrayList{naming("s.partyTable = QStringLiteral(\"Vendors\");")} << QString();
+    QTest::newRow("key, column and text names set by one file")
+        << QByteArray("QString listKey, nameFieldE, titleA, texts;")
+        << QByteArrayList{naming("s.listKey = a; s.nameFieldE = b; s.titleA = c; s.texts = d;")}
+        << QString();
+    QTest::newRow("flag named like a key set by one file")
+        << QByteArray("bool textKey = false;") << QByteArrayList{naming("s.textKey = true;")}
+        << QStringLiteral("Shape::textKey: set by one file: client/area1/F.cpp");
+}
+
+void TestLayers::plantedDescription()
+{
+    QFETCH(QByteArray, member);
+    QFETCH(QByteArrayList, files);
+    QFETCH(QString, offence);
+
+    QTemporaryDir tree;
+    QVERIFY(tree.isValid());
+    const QDir root(tree.path());
+    writeFile(root, QStringLiteral("client/frames/shape/Shape.h"), plantedShape(member));
+    for (qsizetype i = 0; i < files.size(); ++i)
+        writeFile(root, QStringLiteral("client/area%1/F.cpp").arg(i + 1),
+                  "#include \"client/frames/shape/Shape.h\"\n" + files.at(i));
+    const QList<DescriptionStruct> shape{
+        {QStringLiteral("client/frames/shape/Shape.h"), QStringLiteral("Shape")}};
+    const QStringList found = checkDescriptions(tree.path(), QStringLiteral("client"), shape);
+    QCOMPARE(found, offence.isEmpty() ? QStringList() : QStringList{offence});
+}
+
+void TestLayers::frameDescriptionsHoldNoOneScreenOption()
+{
+    // Members still set by one file only, until they move into their screens' rules: empty
+    // this list as they go (an entry that no longer offends is passed over).
+    const QStringList stillStanding = {
+        // The money vouchers' options of one voucher family (employee cash, customers,
+        // vendors), being moved into the vouchers' rules.
+        QStringLiteral("MoneyVoucherType::partyActiveOnly"),
+        QStringLiteral("MoneyVoucherType::partyBoxes"),
+        QStringLiteral("MoneyVoucherType::extraLists"),
+        QStringLiteral("MoneyVoucherType::bankList"),
+        QStringLiteral("MoneyVoucherType::opening"),
+        QStringLiteral("MoneyVoucherType::collectorList"),
+        QStringLiteral("MoneyVoucherType::cashCheckEveryMode"),
+        QStringLiteral("MoneyVoucherType::serverDeletes"),
+        QStringLiteral("MoneyVoucherType::columns"),
+        // The unposted documents' shape, set once by the document frame's own starting row
+        // (unpostedDocType) for every unposted document.
+        QStringLiteral("DocType::usesBatches"),
+        QStringLiteral("DocType::numberOverTable"),
+    };
+    const QString source = qEnvironmentVariable("NORVANE_SOURCE_DIR");
+    QVERIFY(QFileInfo::exists(source + QStringLiteral("/client/main.cpp")));
+    const QStringList found =
+        checkDescriptions(source, QStringLiteral("client"), frameDescriptions(), stillStanding);
     QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
 }
 

@@ -78,9 +78,9 @@ void tst_mastercards::everyScreenHasItsTexts()
         const FrameMessages &m = screen.msg;
         ids << m.notFound << m.inUse << m.confirmDelete << m.findCaption << m.findCodePrompt
             << m.findNamePrompt << m.noMatch << m.gotoCaption << m.gotoPrompt;
-        if (screen.vendorExtras)
+        if (screen.command == u"VendorEdit")
             ids << 14;
-        if (screen.code == CodeRule::AsTyped && screen.family == Family::CodedCard)
+        if (screen.command == u"BankEdit")
             ids << 3;
         if (screen.command == u"CommEdit")
             ids << 8 << 9 << 10;

@@ -7,6 +7,7 @@
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/card/CardLabels.h"
 #include "client/frames/card/CardToolbar.h"
+#include "client/frames/card/MasterRules.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dataaware/DbControls.h"
@@ -149,7 +150,8 @@ void MasterCard::buildToolbar(QBoxLayout *into)
 // The operations button and its menu, usable while a stored record is shown.
 void MasterCard::buildOperations(QBoxLayout *into)
 {
-    if (screen().operations.isEmpty())
+    const QStringList operations = m_model.rules().operations();
+    if (operations.isEmpty())
         return;
     const CardLabels &texts = CardLabels::of(screen().texts);
     m_operations = dialogs::DialogButton(this, "btnOperations",
@@ -157,13 +159,13 @@ void MasterCard::buildOperations(QBoxLayout *into)
                                          texts.english(QStringLiteral("ops.Operations")));
     auto *menu = new QMenu(m_operations);
     menu->setObjectName(QStringLiteral("OperationsMenu"));
-    for (const CardOperation &op : screen().operations) {
-        QAction *a = menu->addAction(texts.text(QStringLiteral("ops.") + op.name));
-        a->setObjectName(QStringLiteral("op") + op.name);
-        connect(a, &QAction::triggered, this, [this, run = op.run] {
-            this->run([&] {
+    for (const QString &name : operations) {
+        QAction *a = menu->addAction(texts.text(QStringLiteral("ops.") + name));
+        a->setObjectName(QStringLiteral("op") + name);
+        connect(a, &QAction::triggered, this, [this, name] {
+            run([&] {
                 if (m_model.isStored())
-                    run(m_model);
+                    m_model.rules().runOperation(name);
             });
         });
     }
@@ -190,8 +192,8 @@ void MasterCard::gotoClicked()
 
 void MasterCard::findClicked()
 {
-    if (screen().findOpens) {
-        run([this] { screen().findOpens(m_model); });
+    if (m_model.rules().findOpensScreen()) {
+        run([this] { m_model.rules().openFindScreen(); });
         return;
     }
     askName();
@@ -211,7 +213,7 @@ void MasterCard::askCode()
 
 void MasterCard::askName()
 {
-    if (screen().pickByName) {
+    if (m_model.rules().picksByName()) {
         run([this] { m_model.pickByName(); });
         return;
     }
@@ -336,7 +338,7 @@ QWidget *MasterCard::buildPages(const QList<CardBox> &boxes)
                 own << b;
         const bool withGrid =
             (screen().detail && screen().detail->page == name)
-            || std::any_of(screen().shownGrids.cbegin(), screen().shownGrids.cend(),
+            || std::any_of(m_model.shownGrids().cbegin(), m_model.shownGrids().cend(),
                            [&name](const ShownGrid &g) { return g.page == name; });
         if (withGrid && own.size() > 3) {
             // Beside a grid the boxes stand in two columns, so that the grid shows rows.
@@ -352,16 +354,16 @@ QWidget *MasterCard::buildPages(const QList<CardBox> &boxes)
         }
         if (screen().detail && screen().detail->page == name)
             inside->addWidget(buildDetail(), 1);
-        for (int i = 0; i < screen().shownGrids.size(); ++i)
-            if (screen().shownGrids.at(i).page == name)
+        for (int i = 0; i < m_model.shownGrids().size(); ++i)
+            if (m_model.shownGrids().at(i).page == name)
                 inside->addWidget(buildShownGrid(i), 1);
         m_pages->addTab(page, QString());
     }
-    for (const CardPage &own : screen().ownPages) {
-        QWidget *page = own.build(m_model, m_pages);
-        page->setObjectName(QStringLiteral("page") + own.name);
+    for (const QString &name : m_model.rules().ownPages()) {
+        QWidget *page = m_model.rules().buildPage(name, m_pages);
+        page->setObjectName(QStringLiteral("page") + name);
         m_pages->addTab(page, QString());
-        pages << own.name;
+        pages << name;
     }
     titlePages();
     // Ctrl+Tab and Ctrl+Shift+Tab turn the pages from anywhere in the card, as a tab widget
@@ -378,7 +380,7 @@ QWidget *MasterCard::buildPages(const QList<CardBox> &boxes)
         m_pages->setCurrentIndex((m_pages->currentIndex() + (next ? 1 : count - 1)) % count);
         return true;
     });
-    if (const qsizetype first = pages.indexOf(screen().firstPage); first >= 0)
+    if (const qsizetype first = pages.indexOf(m_model.rules().firstPage()); first >= 0)
         m_pages->setCurrentIndex(int(first));
     column->addWidget(m_pages, 1);
     return panel;
@@ -409,7 +411,7 @@ void MasterCard::changeEvent(QEvent *event)
 
 QWidget *MasterCard::buildShownGrid(int index)
 {
-    const ShownGrid &g = screen().shownGrids.at(index);
+    const ShownGrid &g = m_model.shownGrids().at(index);
     const CardLabels &texts = CardLabels::of(screen().texts);
     auto *grid = new n47::TsDBGridMod(this);
     grid->setObjectName(g.gridName);
@@ -521,7 +523,7 @@ void MasterCard::buildGrid()
     m_grid = new n47::TsDBGridMod(this);
     m_grid->setObjectName(side ? QStringLiteral("GList") : QStringLiteral("G"));
     m_grid->SetOptions(m_grid->Options() | (side ? n47::dgRowSelect : n47::dgEditing)
-                       | (screen().multiSelect ? n47::dgMultiSelect : 0));
+                       | (m_model.rules().multiSelect() ? n47::dgMultiSelect : 0));
     QStringList fields{screen().keyField, screen().nameField};
     if (!side)
         fields << screen().nameFieldE;
@@ -736,9 +738,9 @@ void MasterCard::pickInto(const QString &field)
 {
     run([&] {
         data::DataSet &db = m_model.dataSet();
-        if (!screen().pick || !db.isActive())
+        if (!db.isActive())
             return;
-        const int chosen = screen().pick(field);
+        const int chosen = m_model.rules().pick(field);
         if (chosen <= 0)
             return;
         if (db.state() == data::DataSetState::Browse)

@@ -49,7 +49,8 @@ MasterCardModel::MasterCardModel(const MasterScreen &screen, QObject *parent)
         m_rules->prepareDetail(*m_detail);
         wireDetail();
     }
-    for (const ShownGrid &g : m_screen.shownGrids) {
+    m_shownGrids = m_rules->shownGrids();
+    for (const ShownGrid &g : m_shownGrids) {
         auto rows = std::make_unique<DataSet>();
         rows->setObjectName(g.name);
         rows->beforeInsert = [](DataSet &) { n47::Abort(); };
@@ -242,7 +243,7 @@ void MasterCardModel::reloadList()
 void MasterCardModel::openDetail()
 {
     for (size_t i = 0; i < m_shown.size(); ++i) {
-        const ShownGrid &g = m_screen.shownGrids.at(qsizetype(i));
+        const ShownGrid &g = m_shownGrids.at(qsizetype(i));
         if (isStored())
             OpenQuery(*m_shown[i], m_screen.key + g.name,
                       sql(g.sql, {{QStringLiteral("key"), currentKey()}}));
@@ -311,7 +312,7 @@ bool MasterCardModel::load(const QVariant &requestedKey)
             } catch (const n47::EAbort &) {
                 // The Add right was refused (its box shown): stay on the first record, or
                 // stay closed.
-                if (m_screen.closedWithoutAdd)
+                if (m_rules->closedWithoutAdd())
                     return false;
             }
         } else if (!isNoKey(requestedKey) && !locateKey(requestedKey)) {
@@ -350,7 +351,7 @@ QVariant MasterCardModel::currentKey() const
 {
     const data::Field *key = field(m_screen.keyField);
     const bool has = key && m_db.isActive() && !m_db.isEmpty();
-    if (m_screen.textKey)
+    if (m_rules->textKey())
         return has ? key->asString() : QString();
     return has ? key->asInteger() : 0;
 }
@@ -373,9 +374,9 @@ bool MasterCardModel::isStored() const
 
 bool MasterCardModel::currentInUse() const
 {
-    const QString criteria = m_screen.inUseField + QStringLiteral(" = ")
+    const QString criteria = m_screen.inUse.field + QStringLiteral(" = ")
                              + clientui::ScreenTexts::sqlValue(currentKey());
-    for (const QString &table : m_screen.inUseTables) {
+    for (const QString &table : m_screen.inUse.tables) {
         if (RemoteDCount(table, criteria) > 0)
             return true;
     }
@@ -414,7 +415,7 @@ bool MasterCardModel::deleteCurrent()
         return false;
     requireRight(QStringLiteral("Delete"));
     m_rules->beforeDelete();
-    if (!m_screen.deleteInUse && currentInUse())
+    if (!m_screen.inUse.mayDelete && currentInUse())
         refuse(m_screen.msg.inUse);
     if (m_screen.msg.confirmDelete) {
         const QString code = m_screen.codeField.isEmpty() || m_screen.msg.confirmNamesKey
@@ -469,7 +470,7 @@ bool MasterCardModel::findByCode(const QString &typed)
 {
     const QString found =
         RemoteDLookup(m_screen.table, m_screen.keyField, m_rules->codeCriteria(typed));
-    QVariant key = m_screen.textKey ? QVariant(found) : QVariant(found.toInt());
+    QVariant key = m_rules->textKey() ? QVariant(found) : QVariant(found.toInt());
     if (isNoKey(key) || found == QLatin1String("0")) // "0": no row matched
         key = m_rules->keyOfCode(typed);
     return locateOrTell(key);
@@ -477,7 +478,7 @@ bool MasterCardModel::findByCode(const QString &typed)
 
 bool MasterCardModel::pickByName()
 {
-    const QVariant key = m_screen.pickByName();
+    const QVariant key = m_rules->pickByName();
     return !isNoKey(key) && locateOrTell(key);
 }
 
@@ -498,7 +499,7 @@ bool MasterCardModel::findByName(const QString &typed)
 bool MasterCardModel::locateFirst(const QString &criteria)
 {
     const QString found = RemoteDLookup(m_screen.table, m_screen.keyField, criteria);
-    const QVariant key = m_screen.textKey ? QVariant(found) : QVariant(found.toInt());
+    const QVariant key = m_rules->textKey() ? QVariant(found) : QVariant(found.toInt());
     // "0": no row matched
     if (isNoKey(key) || found == QLatin1String("0") || !locateKey(key)) {
         n47::ShowError(message(m_screen.msg.noMatch));
@@ -509,8 +510,8 @@ bool MasterCardModel::locateFirst(const QString &criteria)
 
 bool MasterCardModel::findByNumber(int number)
 {
-    if (m_screen.gotoNumber)
-        return m_screen.gotoNumber(*this, number);
+    if (const std::optional<bool> found = m_rules->gotoNumber(number))
+        return *found;
     switch (locate(number)) {
     case Located::Found:
         return true;

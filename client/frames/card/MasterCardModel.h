@@ -34,6 +34,8 @@ public:
     ~MasterCardModel() override;
 
     const MasterScreen &screen() const { return m_screen; }
+    // The list's rules, made with the model.
+    MasterRules &rules() const { return *m_rules; }
     data::DataSet &dataSet() { return m_db; }
     data::DataSource &source() { return m_ds; }
     data::Field *field(const QString &name) const { return m_db.findField(name); }
@@ -44,7 +46,8 @@ public:
     // is none, into edit and the rules' picker; a cancel leaves a new row unchanged.
     void pickDetail();
 
-    // The rows of the screen's shown grid of that index, and their source.
+    // The rules' shown grids; the rows of the one of that index, and their source.
+    const QList<ShownGrid> &shownGrids() const { return m_shownGrids; }
     data::DataSet *shown(int index) const { return m_shown.at(index).get(); }
     data::DataSource *shownSource(int index) const { return m_shownSources.at(index).get(); }
 
@@ -145,6 +148,7 @@ private:
     std::unique_ptr<data::DataSet> m_tree;
     std::unique_ptr<data::DataSource> m_treeSource;
     std::unique_ptr<MasterRules> m_rules;
+    QList<ShownGrid> m_shownGrids;
     QHash<QString, bool> m_boxEnabled;
     data::Bookmark m_beforeInsert = 0;
     bool m_loading = false;

@@ -5,7 +5,12 @@
 #include "client/foundation/ui/LikePatterns.h"
 #include "client/frames/card/MasterScreen.h"
 
+#include <QVariant>
+
 #include <memory>
+#include <optional>
+
+class QWidget;
 
 namespace norvane::data {
 class DataSet;
@@ -70,6 +75,54 @@ public:
     }
     // The interface language changed: names the rules put into the rows follow it.
     virtual void languageChanged() {}
+
+    // ---- what a card offers beyond the frame's own steps (none by default)
+
+    // The key is a text (a code), not a number.
+    virtual bool textKey() const { return false; }
+
+    // The picker of a BoxKind::Picked box (by field name): the chosen key, 0 for none.
+    virtual int pick(const QString &field)
+    {
+        Q_UNUSED(field)
+        return 0;
+    }
+    // Go to by name through a picker instead of a typed name: whether the card has one, and the
+    // chosen key (none on cancel).
+    virtual bool picksByName() const { return false; }
+    virtual QVariant pickByName() { return {}; }
+    // The Find button opens another screen instead of asking (the card's find style then
+    // serves Go to alone).
+    virtual bool findOpensScreen() const { return false; }
+    virtual void openFindScreen() {}
+    // Go to a record by its number beyond the rows shown (another node of the side tree): true
+    // when found, the refusal shown otherwise. None: the number is located among the rows.
+    virtual std::optional<bool> gotoNumber(int number)
+    {
+        Q_UNUSED(number)
+        return std::nullopt;
+    }
+    // A card that starts new stays closed when the Add right is refused.
+    virtual bool closedWithoutAdd() const { return false; }
+    // The side list selects several rows with Ctrl and Shift.
+    virtual bool multiSelect() const { return false; }
+    // Read-only grids of rows that belong to the current record, read once with the card.
+    virtual QList<ShownGrid> shownGrids() const { return {}; }
+    // The entries of the card's operations menu (the button labelled "ops.Operations"), each
+    // labelled "ops.<name>" and run on the current stored record.
+    virtual QStringList operations() const { return {}; }
+    virtual void runOperation(const QString &name) { Q_UNUSED(name) }
+    // The pages the card's area builds itself (a record's attached files), titled by the
+    // labels "page.<name>", placed after the pages of the boxes; each built once with the card.
+    virtual QStringList ownPages() const { return {}; }
+    virtual QWidget *buildPage(const QString &name, QWidget *parent)
+    {
+        Q_UNUSED(name)
+        Q_UNUSED(parent)
+        return nullptr;
+    }
+    // The page shown first when the boxes sit on pages (empty: the first page).
+    virtual QString firstPage() const { return {}; }
 
 protected:
     MasterCardModel &m;

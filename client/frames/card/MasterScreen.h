@@ -1,7 +1,9 @@
 #pragma once
-// One row of the master screens' table: everything that tells one master list from another
-// (table, key, names, in-use tables, rules, toolbar, find style, print). The frame (MasterCard
-// over MasterCardModel) reads nothing else, so a new list is a new row.
+// One row of the master screens' table: what describes one master list (table, key, names,
+// in-use test, toolbar, find style, print, boxes) and the rules it brings. What one list does its
+// own way (its pickers, grids, pages and operations) its rules give (MasterRules), so the row
+// holds only what many lists set. The frame (MasterCard over MasterCardModel) reads nothing
+// else, so a new list is a new row with its rules.
 //
 // The texts of a screen (captions, messages, SQL) sit in its JSON file ":/texts/<texts>.json";
 // the row names the messages the frame shows by their numbers in that file.
@@ -9,11 +11,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <QVariant>
-
 #include <functional>
-
-class QWidget;
 #include <memory>
 #include <optional>
 
@@ -37,12 +35,6 @@ enum class Family {
 // The right the opener asks before the screen opens (nothing, or the right named). NewInstance:
 // with the Open right every call opens another window; without it an open one comes forward.
 enum class OpenRight { None, Open, Edit, NewInstance };
-
-// What a new coded record's code becomes on its first save.
-enum class CodeRule {
-    FromId, // always the new id, whatever was typed (vendors)
-    AsTyped // as typed; blank or "0" becomes the new id (banks)
-};
 
 // Where the card stands after an insert or edit is cancelled.
 enum class AfterCancel { Stay, Last, Reread };
@@ -93,6 +85,15 @@ struct FrameMessages {
     int gotoPrompt = 0;
     bool confirmNamesKey = false; // the delete question names the key instead of the code
     int numberNotFound = 0;       // a go-to number whose record is not listed (0: noMatch)
+};
+
+// The in-use test of a record: rows of `tables` under "<field> = <key>", asked in this order.
+struct InUseTest {
+    QStringList tables;
+    QString field;
+    // A record in use may still be deleted (the rows referring to it keep the old key); its
+    // fields stay locked.
+    bool mayDelete = false;
 };
 
 // A grid of rows under the card that belong to the current record (an item's barcodes): a data
@@ -146,20 +147,6 @@ struct SideTree {
     int noNodes = 0;
 };
 
-// An entry of the card's operations menu (the button labelled "ops.Operations"), labelled
-// "ops.<name>", run on the current stored record.
-struct CardOperation {
-    QString name;
-    std::function<void(MasterCardModel &)> run;
-};
-
-// A page of the card that the screen's area builds itself (a record's attached files), titled by
-// the label "page.<name>", placed after the pages of the boxes. Built once with the card.
-struct CardPage {
-    QString name;
-    std::function<QWidget *(MasterCardModel &, QWidget *parent)> build;
-};
-
 struct MasterScreen {
     QString command;  // opener's command name
     QString key;      // screen key: rights and provider name
@@ -169,41 +156,25 @@ struct MasterScreen {
 
     QString table;
     QString keyField;
-    // The key is a text (a code), not a number.
-    bool textKey = false;
     QString codeField;  // coded cards only
     QString nameField;  // Arabic name (or the one name)
     QString nameFieldE; // English name; empty for one-name lists
-    // The in-use test: rows of these tables under "<inUseField> = <id>", asked in this order.
-    QStringList inUseTables;
-    QString inUseField;
-    // A record in use may still be deleted (the rows referring to it keep the old key); its
-    // fields stay locked.
-    bool deleteInUse = false;
+    InUseTest inUse;
 
     OpenRight openRight = OpenRight::Open;
     bool startsNew = true; // the card opens on a new record (its Add right permitting)
-    // A card that starts new stays closed when the Add right is refused.
-    bool closedWithoutAdd = false;
     // Refresh stands on the record it was on again (else on the first).
     bool refreshKeepsRecord = false;
     // Cancelling a new record of an empty list closes the window.
     bool closesWhenEmpty = false;
     AfterCancel afterCancel = AfterCancel::Stay;
     FindStyle find = FindStyle::CodeOrName;
-    CodeRule code = CodeRule::FromId;
-    bool newActive = true;     // Is_active of a new record (when the table has it)
-    QString activeField;       // the active mark's column; empty when none
-    bool rememberSize = true;  // the window's size is kept between runs
-    bool vendorExtras = false; // Debits, Credits and User_id of a new vendor; general vendor
-    QString activationFocus;   // field whose box takes the focus when the window activates
+    bool rememberSize = true; // the window's size is kept between runs
+    QString activationFocus;  // field whose box takes the focus when the window activates
     QList<Button> toolbar;
     Esc esc = Esc::Closes;
     FrameMessages msg;
 
-    // The Find button opens another screen instead of asking (the card's find style then
-    // serves Go to alone); empty: Find asks as the style says.
-    std::function<void(MasterCardModel &)> findOpens;
     // Prints the current record (its key); empty: no print button action.
     std::function<void(int id)> print;
     // Clean-up statements run with the deletion in one transaction (SQL template name, "{id}").
@@ -213,25 +184,11 @@ struct MasterScreen {
     // edited in the grid only).
     std::function<std::unique_ptr<MasterRules>(MasterCardModel &)> rules;
     std::function<QList<CardBox>()> boxes;
-    // The picker of a BoxKind::Picked box (by field name): the chosen key, 0 for none.
-    std::function<int(const QString &field)> pick;
-    // Go to by name through a picker instead of a typed name: the chosen key, none on cancel.
-    std::function<QVariant()> pickByName;
-    // Go to a record by its number beyond the rows shown (another node of the side tree): true
-    // when found, the refusal shown otherwise. None: the number is located among the rows.
-    std::function<bool(MasterCardModel &, int number)> gotoNumber;
     std::optional<DetailGrid> detail;
-    QList<ShownGrid> shownGrids;
-    QList<CardOperation> operations;
-    QList<CardPage> ownPages;
-    // The page shown first when the boxes sit on pages (empty: the first page).
-    QString firstPage;
     // A read-only list of all records beside the card: the key, and the name in the language of
     // the screen, titled by the labels "column.<key>" and "column.<name>". Choosing a row moves
     // the card there.
     bool sideList = false;
-    // The side list selects several rows with Ctrl and Shift.
-    bool multiSelect = false;
     // With a side tree, a record asked for by its key (go to, find) is found in whatever node
     // holds it: the tree moves there first.
     std::optional<SideTree> sideTree;

@@ -59,11 +59,9 @@ protected:
         key()->setReadOnly(false);
         key()->clear();
     }
-    void setActive() const
-    {
-        if (!s().activeField.isEmpty())
-            f(s().activeField)->setAsInteger(s().newActive ? 1 : 0);
-    }
+    // A new record's active mark.
+    void setActive() const { f(QStringLiteral("Is_active"))->setAsInteger(newActive() ? 1 : 0); }
+    virtual bool newActive() const { return true; }
     bool bothNamesBlank() const { return isBlank(f(s().nameField)) && isBlank(f(s().nameFieldE)); }
     // A blank name takes the other one.
     void fillNames() const
@@ -101,24 +99,12 @@ public:
         clearKey();
         f(s().codeField)->setAsString(QString::number(key()->asInteger()));
         setActive();
-        if (s().vendorExtras) {
-            f(QStringLiteral("Debits"))->setAsCurrency(Currency());
-            f(QStringLiteral("Credits"))->setAsCurrency(Currency());
-            f(QStringLiteral("User_id"))->setAsInteger(access::CurrentUser().User_ID);
-        }
-    }
-
-    void beforeEdit() override
-    {
-        // The general vendor (0) is kept by the general options, never here.
-        if (s().vendorExtras && key()->asInteger() == 0)
-            m.refuse(GeneralVendor);
     }
 
     void beforeSave() override
     {
         Field *id = key(), *code = f(s().codeField), *name = f(s().nameField);
-        const bool typedCode = s().code == CodeRule::AsTyped;
+        const bool typedCode = codeAsTyped();
         if (bothNamesBlank())
             m.refuse(BadName);
         if (typedCode && id->asInteger() < 0)
@@ -143,6 +129,42 @@ public:
                 code->setAsString(QString::number(id->asInteger()));
         }
     }
+
+protected:
+    // A new record's code on its first save: as typed, blank or "0" becoming the new id
+    // (banks); or always the new id, whatever was typed (vendors).
+    virtual bool codeAsTyped() const { return false; }
+};
+
+// A new vendor owes and is owed nothing and names its user; the general vendor (0) is kept
+// by the general options, never here.
+class VendorRules : public CodedCardRules
+{
+public:
+    using CodedCardRules::CodedCardRules;
+
+    void newRecord() override
+    {
+        CodedCardRules::newRecord();
+        f(QStringLiteral("Debits"))->setAsCurrency(Currency());
+        f(QStringLiteral("Credits"))->setAsCurrency(Currency());
+        f(QStringLiteral("User_id"))->setAsInteger(access::CurrentUser().User_ID);
+    }
+
+    void beforeEdit() override
+    {
+        if (key()->asInteger() == 0)
+            m.refuse(GeneralVendor);
+    }
+};
+
+class BankRules : public CodedCardRules
+{
+public:
+    using CodedCardRules::CodedCardRules;
+
+protected:
+    bool codeAsTyped() const override { return true; }
 };
 
 // ---- stores: a typed number and the main and expiry store roles
@@ -261,6 +283,17 @@ private:
         if (f(QStringLiteral("Deal_type"))->asInteger() < 0)
             m.refuse(BadDealType);
     }
+};
+
+// A terminal is bound to its cashier machine by the point of sale, never here: a new one is
+// inactive.
+class TerminalRules : public NumberedCardRules
+{
+public:
+    using NumberedCardRules::NumberedCardRules;
+
+protected:
+    bool newActive() const override { return false; }
 };
 
 // ---- measurement units: the code list rules of the card frame (CodeListRules)
@@ -426,6 +459,21 @@ std::unique_ptr<MasterRules> familyRules(MasterCardModel &model)
         return std::make_unique<LowestCostRules>(model);
     }
     return nullptr;
+}
+
+std::unique_ptr<MasterRules> vendorRules(MasterCardModel &model)
+{
+    return std::make_unique<VendorRules>(model);
+}
+
+std::unique_ptr<MasterRules> bankRules(MasterCardModel &model)
+{
+    return std::make_unique<BankRules>(model);
+}
+
+std::unique_ptr<MasterRules> terminalRules(MasterCardModel &model)
+{
+    return std::make_unique<TerminalRules>(model);
 }
 
 } // namespace norvane::stock::cards

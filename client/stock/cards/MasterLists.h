@@ -26,8 +26,13 @@ const QList<MasterScreen> &masterScreens();
 // The boxes of a list's card by its command name, in the order they are laid out.
 QList<CardBox> cardBoxes(const QString &command);
 
-// The rules of the model's screen family.
+// The rules of the model's screen family; the lists that differ from their family have their
+// own: vendors (a new vendor's balances and user, the general vendor kept), banks (the code
+// as typed) and terminals (a new one inactive).
 std::unique_ptr<MasterRules> familyRules(MasterCardModel &model);
+std::unique_ptr<MasterRules> vendorRules(MasterCardModel &model);
+std::unique_ptr<MasterRules> bankRules(MasterCardModel &model);
+std::unique_ptr<MasterRules> terminalRules(MasterCardModel &model);
 // The message numbers the rules of a family show (the texts of its screens must hold them).
 QList<int> familyMessages(Family family);
 

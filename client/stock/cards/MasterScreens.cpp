@@ -28,12 +28,10 @@ MasterScreen vendors()
     s.codeField = QStringLiteral("Vendor_Code");
     s.nameField = QStringLiteral("Vendor_name");
     s.nameFieldE = QStringLiteral("Vendor_nameE");
-    s.inUseTables = {QStringLiteral("Purchase_a"), QStringLiteral("Purchase_Offers_Vend_Req"),
+    s.inUse.tables = {QStringLiteral("Purchase_a"), QStringLiteral("Purchase_Offers_Vend_Req"),
                      QStringLiteral("Trans_a"), QStringLiteral("Vouchers")};
-    s.inUseField = QStringLiteral("Vendor_id");
-    s.code = CodeRule::FromId;
-    s.activeField = QStringLiteral("Is_active");
-    s.vendorExtras = true;
+    s.inUse.field = QStringLiteral("Vendor_id");
+    s.rules = vendorRules;
     s.toolbar = CardToolbar;
     s.msg.confirmDelete = 7;
     s.print = [](int id) { access::PrintVendorDetails(qint16(id)); };
@@ -53,10 +51,9 @@ MasterScreen banks()
     s.codeField = QStringLiteral("Bank_Code");
     s.nameField = QStringLiteral("Bank_name");
     s.nameFieldE = QStringLiteral("Bank_nameE");
-    s.inUseTables = {QStringLiteral("Vouchers")};
-    s.inUseField = QStringLiteral("Bank_id");
-    s.code = CodeRule::AsTyped;
-    s.vendorExtras = false;
+    s.inUse.tables = {QStringLiteral("Vouchers")};
+    s.inUse.field = QStringLiteral("Bank_id");
+    s.rules = bankRules;
     s.afterCancel = AfterCancel::Last;
     s.activationFocus = s.nameField;
     s.print = [](int id) { access::PrintBankDetails(qint16(id)); };
@@ -76,8 +73,8 @@ MasterScreen stores()
     s.keyField = QStringLiteral("Store_id");
     s.nameField = QStringLiteral("Store_name");
     s.nameFieldE = QStringLiteral("Store_nameE");
-    s.inUseTables = {QStringLiteral("Offers_a"), QStringLiteral("Trans_a")};
-    s.inUseField = QStringLiteral("Store_id");
+    s.inUse.tables = {QStringLiteral("Offers_a"), QStringLiteral("Trans_a")};
+    s.inUse.field = QStringLiteral("Store_id");
     s.find = FindStyle::NumberOrName;
     s.toolbar = CardToolbar;
     s.print = [](int id) { access::PrintStoreDetails(id); };
@@ -104,7 +101,6 @@ MasterScreen numbered(const char *command, const char *key, const char *table,
     s.table = QString::fromLatin1(table);
     s.keyField = QString::fromLatin1(keyField);
     s.nameField = QString::fromLatin1(nameField);
-    s.activeField = QStringLiteral("Is_active");
     s.afterCancel = AfterCancel::Last;
     s.find = FindStyle::NameOnly;
     s.toolbar = CardToolbar;
@@ -121,8 +117,8 @@ MasterScreen numbered(const char *command, const char *key, const char *table,
 MasterScreen agents()
 {
     MasterScreen s = numbered("CommEdit", "Comm_Edit", "Commissary", "Comm_id", "Comm_name");
-    s.inUseTables = {QStringLiteral("Offers_a"), QStringLiteral("Trans_a")};
-    s.inUseField = QStringLiteral("Comm_id");
+    s.inUse.tables = {QStringLiteral("Offers_a"), QStringLiteral("Trans_a")};
+    s.inUse.field = QStringLiteral("Comm_id");
     s.esc = Esc::CancelsFirst;
     s.print = [](int) { access::RunProc(QStringLiteral("PrintRep405")); };
     return s;
@@ -131,8 +127,8 @@ MasterScreen agents()
 MasterScreen drivers()
 {
     MasterScreen s = numbered("DriverEdit", "Driver_Edit", "Drivers", "Driver_id", "Driver_name");
-    s.inUseTables = {QStringLiteral("Trans_a")};
-    s.inUseField = QStringLiteral("Driver_id");
+    s.inUse.tables = {QStringLiteral("Trans_a")};
+    s.inUse.field = QStringLiteral("Driver_id");
     s.rememberSize = false;
     s.print = [](int) { access::RunProc(QStringLiteral("PrintRep427")); };
     return s;
@@ -141,10 +137,9 @@ MasterScreen drivers()
 MasterScreen terminals()
 {
     MasterScreen s = numbered("POSEdit", "POS_Edit", "POS", "POS_id", "POS_name");
-    s.inUseTables = {QStringLiteral("Trans_Pos_b"), QStringLiteral("Trans_Pos_a")};
-    s.inUseField = QStringLiteral("Cashier_id");
-    // A terminal is bound to its cashier machine by the point of sale, never here.
-    s.newActive = false;
+    s.inUse.tables = {QStringLiteral("Trans_Pos_b"), QStringLiteral("Trans_Pos_a")};
+    s.inUse.field = QStringLiteral("Cashier_id");
+    s.rules = terminalRules;
     s.find = FindStyle::NumberOrName;
     s.toolbar.removeAll(B::Print);
     s.msg.findCaption = 11;
@@ -163,8 +158,8 @@ MasterScreen units()
     s.texts = QStringLiteral("ListUnits");
     s.table = QStringLiteral("LUnit");
     s.keyField = QStringLiteral("Item_id");
-    s.inUseTables = {QStringLiteral("Items_units")};
-    s.inUseField = QStringLiteral("Unit_id");
+    s.inUse.tables = {QStringLiteral("Items_units")};
+    s.inUse.field = QStringLiteral("Unit_id");
     s.msg.inUse = 2;
     return s;
 }
@@ -181,8 +176,8 @@ MasterScreen classes()
     s.keyField = QStringLiteral("Class_id");
     s.nameField = QStringLiteral("Name_a");
     s.nameFieldE = QStringLiteral("Name_e");
-    s.inUseTables = {QStringLiteral("Customers")};
-    s.inUseField = QStringLiteral("Class_id");
+    s.inUse.tables = {QStringLiteral("Customers")};
+    s.inUse.field = QStringLiteral("Class_id");
     s.startsNew = false;
     s.find = FindStyle::None;
     s.toolbar = {B::Save,  B::Cancel, B::Add,  B::Del,  B::First,
@@ -232,7 +227,8 @@ const QList<MasterScreen> &masterScreens()
         QList<MasterScreen> rows{vendors(),   banks(), stores(),  agents(),    drivers(),
                                  terminals(), units(), classes(), lowestCost()};
         for (MasterScreen &s : rows) {
-            s.rules = familyRules;
+            if (!s.rules)
+                s.rules = familyRules;
             s.boxes = [command = s.command] { return cardBoxes(command); };
         }
         return rows;
