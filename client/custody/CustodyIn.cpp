@@ -50,8 +50,8 @@ QString nameOf(const QString &table, const QString &text, const char *param, qin
 
 } // namespace
 
-TCustody_In::TCustody_In(int transId)
-    : DocScreen(std::make_unique<RuledDocModel<CustodyInRules>>(CustodyInType(), transId))
+TCustody_In::TCustody_In(RuledDocModel<CustodyInRules> *doc)
+    : DocScreen(std::unique_ptr<DocModel>(doc)), m_rules(doc->rules)
 {
     setObjectName(QStringLiteral("Custody_In"));
     buildHolderBoxes();
@@ -110,12 +110,7 @@ TCustody_In::~TCustody_In() = default;
 
 TCustody_In *TCustody_In::CreateForm(int transId)
 {
-    return new TCustody_In(transId);
-}
-
-CustodyInRules &TCustody_In::rules()
-{
-    return static_cast<RuledDocModel<CustodyInRules> &>(model()).rules;
+    return new TCustody_In(new RuledDocModel<CustodyInRules>(CustodyInType(), transId));
 }
 
 void TCustody_In::buildHolderBoxes()

@@ -28,7 +28,7 @@ public:
     static TCustody_In *CreateForm(int transId);
     ~TCustody_In() override;
 
-    CustodyInRules &rules();
+    CustodyInRules &rules() { return m_rules; }
 
     n47::Tk47dbEdit *xFirm_id = nullptr;
     QLineEdit *xFirmName = nullptr;
@@ -53,10 +53,12 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    explicit TCustody_In(int transId);
+    explicit TCustody_In(stock::RuledDocModel<CustodyInRules> *doc);
     void buildHolderBoxes();
     void showHolderNames();
     void openDocuments();
+
+    CustodyInRules &m_rules;
 };
 
 // Installs the "CustodyIn" opener: the Open right of "Custody_In" is checked silently and an

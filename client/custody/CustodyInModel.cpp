@@ -51,25 +51,6 @@ std::vector<stock::DocGridColumn> receiptColumns()
     };
 }
 
-// The line's stock through the service from its current fields (the header's holder) or from
-// its snapshot.
-void addStock(DocModel &doc, Currency qty, bool fromSnapshot)
-{
-    const data::DataSet &l = doc.db2;
-    AddCustodyStock(f(doc.db1, u"Firm_id"), f(doc.db1, u"Emp_id"), f(l, u"Store_id"), fromSnapshot,
-                    doc.CustodyTrans_b, Currency(), qty, f(l, u"Unit_qty")->asCurrency(),
-                    f(l, u"Unit_id"), f(l, u"Exp_date"), f(l, u"Batch_id"), f(l, u"Custody_id"));
-}
-
-// The ledger month of the line's date: its date before the edit with fromSnapshot.
-void addLedger(DocModel &doc, Currency qty, bool fromSnapshot)
-{
-    const data::DataSet &l = doc.db2;
-    PostCustodyLedger(f(doc.db1, u"Firm_id"), f(doc.db1, u"Emp_id"), f(l, u"Store_id"),
-                      fromSnapshot, doc.CustodyTrans_b, qty, Currency(), f(l, u"Trans_date"),
-                      f(l, u"Custody_id"));
-}
-
 void execOrThrow(const QString &script)
 {
     QString error;
@@ -113,56 +94,7 @@ stock::DocType CustodyInType()
                           QStringLiteral("Emp_id"), QStringLiteral("Trans_id")};
     t.columns = receiptColumns();
     t.posting = std::make_shared<CustodyInPosting>();
-    t.lines = std::make_shared<CustodyInLines>();
     return t;
-}
-
-// ---- postings
-
-void CustodyInPosting::beforeLinePost(DocModel &doc)
-{
-    data::DataSet &l = doc.db2;
-    // A line is dated as its receipt.
-    f(l, u"Trans_date")->setAsInteger(f(doc.db1, u"Trans_date")->asInteger());
-    const Currency qty = f(l, u"Qty_in")->asCurrency();
-    if (l.state() == DataSetState::Insert) {
-        addStock(doc, qty, false);
-        addLedger(doc, qty, false);
-        return;
-    }
-    const shared::TCustody_Trans_b &old = doc.CustodyTrans_b;
-    const bool sameKey =
-        f(l, u"Custody_id")->asString().compare(old.Custody_id, Qt::CaseInsensitive) == 0
-        && f(l, u"Batch_id")->asInteger() == old.Batch_ID
-        && f(l, u"Exp_date")->asInteger() == old.Exp_date;
-    const bool sameDate = f(l, u"Trans_date")->asInteger() == old.Trans_Date;
-    if (sameKey && sameDate && qty == old.Qty_in)
-        return;
-    if (sameKey) {
-        addStock(doc, qty - old.Qty_in, false);
-        if (sameDate) {
-            addLedger(doc, qty - old.Qty_in, false);
-        } else {
-            addLedger(doc, -old.Qty_in, true);
-            addLedger(doc, qty, false);
-        }
-        return;
-    }
-    // Out of the old item first, then into the new one; a refusal rolls both back.
-    addStock(doc, -old.Qty_in, true);
-    addLedger(doc, -old.Qty_in, true);
-    addStock(doc, qty, false);
-    addLedger(doc, qty, false);
-}
-
-void CustodyInPosting::lineDelete(DocModel &doc)
-{
-    const Currency qty = f(doc.db2, u"Qty_in")->asCurrency();
-    addStock(doc, -qty, false);
-    // The ledger month of the receipt's date.
-    PostCustodyLedger(f(doc.db1, u"Firm_id"), f(doc.db1, u"Emp_id"), f(doc.db2, u"Store_id"),
-                      false, doc.CustodyTrans_b, -qty, Currency(), f(doc.db1, u"Trans_date"),
-                      f(doc.db2, u"Custody_id"));
 }
 
 // ---- lines
@@ -192,8 +124,7 @@ void CustodyInLines::itemChanged(DocModel &doc, Field &item)
 {
     // An edited line whose code is typed again as it was keeps its unit, batch and expiry.
     if (doc.Bussy
-        || (doc.db2.state() == DataSetState::Edit
-            && item.asString() == doc.CustodyTrans_b.Custody_id))
+        || (doc.db2.state() == DataSetState::Edit && item.asString() == m_lineBefore.Custody_id))
         return;
     const QScopedValueRollback<bool> done(doc.Bussy, true);
     data::DataSet &l = doc.db2;
@@ -365,6 +296,14 @@ bool CustodyInRules::pickEmployee(DocModel &doc)
     return true;
 }
 
+void CustodyInRules::keepSnapshot(DocModel &doc, const data::DataSet &ds)
+{
+    if (&ds == &doc.db2)
+        shared::ReadCustodyTransB(ds, m_lineBefore);
+    else
+        shared::ReadCustodyTransA(ds, m_receiptBefore);
+}
+
 void CustodyInRules::dataOpened(DocModel &doc)
 {
     doc.UnitColumn = 3;
@@ -389,7 +328,7 @@ void CustodyInRules::postHeader(DocModel &doc)
     DocumentRules::postHeader(doc);
     if (doc.db1.state() != DataSetState::Edit || !doc.hasLines())
         return;
-    const shared::TCustody_Trans_a &old = doc.CustodyTrans_a;
+    const shared::TCustody_Trans_a &old = m_receiptBefore;
     const int newDate = f(doc.db1, u"Trans_date")->asInteger();
     if (newDate != old.Trans_Date)
         moveLinesDate(doc, newDate);
@@ -399,10 +338,72 @@ void CustodyInRules::postHeader(DocModel &doc)
         moveLinesHolder(doc);
 }
 
+void CustodyInRules::addStock(DocModel &doc, Currency qty, bool fromSnapshot) const
+{
+    const data::DataSet &l = doc.db2;
+    AddCustodyStock(f(doc.db1, u"Firm_id"), f(doc.db1, u"Emp_id"), f(l, u"Store_id"), fromSnapshot,
+                    m_lineBefore, Currency(), qty, f(l, u"Unit_qty")->asCurrency(),
+                    f(l, u"Unit_id"), f(l, u"Exp_date"), f(l, u"Batch_id"), f(l, u"Custody_id"));
+}
+
+void CustodyInRules::addLedger(DocModel &doc, Currency qty, bool fromSnapshot) const
+{
+    const data::DataSet &l = doc.db2;
+    PostCustodyLedger(f(doc.db1, u"Firm_id"), f(doc.db1, u"Emp_id"), f(l, u"Store_id"),
+                      fromSnapshot, m_lineBefore, qty, Currency(), f(l, u"Trans_date"),
+                      f(l, u"Custody_id"));
+}
+
+void CustodyInRules::postLine(DocModel &doc)
+{
+    data::DataSet &l = doc.db2;
+    // A line is dated as its receipt.
+    f(l, u"Trans_date")->setAsInteger(f(doc.db1, u"Trans_date")->asInteger());
+    const Currency qty = f(l, u"Qty_in")->asCurrency();
+    if (l.state() == DataSetState::Insert) {
+        addStock(doc, qty, false);
+        addLedger(doc, qty, false);
+        return;
+    }
+    const shared::TCustody_Trans_b &old = m_lineBefore;
+    const bool sameKey =
+        f(l, u"Custody_id")->asString().compare(old.Custody_id, Qt::CaseInsensitive) == 0
+        && f(l, u"Batch_id")->asInteger() == old.Batch_ID
+        && f(l, u"Exp_date")->asInteger() == old.Exp_date;
+    const bool sameDate = f(l, u"Trans_date")->asInteger() == old.Trans_Date;
+    if (sameKey && sameDate && qty == old.Qty_in)
+        return;
+    if (sameKey) {
+        addStock(doc, qty - old.Qty_in, false);
+        if (sameDate) {
+            addLedger(doc, qty - old.Qty_in, false);
+        } else {
+            addLedger(doc, -old.Qty_in, true);
+            addLedger(doc, qty, false);
+        }
+        return;
+    }
+    // Out of the old item first, then into the new one; a refusal rolls both back.
+    addStock(doc, -old.Qty_in, true);
+    addLedger(doc, -old.Qty_in, true);
+    addStock(doc, qty, false);
+    addLedger(doc, qty, false);
+}
+
+void CustodyInRules::unpostLine(DocModel &doc)
+{
+    const Currency qty = f(doc.db2, u"Qty_in")->asCurrency();
+    addStock(doc, -qty, false);
+    // The ledger month of the receipt's date.
+    PostCustodyLedger(f(doc.db1, u"Firm_id"), f(doc.db1, u"Emp_id"), f(doc.db2, u"Store_id"),
+                      false, m_lineBefore, -qty, Currency(), f(doc.db1, u"Trans_date"),
+                      f(doc.db2, u"Custody_id"));
+}
+
 void CustodyInRules::moveLinesDate(DocModel &doc, int newDate)
 {
     // Each stored line leaves the month of its own date for the new one, at the old holder.
-    const shared::TCustody_Trans_a &old = doc.CustodyTrans_a;
+    const shared::TCustody_Trans_a &old = m_receiptBefore;
     const data::DataSet &l = doc.db2;
     for (int row = 0; row < l.recordCount(); ++row)
         l.withRow(row, [&] {
@@ -427,7 +428,7 @@ void CustodyInRules::moveLinesDate(DocModel &doc, int newDate)
 
 void CustodyInRules::moveLinesHolder(DocModel &doc)
 {
-    const shared::TCustody_Trans_a &old = doc.CustodyTrans_a;
+    const shared::TCustody_Trans_a &old = m_receiptBefore;
     const data::DataSet &h = doc.db1;
     TransferCustodyDocument(f(h, u"Firm_id"), f(h, u"Emp_id"), f(h, u"Store_id"), old,
                             old.Trans_ID, Receipt);

@@ -28,22 +28,22 @@ stock::DocType CustodyInType();
 QString CustodyDocCriteria(int storeId, Currency firmId, Currency empId, int transType,
                            int transId);
 
-// The stock and ledger of a receipt's lines through the custody service: a new line adds, an
-// edited one posts its difference (another item, batch or expiry: out of the old, into the new),
-// a deleted one takes its quantity back. A refusal rolls the save back.
+// A receipt's lines come in on Qty_in. Their stock and ledger go through the custody service in
+// the receipt's rules, which keep the lines as they were before an edit.
 class CustodyInPosting : public stock::PostingPolicy
 {
 public:
     Kind kind() const override { return Kind::In; }
     QString mainQtyField() const override { return QStringLiteral("Qty_in"); }
-    void beforeLinePost(stock::DocModel &doc) override;
-    void lineDelete(stock::DocModel &doc) override;
 };
 
 // The custody item, unit and barcode rules of a receipt's lines.
 class CustodyInLines : public stock::DocumentLines
 {
 public:
+    // lineBefore: the line as it was before its edit (the rules' snapshot).
+    explicit CustodyInLines(const shared::TCustody_Trans_b &lineBefore) : m_lineBefore(lineBefore)
+    {}
     std::unique_ptr<DocumentLines> clone() const override;
     void linesOpened(stock::DocModel &doc) override;
     void newLine(stock::DocModel &doc) override;
@@ -55,6 +55,8 @@ public:
 
 private:
     void itemChanged(stock::DocModel &doc, data::Field &item);
+
+    const shared::TCustody_Trans_b &m_lineBefore;
 };
 
 class CustodyInRules : public stock::DocumentRules
@@ -68,10 +70,17 @@ public:
     bool pickEmployee(stock::DocModel &doc);
     bool canPickHolder(const stock::DocModel &doc) const;
 
+    stock::DocumentLines *lines() override { return &m_lines; }
+    void keepSnapshot(stock::DocModel &doc, const data::DataSet &ds) override;
     void dataOpened(stock::DocModel &doc) override;
     QString lineCriteria(const stock::DocModel &doc) const override;
     void newHeader(stock::DocModel &doc) override;
     void postHeader(stock::DocModel &doc) override;
+    // A new line adds its quantity to the holder's stock and ledger; an edited one posts its
+    // difference (another item, batch or expiry: out of the old, into the new); a deleted one
+    // takes its quantity back. A refusal rolls the save back.
+    void postLine(stock::DocModel &doc) override;
+    void unpostLine(stock::DocModel &doc) override;
     void calcLine(stock::DocModel &doc) override;
     bool deleteOnServer(stock::DocModel &doc) override;
     clientui::SqlValues closingTextValues(const stock::DocModel &doc) const override;
@@ -80,6 +89,15 @@ private:
     // The lines move with a changed header: their date and ledger month, then their holder.
     void moveLinesDate(stock::DocModel &doc, int newDate);
     void moveLinesHolder(stock::DocModel &doc);
+    // The line's stock and ledger month from its current fields (the header's holder) or, with
+    // fromSnapshot, as it was before its edit.
+    void addStock(stock::DocModel &doc, Currency qty, bool fromSnapshot) const;
+    void addLedger(stock::DocModel &doc, Currency qty, bool fromSnapshot) const;
+
+    // The receipt and the line as they were before their edit (keepSnapshot).
+    shared::TCustody_Trans_a m_receiptBefore;
+    shared::TCustody_Trans_b m_lineBefore;
+    CustodyInLines m_lines{m_lineBefore};
 };
 
 } // namespace norvane::custody

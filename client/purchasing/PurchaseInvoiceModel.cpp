@@ -95,7 +95,6 @@ PurchaseInvoiceRules::PurchaseInvoiceRules(stock::DocModel &model, stock::StockL
                      data::FieldKind::Calculated);
     doc.db2.addField(data::FieldType::Currency, QStringLiteral("Gross"), 0,
                      data::FieldKind::Calculated);
-    wireHeader();
     // The lookups and the header fields come anew with every opening of the list.
     connect(&doc, &stock::DocModel::headerShown, this, [this] {
         if (!Q2_.isActive())
@@ -126,17 +125,16 @@ int PurchaseInvoiceRules::headerType() const
 
 // ---- the header
 
-void PurchaseInvoiceRules::wireHeader()
+void PurchaseInvoiceRules::headerEvent(stock::DocModel &, stock::HeaderEvent event)
 {
-    doc.db1.onCalcFields = [this](data::DataSet &ds) {
-        if (db1CalcBusy)
-            return;
-        db1CalcBusy = true;
-        ds.fieldByName(u"Remainder")
-            ->setAsCurrency(ds.fieldByName(u"Net_cost")->asCurrency()
-                            - ds.fieldByName(u"Amount")->asCurrency());
-        db1CalcBusy = false;
-    };
+    if (event != stock::HeaderEvent::Calculating || db1CalcBusy)
+        return;
+    data::DataSet &ds = doc.db1;
+    db1CalcBusy = true;
+    ds.fieldByName(u"Remainder")
+        ->setAsCurrency(ds.fieldByName(u"Net_cost")->asCurrency()
+                        - ds.fieldByName(u"Amount")->asCurrency());
+    db1CalcBusy = false;
 }
 
 void PurchaseInvoiceRules::headerEditing(stock::DocModel &)

@@ -138,6 +138,8 @@ public:
     void postHeader(stock::DocModel &doc) override;
     void afterHeaderPost(stock::DocModel &doc) override;
     void headerDeleting(stock::DocModel &doc) override;
+    // The header's Remainder: Net_cost - Amount.
+    void headerEvent(stock::DocModel &doc, stock::HeaderEvent event) override;
     void linesOpened(stock::DocModel &doc) override;
     void lineInserting(stock::DocModel &doc) override;
     // A new line takes the invoice's own type and starts without bonus, discount or VAT.
@@ -164,7 +166,6 @@ signals:
     void focusVendorCode();
 
 private:
-    void wireHeader();
     void wireHeaderFields();
     void validateHeaderKeys();
     void headerDiscountChanged(bool amountChanged);

@@ -122,14 +122,6 @@ SalesInvoiceRules::SalesInvoiceRules(stock::DocModel &model, stock::StockLineOpt
     for (const char *name : {"Gross", "Gross2", "NetTaxAmout"})
         doc.db2.addField(data::FieldType::Currency, QString::fromLatin1(name), 0,
                          data::FieldKind::Calculated);
-    doc.db1.onCalcFields = [this](data::DataSet &h) {
-        if (db1CalcBusy)
-            return;
-        const QScopedValueRollback<bool> done(db1CalcBusy, true);
-        const DocumentTotals t = headerTotals(h, vatPercent());
-        h.fieldByName(u"Gross2")->setAsCurrency(t.Gross2);
-        h.fieldByName(u"Remainder")->setAsCurrency(t.Remainder);
-    };
     // The lines are priced with the invoice's own VAT percent for its customer, on the facts
     // the line rules read once per line edit.
     m_pricing.vatPercent = [this] { return vatPercent(); };
@@ -144,18 +136,6 @@ SalesInvoiceRules::SalesInvoiceRules(stock::DocModel &model, stock::StockLineOpt
     m_pricing.unitFacts = [this](const QString &item, int unit) -> const stock::LineUnitFacts & {
         return m_lines.lineUnitFacts(doc, item, unit);
     };
-    // A new invoice whose defaults give a customer and a store is saved at once, and its
-    // first line started.
-    doc.db1.afterInsert = [this](data::DataSet &h) {
-        if (h.fieldByName(u"Cust_id")->asInteger() < 0
-            || h.fieldByName(u"Store_id")->asInteger() <= 0)
-            return;
-        m_custCode = codeOfCustomer(h.fieldByName(u"Cust_id")->asInteger());
-        h.post();
-        m_startLine = true;
-    };
-    // The cash customer's invoice left for another is paid in full, where the option says so.
-    doc.db1.beforeScroll = [this](data::DataSet &) { AutoPayInvoice(*this); };
     connect(&doc, &stock::DocModel::headerShown, this, [this] {
         // The invoice saved at its insert is shown: it stays the one created here, and its
         // first line starts.
@@ -168,6 +148,37 @@ SalesInvoiceRules::SalesInvoiceRules(stock::DocModel &model, stock::StockLineOpt
                                      : QString();
         emit headerStateChanged();
     });
+}
+
+void SalesInvoiceRules::headerEvent(stock::DocModel &, stock::HeaderEvent event)
+{
+    data::DataSet &h = doc.db1;
+    switch (event) {
+    case stock::HeaderEvent::Calculating: {
+        if (db1CalcBusy)
+            return;
+        const QScopedValueRollback<bool> done(db1CalcBusy, true);
+        const DocumentTotals t = headerTotals(h, vatPercent());
+        h.fieldByName(u"Gross2")->setAsCurrency(t.Gross2);
+        h.fieldByName(u"Remainder")->setAsCurrency(t.Remainder);
+        return;
+    }
+    case stock::HeaderEvent::Inserted:
+        // A new invoice whose defaults give a customer and a store is saved at once, and its
+        // first line started.
+        if (h.fieldByName(u"Cust_id")->asInteger() < 0
+            || h.fieldByName(u"Store_id")->asInteger() <= 0)
+            return;
+        m_custCode = codeOfCustomer(h.fieldByName(u"Cust_id")->asInteger());
+        h.post();
+        m_startLine = true;
+        return;
+    case stock::HeaderEvent::Leaving:
+        // The cash customer's invoice left for another is paid in full, where the option says
+        // so.
+        AutoPayInvoice(*this);
+        return;
+    }
 }
 
 int SalesInvoiceRules::headerType() const

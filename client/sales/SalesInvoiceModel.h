@@ -164,6 +164,9 @@ public:
     bool deleteDocument(stock::DocModel &doc) override;
     // A header row removed: with lines the Delete and Edit rights; deleted or paid 18, posted 17.
     void headerDeleting(stock::DocModel &doc) override;
+    // The header's Gross2 and Remainder; a new invoice with a customer and a store saved at
+    // once; the cash customer's invoice paid in full when it is left (AutoPayInvoice).
+    void headerEvent(stock::DocModel &doc, stock::HeaderEvent event) override;
 
 signals:
     // The customer boxes and the "Reject No." box may have changed.

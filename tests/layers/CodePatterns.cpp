@@ -20,6 +20,17 @@ const QList<CodePattern> &screenSideChannels()
          QRegularExpression(QStringLiteral(
              R"(=\s*[\w.>\-]+(\.|->)(before|after)(Edit|Post|Insert|Delete|Cancel|Scroll|Open|)"
              R"(Close|Refresh)\s*;)"))},
+        // The document frame owns its data sets' events; rules act through its hooks.
+        {QStringLiteral("frame's data-set event set from outside"),
+         QRegularExpression(QStringLiteral(
+             R"(\b(m_doc|doc|model)(\(\))?(\.|->)db\d+(\.|->)(on|before|after)[A-Z]\w*\s*=(?!=))"))},
+        {QStringLiteral("rules reached by a cast of the model"),
+         QRegularExpression(QStringLiteral(
+             R"(\b(static|dynamic|reinterpret)_cast\s*<\s*(const\s+)?[\w:]*RuledDocModel\b)"))},
+        {QStringLiteral("frame button disconnected"),
+         QRegularExpression(QStringLiteral(
+             R"(\b\w*(button|Button|btn|Btn)\w*\s*(->|\.)\s*disconnect\s*\(|(->|\.)\s*)"
+             R"(disconnect\s*\(\s*\)|\bdisconnect\s*\(\s*\w*(button|Button|btn|Btn)\w*\s*,)"))},
     };
     return patterns;
 }

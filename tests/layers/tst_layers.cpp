@@ -194,6 +194,41 @@ void TestLayers::plantedSideChannel_data()
     QTest::newRow("handler set by its owner")
         << QByteArray("    h.beforeEdit = [this](data::DataSet &ds) { headerEdit(ds); };") << "";
     QTest::newRow("commented") << QByteArray("    // m_frameHeaderEdit = h.beforeEdit;") << "";
+
+    const QString event = QStringLiteral("frame's data-set event set from outside");
+    const QString ruledCast = QStringLiteral("rules reached by a cast of the model");
+    const QString unwired = QStringLiteral("frame button disconnected");
+    QTest::newRow("rules set the header's calculation")
+        << QByteArray("    doc.db1.onCalcFields = [this](data::DataSet &h) {") << event;
+    QTest::newRow("rules set a scroll event")
+        << QByteArray("    doc.db1.beforeScroll = [this](data::DataSet &) { pay(*this); };")
+        << event;
+    QTest::newRow("screen sets a line event through the model")
+        << QByteArray("    model().db2->afterInsert = nullptr;") << event;
+    QTest::newRow("frame sets its own event")
+        << QByteArray("    db1.afterInsert = [this](data::DataSet &) { inserted(); };") << "";
+    QTest::newRow("rules set a field's handler")
+        << QByteArray("    f(doc.db2, u\"Unit_id\")->onChange = [&doc](Field &) { unit(doc); };")
+        << "";
+    QTest::newRow("event compared")
+        << QByteArray("    if (doc.db1.beforeScroll == nullptr)") << "";
+    QTest::newRow("ruled model cast")
+        << QByteArray("    return static_cast<RuledDocModel<CustodyInRules> &>(model()).rules;")
+        << ruledCast;
+    QTest::newRow("ruled model pointer cast")
+        << QByteArray("    auto *d = dynamic_cast<stock::RuledDocModel<OfferRules> *>(m);")
+        << ruledCast;
+    QTest::newRow("ruled model kept typed")
+        << QByteArray("    : DocScreen(std::unique_ptr<DocModel>(doc)), m_rules(doc->rules)")
+        << "";
+    QTest::newRow("frame button disconnected")
+        << QByteArray("        button->disconnect();") << unwired;
+    QTest::newRow("frame button disconnected by QObject")
+        << QByteArray("    QObject::disconnect(btnPrint, nullptr, nullptr, nullptr);") << unwired;
+    QTest::newRow("everything of an object disconnected")
+        << QByteArray("    screen->findChild<QToolButton *>(name)->disconnect();") << unwired;
+    QTest::newRow("own slots disconnected from a menu")
+        << QByteArray("    Menu->disconnect(this);") << "";
 }
 
 void TestLayers::plantedSideChannel()

@@ -13,7 +13,6 @@
 #include "client/frames/document/PostingPolicy.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Criteria.h"
-#include "common/shared/RecordReaders.h"
 #include "common/shared/SharedText.h"
 #include "common/shared/SharedTypes.h"
 #include "library/components/core/BiDi.h"
@@ -101,18 +100,16 @@ QString DocModel::frameMsg(int docMsg) const
     return msg(m_type.messageIds.value(docMsg, docMsg));
 }
 
-QString DocModel::sqlText(const QString &name, const clientui::SqlValues &values) const
+const clientui::ScreenTexts &DocModel::textsWith(const QString &name) const
 {
-    // The screen's own text first; the frame's texts serve every document on Trans_a/Trans_b.
+    // The screen's own text first; the frame's texts serve every document on the stock tables.
     const auto &own = clientui::ScreenTexts::of(m_type.textTable);
-    if (own.hasSql(name))
-        return own.sql(name, values);
-    return clientui::ScreenTexts::of(QStringLiteral("DocScreen")).sql(name, values);
+    return own.hasSql(name) ? own : clientui::ScreenTexts::of(QStringLiteral("DocScreen"));
 }
 
-bool DocModel::custodyTables() const
+QString DocModel::sqlText(const QString &name, const clientui::SqlValues &values) const
 {
-    return m_type.headerTable.compare(QLatin1String("Custody_Trans_a"), Qt::CaseInsensitive) == 0;
+    return textsWith(name).sql(name, values);
 }
 
 bool DocModel::useExpireDate() const
@@ -261,10 +258,8 @@ bool DocModel::findByDate(int date)
     // The search stays within the documents the list is read with: the list's values (a
     // screen's own customer, say) fill the placeholders of the search that name them.
     const QString name = QStringLiteral("OfDate");
-    const auto &own = clientui::ScreenTexts::of(m_type.textTable);
-    const QStringList named = clientui::ScreenTexts::placeholders(
-        (own.hasSql(name) ? own : clientui::ScreenTexts::of(QStringLiteral("DocScreen")))
-            .sqlTemplate(name));
+    const QStringList named =
+        clientui::ScreenTexts::placeholders(textsWith(name).sqlTemplate(name));
     clientui::SqlValues values{{QStringLiteral("date"), date}};
     for (const auto &value : rules().headerTextValues(*this))
         if (named.contains(value.first))
@@ -357,18 +352,21 @@ void DocModel::wireHeaderEvents()
             showData();
     };
     db1.afterScroll = [this](data::DataSet &) { headerScrolled(); };
+    // The list's moments the frame leaves to the rules.
+    db1.afterInsert = [this](data::DataSet &) {
+        rules().headerEvent(*this, HeaderEvent::Inserted);
+    };
+    db1.beforeScroll = [this](data::DataSet &) {
+        rules().headerEvent(*this, HeaderEvent::Leaving);
+    };
+    db1.onCalcFields = [this](data::DataSet &) {
+        rules().headerEvent(*this, HeaderEvent::Calculating);
+    };
 }
 
 void DocModel::readHeaderSnapshot(const data::DataSet &ds)
 {
-    if (m_type.typeColumn
-        && m_type.headerTable.compare(QLatin1String("Trans_a"), Qt::CaseInsensitive) == 0) {
-        shared::ReadTransA(ds, Trans_a);
-        return;
-    }
-    if (custodyTables())
-        shared::ReadCustodyTransA(ds, CustodyTrans_a);
-    // Headers of their own tables keep only what the frame reads back.
+    // What the frame reads back itself; the rules keep the rest (DocumentRules::keepSnapshot).
     Trans_a = {};
     if (const Field *id = ds.findField(u"Trans_id"))
         Trans_a.Trans_ID = id->asInteger();
@@ -379,6 +377,7 @@ void DocModel::readHeaderSnapshot(const data::DataSet &ds)
     // Lines that follow a new date or store are found by their document's type too.
     if (const Field *type = ds.findField(u"Trans_type"))
         Trans_a.Trans_type = type->asInteger();
+    rules().keepSnapshot(*this, ds);
 }
 
 void DocModel::headerNewRecord()
@@ -421,10 +420,11 @@ void DocModel::numberHeader()
 void DocModel::checkHeaderStoreAndDate()
 {
     const Field *store = db1.fieldByName(u"Store_id");
+    const QString storeExists = QStringLiteral("StoreExists");
     if (store->isNull()
-        || dataaccess::RemoteDCount(QStringLiteral("Stores"),
-                                    sqlText(QStringLiteral("StoreExists"),
-                                            {{QStringLiteral("storeId"), store->asInteger()}}))
+        || dataaccess::RemoteDCount(
+               textsWith(storeExists).sqlItem(storeExists).table,
+               sqlText(storeExists, {{QStringLiteral("storeId"), store->asInteger()}}))
                == 0) {
         emit focusStore();
         n47::RaiseError(frameMsg(DocMsg::InvalidStore));
@@ -682,10 +682,7 @@ void DocModel::lineBeforeEdit()
         db1.post();
     if (m_type.rereadLineBeforeEdit)
         rereadCurrentLine();
-    if (rules().keepsLineSnapshot() && custodyTables())
-        shared::ReadCustodyTransB(db2, CustodyTrans_b);
-    else if (rules().keepsLineSnapshot())
-        shared::ReadTransB(db2, Trans_b);
+    rules().keepSnapshot(*this, db2);
     if (pNewRecord)
         Bussy = false;
 }

@@ -89,11 +89,6 @@ public:
     int UnitColumn = 4;       // grid index of the unit number: 4, or 2 without batch columns
     shared::TTrans_b Trans_b; // the line before its current edit (empty for a new line)
     shared::TTrans_a Trans_a; // the header before its current edit
-    // The same two snapshots of documents on the custody tables (Custody_Trans_a/_b), whose
-    // headers and lines also name their holder (department and employee).
-    shared::TCustody_Trans_b CustodyTrans_b;
-    shared::TCustody_Trans_a CustodyTrans_a;
-    bool custodyTables() const;
 
     // Texts of the screen's table: message n in the interface language, SQL text by name.
     QString msg(int id) const;
@@ -205,6 +200,8 @@ private:
     void wireLineEvents();
     void wireLineFields();
     void addLineFields();
+    // The texts holding the SQL text of that name: the screen's own, or else the frame's.
+    const clientui::ScreenTexts &textsWith(const QString &name) const;
     void requireRight(const char *action) const;
     bool hasRight(const char *action) const;
 

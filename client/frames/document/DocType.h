@@ -59,8 +59,15 @@ struct DocType {
     QString titleA;      // "سند إدخال"
     // The screen's texts resource (":/texts/<textTable>.json"): messages and SQL texts.
     QString textTable;
-    QString headerTable = QStringLiteral("Trans_a");
+    QString headerTable = stockHeaderTable();
     QString lineTable = QStringLiteral("Trans_b");
+    // The stock documents' header table, the default.
+    static QString stockHeaderTable() { return QStringLiteral("Trans_a"); }
+    // The document's headers are on the stock documents' table.
+    bool onStockTables() const
+    {
+        return headerTable.compare(stockHeaderTable(), Qt::CaseInsensitive) == 0;
+    }
     RightsStyle rights = RightsStyle::Silent;
     // A saved header may change store and date while it has lines (the lines follow).
     bool headerChangesWithLines = true;

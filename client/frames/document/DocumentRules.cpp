@@ -6,6 +6,7 @@
 #include "client/frames/document/DocumentLines.h"
 #include "client/frames/document/PostingPolicy.h"
 #include "common/shared/Criteria.h"
+#include "common/shared/RecordReaders.h"
 
 namespace norvane::stock {
 
@@ -15,6 +16,14 @@ void DocumentRules::dataOpened(DocModel &)
 {}
 void DocumentRules::linesOpened(DocModel &)
 {}
+
+void DocumentRules::keepSnapshot(DocModel &doc, const data::DataSet &ds)
+{
+    if (&ds == &doc.db2)
+        shared::ReadTransB(ds, doc.Trans_b);
+    else if (doc.type().typeColumn && doc.type().onStockTables())
+        shared::ReadTransA(ds, doc.Trans_a);
+}
 
 void DocumentRules::opening(DocModel &) {}
 
@@ -54,6 +63,8 @@ void DocumentRules::postHeader(DocModel &doc)
 void DocumentRules::afterHeaderPost(DocModel &)
 {}
 void DocumentRules::headerDeleting(DocModel &)
+{}
+void DocumentRules::headerEvent(DocModel &, HeaderEvent)
 {}
 void DocumentRules::lineInserting(DocModel &)
 {}

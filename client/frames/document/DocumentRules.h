@@ -18,11 +18,22 @@
 
 #include <QString>
 
+namespace norvane::data {
+class DataSet;
+}
+
 namespace norvane::stock {
 
 class DocModel;
 class DocumentLines;
 enum class DocAction;
+
+// Moments of the header list that the rules may act on (DocumentRules::headerEvent).
+enum class HeaderEvent {
+    Calculating, // a header row's calculated fields are being filled
+    Inserted,    // a new header is in the list with its defaults
+    Leaving,     // the list is about to move to another header
+};
 
 class DocumentRules
 {
@@ -37,8 +48,11 @@ public:
     virtual bool softDelete() const { return true; }
     // Lines are numbered by Row_id.
     virtual bool numbersLines() const { return true; }
-    // A line's values before its edit are kept (Trans_b) for the posting policy.
-    virtual bool keepsLineSnapshot() const { return true; }
+    // The header (db1) or the line (db2) about to be edited is kept as it stands for the saves'
+    // steps. By default the frame's snapshots: the line whole (Trans_b), and the header whole
+    // (Trans_a) on the stock documents' tables; the frame has already noted a header's number,
+    // date, store and type. Documents on tables of their own keep their records here.
+    virtual void keepSnapshot(DocModel &doc, const data::DataSet &ds);
 
     // ---- refusals and opening
     // Raises the document's refusal of an operation (a locked sheet, a delivered order line),
@@ -78,6 +92,9 @@ public:
     virtual void afterHeaderPost(DocModel &doc);
     // A header row is deleted: before the frame's Delete right.
     virtual void headerDeleting(DocModel &doc);
+    // One of the header list's own moments, after the frame's part in it (the frame has none
+    // in these). Rules act on the header list through it, never by setting its events.
+    virtual void headerEvent(DocModel &doc, HeaderEvent event);
 
     // ---- lines
     // A line is appended: before the frame's refusals and rights.

@@ -252,8 +252,11 @@ bool CriteriaScreen::eventFilter(QObject *watched, QEvent *event)
     for (const auto &row : m_rows) {
         if (watched != row->text)
             continue;
+        const Criterion &c = m_model->criterion(row->edit);
+        if (key->key() == Qt::Key_Space && c.buttonPicks)
+            return true;
         // Dates are separated by a blank.
-        const bool typesBlank = m_model->criterion(row->edit).kind == CriterionKind::Dates;
+        const bool typesBlank = c.kind == CriterionKind::Dates;
         if (key->key() == Qt::Key_Space && !(key->modifiers() & Qt::ShiftModifier)
             && !typesBlank) {
             // Space opens the edit's picker and is never typed.

@@ -52,6 +52,8 @@ struct Criterion {
     QString field;          // the condition's field ("Items.Item_id"); empty: none
     // The picker replaces what the edit holds instead of joining the list.
     bool pickReplaces = false;
+    // Only "..." opens the picker: Space in the edit picks nothing and is not typed.
+    bool buttonPicks = false;
     bool storeList = false; // a store criterion that takes a list of numbers and ranges
     // One party: a typed code finds its number, a pick replaces the code; lists otherwise.
     bool single = false;

@@ -27,6 +27,9 @@ QList<Criterion> rep408Criteria()
         {QStringLiteral("رقم الصنف"), QStringLiteral("Item number")}, Rep408Msg::BadItem);
     item.ticked = true;
     item.checkShown = false;
+    // Only the button picks an item, and its code replaces the edit's text.
+    item.pickReplaces = true;
+    item.buttonPicks = true;
     return {store, item};
 }
 
@@ -67,15 +70,6 @@ void TRep408Model::echoAgain()
         if (!c.text.isEmpty())
             setText(edit, c.text);
     }
-}
-
-bool TRep408Model::pickItem()
-{
-    const QString item = stock::PickItem(0);
-    if (item.isEmpty())
-        return false;
-    setText(QStringLiteral("F2"), item);
-    return true;
 }
 
 Currency TRep408Model::openingBalance(const QString &item, int store, int firstDay) const

@@ -18,9 +18,6 @@ public:
     void echoAgain() override;
     QList<DateRangeInput *> dateRanges() override { return {&period}; }
 
-    // The item picker: the chosen code replaces the edit's text.
-    bool pickItem();
-
     DateRangeInput period;
     data::DataSet &rows() { return m_rows; }
     // The opening balance of the last OK.

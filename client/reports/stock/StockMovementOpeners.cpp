@@ -14,34 +14,15 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QToolButton>
 
 namespace norvane::reports {
 
 namespace {
-
-// Swallows Space in an edit whose picker opens only from its button.
-class SpaceEater : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress
-            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space)
-            return true;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 template <typename Model>
 Model &modelOf(CriteriaScreen &screen)
@@ -129,20 +110,7 @@ CriteriaScreen *makeRep407Screen(std::unique_ptr<TRep407Model> model)
 CriteriaScreen *makeRep408Screen(std::unique_ptr<TRep408Model> model)
 {
     auto *screen = new CriteriaScreen(std::move(model));
-    TRep408Model &m = modelOf<TRep408Model>(*screen);
-    addDateRows(*screen, m, true);
-    // Only the button picks an item, and its code replaces the edit's text; Space is not
-    // typed. A filter installed last runs first, before the frame's picker on Space.
-    if (QLineEdit *edit = screen->edit(QStringLiteral("F2")))
-        edit->installEventFilter(new SpaceEater(edit));
-    if (auto *button = screen->findChild<QToolButton *>(QStringLiteral("B2"))) {
-        button->disconnect();
-        QObject::connect(button, &QToolButton::clicked, screen, [screen, &m] {
-            n47::ShowingErrors([&] { m.pickItem(); });
-            if (QLineEdit *edit = screen->edit(QStringLiteral("F2")))
-                edit->setText(m.criterion(QStringLiteral("F2")).text);
-        });
-    }
+    addDateRows(*screen, modelOf<TRep408Model>(*screen), true);
     return screen;
 }
 

@@ -50,7 +50,7 @@ public:
     // a line kept before its edit (its lines move no stock).
     bool softDelete() const override { return false; }
     bool numbersLines() const override { return false; }
-    bool keepsLineSnapshot() const override { return false; }
+    void keepSnapshot(DocModel &, const data::DataSet &) override {}
 
     // The lines' filter and order (the search panel's); empty: all lines by item, batch and
     // expiry. The filter is a condition made by the criteria builders.
