@@ -138,6 +138,10 @@ const QList<ScreenCase> &cases()
         {"CashBookCustody", "CLVoucher_Collect", "CL_Cash_Book:OA",
          "click:BtnEmpDeposit pick:Emp_id=12 press:btnParty xCredits=4 F12",
          "SELECT COUNT(*) FROM cVouchers"},
+        // The employee's check-out of custody, paid from the clerk's custody box.
+        {"CashBookCustody", "CLVoucher_Outlay", "CL_Cash_Book:OA",
+         "click:BtnEmpDraw pick:Emp_id=12 press:btnParty xDebits=4 F12",
+         "SELECT COUNT(*) FROM cVouchers"},
         // The cards: one new card.
         {"btn_Customers", "Cust_Edit", nullptr,
          "F4 xCust_Code=C7 xCust_name=Client xCust_nameE=Client F12",
@@ -272,6 +276,13 @@ void seed(db::Connection &c)
     c.exec(QStringLiteral("INSERT INTO cVouchers (Voucher_type, Voucher_id, Voucher_date,"
                           " Cust_id, Debits, Credits, Pay_method, User_id, Deleted) VALUES"
                           " (1, 1, 20240112, 12, 10, 0, 0, 2, 0)"));
+    // The custody box of the clerk who checks custody out holds 50 in cash.
+    for (int i = 0; i < cases().size(); ++i)
+        if (qstrcmp(cases().at(i).key, "CLVoucher_Outlay") == 0)
+            c.exec(QStringLiteral("INSERT INTO cVouchers (Voucher_type, Voucher_id, Voucher_date,"
+                                  " Cust_id, Debits, Credits, Pay_method, User_id, Deleted) VALUES"
+                                  " (3, 1, 20240112, 0, 0, 50, 0, ?, 0)"),
+                   {FirstClerk + i});
     c.exec(QStringLiteral("INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date,"
                           " Deleted, Posted, Postponed, User_id) VALUES"
                           " (1, 1, 1, 20240110, 0, 0, 0, 2)"));
