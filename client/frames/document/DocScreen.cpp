@@ -90,6 +90,19 @@ void settleWidthConflicts(QWidget *form)
             w->setMaximumWidth(w->minimumWidth());
 }
 
+// The layout item is the widget or holds it.
+bool holds(QLayoutItem *item, const QWidget *widget)
+{
+    if (item->widget())
+        return item->widget() == widget || item->widget()->isAncestorOf(widget);
+    if (QLayout *inner = item->layout()) {
+        for (int i = 0; i < inner->count(); ++i)
+            if (holds(inner->itemAt(i), widget))
+                return true;
+    }
+    return false;
+}
+
 } // namespace
 
 n47::TsDBSpeedButtonMod *DocScreen::toolButton(QWidget *bar, const char *name,
@@ -532,14 +545,15 @@ QSize DocScreen::sizeHint() const
     // the grid's own hint.
     const int wider = linesWidth() - G->sizeHint().width();
     const QMargins margins = layout()->contentsMargins();
+    int row = G->sizeHint().width();
     for (int i = 0; i < layout()->count(); ++i) {
         QLayoutItem *item = layout()->itemAt(i);
-        if (item->widget() == G || (item->layout() && item->layout()->indexOf(G) >= 0)) {
-            hint.setWidth(std::max(hint.width(), item->sizeHint().width() + wider
-                                                     + margins.left() + margins.right()));
+        if (holds(item, G)) {
+            row = item->sizeHint().width();
             break;
         }
     }
+    hint.setWidth(std::max(hint.width(), row + wider + margins.left() + margins.right()));
     const int lines = G->horizontalHeader()->sizeHint().height() + 2 * G->frameWidth()
                       + 12 * G->verticalHeader()->defaultSectionSize()
                       + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, G);
