@@ -101,6 +101,11 @@ const QList<ScreenCase> &cases()
         {"btn_Purchaseinvoices", "Purchase_Invoice", nullptr,
          "xStore_id=1 xVendor_code=V3 F12 grid F4 cell:Item_id=1001 cell:Qty=3 F12",
          "SELECT COUNT(*) FROM Trans_b WHERE Trans_type = 5"},
+        // The purchase return takes a line of the invoice through its line list, confirmed
+        // with Enter, and the returned quantity typed into the line.
+        {"btn_Rejectedpurchases", "Purchase_Reject", nullptr,
+         "confirm:TPurchaseSelectItem xSerial_id=1 grid F4 cell:Qty=2 F12",
+         "SELECT COUNT(*) FROM Trans_b WHERE Trans_type = 6"},
         {"btn_PosInvoice1", "Pos_Invoice", nullptr,
          "pick:Store_id=1 grid F4 cell:Item_id=1001 cell:Qty=1 F12",
          "SELECT COUNT(*) FROM Trans_pos_b"},
@@ -137,6 +142,10 @@ const QList<ScreenCase> &cases()
         // The employee's check-in of custody, the employee picked from the search list.
         {"CashBookCustody", "CLVoucher_Collect", "CL_Cash_Book:OA",
          "click:BtnEmpDeposit pick:Emp_id=12 press:btnParty xCredits=4 F12",
+         "SELECT COUNT(*) FROM cVouchers"},
+        // The employee's check-out of custody, paid from the clerk's custody box.
+        {"CashBookCustody", "CLVoucher_Outlay", "CL_Cash_Book:OA",
+         "click:BtnEmpDraw pick:Emp_id=12 press:btnParty xDebits=4 F12",
          "SELECT COUNT(*) FROM cVouchers"},
         // The cards: one new card.
         {"btn_Customers", "Cust_Edit", nullptr,
@@ -272,6 +281,13 @@ void seed(db::Connection &c)
     c.exec(QStringLiteral("INSERT INTO cVouchers (Voucher_type, Voucher_id, Voucher_date,"
                           " Cust_id, Debits, Credits, Pay_method, User_id, Deleted) VALUES"
                           " (1, 1, 20240112, 12, 10, 0, 0, 2, 0)"));
+    // The custody box of the clerk who checks custody out holds 50 in cash.
+    for (int i = 0; i < cases().size(); ++i)
+        if (qstrcmp(cases().at(i).key, "CLVoucher_Outlay") == 0)
+            c.exec(QStringLiteral("INSERT INTO cVouchers (Voucher_type, Voucher_id, Voucher_date,"
+                                  " Cust_id, Debits, Credits, Pay_method, User_id, Deleted) VALUES"
+                                  " (3, 1, 20240112, 0, 0, 50, 0, ?, 0)"),
+                   {FirstClerk + i});
     c.exec(QStringLiteral("INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date,"
                           " Deleted, Posted, Postponed, User_id) VALUES"
                           " (1, 1, 1, 20240110, 0, 0, 0, 2)"));
@@ -290,6 +306,11 @@ void seed(db::Connection &c)
         "INSERT INTO Trans_b (Store_id, Trans_type, Trans_id, Row_id, Item_id, Batch_id,"
         " Trans_date, Exp_date, Unit_id, Unit_qty, Qty, Qty_in, Qty_out, Cost, Price, Disc_a,"
         " Deleted) VALUES (1, 7, 1, 1, '1001', 0, 20240112, 0, 1, 1, 5, 0, 5, 12, 20, 0, 0)"));
+    // The purchase invoice's line: 10 pieces bought at 10, which the purchase return takes back.
+    c.exec(QStringLiteral(
+        "INSERT INTO Trans_b (Store_id, Trans_type, Trans_id, Row_id, Item_id, Batch_id,"
+        " Trans_date, Exp_date, Unit_id, Unit_qty, Qty, Qty_in, Qty_out, Cost, Price, Disc_a,"
+        " Deleted) VALUES (1, 5, 1, 1, '1001', 0, 20240112, 0, 1, 1, 10, 10, 0, 10, 0, 0, 0)"));
     c.exec(QStringLiteral("INSERT INTO Items_stock (Store_id, Item_id, Batch_id, Exp_date,"
                           " Qty_in, Qty_out, Qty_book) VALUES (1, '1001', 0, 0, 100, 0, 0)"));
     c.exec(QStringLiteral("INSERT INTO Items_ledger (Store_id, Item_id, Year_id, Month_id,"
@@ -496,6 +517,12 @@ private:
                 return false;
             n47::TsDBGridMod *grid = doc->G;
             const int want = grid->ModelColumn(column->Index());
+            // A list the line took its item from has closed: the keys go to the grid again, as
+            // after the user's click into it.
+            if (!grid->hasFocus() && !grid->isAncestorOf(QApplication::focusWidget())) {
+                QApplication::setActiveWindow(screen->window());
+                grid->setFocus(Qt::MouseFocusReason);
+            }
             press(screen, Qt::Key_Home);
             for (int i = 0; i < 30 && grid->currentIndex().column() < want; ++i)
                 press(screen, Qt::Key_Right);

@@ -33,6 +33,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QStyle>
 
 #include <algorithm>
 #include <vector>
@@ -87,6 +88,19 @@ void settleWidthConflicts(QWidget *form)
     for (QWidget *w : form->findChildren<QWidget *>())
         if (w->maximumWidth() < w->minimumWidth())
             w->setMaximumWidth(w->minimumWidth());
+}
+
+// The layout item is the widget or holds it.
+bool holds(QLayoutItem *item, const QWidget *widget)
+{
+    if (item->widget())
+        return item->widget() == widget || item->widget()->isAncestorOf(widget);
+    if (QLayout *inner = item->layout()) {
+        for (int i = 0; i < inner->count(); ++i)
+            if (holds(inner->itemAt(i), widget))
+                return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -361,6 +375,8 @@ void DocScreen::buildHeader()
     xStoreName_->setObjectName(QStringLiteral("xStoreName_"));
     xStoreName_->Set_DataSource(ds1);
     xStoreName_->Set_DataField(QStringLiteral("Store_id"));
+    // Wide enough for a store's name.
+    xStoreName_->setMinimumWidth(180);
     xTrans_id = new n47::Tk47dbEdit(PA);
     xTrans_id->setObjectName(QStringLiteral("xTrans_id"));
     xTrans_id->SetDataSource(ds1);
@@ -490,6 +506,59 @@ void DocScreen::buildGrid()
         refocusGrid();
         return taken;
     });
+}
+
+int DocScreen::linesWidth() const
+{
+    const QHeaderView *header = G->horizontalHeader();
+    const QFontMetrics titles(header->font());
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
+    const int chars = G->fontMetrics().averageCharWidth();
+    int width = 2 * G->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, G)
+                + (G->_ViewRecordNo() ? G->_ViewRecNoWidth() : 0);
+    for (int i = 0; i < G->Columns().Count(); ++i) {
+        n47::Tk47Column *c = G->Columns().Items(i);
+        if (!c->Visible())
+            continue;
+        // The grid line beside each column.
+        width += 1;
+        if (c->_AutoSize()) {
+            // The room the grid keeps for a shared column's short text.
+            const data::Field *f = c->Field();
+            const int size = !f ? 16 : f->displayWidth() > 0 ? f->displayWidth() : f->size();
+            width += chars * std::clamp(size, 1, 16);
+            continue;
+        }
+        const int title = std::max(titles.horizontalAdvance(c->Title()->Caption_e()),
+                                   titles.horizontalAdvance(c->Title()->Caption_a()));
+        width += std::max(c->Width(), title + margin);
+    }
+    return width;
+}
+
+QSize DocScreen::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    if (!G || !layout())
+        return hint;
+    // The row of the grid (with what stands beside it) grows by what the columns need beyond
+    // the grid's own hint.
+    const int wider = linesWidth() - G->sizeHint().width();
+    const QMargins margins = layout()->contentsMargins();
+    int row = G->sizeHint().width();
+    for (int i = 0; i < layout()->count(); ++i) {
+        QLayoutItem *item = layout()->itemAt(i);
+        if (holds(item, G)) {
+            row = item->sizeHint().width();
+            break;
+        }
+    }
+    hint.setWidth(std::max(hint.width(), row + wider + margins.left() + margins.right()));
+    const int lines = G->horizontalHeader()->sizeHint().height() + 2 * G->frameWidth()
+                      + 12 * G->verticalHeader()->defaultSectionSize()
+                      + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, G);
+    hint.setHeight(hint.height() + std::max(0, lines - G->sizeHint().height()));
+    return hint;
 }
 
 void DocScreen::selectLineColumn(int column)

@@ -56,6 +56,11 @@ public:
 
     DocModel &model() { return *m_model; }
 
+    // The size the screen opens at: the header, the toolbars, and the lines grid as wide as its
+    // columns need in either language (names at a readable width) with a dozen lines showing.
+    // The main window's area bounds it; a grid still narrower then scrolls sideways.
+    QSize sizeHint() const override;
+
     // Components, under the names the screens' texts and tests use.
     n47::Tk47Form *Fx = nullptr;
     n52::Tk52MsgHolder *Msg1 = nullptr;
@@ -125,6 +130,8 @@ private:
     // Tab walks the header's boxes row by row from the leading edge, then the grid.
     void orderHeaderTabs();
     void buildGrid();
+    // The width of the lines grid that shows every visible column whole.
+    int linesWidth() const;
     void buildLineToolbar();
     void buildHeaderToolbar();
     void showHeaderState();
