@@ -18,6 +18,7 @@ namespace norvane::shared {
 // TCustody_Trans_a and TCustody_Trans_b (the custody documents) and TCLVouchers (cVouchers, an
 // employee custody cash voucher; Cust_id holds the employee). Each holds the fields that
 // Tables.def gives it, every one 0, false or empty to begin with.
+// clang-format off
 #define NV_KIND_Int qint32
 #define NV_KIND_Money Currency
 #define NV_KIND_Flag bool
@@ -35,6 +36,7 @@ namespace norvane::shared {
 #define NV_END(Table, Record)                                                                     \
     bool operator==(const Record &) const = default;                                              \
     };
+// clang-format on
 #include "common/schema/Tables.def"
 #undef NV_KIND_Int
 #undef NV_KIND_Money

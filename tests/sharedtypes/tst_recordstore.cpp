@@ -63,7 +63,8 @@ QVariant valueOf(const schema::Column &c, int i)
         return QDate(2024, 1, 1).addDays(i).toString(u"yyyyMMdd").toInt();
     case BaseType::Money:
     case BaseType::Decimal:
-        return QVariant::fromValue(Currency::fromString(QString::number(i) + QStringLiteral(".1234")));
+        return QVariant::fromValue(
+            Currency::fromString(QString::number(i) + QStringLiteral(".1234")));
     case BaseType::Float:
         return i + 0.25;
     case BaseType::Bit:
@@ -180,10 +181,10 @@ void storeAndReload(void (*read)(const DataSet &, R &), const QStringList &leftO
     R stored;
     read(ds, stored);
     for (const RecordField<R> &f : recordFields<R>())
-        QVERIFY2(shown(stored, f) == shown(expected, f),
-                 qPrintable(QStringLiteral("%1: %2, not %3")
-                                .arg(QLatin1String(f.column), shown(stored, f),
-                                     shown(expected, f))));
+        QVERIFY2(
+            shown(stored, f) == shown(expected, f),
+            qPrintable(QStringLiteral("%1: %2, not %3")
+                           .arg(QLatin1String(f.column), shown(stored, f), shown(expected, f))));
     QCOMPARE(stored, expected);
 }
 

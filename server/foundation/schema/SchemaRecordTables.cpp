@@ -5,6 +5,7 @@
 
 namespace norvane::schema {
 
+// clang-format off
 #define NV_BUILDER_LIST(...) {__VA_ARGS__}
 #define NV_TABLE(Table, PrimaryKeyName, Key, Record)                                              \
     void defineTable##Table(SchemaBuilder &b)                                                     \
@@ -23,6 +24,7 @@ namespace norvane::schema {
 #define NV_END(Table, Record)                                                                     \
     ;                                                                                             \
     }
+// clang-format on
 
 TableBuilder &TableBuilder::eInvoiceColumns()
 {
