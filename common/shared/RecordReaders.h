@@ -4,11 +4,53 @@
 // FieldText, so a NULL gives 0, false or the empty text.
 #include "common/shared/DocumentRecords.h"
 
+#include <variant>
+
 namespace norvane::data {
 class DataSet;
 }
 
 namespace norvane::shared {
+
+// How a reader takes a field's column.
+enum class FieldRead {
+    Must, // a missing column throws data::DataError
+    Opt,  // read when the column is present, else the field keeps its value
+    Kept, // never read: the field keeps its value
+};
+
+// One field of a record: its column, the member that holds it, and how the reader takes it.
+template <class R>
+struct RecordField {
+    const char *column;
+    std::variant<qint32 R::*, Currency R::*, bool R::*, QString R::*> member;
+    FieldRead read;
+};
+
+// The table a record is a row of, and the record's fields that columns hold, in the table's
+// order: both from Tables.def, for TTrans_a, TTrans_b, TCustody_Trans_a, TCustody_Trans_b and
+// TCLVouchers.
+template <class R>
+const char *recordTable();
+template <class R>
+const QList<RecordField<R>> &recordFields();
+
+#define NV_TABLE(Table, PrimaryKeyName, Key, Record)                                              \
+    template <>                                                                                   \
+    const char *recordTable<Record>();                                                            \
+    template <>                                                                                   \
+    const QList<RecordField<Record>> &recordFields<Record>();
+#define NV_FIELD(Column, Type, Null, Default, Kind, Field, Read)
+#define NV_COLUMN(Column, Type, Null, Default)
+#define NV_STARTUP(...)
+#define NV_WIDEN()
+#define NV_LEGACY()
+#define NV_EXTRA(Kind, Field)
+#define NV_INDEX(Name, Columns)
+#define NV_PARTIAL_INDEX(Name, Columns, Where)
+#define NV_CUSTOMER_TO_MONEY(Name, Columns, UniqueConstraint, DropPrimaryKey)
+#define NV_END(Table, Record)
+#include "common/schema/Tables.def"
 
 // True when the data set has a field of that name (compared without regard to case).
 bool DataSetHasField(const data::DataSet &dataSet, const QString &name);

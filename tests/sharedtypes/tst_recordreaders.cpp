@@ -41,47 +41,31 @@ QVariant money(const char *text)
     return QVariant::fromValue(Currency::fromString(QString::fromLatin1(text)));
 }
 
-// The header columns every header data set has.
+// The header columns every header data set has: each column the header reader must find (from
+// the record's description), a number 3 or an amount 12.3456, with a date, a customer, remarks
+// and flags of their own; and TStore_id, which the reader leaves.
 QList<std::pair<QString, QVariant>> headerColumns()
 {
+    const QHash<QString, QVariant> own = {
+        {QStringLiteral("Trans_date"), 20240229},
+        {QStringLiteral("Cust_id"), QVariant(QMetaType::fromType<Currency>())},
+        {QStringLiteral("Remarks"), QStringLiteral("ملاحظة")},
+        {QStringLiteral("Deleted"), QVariant(QMetaType::fromType<bool>())},
+        {QStringLiteral("Posted"), true},
+        {QStringLiteral("Postponed"), false},
+    };
     QList<std::pair<QString, QVariant>> c;
-    for (const char *name : {"Store_id",
-                             "Trans_type",
-                             "Trans_ID",
-                             "Exp_date",
-                             "Pay_Method_no",
-                             "Vendor_id",
-                             "Comm_id",
-                             "Driver_id",
-                             "User_id",
-                             "Purch_Rej_InvID",
-                             "Purch_Rej_Store_ID",
-                             "Purch_Rej_trans_type",
-                             "Order_Id",
-                             "Order_Store_Id",
-                             "Order_Trans_type",
-                             "Sales_Offer_Store_Id",
-                             "Sales_Offer_ID",
-                             "V_Book_Id",
-                             "V_Book_Store_ID",
-                             "V_Book_Trans_type",
-                             "Off_Store_id",
-                             "Off_Trans_id",
-                             "Vou_Trans_type",
-                             "Voucher_id",
-                             "Sales_Store_id",
-                             "Sales_Trans_type",
-                             "Sales_Trans_ID"})
-        c.append({QString::fromLatin1(name), 3});
-    for (const char *name : {"book_id", "Vendor_Inv_ID", "Items_cost", "Disc_a", "Disc_b",
-                             "Extra_cost", "Net_cost", "Amount"})
-        c.append({QString::fromLatin1(name), money("12.3456")});
-    c.append({QStringLiteral("Trans_date"), 20240229});
-    c.append({QStringLiteral("Cust_id"), QVariant(QMetaType::fromType<Currency>())});
-    c.append({QStringLiteral("Remarks"), QStringLiteral("ملاحظة")});
-    c.append({QStringLiteral("Deleted"), QVariant(QMetaType::fromType<bool>())});
-    c.append({QStringLiteral("Posted"), true});
-    c.append({QStringLiteral("Postponed"), false});
+    for (const RecordField<TTrans_a> &field : recordFields<TTrans_a>()) {
+        if (field.read != FieldRead::Must)
+            continue;
+        const QString name = QString::fromLatin1(field.column);
+        if (own.contains(name))
+            c.append({name, own.value(name)});
+        else if (std::holds_alternative<Currency TTrans_a::*>(field.member))
+            c.append({name, money("12.3456")});
+        else
+            c.append({name, 3});
+    }
     c.append({QStringLiteral("TStore_id"), 9});
     return c;
 }

@@ -245,21 +245,6 @@ TableBuilder &TableBuilder::ledgerBalances()
     return *this;
 }
 
-TableBuilder &TableBuilder::eInvoiceColumns()
-{
-    col("Inv_UUId", "Varchar(254)").startup();
-    for (const char *c :
-         {"Inv_Hash", "Inv_Hash_Prev", "Inv_QRXml", "Inv_Xml", "Inv_Xml_Stamp", "Inv_QR"})
-        col(c, "TEXT").startup();
-    col("Inv_InvoiceTypeCodeSubtype", "Varchar(10)").startup();
-    col("Inv_InstructionNote", "Varchar(254)").startup();
-    col("Inv_Prev_Trans_Id", "INTEGER", Nullable, "0").startup("0");
-    col("Inv_PaymentMeansCode", "INTEGER", Nullable, "1").startup("1");
-    col("Inv_InvoiceTypeCode", "INTEGER", Nullable, "1").startup("1");
-    // Rows present when the column comes are set to 1, new rows default to 0.
-    return col("TransTime", "INTEGER", Nullable, "0").startup("1");
-}
-
 TableBuilder &TableBuilder::contactColumns()
 {
     col("Contact", "Varchar(50)");

@@ -83,4 +83,18 @@ void defineCustody(SchemaBuilder &b);
 void defineLookups(SchemaBuilder &b);
 void defineChangeLogs(SchemaBuilder &b);
 
+// The tables of common/schema/Tables.def, one function each: defineTableTrans_a(b), ...
+#define NV_TABLE(Table, PrimaryKeyName, Key, Record) void defineTable##Table(SchemaBuilder &b);
+#define NV_FIELD(Column, Type, Null, Default, Kind, Field, Read)
+#define NV_COLUMN(Column, Type, Null, Default)
+#define NV_STARTUP(...)
+#define NV_WIDEN()
+#define NV_LEGACY()
+#define NV_EXTRA(Kind, Field)
+#define NV_INDEX(Name, Columns)
+#define NV_PARTIAL_INDEX(Name, Columns, Where)
+#define NV_CUSTOMER_TO_MONEY(Name, Columns, UniqueConstraint, DropPrimaryKey)
+#define NV_END(Table, Record)
+#include "common/schema/Tables.def"
+
 } // namespace norvane::schema

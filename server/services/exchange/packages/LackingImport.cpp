@@ -9,24 +9,14 @@ bool ImportItemLacking(TImportVoucher &imp, const PackageText &XmlStr, qint16)
     PackageImportRun run(imp, QStringLiteral("ItemLacking_Import Error ("), QStringLiteral("):"));
     LackingPackage p;
     const auto apply = [&] {
-        const QString store = shownNumber(p.StoreId), number = shownNumber(p.Trans_Id);
         // The request keeps the sender's number; its user is always 1.
         run.exec(QStringLiteral("Insert into Rec_Lack_item_A( Store_id ,Trans_id ,Trans_Date ,"
-                                "User_Id )  values (%1,%2,%3,1)")
-                     .arg(store, number, shownNumber(p.Trans_date)),
-                 QStringLiteral("Insert Into Rec_Lack_item_A (Store_id, Trans_id, Trans_Date, "
-                                "User_Id) Values (?, ?, ?, 1)"),
+                                "User_Id )  values (?,?,?,1)"),
                  {p.StoreId, p.Trans_Id, p.Trans_date});
         for (const PackageLackingLine &l : std::as_const(p.lines))
             run.exec(QStringLiteral("insert into Rec_Lack_item_B( Store_id ,Trans_id ,Row_id ,"
                                     "Item_id ,  Qty ,Unit_id ,Unit_qty ,CurrentItemQty,"
-                                    "LastMonthSoldItemQty) values (%1,%2,%3,'%4',%5,%6,%7,%8,%9)")
-                         .arg(store, number, shownNumber(l.Row_id), l.Item_id, shownMoney(l.Qty),
-                              shownInteger(l.Unit_id), shownMoney(l.Unit_qty),
-                              shownMoney(l.CurrentItemQty), shownMoney(l.LastMonthSoldItemQty)),
-                     QStringLiteral("Insert Into Rec_Lack_item_B (Store_id, Trans_id, Row_id, "
-                                    "Item_id, Qty, Unit_id, Unit_qty, CurrentItemQty, "
-                                    "LastMonthSoldItemQty) Values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                    "LastMonthSoldItemQty) values (?,?,?,?,?,?,?,?,?)"),
                      {p.StoreId, p.Trans_Id, l.Row_id, l.Item_id, boundMoney(l.Qty),
                       boundInteger(l.Unit_id), boundMoney(l.Unit_qty),
                       boundMoney(l.CurrentItemQty), boundMoney(l.LastMonthSoldItemQty)});

@@ -68,9 +68,9 @@ bool PackageImportRun::run(const PackageText &xml, const std::function<bool(QStr
     return error.isEmpty();
 }
 
-qint64 PackageImportRun::exec(const QString &shown, const QString &sql, const QVariantList &values)
+qint64 PackageImportRun::exec(const QString &sql, const QVariantList &values)
 {
-    m_shown = shown;
+    m_shown = shownStatement(sql, values);
     return m_conn->exec(sql, values);
 }
 
@@ -102,24 +102,34 @@ void PackageImportRun::closeProgress()
     m_progress = nullptr;
 }
 
-QString quoted(const QString &text)
+namespace {
+
+QString shownValue(const QVariant &value)
 {
-    return u'\'' + text + u'\'';
+    if (value.isNull())
+        return QStringLiteral("Null");
+    if (value.metaType() == QMetaType::fromType<Currency>())
+        return value.value<Currency>().toString();
+    if (value.metaType() == QMetaType::fromType<bool>())
+        return value.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
+    if (value.metaType() == QMetaType::fromType<QString>())
+        return u'\'' + value.toString() + u'\'';
+    return value.toString();
 }
 
-QString shownNumber(qint64 value)
-{
-    return QString::number(value);
-}
+} // namespace
 
-QString shownMoney(const std::optional<Currency> &value)
+QString shownStatement(const QString &sql, const QVariantList &values)
 {
-    return value ? value->toString() : QStringLiteral("Null");
-}
-
-QString shownInteger(const std::optional<qint32> &value)
-{
-    return value ? QString::number(*value) : QStringLiteral("Null");
+    QString shown;
+    qsizetype next = 0;
+    for (const QChar c : sql) {
+        if (c == u'?' && next < values.size())
+            shown += shownValue(values.at(next++));
+        else
+            shown += c;
+    }
+    return shown;
 }
 
 QVariant boundMoney(const std::optional<Currency> &value)

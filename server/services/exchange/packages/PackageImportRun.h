@@ -7,7 +7,7 @@
 //
 //   PackageImportRun run(imp, "Stores_Data_Update (", ")Error:");
 //   return run.run(xml, [&](QString &error) { return ParseStoresPackage(xml, p, error); },
-//                  [&] { run.exec(shown, "Insert Into Stores ...", {...}); });
+//                  [&] { run.exec("Insert into Stores(...) values (?,?)", {...}); });
 #include "platform/core/Currency.h"
 #include "platform/db/Connection.h"
 #include "server/services/exchange/ExchangeRoutines.h"
@@ -34,8 +34,9 @@ public:
     db::Connection &conn() { return *m_conn; }
     n47::Tk47AdoConnection &ado() { return m_imp.Conn; }
 
-    // Runs one bound statement; `shown` is its readable form for the log. Throws on failure.
-    qint64 exec(const QString &shown, const QString &sql, const QVariantList &values);
+    // Runs one bound statement and keeps its readable form (shownStatement) for the log.
+    // Throws on failure.
+    qint64 exec(const QString &sql, const QVariantList &values);
     // Whether the bound count query finds a row (the key test before an update or insert).
     bool exists(const QString &sql, const QVariantList &values);
     // Marks a statement built by other means (a branch's change-log statement) as the last one.
@@ -61,11 +62,9 @@ private:
     ImportProgress *m_progress = nullptr;
 };
 
-// Readable forms of the values in a shown statement.
-QString quoted(const QString &text);
-QString shownNumber(qint64 value);
-QString shownMoney(const std::optional<Currency> &value);
-QString shownInteger(const std::optional<qint32> &value);
+// A bound statement as the log shows it: each ? replaced by its value, a text in quotes, a
+// number or an amount as written, a flag (bool) -1 or 0, a null Null.
+QString shownStatement(const QString &sql, const QVariantList &values);
 
 // Bound forms of optional values: NULL for none.
 QVariant boundMoney(const std::optional<Currency> &value);

@@ -39,18 +39,10 @@ bool ImportStockSnapshot(TImportVoucher &imp, const PackageText &XmlStr)
     StockPackage package;
     const auto apply = [&] {
         const qint32 store = package.Store_Id;
-        run.exec(QStringLiteral("Delete from Items_stock where Store_Id=%1").arg(store),
-                 QStringLiteral("Delete From Items_stock Where Store_id = ?"), {store});
+        run.exec(QStringLiteral("Delete from Items_stock where Store_Id=?"), {store});
         for (const PackageStockRow &r : std::as_const(package.rows))
             run.exec(QStringLiteral("Insert into Items_stock( Store_id ,Item_id ,Batch_id ,"
-                                    "Exp_date,Qty_in,Qty_out,Qty_book) values (%1,'%2',%3,%4,%5,"
-                                    "%6,%7)")
-                         .arg(shownNumber(store), r.Item_id, shownNumber(r.Batch_id),
-                              shownNumber(r.Exp_date), shownMoney(r.Qty_in), shownMoney(r.Qty_out),
-                              shownMoney(r.Qty_book)),
-                     QStringLiteral("Insert Into Items_stock (Store_id, Item_id, Batch_id, "
-                                    "Exp_date, Qty_in, Qty_out, Qty_book) Values (?, ?, ?, ?, ?, "
-                                    "?, ?)"),
+                                    "Exp_date,Qty_in,Qty_out,Qty_book) values (?,?,?,?,?,?,?)"),
                      {store, r.Item_id, r.Batch_id, r.Exp_date, boundMoney(r.Qty_in),
                       boundMoney(r.Qty_out), boundMoney(r.Qty_book)});
     };

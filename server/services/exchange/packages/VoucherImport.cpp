@@ -36,29 +36,15 @@ bool ImportItemTransfers(TImportVoucher &imp, const PackageText &XmlStr, QString
                                     ? QStringLiteral("No voucher number could be taken.")
                                     : run.ado().ErrorMessage);
             run.exec(QStringLiteral("Insert into Trans_a(Trans_ID,Trans_type,Store_id,TStore_Id,"
-                                    "Trans_Date ,User_Id )  values (%1,%2,%3,%4,%5,1)")
-                         .arg(shownNumber(n), shownNumber(type), shownNumber(v.FromStock),
-                              shownNumber(v.ToStock), shownNumber(v.trans_date)),
-                     QStringLiteral("Insert Into Trans_a (Trans_ID, Trans_type, Store_id, "
-                                    "TStore_Id, Trans_Date, User_Id) Values (?, ?, ?, ?, ?, 1)"),
+                                    "Trans_Date ,User_Id )  values (?,?,?,?,?,1)"),
                      {n, type, v.FromStock, v.ToStock, v.trans_date});
             IdList += (IdList.isEmpty() ? QString() : QStringLiteral(", "))
                       + QString::number(v.Trans_Id);
             for (const VoucherPackageLine &l : v.lines) {
                 run.exec(
-                    QStringLiteral(
-                        "Insert Into trans_b(trans_Id,Trans_type,Store_ID,Row_id,"
-                        "Item_id,Batch_ID,Exp_Date,Qty,Unit_id,Unit_qty,Cost,Price ,"
-                        "Trans_date)values (%1,%2,%3,%4,%5,%6,%7,%8,%9,%10,%11,%12,%13)")
-                        .arg(shownNumber(n), shownNumber(type), shownNumber(v.FromStock),
-                             shownNumber(l.Row_id), quoted(l.Item_id), shownNumber(l.Batch_ID),
-                             shownNumber(l.Exp_Date), l.Qty.toString(), shownNumber(l.Unit_id),
-                             l.Unit_qty.toString(), l.Cost.toString(), l.Price.toString(),
-                             shownNumber(v.trans_date)),
-                    QStringLiteral("Insert Into Trans_b (Trans_id, Trans_type, Store_id, Row_id, "
-                                   "Item_id, Batch_id, Exp_date, Qty, Unit_id, Unit_qty, Cost, "
-                                   "Price, Trans_date) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                   "?, ?)"),
+                    QStringLiteral("Insert Into trans_b(trans_Id,Trans_type,Store_ID,Row_id,"
+                                   "Item_id,Batch_ID,Exp_Date,Qty,Unit_id,Unit_qty,Cost,Price ,"
+                                   "Trans_date)values (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
                     {n, type, v.FromStock, l.Row_id, l.Item_id, l.Batch_ID, l.Exp_Date,
                      QVariant::fromValue(l.Qty), l.Unit_id, QVariant::fromValue(l.Unit_qty),
                      QVariant::fromValue(l.Cost), QVariant::fromValue(l.Price), v.trans_date});
