@@ -6,7 +6,7 @@
 #include "client/foundation/dataaccess/LedgerWrappers.h"
 #include "client/frames/vouchers/MoneyVoucherModel.h"
 #include "client/frames/vouchers/VoucherMoney.h"
-#include "client/treasury/employeecash/GeneralSearch.h"
+#include "client/frames/picker/GeneralSearch.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dates/IntDates.h"
