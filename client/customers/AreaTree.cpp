@@ -304,7 +304,7 @@ bool TAreaTree::deleteSelected()
 
 bool TAreaTree::findArea(const QString &typed)
 {
-    const QString pattern = QString(typed).replace(u'*', u'%');
+    const QString pattern = db::Dialect::likePattern(typed, db::Dialect::likeWildcards);
     // The first area by number among those that match.
     const QString found =
         dataaccess::RemoteDMin(Areas, QStringLiteral("Area_id"),

@@ -14,7 +14,6 @@
 #include "client/pos/PosFieldValues.h"
 #include "client/pos/PosPayment.h"
 #include "client/pos/PosReceipt.h"
-#include "client/pos/StarPattern.h"
 #include "client/sales/SalesLinePricing.h"
 #include "client/stock/pickers/ListPickers.h"
 #include "library/components/core/BiDi.h"
@@ -401,7 +400,7 @@ bool PosTicketRules::findByDate(int date)
 
 bool PosTicketRules::findByCustomer(const QString &text)
 {
-    const QString pattern = StarPattern(text + u'*');
+    const QString pattern = db::Dialect::likePattern(text + u'*');
     if (showTicket(
             lookupTicket(QStringLiteral("OfCustomer"), {{QStringLiteral("pattern"), pattern}})))
         return true;

@@ -20,6 +20,7 @@
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
+#include "platform/db/Dialect.h"
 #include "platform/ui/Prompt.h"
 
 #include <QScopedValueRollback>
@@ -636,7 +637,7 @@ bool PurchaseInvoiceRules::findByBook(double bookId)
 bool PurchaseInvoiceRules::findByVendorCode(const QString &text)
 {
     // "*" stands for any text; the pattern goes in as one quoted literal.
-    const QString pattern = QString(text + u'*').replace(u'*', u'%');
+    const QString pattern = db::Dialect::likePattern(text + u'*', db::Dialect::likeWildcards);
     const int vendor =
         dataaccess::RemoteDLookup(
             QStringLiteral("Vendors"), QStringLiteral("Vendor_id"),
@@ -647,7 +648,7 @@ bool PurchaseInvoiceRules::findByVendorCode(const QString &text)
 
 bool PurchaseInvoiceRules::findByVendorName(const QString &text)
 {
-    const QString pattern = QString(text + u'*').replace(u'*', u'%');
+    const QString pattern = db::Dialect::likePattern(text + u'*', db::Dialect::likeWildcards);
     const int vendor =
         dataaccess::RemoteDLookup(
             QStringLiteral("Vendors"), QStringLiteral("Vendor_id"),

@@ -16,6 +16,7 @@
 #include "library/components/core/Exceptions.h"
 #include "library/components/dates/IntDates.h"
 #include "library/components/widgets/N47Boxes.h"
+#include "platform/db/Dialect.h"
 #include "platform/ui/Prompt.h"
 
 #include <QScopeGuard>
@@ -234,12 +235,10 @@ void SalesRejectRules::checkHeader(stock::DocModel &)
 bool SalesRejectRules::findByCustomer(const QString &textName, const QString &text)
 {
     // A return of any customer the text matches ("*" for any text).
-    QString pattern = text;
-    pattern.replace(u'*', u'%');
+    const QString pattern = db::Dialect::likePattern(text + u'*', db::Dialect::likeWildcards);
     const int transId =
-        dataaccess::RemoteDLookup(
-            QStringLiteral("Trans_a"), QStringLiteral("Trans_id"),
-            doc.sqlText(textName, {{QStringLiteral("pattern"), QString(pattern + u'%')}}))
+        dataaccess::RemoteDLookup(QStringLiteral("Trans_a"), QStringLiteral("Trans_id"),
+                                  doc.sqlText(textName, {{QStringLiteral("pattern"), pattern}}))
             .toInt();
     if (transId != 0 && doc.db1.locate(QStringLiteral("Trans_id"), transId))
         return true;

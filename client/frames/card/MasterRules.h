@@ -19,6 +19,8 @@ class MasterCardModel;
 QString escapedLikePattern(QString typed);
 // The same pattern as an SQL literal followed by its ESCAPE clause.
 QString escapedLike(QString typed);
+// As escapedLike, but a typed "%" or "_" keeps its LIKE meaning.
+QString wildLike(const QString &typed);
 
 class MasterRules
 {

@@ -271,6 +271,7 @@ protected:
         const qsizetype star = text.indexOf(u'*');
         if (star >= 0)
             text[star] = u'%';
+        text = db::Dialect::likePattern(text, u"%_");
         bool found = false;
         try {
             const QString key = dataaccess::RemoteDLookup(
@@ -430,7 +431,7 @@ protected:
         QString text;
         if (!dialogs::AskForText(Msg(2), Msg(3), text, true))
             return;
-        text.replace(u'*', u'%');
+        text = db::Dialect::likePattern(text, db::Dialect::likeWildcards);
         QString key;
         try {
             key = dataaccess::RemoteDLookup(

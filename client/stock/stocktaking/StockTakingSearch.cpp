@@ -22,12 +22,9 @@ const clientui::ScreenTexts &takingTexts()
 
 // A typed beginning for Like: "_", "%" and the escape character match themselves under
 // ESCAPE '\', the rest of the column may follow.
-QString prefixPattern(QString typed)
+QString prefixPattern(const QString &typed)
 {
-    typed.replace(u'\\', QStringLiteral("\\\\"))
-        .replace(u'_', QStringLiteral("\\_"))
-        .replace(u'%', QStringLiteral("\\%"));
-    return typed + u'%';
+    return db::Dialect::likePattern(typed, {}) + u'%';
 }
 
 bool isBusy(const DocModel &doc)

@@ -62,23 +62,6 @@ FieldType Tk47BrowserItem::WindowFieldType() const
     }
 }
 
-QString LikeCondition(const norvane::db::Dialect &sql, const QString &column, const QString &typed,
-                      bool anyBefore, bool anyAfter)
-{
-    QString pattern;
-    for (QChar c : typed) {
-        if (c == u'%' || c == u'_' || c == u'\\')
-            pattern += u'\\';
-        pattern += c;
-    }
-    if (anyBefore)
-        pattern.prepend(u'%');
-    if (anyAfter)
-        pattern += u'%';
-    return u'(' + column + QStringLiteral(" LIKE ") + sql.quoteLiteral(pattern)
-           + QStringLiteral(" ESCAPE '\\')");
-}
-
 QString DateSearchDigits(const QString &typed)
 {
     const int v = AsDate(typed);
