@@ -29,8 +29,7 @@ QString prefixPattern(const QString &typed)
 
 bool isBusy(const DocModel &doc)
 {
-    auto editing = [](const data::DataSet &ds) { return ds.isEditing(); };
-    return editing(doc.db1) || editing(doc.db2);
+    return doc.db1.isEditing() || doc.db2.isEditing();
 }
 
 void reopenLines(DocModel &doc)
