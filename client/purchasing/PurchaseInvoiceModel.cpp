@@ -132,11 +132,10 @@ void PurchaseInvoiceRules::wireHeader()
     doc.db1.onCalcFields = [this](data::DataSet &ds) {
         if (db1CalcBusy)
             return;
-        db1CalcBusy = true;
+        const QScopedValueRollback<bool> busy(db1CalcBusy, true);
         ds.fieldByName(u"Remainder")
             ->setAsCurrency(ds.fieldByName(u"Net_cost")->asCurrency()
                             - ds.fieldByName(u"Amount")->asCurrency());
-        db1CalcBusy = false;
     };
 }
 

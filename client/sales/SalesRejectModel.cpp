@@ -19,7 +19,6 @@
 #include "platform/db/Dialect.h"
 #include "platform/ui/Prompt.h"
 
-#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 namespace norvane::sales {
@@ -580,9 +579,7 @@ void SalesRejectRules::priceUnit()
     if (unit < 1 || item.trimmed().isEmpty())
         return;
     const stock::LineUnitFacts &facts = m_lines.lineUnitFacts(doc, item, unit);
-    const bool quiet = doc.Bussy;
-    doc.Bussy = true;
-    const auto done = qScopeGuard([this, quiet] { doc.Bussy = quiet; });
+    const QScopedValueRollback<bool> busy(doc.Bussy, true);
     if (facts.unitQty > Currency())
         l.fieldByName(u"Unit_qty")->setAsCurrency(facts.unitQty);
     l.fieldByName(u"Price")->setAsCurrency(facts.salesPrice());

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QUrl>
@@ -776,14 +777,13 @@ void Tk47CustomDBGrid::linkChanged()
             buildDefaultColumns();
         ApplyLanguage();
         if (!m_busyCalc) {
-            m_busyCalc = true;
+            const QScopedValueRollback<bool> busy(m_busyCalc, true);
             if (m_footer) {
                 m_footer->BuildColumns();
                 m_footer->CalcColumnsTotal();
             }
             if (m_saveLayout)
                 ReadLayout();
-            m_busyCalc = false;
         }
     } else {
         m_model->reset();
@@ -854,9 +854,8 @@ void Tk47CustomDBGrid::recalcFooter()
 {
     if (!m_footer || m_busyCalc || !m_linkActive)
         return;
-    m_busyCalc = true;
+    const QScopedValueRollback<bool> busy(m_busyCalc, true);
     m_footer->CalcColumnsTotal();
-    m_busyCalc = false;
 }
 
 void Tk47CustomDBGrid::applyColumnWidths()
