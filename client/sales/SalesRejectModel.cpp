@@ -689,8 +689,8 @@ void SalesRejectRules::calcLine(stock::DocModel &)
     const Currency tax = l.fieldByName(u"TaxAmount")->asCurrency();
     l.fieldByName(u"NetTaxAmout")
         ->setAsCurrency(vatOf(price, l.fieldByName(u"TaxPercent")->asCurrency()) * qty);
-    l.fieldByName(u"Gross")->setAsCurrency((price + tax - l.fieldByName(u"Disc_a")->asCurrency())
-                                           * qty);
+    l.fieldByName(u"Gross")->setAsCurrency(
+        shared::LineTotalsOf(price, l.fieldByName(u"Disc_a")->asCurrency(), qty, tax).gross);
 }
 
 } // namespace norvane::sales
