@@ -322,7 +322,7 @@ MoneyVoucherType custodyVoucherType(const CustodyMember &member)
             QString name;
             if (!GeneralSearchList(SearchList::Employees, key, name))
                 return Currency::fromUnits(-1);
-            return Currency::fromString(key.toString());
+            return currencyFromVariant(key);
         };
     }
     const QString boxField = custodyBoxField(member.box);
