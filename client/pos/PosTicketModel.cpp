@@ -16,6 +16,7 @@
 #include "client/pos/PosReceipt.h"
 #include "client/sales/SalesLinePricing.h"
 #include "client/stock/pickers/ListPickers.h"
+#include "common/shared/Totals.h"
 #include "library/components/core/BiDi.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/BiErrorText.h"
@@ -328,8 +329,8 @@ void PosTicketRules::calcLine(stock::DocModel &)
         return;
     const Currency price = moneyOf(l, u"Price");
     const Currency tax = moneyOf(l, u"TaxAmount");
-    l.fieldByName(u"Gross")->setAsCurrency((price + tax - moneyOf(l, u"Disc_a"))
-                                           * moneyOf(l, u"Qty"));
+    l.fieldByName(u"Gross")->setAsCurrency(
+        shared::LineTotalsOf(price, moneyOf(l, u"Disc_a"), moneyOf(l, u"Qty"), tax).gross);
     if (!touch())
         return;
     l.fieldByName(u"Order_id")->setAsInteger(doc.currentTransId());

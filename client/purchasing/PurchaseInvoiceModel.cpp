@@ -786,8 +786,10 @@ void PurchaseInvoiceRules::calcLine(stock::DocModel &)
 {
     data::DataSet &l = doc.db2;
     l.fieldByName(u"Gross")->setAsCurrency(
-        (l.fieldByName(u"Cost")->asCurrency() + l.fieldByName(u"TaxAmount")->asCurrency())
-        * l.fieldByName(u"Qty")->asCurrency());
+        shared::LineTotalsOf(l.fieldByName(u"Cost")->asCurrency(), {},
+                             l.fieldByName(u"Qty")->asCurrency(),
+                             l.fieldByName(u"TaxAmount")->asCurrency())
+            .gross);
 }
 
 void PurchaseInvoiceRules::checkLine(stock::DocModel &)
