@@ -312,12 +312,6 @@ void SalesLinePricing::itemTyped()
     itemEntered();
 }
 
-void SalesLinePricing::placeChanged()
-{
-    if (stockChanged)
-        stockChanged();
-}
-
 Currency SalesLinePricing::classDiscount(int custId)
 {
     if (custId < 0)

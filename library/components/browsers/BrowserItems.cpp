@@ -40,11 +40,6 @@ QString Tk47BrowserItem::ColumnName(bool rtl) const
     return SourceTable + u'.' + name;
 }
 
-QString Tk47BrowserItem::DisplayName(bool rtl) const
-{
-    return FieldNameOf(rtl);
-}
-
 QString Tk47BrowserItem::ResultName(bool rtl) const
 {
     return FieldNameOf(rtl).section(u'.', -1).trimmed();

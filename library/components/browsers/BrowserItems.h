@@ -34,7 +34,6 @@ public:
     // The column name of a language, after the table when one is set.
     QString ColumnName(bool rightToLeft) const;
     QString FieldNameOf(bool rightToLeft) const;
-    QString DisplayName(bool rightToLeft) const;
     // The name of the column in a result set: the field name without any qualifier.
     QString ResultName(bool rightToLeft) const;
     // The type of the item's field in a browser window.

@@ -494,24 +494,12 @@ void Tk47CustomDBGrid::SetOptions(TDBGridOptions options)
                                                                       : QHeaderView::Fixed);
 }
 
-void Tk47CustomDBGrid::Set_TitleHeight(int h)
-{
-    m_titleHeight = h;
-    horizontalHeader()->setFixedHeight(h);
-}
-
 void Tk47CustomDBGrid::Set_ViewRecordNo(bool on)
 {
     m_viewRecordNo = on;
     if (on)
         m_options |= dgIndicator;
     m_model->reset();
-}
-
-void Tk47CustomDBGrid::Set_ViewRecNoWidth(int w)
-{
-    m_recNoWidth = qBound(20, w, 200);
-    applyColumnWidths();
 }
 
 void Tk47CustomDBGrid::Set_Footer(Tk47dbGridFooter *footer)
