@@ -332,3 +332,4 @@ TAreaTree *openAreaTree()
 } // namespace norvane::customers
 
 #include "moc_AreaTree.cpp"
+#include "platform/db/Dialect.h"

@@ -160,3 +160,4 @@ void registerPosReject()
 } // namespace norvane::pos
 
 #include "moc_PosReject.cpp"
+#include "platform/db/Dialect.h"

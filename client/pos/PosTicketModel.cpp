@@ -864,3 +864,4 @@ void PosTicketRules::discountChanged(bool amountChanged)
 } // namespace norvane::pos
 
 #include "moc_PosTicketModel.cpp"
+#include "platform/db/Dialect.h"

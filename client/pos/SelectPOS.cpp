@@ -8,6 +8,7 @@
 #include "library/components/core/Prompt.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "platform/db/Dialect.h"
 
 namespace norvane::pos {
 

@@ -19,7 +19,7 @@ QString Dialect::quoteLiteral(const QString &text) const
     return out;
 }
 
-QString Dialect::likePattern(QStringView typed, QStringView wildcards)
+QString Dialect::likePattern(const QString &typed, QStringView wildcards)
 {
     QString pattern;
     pattern.reserve(typed.size() + 4);
@@ -40,7 +40,7 @@ QString Dialect::likeEscape()
     return QStringLiteral(" ESCAPE '\\'");
 }
 
-QString Dialect::likeCondition(const QString &column, QStringView typed, bool anyBefore,
+QString Dialect::likeCondition(const QString &column, const QString &typed, bool anyBefore,
                                bool anyAfter) const
 {
     QString pattern = likePattern(typed, {});

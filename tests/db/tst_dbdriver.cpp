@@ -388,11 +388,11 @@ private slots:
                      + Dialect::likeEscape()),
                  matched);
         // Found anywhere in the text, every typed character as itself.
-        QCOMPARE(ids(sql.likeCondition(QStringLiteral("V"), u"\\", true, true)),
+        QCOMPARE(ids(sql.likeCondition(QStringLiteral("V"), QStringLiteral("\\"), true, true)),
                  QStringLiteral("4"));
-        QCOMPARE(ids(sql.likeCondition(QStringLiteral("V"), u"%", true, false)),
+        QCOMPARE(ids(sql.likeCondition(QStringLiteral("V"), QStringLiteral("%"), true, false)),
                  QStringLiteral(""));
-        QCOMPARE(ids(sql.likeCondition(QStringLiteral("V"), u"a_", false, true)),
+        QCOMPARE(ids(sql.likeCondition(QStringLiteral("V"), QStringLiteral("a_"), false, true)),
                  QStringLiteral("3"));
     }
 

@@ -2,6 +2,7 @@
 
 #include "common/shared/Criteria.h"
 #include "common/shared/SharedTypes.h"
+#include "platform/db/Dialect.h"
 
 namespace norvane::reports {
 

@@ -19,6 +19,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
+#include "platform/db/Dialect.h"
 
 #include <QHeaderView>
 

@@ -5,6 +5,7 @@
 #include "client/stock/stocktaking/StockTakingModel.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "platform/data/DataSet.h"
+#include "platform/db/Dialect.h"
 #include "platform/report/ReportExport.h"
 
 #include <QStringList>

@@ -370,7 +370,7 @@ QVariant Tk47AdoConnection::GetNextID(const QString &table, const QString &field
             }
             next = nextText;
         } else {
-            Currency value = currencyFromVariant(DMax(table, field, criteria));
+            Currency value = norvane::currencyFromVariant(DMax(table, field, criteria));
             value += Currency::fromUnits(1);
             const Currency lastValue = Currency::fromString(last);
             if (!last.isEmpty() && value <= lastValue)
