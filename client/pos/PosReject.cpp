@@ -11,6 +11,7 @@
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Form.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
+#include "platform/db/Dialect.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -160,4 +161,3 @@ void registerPosReject()
 } // namespace norvane::pos
 
 #include "moc_PosReject.cpp"
-#include "platform/db/Dialect.h"

@@ -27,6 +27,7 @@
 #include "library/components/widgets/N47Boxes.h"
 #include "platform/core/Clock.h"
 #include "platform/data/Field.h"
+#include "platform/db/Dialect.h"
 
 #include <QScopedValueRollback>
 
@@ -864,4 +865,3 @@ void PosTicketRules::discountChanged(bool amountChanged)
 } // namespace norvane::pos
 
 #include "moc_PosTicketModel.cpp"
-#include "platform/db/Dialect.h"
