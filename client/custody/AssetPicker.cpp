@@ -8,6 +8,7 @@
 #include "library/components/widgets/Tk47Edits.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "platform/db/Dialect.h"
 
 namespace norvane::custody {
 
@@ -68,10 +69,11 @@ private:
                 AddCriteria(texts().sql(QStringLiteral("state"), {{"state", m_state}}), criteria);
             AddCriteria(m_criteria, criteria);
             if (!typed.isEmpty())
-                AddCriteria(texts().sql(QStringLiteral("name"),
-                                        {{QStringLiteral("pattern"),
-                                          QString(u'%' + escapedForLike(typed) + u'%')}}),
-                            criteria);
+                AddCriteria(
+                    texts().sql(QStringLiteral("name"),
+                                {{QStringLiteral("pattern"),
+                                  QString(u'%' + db::Dialect::likePattern(typed, {}) + u'%')}}),
+                    criteria);
             const QString where =
                 criteria.isEmpty() ? QString() : QStringLiteral("Where ") + criteria;
             QString error;

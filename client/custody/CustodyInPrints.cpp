@@ -2,6 +2,8 @@
 
 #include "client/foundation/printing/PrintProcedure.h"
 #include "client/foundation/ui/ScreenTexts.h"
+#include "client/reports/frame/PrintProcedure.h"
+#include "common/shared/Totals.h"
 #include "platform/data/Field.h"
 
 namespace norvane::custody {
@@ -18,8 +20,9 @@ void printReceipt(qint32 storeId, qint32 transId, const QString &templateId)
     p.addStoreName();
     // A line's value when received, the column the templates total.
     p.addLineField(QStringLiteral("GrossCost"), data::FieldType::Currency, [](data::DataSet &l) {
-        return QVariant::fromValue(l.fieldByName(u"Qty")->asCurrency()
-                                   * l.fieldByName(u"Cost")->asCurrency());
+        return QVariant::fromValue(shared::LineTotalsOf(l.fieldByName(u"Cost")->asCurrency(), {},
+                                                        l.fieldByName(u"Qty")->asCurrency())
+                                       .net);
     });
     const clientui::ScreenTexts &t = clientui::ScreenTexts::of(ReportUnit);
     const clientui::SqlValues values{{QStringLiteral("id"), transId},

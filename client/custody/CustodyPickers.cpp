@@ -12,6 +12,7 @@
 #include "library/components/widgets/Tk47Edits.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "platform/db/Dialect.h"
 
 namespace norvane::custody {
 
@@ -19,13 +20,6 @@ using clientui::ScreenTexts;
 using frames::GridPicker;
 using frames::Picker;
 using frames::ScriptedPick;
-
-QString escapedForLike(QString typed)
-{
-    return typed.replace(u'\\', QStringLiteral("\\\\"))
-        .replace(u'%', QStringLiteral("\\%"))
-        .replace(u'_', QStringLiteral("\\_"));
-}
 
 namespace {
 
@@ -109,7 +103,7 @@ private:
             List().close();
             return;
         }
-        LoadList(nameCriteria(texts(), escapedForLike(text) + u'%'), QString());
+        LoadList(nameCriteria(texts(), db::Dialect::likePattern(text, {}) + u'%'), QString());
     }
 
     void LoadList(const QString &criteria, const QString &order)
@@ -257,8 +251,10 @@ private:
     void SearchChanged(const QString &text)
     {
         try {
-            LoadList(text.isEmpty() ? QString()
-                                    : nameCriteria(texts(), u'%' + escapedForLike(text) + u'%'));
+            LoadList(
+                text.isEmpty()
+                    ? QString()
+                    : nameCriteria(texts(), u'%' + db::Dialect::likePattern(text, {}) + u'%'));
         } catch (const std::exception &) {
             // A failed search leaves the list as it was.
         }

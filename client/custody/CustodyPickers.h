@@ -17,9 +17,6 @@ class Field;
 
 namespace norvane::custody {
 
-// A typed text for a LIKE pattern under ESCAPE '\': "%", "_" and "\" match themselves.
-QString escapedForLike(QString typed);
-
 // The custody items, empty until a name is typed (a prefix of the interface language's name)
 // or a sort chosen: the chosen code; "" on cancel, or at once while a custody item picker is
 // open.

@@ -92,7 +92,7 @@ Currency PickDepartment(QString &name)
             return Currency();
         const QVariantMap &row = scripted->value();
         name = row.value(nameField()).toString();
-        return Currency::fromString(row.value(QStringLiteral("Firm_id")).toString());
+        return currencyFromVariant(row.value(QStringLiteral("Firm_id")));
     }
     TDepSelect picker;
     if (!picker.Run())

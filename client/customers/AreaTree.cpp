@@ -16,6 +16,7 @@
 #include "library/generations/controls/outline/TxOutline.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "platform/db/Dialect.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -304,7 +305,8 @@ bool TAreaTree::deleteSelected()
 
 bool TAreaTree::findArea(const QString &typed)
 {
-    const QString pattern = QString(typed).replace(u'*', u'%');
+    const QString pattern =
+        norvane::db::Dialect::likePattern(typed, norvane::db::Dialect::likeWildcards);
     // The first area by number among those that match.
     const QString found =
         dataaccess::RemoteDMin(Areas, QStringLiteral("Area_id"),

@@ -7,11 +7,11 @@
 #include "client/foundation/stations/POSStation.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/foundation/ui/ScreenOpener.h"
-#include "client/pos/StarPattern.h"
 #include "library/components/dates/IntDates.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Form.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
+#include "platform/db/Dialect.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -115,7 +115,7 @@ void TPOSReject::find(QAction *action)
             QString text;
             if (dialogs::AskForText(title, m_rules.msg(PRejMsg::FindByCustName), text, false))
                 locateFirst(QStringLiteral("OfCustomerName"),
-                            {{QStringLiteral("pattern"), StarPattern(text + u'*')}});
+                            {{QStringLiteral("pattern"), db::Dialect::likePattern(text + u'*')}});
         } else if (action == mDate) {
             QDate date = n47::IntToDate(
                 doc.hasHeader() ? doc.db1.fieldByName(u"Trans_date")->asInteger() : 0);

@@ -14,6 +14,7 @@
 #include "client/stock/lines/StockLineRules.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/BiErrorText.h"
+#include "common/shared/Totals.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -433,7 +434,8 @@ void PosRejectRules::unpostLine(stock::DocModel &)
 void PosRejectRules::calcLine(stock::DocModel &)
 {
     data::DataSet &l = doc.db2;
-    l.fieldByName(u"Gross")->setAsCurrency(moneyOf(l, u"Qty") * moneyOf(l, u"Price"));
+    l.fieldByName(u"Gross")->setAsCurrency(
+        shared::LineTotalsOf(moneyOf(l, u"Price"), {}, moneyOf(l, u"Qty")).net);
 }
 
 // ---- deletion and closing

@@ -14,9 +14,9 @@
 #include "client/pos/PosFieldValues.h"
 #include "client/pos/PosPayment.h"
 #include "client/pos/PosReceipt.h"
-#include "client/pos/StarPattern.h"
 #include "client/sales/SalesLinePricing.h"
 #include "client/stock/pickers/ListPickers.h"
+#include "common/shared/Totals.h"
 #include "library/components/core/BiDi.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/BiErrorText.h"
@@ -27,6 +27,7 @@
 #include "library/components/widgets/N47Boxes.h"
 #include "platform/core/Clock.h"
 #include "platform/data/Field.h"
+#include "platform/db/Dialect.h"
 
 #include <QScopedValueRollback>
 
@@ -329,8 +330,8 @@ void PosTicketRules::calcLine(stock::DocModel &)
         return;
     const Currency price = moneyOf(l, u"Price");
     const Currency tax = moneyOf(l, u"TaxAmount");
-    l.fieldByName(u"Gross")->setAsCurrency((price + tax - moneyOf(l, u"Disc_a"))
-                                           * moneyOf(l, u"Qty"));
+    l.fieldByName(u"Gross")->setAsCurrency(
+        shared::LineTotalsOf(price, moneyOf(l, u"Disc_a"), moneyOf(l, u"Qty"), tax).gross);
     if (!touch())
         return;
     l.fieldByName(u"Order_id")->setAsInteger(doc.currentTransId());
@@ -401,7 +402,7 @@ bool PosTicketRules::findByDate(int date)
 
 bool PosTicketRules::findByCustomer(const QString &text)
 {
-    const QString pattern = StarPattern(text + u'*');
+    const QString pattern = db::Dialect::likePattern(text + u'*');
     if (showTicket(
             lookupTicket(QStringLiteral("OfCustomer"), {{QStringLiteral("pattern"), pattern}})))
         return true;

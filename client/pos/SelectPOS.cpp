@@ -5,10 +5,10 @@
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/picker/Picker.h"
-#include "client/pos/StarPattern.h"
 #include "library/components/core/Prompt.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "platform/db/Dialect.h"
 
 namespace norvane::pos {
 
@@ -74,7 +74,7 @@ protected:
             const QString key = dataaccess::RemoteDLookup(
                 QStringLiteral("POS"), QStringLiteral("POS_id"),
                 texts().sql(QStringLiteral("Find"),
-                            {{QStringLiteral("pattern"), StarPattern(text)}}));
+                            {{QStringLiteral("pattern"), db::Dialect::likePattern(text)}}));
             if (key != QLatin1String("0"))
                 List().locate(QStringLiteral("POS_id"), key.toInt());
         } catch (const std::exception &) {

@@ -13,7 +13,6 @@
 #include "library/components/dates/IntDates.h"
 #include "library/components/widgets/N47Boxes.h"
 
-#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 namespace norvane::purchasing {
@@ -236,9 +235,7 @@ private:
 void OfferPosting::afterLinePost(DocModel &doc)
 {
     // The discount amount stays as typed: only the total and the net cost follow the lines.
-    const bool wasBusy = doc.Bussy;
-    doc.Bussy = true;
-    const auto done = qScopeGuard([&doc, wasBusy] { doc.Bussy = wasBusy; });
+    const QScopedValueRollback<bool> busy(doc.Bussy, true);
     storeHeaderTotal(doc, [](data::DataSet &h) {
         if (offerMoney(h, u"Items_cost") <= Currency())
             h.fieldByName(u"Disc_a")->setAsCurrency(Currency());

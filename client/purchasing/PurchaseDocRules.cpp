@@ -7,6 +7,7 @@
 #include "client/stock/pickers/ItemPickers.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
+#include "platform/db/Dialect.h"
 
 namespace norvane::purchasing {
 
@@ -113,8 +114,9 @@ void checkWantedLine(stock::DocModel &doc, const stock::StockLineRules &lines, i
 bool findByVendor(stock::DocModel &doc, const QString &vendorSql, const QString &typed,
                   int notFoundMsg)
 {
-    const QString criteria =
-        doc.sqlText(vendorSql, {{QStringLiteral("pattern"), likePattern(typed)}});
+    const QString criteria = doc.sqlText(
+        vendorSql, {{QStringLiteral("pattern"),
+                     db::Dialect::likePattern(typed + u'*', db::Dialect::likeWildcards)}});
     // A lookup answers "0" for nothing, and 0 is the general vendor: count first.
     int transId = 0;
     if (dataaccess::RemoteDCount(QStringLiteral("Vendors"), criteria) > 0) {

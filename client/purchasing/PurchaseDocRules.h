@@ -45,7 +45,6 @@ void checkWantedLine(stock::DocModel &doc, const stock::StockLineRules &lines, i
                      int qtyMsg, int duplicateMsg);
 
 // The header total, the soft deletion and the search pattern of the document frame.
-using stock::likePattern;
 using stock::markDeleted;
 using stock::storeHeaderTotal;
 

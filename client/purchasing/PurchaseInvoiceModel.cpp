@@ -20,6 +20,7 @@
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
+#include "platform/db/Dialect.h"
 #include "platform/ui/Prompt.h"
 
 #include <QScopedValueRollback>
@@ -130,11 +131,10 @@ void PurchaseInvoiceRules::headerEvent(stock::DocModel &, stock::HeaderEvent eve
     if (event != stock::HeaderEvent::Calculating || db1CalcBusy)
         return;
     data::DataSet &ds = doc.db1;
-    db1CalcBusy = true;
+    const QScopedValueRollback<bool> busy(db1CalcBusy, true);
     ds.fieldByName(u"Remainder")
         ->setAsCurrency(ds.fieldByName(u"Net_cost")->asCurrency()
                         - ds.fieldByName(u"Amount")->asCurrency());
-    db1CalcBusy = false;
 }
 
 void PurchaseInvoiceRules::headerEditing(stock::DocModel &)
@@ -634,7 +634,7 @@ bool PurchaseInvoiceRules::findByBook(double bookId)
 bool PurchaseInvoiceRules::findByVendorCode(const QString &text)
 {
     // "*" stands for any text; the pattern goes in as one quoted literal.
-    const QString pattern = QString(text + u'*').replace(u'*', u'%');
+    const QString pattern = db::Dialect::likePattern(text + u'*', db::Dialect::likeWildcards);
     const int vendor =
         dataaccess::RemoteDLookup(
             QStringLiteral("Vendors"), QStringLiteral("Vendor_id"),
@@ -645,7 +645,7 @@ bool PurchaseInvoiceRules::findByVendorCode(const QString &text)
 
 bool PurchaseInvoiceRules::findByVendorName(const QString &text)
 {
-    const QString pattern = QString(text + u'*').replace(u'*', u'%');
+    const QString pattern = db::Dialect::likePattern(text + u'*', db::Dialect::likeWildcards);
     const int vendor =
         dataaccess::RemoteDLookup(
             QStringLiteral("Vendors"), QStringLiteral("Vendor_id"),
@@ -784,8 +784,10 @@ void PurchaseInvoiceRules::calcLine(stock::DocModel &)
 {
     data::DataSet &l = doc.db2;
     l.fieldByName(u"Gross")->setAsCurrency(
-        (l.fieldByName(u"Cost")->asCurrency() + l.fieldByName(u"TaxAmount")->asCurrency())
-        * l.fieldByName(u"Qty")->asCurrency());
+        shared::LineTotalsOf(l.fieldByName(u"Cost")->asCurrency(), {},
+                             l.fieldByName(u"Qty")->asCurrency(),
+                             l.fieldByName(u"TaxAmount")->asCurrency())
+            .gross);
 }
 
 void PurchaseInvoiceRules::checkLine(stock::DocModel &)

@@ -8,6 +8,7 @@
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
+#include "platform/db/Dialect.h"
 
 #include <QScopedValueRollback>
 
@@ -83,7 +84,8 @@ bool CustomerDocument::findByCustomer(const QString &typed, bool byName)
 {
     const QString criteria =
         m_doc.sqlText(byName ? QStringLiteral("CustByName") : QStringLiteral("CustByCode"),
-                      {{QStringLiteral("pattern"), stock::likePattern(typed)}});
+                      {{QStringLiteral("pattern"),
+                        db::Dialect::likePattern(typed + u'*', db::Dialect::likeWildcards)}});
     int transId = 0;
     // A lookup answers "0" for nothing: count first.
     if (dataaccess::RemoteDCount(QStringLiteral("Customers"), criteria) > 0) {

@@ -11,6 +11,7 @@
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Criteria.h"
 #include "common/shared/FieldConvert.h"
+#include "common/shared/Totals.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -279,9 +280,11 @@ void SalesBookingRules::lineRemoved(DocModel &)
 void SalesBookingRules::calcLine(DocModel &)
 {
     data::DataSet &l = doc.db2;
-    l.fieldByName(u"Gross")->setAsCurrency((shared::FieldAsCurr(l.fieldByName(u"Price"))
-                                            - shared::FieldAsCurr(l.fieldByName(u"Disc_a")))
-                                           * shared::FieldAsCurr(l.fieldByName(u"Qty")));
+    l.fieldByName(u"Gross")->setAsCurrency(
+        shared::LineTotalsOf(shared::FieldAsCurr(l.fieldByName(u"Price")),
+                             shared::FieldAsCurr(l.fieldByName(u"Disc_a")),
+                             shared::FieldAsCurr(l.fieldByName(u"Qty")))
+            .net);
 }
 
 SalesBookingModel::SalesBookingModel(int transId)

@@ -14,6 +14,7 @@
 #include "client/stock/lines/StockLineRules.h"
 #include "client/stock/pickers/ItemPickers.h"
 #include "common/settings/SetupRecord.h"
+#include "common/shared/Totals.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 
@@ -348,8 +349,8 @@ bool SalesCashInvoiceRules::creditLimited()
 void SalesCashInvoiceRules::calcLine(stock::DocModel &)
 {
     data::DataSet &l = doc.db2;
-    l.fieldByName(u"Gross")->setAsCurrency((field(l, u"Price") - field(l, u"Disc_a"))
-                                           * field(l, u"Qty"));
+    l.fieldByName(u"Gross")->setAsCurrency(
+        shared::LineTotalsOf(field(l, u"Price"), field(l, u"Disc_a"), field(l, u"Qty")).net);
 }
 
 void SalesCashInvoiceRules::recalcTotals()

@@ -8,6 +8,7 @@
 #include "library/components/core/Exceptions.h"
 #include "library/components/dates/IntDates.h"
 #include "library/components/widgets/N47Boxes.h"
+#include "platform/db/Dialect.h"
 
 namespace norvane::sales {
 
@@ -63,9 +64,7 @@ void designInvoice(SalesInvoiceRules &rules, bool simple)
 bool findByCustomer(SalesInvoiceRules &rules, const QString &text, bool byName)
 {
     stock::DocModel &doc = rules.doc;
-    QString pattern = text;
-    pattern.replace(u'*', u'%');
-    pattern += u'%';
+    const QString pattern = db::Dialect::likePattern(text + u'*', db::Dialect::likeWildcards);
     const QString customers =
         doc.sqlText(byName ? QStringLiteral("CustNameLike") : QStringLiteral("CustCodeLike"),
                     {{QStringLiteral("pattern"), pattern}});

@@ -125,8 +125,8 @@ void applyVat(SalesLineMoney &m, bool hasVat, Currency vatPercent)
 
 SalesLineTotals lineTotals(const SalesLineMoney &m)
 {
-    const Currency net = m.Price - m.Disc_a;
-    return {net * m.Qty, m.Qty * m.TaxAmount, (net + m.TaxAmount) * m.Qty};
+    const shared::LineTotals t = shared::LineTotalsOf(m.Price, m.Disc_a, m.Qty, m.TaxAmount);
+    return {t.net, t.tax, t.gross};
 }
 
 HeaderDiscount headerDiscount(Currency itemsCost, HeaderDiscount disc, bool amountChanged)
@@ -310,12 +310,6 @@ void SalesLinePricing::itemTyped()
     if (shared::ParseBarcode(code, tokens) || !itemFacts(code).exists)
         return;
     itemEntered();
-}
-
-void SalesLinePricing::placeChanged()
-{
-    if (stockChanged)
-        stockChanged();
 }
 
 Currency SalesLinePricing::classDiscount(int custId)

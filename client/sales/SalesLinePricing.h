@@ -151,8 +151,6 @@ public:
     // An existing item was entered: its default unit, price, quantity 1, no batch, the
     // customer's class discount, the VAT, the stock.
     void itemEntered(bool scanned = false);
-    // The stock place changed (batch or expiry).
-    void placeChanged();
 
     // The rules of a changed amount (Qty, Price, Disc_a), percent (Disc_b) and net price
     // (Cost), each under the Busy guard.

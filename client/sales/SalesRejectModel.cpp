@@ -16,9 +16,9 @@
 #include "library/components/core/Exceptions.h"
 #include "library/components/dates/IntDates.h"
 #include "library/components/widgets/N47Boxes.h"
+#include "platform/db/Dialect.h"
 #include "platform/ui/Prompt.h"
 
-#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 namespace norvane::sales {
@@ -234,12 +234,10 @@ void SalesRejectRules::checkHeader(stock::DocModel &)
 bool SalesRejectRules::findByCustomer(const QString &textName, const QString &text)
 {
     // A return of any customer the text matches ("*" for any text).
-    QString pattern = text;
-    pattern.replace(u'*', u'%');
+    const QString pattern = db::Dialect::likePattern(text + u'*', db::Dialect::likeWildcards);
     const int transId =
-        dataaccess::RemoteDLookup(
-            QStringLiteral("Trans_a"), QStringLiteral("Trans_id"),
-            doc.sqlText(textName, {{QStringLiteral("pattern"), QString(pattern + u'%')}}))
+        dataaccess::RemoteDLookup(QStringLiteral("Trans_a"), QStringLiteral("Trans_id"),
+                                  doc.sqlText(textName, {{QStringLiteral("pattern"), pattern}}))
             .toInt();
     if (transId != 0 && doc.db1.locate(QStringLiteral("Trans_id"), transId))
         return true;
@@ -581,9 +579,7 @@ void SalesRejectRules::priceUnit()
     if (unit < 1 || item.trimmed().isEmpty())
         return;
     const stock::LineUnitFacts &facts = m_lines.lineUnitFacts(doc, item, unit);
-    const bool quiet = doc.Bussy;
-    doc.Bussy = true;
-    const auto done = qScopeGuard([this, quiet] { doc.Bussy = quiet; });
+    const QScopedValueRollback<bool> busy(doc.Bussy, true);
     if (facts.unitQty > Currency())
         l.fieldByName(u"Unit_qty")->setAsCurrency(facts.unitQty);
     l.fieldByName(u"Price")->setAsCurrency(facts.salesPrice());
@@ -693,8 +689,8 @@ void SalesRejectRules::calcLine(stock::DocModel &)
     const Currency tax = l.fieldByName(u"TaxAmount")->asCurrency();
     l.fieldByName(u"NetTaxAmout")
         ->setAsCurrency(vatOf(price, l.fieldByName(u"TaxPercent")->asCurrency()) * qty);
-    l.fieldByName(u"Gross")->setAsCurrency((price + tax - l.fieldByName(u"Disc_a")->asCurrency())
-                                           * qty);
+    l.fieldByName(u"Gross")->setAsCurrency(
+        shared::LineTotalsOf(price, l.fieldByName(u"Disc_a")->asCurrency(), qty, tax).gross);
 }
 
 } // namespace norvane::sales

@@ -750,14 +750,6 @@ const MethodRule *FindMethodRule(QStringView className, QStringView method)
     return it == t.methodIndex.constEnd() ? nullptr : &t.methods.at(*it);
 }
 
-bool HasRightsRows(QStringView className)
-{
-    for (const MethodRule &r : rightsTable().methods)
-        if (r.className.compare(className, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
 QStringList MethodsWithoutRule(const QStringList &methods)
 {
     QStringList missing;

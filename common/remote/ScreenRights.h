@@ -76,9 +76,6 @@ struct MethodRule {
 // when it has none.
 const QList<MethodRule> &MethodRules();
 const MethodRule *FindMethodRule(QStringView className, QStringView method);
-// True for a class the table has rows of (the server classes); the methods of other classes
-// (a test's own) are not held to it.
-bool HasRightsRows(QStringView className);
 // The names ("Class.Method") among `methods` without a row.
 QStringList MethodsWithoutRule(const QStringList &methods);
 

@@ -60,11 +60,6 @@ int DateMonth(const QDate &date)
     return date.month();
 }
 
-int DateDay(const QDate &date)
-{
-    return date.day();
-}
-
 int TodayInt()
 {
     return n47::DateToInt(clock::today());

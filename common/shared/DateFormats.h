@@ -16,7 +16,6 @@ int DateIntYear(int date);
 int DateIntMonth(int date);
 int DateYear(const QDate &date);
 int DateMonth(const QDate &date);
-int DateDay(const QDate &date);
 // Today by the program's clock, as yyyymmdd.
 int TodayInt();
 // 20240305 -> "05/03/2024".

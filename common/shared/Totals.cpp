@@ -16,6 +16,12 @@ Currency throughFormat(Currency amount, const QString &format)
 
 } // namespace
 
+LineTotals LineTotalsOf(Currency unit, Currency discount, Currency qty, Currency taxPerUnit)
+{
+    const Currency net = unit - discount;
+    return {net * qty, qty * taxPerUnit, (net + taxPerUnit) * qty};
+}
+
 Currency RoundTotal(Currency amount)
 {
     const TAppSetupDataRec &setup = SetupData();

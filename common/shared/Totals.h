@@ -10,6 +10,15 @@ class Field;
 
 namespace norvane::shared {
 
+// A line's money: the unit amount less its discount times the quantity (net), the VAT per
+// unit times the quantity (tax), and the two together (gross).
+struct LineTotals {
+    Currency net;
+    Currency tax;
+    Currency gross;
+};
+LineTotals LineTotalsOf(Currency unit, Currency discount, Currency qty, Currency taxPerUnit = {});
+
 // The amount after the rounding options that are on, in this order, each only for an amount
 // above 0: the total decimal format, the nearest whole number, the next multiple of 0.5.
 Currency RoundTotal(Currency amount);

@@ -802,14 +802,14 @@ void DataSet::changed()
 
 void DataSet::updateRecord()
 {
-    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+    if (isEditing())
         notifyUpdateRecord();
 }
 
 void DataSet::checkBrowseMode()
 {
     checkActive();
-    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert) {
+    if (isEditing()) {
         updateRecord();
         if (m_modified)
             post();
@@ -821,7 +821,7 @@ void DataSet::checkBrowseMode()
 void DataSet::edit()
 {
     checkActive();
-    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+    if (isEditing())
         return;
     if (m_view.empty()) {
         insert();

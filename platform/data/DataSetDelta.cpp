@@ -175,7 +175,7 @@ void DataSet::mergeChangeLog()
 void DataSet::cancelUpdates()
 {
     checkActive();
-    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+    if (isEditing())
         cancel();
     const quint64 keep = bookmark();
     const int pos = m_cur;
@@ -197,7 +197,7 @@ void DataSet::cancelUpdates()
 void DataSet::revertRecord()
 {
     checkActive();
-    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+    if (isEditing())
         cancel();
     Record *r = currentRecord();
     if (!r || r->status == UpdateStatus::Unmodified)

@@ -19,6 +19,38 @@ QString Dialect::quoteLiteral(const QString &text) const
     return out;
 }
 
+QString Dialect::likePattern(const QString &typed, QStringView wildcards)
+{
+    QString pattern;
+    pattern.reserve(typed.size() + 4);
+    for (QChar c : typed) {
+        if (wildcards.contains(c)) {
+            pattern += c == u'*' ? u'%' : c;
+            continue;
+        }
+        if (c == u'\\' || c == u'%' || c == u'_')
+            pattern += u'\\';
+        pattern += c;
+    }
+    return pattern;
+}
+
+QString Dialect::likeEscape()
+{
+    return QStringLiteral(" ESCAPE '\\'");
+}
+
+QString Dialect::likeCondition(const QString &column, const QString &typed, bool anyBefore,
+                               bool anyAfter) const
+{
+    QString pattern = likePattern(typed, {});
+    if (anyBefore)
+        pattern.prepend(u'%');
+    if (anyAfter)
+        pattern += u'%';
+    return u'(' + column + QStringLiteral(" LIKE ") + quoteLiteral(pattern) + likeEscape() + u')';
+}
+
 QString Dialect::literal(const QVariant &value) const
 {
     switch (valueKind(value)) {

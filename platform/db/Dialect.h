@@ -25,6 +25,18 @@ public:
     // "Name" with embedded quotes doubled and its case kept: a name of the server itself (a
     // database) that is created quoted.
     QString quoteName(const QString &name) const;
+    // Typed search text as a LIKE pattern used with likeEscape(), the same on both engines. Each
+    // character listed in `wildcards` stands for what it means to the user ('*' and '%' for any
+    // text, '_' for any one character); every other character matches itself.
+    static QString likePattern(const QString &typed, QStringView wildcards = u"*");
+    // The wildcards of a search that leaves typed '%' and '_' their LIKE meaning.
+    static constexpr QStringView likeWildcards = u"*%_";
+    // " ESCAPE '\'": the clause a pattern from likePattern() is compared with.
+    static QString likeEscape();
+    // "(column LIKE 'pattern' ESCAPE '\')": the typed text matched literally, with any text
+    // allowed before and/or after it.
+    QString likeCondition(const QString &column, const QString &typed, bool anyBefore,
+                          bool anyAfter) const;
     // " LIMIT n" to append to a SELECT.
     QString limit(qint64 rows) const;
     // An SQL expression of today's date as the integer yyyymmdd (server's local date).

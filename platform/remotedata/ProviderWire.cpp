@@ -139,11 +139,6 @@ rpc::Value applyResultListValue(const QList<data::ApplyResult> &results, rpc::Tr
     return encodeList(results, transport);
 }
 
-QList<data::Delta> deltaListFromValue(const rpc::Value &value)
-{
-    return decodeList<data::Delta>(value);
-}
-
 namespace {
 
 // One delta of a list in its binary form: as sent on TCP, made from the JSON on HTTP.

@@ -20,7 +20,6 @@ data::ApplyResult applyResultFromValue(const rpc::Value &value);
 // on TCP a stream of their binary forms, each after its length; on HTTP a JSON array.
 rpc::Value deltaListValue(const QList<data::Delta> &deltas, rpc::Transport transport);
 rpc::Value applyResultListValue(const QList<data::ApplyResult> &results, rpc::Transport transport);
-QList<data::Delta> deltaListFromValue(const rpc::Value &value);
 // The deltas of such a list each in its binary form (for PackedDelta::fromBinary), unread.
 QList<QByteArray> deltaListBytes(const rpc::Value &value);
 QList<data::ApplyResult> applyResultListFromValue(const rpc::Value &value);

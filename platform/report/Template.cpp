@@ -396,15 +396,6 @@ QByteArray Template::write() const
     return out;
 }
 
-Page *Template::findPage(const QString &name) const
-{
-    for (const auto &p : pages) {
-        if (p->name.compare(name, Qt::CaseInsensitive) == 0)
-            return p.get();
-    }
-    return nullptr;
-}
-
 std::vector<Band *> Page::allBands() const
 {
     std::vector<Band *> out;

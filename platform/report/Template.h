@@ -132,7 +132,6 @@ public:
     bool read(const QByteArray &xml, QString *error);
     QByteArray write() const;
 
-    Page *findPage(const QString &name) const;
     Band *findBand(const QString &name) const;
     ReportObject *findObject(const QString &name) const;
     // Every band of every page, parents before their children.

@@ -115,12 +115,6 @@ int SessionLimits::anonymousCount() const
     return int(m_anonymous.size());
 }
 
-int SessionLimits::loggedInCount() const
-{
-    std::lock_guard lock(m_mutex);
-    return int(m_loggedIn.size());
-}
-
 bool SessionLimits::reserveBytes(int userId, qint64 bytes)
 {
     std::lock_guard lock(m_mutex);

@@ -43,7 +43,6 @@ public:
     qint64 bytesOfUser(int userId) const;
 
     int anonymousCount() const;
-    int loggedInCount() const;
     // Logged-in sessions of one user.
     int sessionsOfUser(int userId) const;
 

@@ -108,15 +108,6 @@ void removeFormKeyHandlers(QWidget *owner)
     prune(dispatcher(), owner);
 }
 
-bool hasFormKeyHandler(const QWidget *owner)
-{
-    for (const Entry &e : dispatcher()->entries) {
-        if (e.owner == owner)
-            return true;
-    }
-    return false;
-}
-
 QKeyCombination keyCombination(const QKeyEvent *event)
 {
     const Qt::KeyboardModifiers mods =

@@ -20,7 +20,6 @@ using KeyHandler = std::function<bool(QKeyEvent *)>;
 // move to another window).
 void addFormKeyHandler(QWidget *owner, KeyHandler handler);
 void removeFormKeyHandlers(QWidget *owner);
-bool hasFormKeyHandler(const QWidget *owner);
 
 // The shortcut value of a key event: key code with Shift, Ctrl and Alt (keypad flag dropped).
 QKeyCombination keyCombination(const QKeyEvent *event);

@@ -342,6 +342,60 @@ private slots:
         }
     }
 
+    // A typed search as a LIKE pattern: the characters named as wildcards stand for any text
+    // (or one character), every other one, the escape character included, only for itself.
+    void likePatterns_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("wildcards");
+        QTest::addColumn<QString>("matched");
+        const QString wild = Dialect::likeWildcards.toString();
+        QTest::newRow("percent as itself") << "a%b" << QString() << "1";
+        QTest::newRow("underscore as itself") << "a_b" << QString() << "3";
+        QTest::newRow("backslash as itself") << "a\\b" << QString() << "4";
+        QTest::newRow("star as itself") << "a*b" << QString() << "6";
+        QTest::newRow("star for any text") << "a*b"
+                                           << "*"
+                                           << "1,2,3,4,5,6";
+        QTest::newRow("percent kept") << "a%b"
+                                      << "*%"
+                                      << "1,2,3,4,5,6";
+        QTest::newRow("underscore kept") << "a_b" << wild << "1,2,3,4,6";
+        QTest::newRow("backslash beside kept wildcards") << "a\\*" << wild << "4";
+    }
+    void likePatterns()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, wildcards);
+        QFETCH(QString, matched);
+        NV_TEST_DATABASE(db);
+        Connection &c = db.connection();
+        const Dialect sql(c.engine());
+        c.exec(QStringLiteral("CREATE TABLE T (Id INTEGER, V VARCHAR(10))"));
+        const QStringList values = {"a%b", "axb", "a_b", "a\\b", "ab", "a*b"};
+        for (qsizetype i = 0; i < values.size(); ++i)
+            c.exec(QStringLiteral("INSERT INTO T VALUES (?, ?)"), {int(i + 1), values[i]});
+        const auto ids = [&c](const QString &condition) {
+            const Result r = c.query(QStringLiteral("SELECT Id FROM T WHERE ") + condition
+                                     + QStringLiteral(" ORDER BY Id"));
+            QStringList found;
+            for (int row = 0; row < r.rowCount(); ++row)
+                found << r.text(row, 0);
+            return found.join(u',');
+        };
+        QCOMPARE(ids(QStringLiteral("V LIKE ")
+                     + sql.quoteLiteral(Dialect::likePattern(typed, wildcards))
+                     + Dialect::likeEscape()),
+                 matched);
+        // Found anywhere in the text, every typed character as itself.
+        QCOMPARE(ids(sql.likeCondition(QStringLiteral("V"), QStringLiteral("\\"), true, true)),
+                 QStringLiteral("4"));
+        QCOMPARE(ids(sql.likeCondition(QStringLiteral("V"), QStringLiteral("%"), true, false)),
+                 QStringLiteral(""));
+        QCOMPARE(ids(sql.likeCondition(QStringLiteral("V"), QStringLiteral("a_"), false, true)),
+                 QStringLiteral("3"));
+    }
+
     void transactions()
     {
         NV_TEST_DATABASE(db);

@@ -208,22 +208,24 @@ Listed tillTicket()
                 .split(u'|')};
 }
 
-void showIn(stock::DocScreen *screen, bool arabic)
+// The screen turned to the language; the test's direction comes back when its scope ends.
+void showIn(stock::DocScreen *screen, const test::ScopedGlobal<bool> &direction, bool arabic)
 {
-    n47::SetRightToLeft(arabic);
+    direction.set(arabic);
     screen->Fx->SetLang(arabic ? Qt::RightToLeft : Qt::LeftToRight);
     QCoreApplication::processEvents();
 }
 
 // The screen at the desktop's size in that language against its description: what differs in
 // its header or grid, or a name column narrower than a dozen characters; empty when none.
-QString showsItsFields(stock::DocScreen *w, const Listed &listed, bool arabic)
+QString showsItsFields(stock::DocScreen *w, const Listed &listed,
+                       const test::ScopedGlobal<bool> &direction, bool arabic)
 {
     w->resize(1366, 768);
     w->show();
     if (!QTest::qWaitForWindowExposed(w))
         return QStringLiteral("not shown");
-    showIn(w, arabic);
+    showIn(w, direction, arabic);
     if (const QString header = difference(headerFields(w), listed.header); !header.isEmpty())
         return QStringLiteral("header: ") + header;
     if (const QString grid = difference(gridTitles(w->G), listed.grid); !grid.isEmpty())
@@ -299,7 +301,7 @@ private slots:
         const Listed listed = descriptions().value(screen);
         QPointer<stock::DocScreen> w = listed.open();
         QVERIFY2(w, qPrintable(prompts.texts().join('|')));
-        const QString fault = showsItsFields(w, listed, arabic);
+        const QString fault = showsItsFields(w, listed, language, arabic);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
         if (arabic)
@@ -327,7 +329,7 @@ private slots:
         const Listed listed = tillTicket();
         QPointer<stock::DocScreen> w = listed.open();
         QVERIFY2(w, qPrintable(prompts.texts().join('|')));
-        const QString fault = showsItsFields(w, listed, arabic);
+        const QString fault = showsItsFields(w, listed, language, arabic);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
         if (arabic)
@@ -355,7 +357,7 @@ private slots:
         QVERIFY2(w, qPrintable(prompts.texts().join('|')));
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        showIn(w, arabic);
+        showIn(w, language, arabic);
         const QStringList names = server.db.connection()
                                       .query(QStringLiteral("SELECT Name_a, Name_e FROM LUnit"))
                                       .texts(arabic ? 0 : 1);

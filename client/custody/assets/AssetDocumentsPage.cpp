@@ -6,7 +6,6 @@
 
 namespace norvane::custody {
 
-using data::DataSetState;
 using frames::card::MasterCardModel;
 
 namespace {
@@ -24,8 +23,7 @@ QWidget *buildAssetDocumentsPage(MasterCardModel &card, QWidget *parent)
     auto *page = new AttachedDocumentsPanel(*docs, parent);
     docs->setParent(page);
     docs->prepareOwner = [&card] {
-        const DataSetState state = card.dataSet().state();
-        if (state == DataSetState::Edit || state == DataSetState::Insert)
+        if (card.dataSet().isEditing())
             card.dataSet().post(); // a refused save aborts the row's step
         return assetOwnerOf(card);
     };

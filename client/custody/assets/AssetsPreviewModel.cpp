@@ -76,8 +76,7 @@ QString AssetsPreviewModel::criteria(const AssetCriteria &c) const
     };
     const auto like = [&cri, &sql](const char *column, const QString &typed) {
         if (!typed.trimmed().isEmpty())
-            shared::AddCriteria(n47::LikeCondition(sql, QLatin1String(column), typed, true, true),
-                                cri);
+            shared::AddCriteria(sql.likeCondition(QLatin1String(column), typed, true, true), cri);
     };
     number("Assets.Asset_id = ", c.number);
     key("Assets.Location_id = ", c.location);

@@ -151,7 +151,6 @@ private:
     void showBarcodeLists();
     void enableRounding(bool on);
     void fillPrinterLists();
-    void copyThemeInto(shared::TAppSetupDataRec &record) const;
     void refuse(TOptionsRefusal refusal);
 
     TOptionBindings m_bindings;

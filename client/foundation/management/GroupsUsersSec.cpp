@@ -166,12 +166,6 @@ int TGroupsUsersSec::SelectedId() const
     return ItemUserId(Tree->currentItem());
 }
 
-bool TGroupsUsersSec::SelectedIsGroup() const
-{
-    Row row;
-    return selectedRow(row) && row.parent == 0;
-}
-
 bool TGroupsUsersSec::SelectUser(int userId)
 {
     QTreeWidgetItem *item = FindUserItem(*Tree, userId);

@@ -37,9 +37,8 @@ public:
     // Reads the rows again and keeps the selected row selected.
     bool Reload();
 
-    // The selected row (0 with none) and whether it is a group.
+    // The selected row (0 with none).
     int SelectedId() const;
-    bool SelectedIsGroup() const;
     bool SelectUser(int userId);
 
     // Shows and hides the menu's entries for the selected row; with nothing selected shows

@@ -204,11 +204,6 @@ int ItemUserId(const QTreeWidgetItem *item)
     return item ? item->data(0, Qt::UserRole).toInt() : 0;
 }
 
-int ItemParentId(const QTreeWidgetItem *item)
-{
-    return item ? item->data(0, Qt::UserRole + 1).toInt() : 0;
-}
-
 QTreeWidgetItem *FindUserItem(QTreeWidget &tree, int userId)
 {
     for (QTreeWidgetItemIterator it(&tree); *it; ++it) {

@@ -67,7 +67,6 @@ QString NoEditPermText();
 // (Qt::UserRole) and Parent_id (Qt::UserRole + 1).
 void FillUsersTree(QTreeWidget &tree, data::DataSet &rows);
 int ItemUserId(const QTreeWidgetItem *item);
-int ItemParentId(const QTreeWidgetItem *item);
 // The item of that User_id, or null.
 QTreeWidgetItem *FindUserItem(QTreeWidget &tree, int userId);
 

@@ -1,13 +1,12 @@
 #include "client/foundation/ui/LikePatterns.h"
 
+#include "platform/db/Dialect.h"
+
 namespace norvane::clientui {
 
 QString escapedLikePattern(QString typed)
 {
-    typed.replace(u'\\', QStringLiteral("\\\\"))
-        .replace(u'%', QStringLiteral("\\%"))
-        .replace(u'_', QStringLiteral("\\_"));
-    return QString(typed + u'*').replace(u'*', u'%');
+    return db::Dialect::likePattern(typed + u'*');
 }
 
 } // namespace norvane::clientui

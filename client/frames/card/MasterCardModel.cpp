@@ -461,11 +461,6 @@ bool MasterCardModel::deleteAndApply()
 
 // ---- finding
 
-QString MasterCardModel::likePattern(const QString &typed)
-{
-    return QString(typed + u'*').replace(u'*', u'%');
-}
-
 bool MasterCardModel::findByCode(const QString &typed)
 {
     const QString found =

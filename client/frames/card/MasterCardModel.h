@@ -99,8 +99,6 @@ public:
     bool findByNumber(int number);
     // Go to by name through the screen's picker; false on cancel or no match.
     bool pickByName();
-    // The LIKE pattern of a typed text: "*" appended, every "*" made "%".
-    static QString likePattern(const QString &typed);
 
     // Controls the rules enable or disable by field name (the store roles); a field not listed
     // is enabled.

@@ -5,6 +5,7 @@
 #include "client/frames/card/MasterCardModel.h"
 #include "common/shared/SharedText.h"
 #include "library/components/core/BiDi.h"
+#include "platform/db/Dialect.h"
 
 namespace norvane::frames::card {
 
@@ -20,7 +21,13 @@ QString quoted(const QString &text)
 
 QString escapedLike(QString typed)
 {
-    return quoted(escapedLikePattern(std::move(typed))) + QStringLiteral(" ESCAPE '\\'");
+    return quoted(escapedLikePattern(std::move(typed))) + db::Dialect::likeEscape();
+}
+
+QString wildLike(const QString &typed)
+{
+    return quoted(db::Dialect::likePattern(typed + u'*', db::Dialect::likeWildcards))
+           + db::Dialect::likeEscape();
 }
 
 bool MasterRules::apply()
@@ -42,7 +49,8 @@ QString MasterRules::nameCriteria(const QString &typed) const
         QString pattern = typed;
         if (const qsizetype star = pattern.indexOf(u'*'); star >= 0)
             pattern[star] = u'%';
-        return s.nameField + QStringLiteral(" Like ") + quoted(pattern);
+        return s.nameField + QStringLiteral(" Like ")
+               + quoted(db::Dialect::likePattern(pattern, u"%_")) + db::Dialect::likeEscape();
     }
     case FindStyle::NameAnyLang: {
         const QString &column = shared::ContainsArabic(typed) ? s.nameField : s.nameFieldE;
@@ -50,16 +58,14 @@ QString MasterRules::nameCriteria(const QString &typed) const
     }
     default: {
         const bool arabic = n47::IsRightToLeft() || s.nameFieldE.isEmpty();
-        return (arabic ? s.nameField : s.nameFieldE) + QStringLiteral(" LIKE ")
-               + quoted(MasterCardModel::likePattern(typed));
+        return (arabic ? s.nameField : s.nameFieldE) + QStringLiteral(" LIKE ") + wildLike(typed);
     }
     }
 }
 
 QString MasterRules::codeCriteria(const QString &typed) const
 {
-    return m.screen().codeField + QStringLiteral(" LIKE ")
-           + quoted(MasterCardModel::likePattern(typed));
+    return m.screen().codeField + QStringLiteral(" LIKE ") + wildLike(typed);
 }
 
 } // namespace norvane::frames::card

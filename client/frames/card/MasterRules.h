@@ -23,6 +23,8 @@ class MasterCardModel;
 using clientui::escapedLikePattern;
 // The same pattern as an SQL literal followed by its ESCAPE clause.
 QString escapedLike(QString typed);
+// As escapedLike, but a typed "%" or "_" keeps its LIKE meaning.
+QString wildLike(const QString &typed);
 
 class MasterRules
 {

@@ -646,8 +646,7 @@ bool DocScreen::eventFilter(QObject *watched, QEvent *event)
 {
     // Entering the grid saves a header being typed: lines sit under a saved header.
     if (watched == G && event->type() == QEvent::FocusIn && !m_model->db1.isEmpty()) {
-        const DataSetState s = m_model->db1.state();
-        if (s == DataSetState::Edit || s == DataSetState::Insert) {
+        if (m_model->db1.isEditing()) {
             try {
                 m_model->db1.post();
             } catch (const std::exception &e) {

@@ -41,12 +41,6 @@ bool markDeleted(DocModel &doc)
     return true;
 }
 
-QString likePattern(const QString &typed)
-{
-    QString pattern = typed + u'*';
-    return pattern.replace(u'*', u'%');
-}
-
 int nextUnheldNumber(const QString &table, int heldType, const std::function<int()> &next)
 {
     int number = next();

@@ -28,10 +28,6 @@ void storeHeaderTotal(DocModel &doc, const std::function<void(data::DataSet &)> 
 // Soft deletion: Deleted := 1 and the header saved.
 bool markDeleted(DocModel &doc);
 
-// A typed search pattern: "*" appended and every "*" made the SQL wildcard "%". It reaches SQL
-// only as a value.
-QString likePattern(const QString &typed);
-
 // The next number the allocator (next) hands out in table that no document of heldType holds
 // (0: none held): a held number is passed over by asking the allocator again, so that it hands
 // out every later number once only.

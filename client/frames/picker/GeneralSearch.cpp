@@ -172,8 +172,8 @@ QString BuildSearchCriteria(const QStringList &fields, const QString &typed)
     const db::Dialect sql(db::Engine::SQLite);
     QString condition;
     for (const QString &field : fields)
-        shared::AddCriteria(n47::LikeCondition(sql, field.trimmed(), typed, true, true),
-                            condition, false);
+        shared::AddCriteria(sql.likeCondition(field.trimmed(), typed, true, true), condition,
+                            false);
     return condition;
 }
 

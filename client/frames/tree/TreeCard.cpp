@@ -151,8 +151,7 @@ void TreeCard::keyReleaseEvent(QKeyEvent *event)
 {
     // Esc closes the window unless a node is being inserted or edited.
     if (event->key() == Qt::Key_Escape) {
-        const DataSetState state = m_model->dataSet().state();
-        if (state != DataSetState::Edit && state != DataSetState::Insert)
+        if (!m_model->dataSet().isEditing())
             close();
         return;
     }

@@ -518,12 +518,6 @@ void MoneyVoucherScreen::setDatesTypeable(bool typeable)
     markReadOnly();
 }
 
-void MoneyVoucherScreen::setTitleMessage(int id)
-{
-    const auto &texts = clientui::ScreenTexts::of(m_model->screenKey());
-    setTitleTexts(texts.message(id, true), texts.message(id, false));
-}
-
 void MoneyVoucherScreen::setTitleTexts(const QString &arabic, const QString &english)
 {
     Fx->SetCapA(arabic);

@@ -62,8 +62,6 @@ public:
     void setPartyTypeable(bool typeable);
     // The voucher's date boxes (both calendars) are typed as well as picked.
     void setDatesTypeable(bool typeable);
-    // The window's title: the screen's message of that number, in each language.
-    void setTitleMessage(int id);
     // The window's title in each language; it follows a language switch.
     void setTitleTexts(const QString &arabic, const QString &english);
 

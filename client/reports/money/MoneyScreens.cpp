@@ -34,11 +34,6 @@ bool arabic()
     return n47::IsRightToLeft();
 }
 
-QString bi(const QString &ar, const QString &en)
-{
-    return arabic() ? ar : en;
-}
-
 } // namespace
 
 MoneyCriteriaPanel::MoneyCriteriaPanel(CriteriaScreen &screen) : QWidget(&screen), m_screen(screen)
@@ -66,7 +61,7 @@ MoneyCriteriaPanel::MoneyCriteriaPanel(CriteriaScreen &screen) : QWidget(&screen
 
 QGridLayout *MoneyCriteriaPanel::group(const QString &name, const QString &ar, const QString &en)
 {
-    auto *box = new QGroupBox(bi(ar, en), this);
+    auto *box = new QGroupBox(n47::BiStr(ar, en), this);
     box->setObjectName(name);
     auto *grid = new QGridLayout(box);
     grid->setColumnStretch(4, 1);
@@ -85,7 +80,8 @@ QLineEdit *MoneyCriteriaPanel::addEdit(QGridLayout *grid, int row, int column, c
 
 void MoneyCriteriaPanel::addDateRange(DateRange &range)
 {
-    auto *check = new QCheckBox(bi(QStringLiteral("خلال فترة"), QStringLiteral("Date range")));
+    auto *check =
+        new QCheckBox(n47::BiStr(QStringLiteral("خلال فترة"), QStringLiteral("Date range")));
     check->setObjectName(QStringLiteral("cDateRange"));
     const int row = m_next++;
     m_rows->addWidget(check, row, 0);
@@ -140,7 +136,7 @@ void MoneyCriteriaPanel::addNumberList(QGridLayout *grid, int row, const QString
                                        const QString &name, const QString &ar, const QString &en,
                                        NumberListChoice &choice)
 {
-    auto *check = new QCheckBox(bi(ar, en), this);
+    auto *check = new QCheckBox(n47::BiStr(ar, en), this);
     check->setObjectName(checkName);
     grid->addWidget(check, row, 0);
     QLineEdit *e = addEdit(grid, row, 1, name);
@@ -179,8 +175,8 @@ void MoneyCriteriaPanel::addPartyRow(QGridLayout *grid, int row, const PartyRow 
     const bool customer = desc.customer;
     PartyChoice &party = desc.party;
     auto *check = new QCheckBox(
-        customer ? bi(QStringLiteral("عميل محدد"), QStringLiteral("Specific customer"))
-                 : bi(QStringLiteral("مورد محدد"), QStringLiteral("Specific vendor")),
+        customer ? n47::BiStr(QStringLiteral("عميل محدد"), QStringLiteral("Specific customer"))
+                 : n47::BiStr(QStringLiteral("مورد محدد"), QStringLiteral("Specific vendor")),
         this);
     check->setObjectName(desc.check);
     grid->addWidget(check, row, 0);
@@ -263,7 +259,7 @@ void MoneyCriteriaPanel::addVoucherLists(QGridLayout *grid, int row, const Vouch
 {
     const auto addList = [this, grid](int row, const QString &name, const QString &ar,
                                       const QString &en) {
-        grid->addWidget(new QLabel(bi(ar, en), this), row, 0);
+        grid->addWidget(new QLabel(n47::BiStr(ar, en), this), row, 0);
         auto *combo = new QComboBox(this);
         combo->setObjectName(name);
         combo->setMinimumWidth(200);

@@ -2,6 +2,7 @@
 
 #include "common/shared/Criteria.h"
 #include "common/shared/SharedTypes.h"
+#include "platform/db/Dialect.h"
 
 namespace norvane::reports {
 
@@ -16,12 +17,7 @@ const int Messages[] = {68, 69, 70, 71, 72, 73};
 
 QString StarPattern(const QString &typed)
 {
-    QString p = typed;
-    p.replace(u'\\', QStringLiteral("\\\\"))
-        .replace(u'_', QStringLiteral("\\_"))
-        .replace(u'%', QStringLiteral("\\%"))
-        .replace(u'*', u'%');
-    return p;
+    return db::Dialect::likePattern(typed);
 }
 
 TRepPartyListModel::TRepPartyListModel(const QString &unitName, const PartyKind &kind,

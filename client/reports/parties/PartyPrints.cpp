@@ -6,6 +6,9 @@
 #include "client/foundation/printing/ReportOutput.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/reports/browser/ReportOpeners.h"
+#include "client/reports/frame/PrintProcedure.h"
+#include "client/reports/frame/ReportOutput.h"
+#include "common/shared/Totals.h"
 #include "platform/data/Field.h"
 
 namespace norvane::reports {
@@ -69,8 +72,9 @@ void PrintPurchaseOrderDoc(qint32 storeId, qint32 transId)
         return;
     p.addStoreName();
     p.addLineField(QStringLiteral("Gross"), data::FieldType::Currency, [](data::DataSet &l) {
-        return QVariant::fromValue(l.fieldByName(QStringLiteral("Qty"))->asCurrency()
-                                   * l.fieldByName(QStringLiteral("Cost"))->asCurrency());
+        return QVariant::fromValue(shared::LineTotalsOf(l.fieldByName(u"Cost")->asCurrency(), {},
+                                                        l.fieldByName(u"Qty")->asCurrency())
+                                       .net);
     });
     const ScreenTexts &t = texts("Rep420_PO");
     const clientui::SqlValues values{{QStringLiteral("id"), transId},

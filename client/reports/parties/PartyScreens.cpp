@@ -24,15 +24,6 @@
 
 namespace norvane::reports {
 
-namespace {
-
-QString bi(const QString &ar, const QString &en)
-{
-    return n47::IsRightToLeft() ? ar : en;
-}
-
-} // namespace
-
 PartyCriteriaPanel::PartyCriteriaPanel(CriteriaScreen &screen) : MoneyCriteriaPanel(screen)
 {
     setObjectName(QStringLiteral("PartyCriteria"));
@@ -41,7 +32,7 @@ PartyCriteriaPanel::PartyCriteriaPanel(CriteriaScreen &screen) : MoneyCriteriaPa
 QComboBox *PartyCriteriaPanel::addCombo(const QString &name, const QString &ar, const QString &en)
 {
     const int row = m_next++;
-    m_rows->addWidget(new QLabel(bi(ar, en), this), row, 0);
+    m_rows->addWidget(new QLabel(n47::BiStr(ar, en), this), row, 0);
     auto *combo = new QComboBox(this);
     combo->setObjectName(name);
     combo->setMinimumWidth(200);
@@ -55,7 +46,7 @@ QLineEdit *PartyCriteriaPanel::addChecked(const QString &checkName, const QStrin
                                           std::function<void(const QString &)> typed)
 {
     const int row = m_next++;
-    auto *check = new QCheckBox(bi(ar, en), this);
+    auto *check = new QCheckBox(n47::BiStr(ar, en), this);
     check->setObjectName(checkName);
     m_rows->addWidget(check, row, 0);
     auto *e = new QLineEdit(this);

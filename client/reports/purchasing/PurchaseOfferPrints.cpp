@@ -4,6 +4,8 @@
 #include "client/foundation/printing/PrintHooks.h"
 #include "client/foundation/printing/PrintProcedure.h"
 #include "client/foundation/ui/ScreenTexts.h"
+#include "client/reports/frame/PrintProcedure.h"
+#include "common/shared/Totals.h"
 #include "platform/data/Field.h"
 
 namespace norvane::reports {
@@ -51,8 +53,9 @@ void PrintPurchaseOfferCollectionDoc(qint32 transId)
         return;
     // The collected line's value before any discount.
     p.addLineField(QStringLiteral("Gross"), data::FieldType::Currency, [](data::DataSet &l) {
-        return QVariant::fromValue(l.fieldByName(QStringLiteral("Qty"))->asCurrency()
-                                   * l.fieldByName(QStringLiteral("Cost"))->asCurrency());
+        return QVariant::fromValue(shared::LineTotalsOf(l.fieldByName(u"Cost")->asCurrency(), {},
+                                                        l.fieldByName(u"Qty")->asCurrency())
+                                       .net);
     });
     const ScreenTexts &t = ScreenTexts::of(QStringLiteral("Rep464_POC"));
     const clientui::SqlValues values{{QStringLiteral("id"), transId}};

@@ -390,7 +390,7 @@ public:
         const QString column =
             n47::IsRightToLeft() ? QStringLiteral("Name_a") : QStringLiteral("Name_e");
         return QStringLiteral("Item_id In (Select Item_id From Items Where ") + column
-               + QStringLiteral(" LIKE ") + quoted(MasterCardModel::likePattern(typed)) + u')';
+               + QStringLiteral(" LIKE ") + frames::card::wildLike(typed) + u')';
     }
 
 private:

@@ -19,9 +19,4 @@ QString reduceItemCode(const QString &code)
     return reduced;
 }
 
-bool isItemCodeKey(QChar c)
-{
-    return c == u'\b' || isItemCodeChar(c) || (c >= u'a' && c <= u'z');
-}
-
 } // namespace norvane::stock::items

@@ -8,7 +8,5 @@ namespace norvane::stock::items {
 bool isItemCodeChar(QChar c);
 // The code in upper case with every character outside the set removed ("ab-12 x" -> "AB-12X").
 QString reduceItemCode(const QString &code);
-// What the code box accepts as typed: the set, lower-case letters a-z (raised) and Backspace.
-bool isItemCodeKey(QChar c);
 
 } // namespace norvane::stock::items

@@ -15,6 +15,7 @@
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
+#include "platform/db/Dialect.h"
 #include "platform/rpc/Value.h"
 
 #include <QScopedValueRollback>
@@ -529,7 +530,7 @@ bool ItemEditModel::deleteCurrent()
 
 bool ItemEditModel::findByCode(const QString &typed)
 {
-    const QString pattern = QString(typed + u'*').replace(u'*', u'%');
+    const QString pattern = db::Dialect::likePattern(typed + u'*', db::Dialect::likeWildcards);
     const QString found = RemoteDLookup(ItemsTable, QStringLiteral("Item_id"),
                                         sql(QStringLiteral("CodeLike"), {{"pattern", pattern}}))
                               .trimmed();

@@ -152,35 +152,28 @@ void StockLineRules::itemChanged(DocModel &doc, Field &field)
     const QString text = field.asString();
     if (doc.Bussy || text == doc.Trans_b.Item_id)
         return;
-    doc.Bussy = true;
-    try {
-        // The text's facts tell whether it is a barcode at all: most typed texts are none.
-        // A typed item is read anew: what the line takes and shows of it is the server's now.
-        QString item =
-            readItemFacts(doc, text).barcodes > 0 ? ItemFromBarcode(text, true) : QString();
-        if (!item.isEmpty() && item != text)
-            field.setAsString(item);
-        else
-            item = text;
-        shared::TBarcodeTokens tokens;
-        if (!shared::ParseBarcode(item, tokens) && !item.trimmed().isEmpty()
-            && checkLineItem(doc, item)) {
-            doc.db2.fieldByName(u"Unit_id")->setAsInteger(lineItemFacts(doc, item).defaultUnit);
-            if (m_options.proposePrices)
-                proposeUnitPrices(doc);
-            if (m_options.itemChosen) {
-                m_options.itemChosen(doc);
-            } else {
-                setIfPresent(doc.db2, "Batch_id", 0);
-                setIfPresent(doc.db2, "Exp_date", 0);
-            }
+    const QScopedValueRollback<bool> busy(doc.Bussy, true);
+    // The text's facts tell whether it is a barcode at all: most typed texts are none.
+    // A typed item is read anew: what the line takes and shows of it is the server's now.
+    QString item = readItemFacts(doc, text).barcodes > 0 ? ItemFromBarcode(text, true) : QString();
+    if (!item.isEmpty() && item != text)
+        field.setAsString(item);
+    else
+        item = text;
+    shared::TBarcodeTokens tokens;
+    if (!shared::ParseBarcode(item, tokens) && !item.trimmed().isEmpty()
+        && checkLineItem(doc, item)) {
+        doc.db2.fieldByName(u"Unit_id")->setAsInteger(lineItemFacts(doc, item).defaultUnit);
+        if (m_options.proposePrices)
+            proposeUnitPrices(doc);
+        if (m_options.itemChosen) {
+            m_options.itemChosen(doc);
+        } else {
+            setIfPresent(doc.db2, "Batch_id", 0);
+            setIfPresent(doc.db2, "Exp_date", 0);
         }
-        showCurrentQuantity(doc);
-    } catch (...) {
-        doc.Bussy = false;
-        throw;
     }
-    doc.Bussy = false;
+    showCurrentQuantity(doc);
 }
 
 void StockLineRules::proposeUnitPrices(DocModel &doc)
@@ -362,14 +355,10 @@ bool StockLineRules::fillFromScan(DocModel &doc, const QString &text)
     data::DataSet &lines = doc.db2;
     if (!lines.isEditing())
         lines.edit();
-    doc.Bussy = true;
-    try {
+    {
+        const QScopedValueRollback<bool> busy(doc.Bussy, true);
         lines.fieldByName(u"Item_id")->setAsString(tokens.Item_code);
-    } catch (...) {
-        doc.Bussy = false;
-        throw;
     }
-    doc.Bussy = false;
     if (const LineItemFacts &item = lineItemFacts(doc, tokens.Item_code); item.exists)
         lines.fieldByName(u"Unit_id")->setAsInteger(item.defaultUnit);
     if (tokens.Batch_ID > 0)

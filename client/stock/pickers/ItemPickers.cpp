@@ -21,6 +21,7 @@
 #include "library/components/widgets/Tk47Labels.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "platform/db/Dialect.h"
 #include "platform/ui/FormKeys.h"
 
 #include <QGridLayout>
@@ -48,20 +49,6 @@ const QString kStockWindow = QStringLiteral("FormSelectItemStock");
 const ScreenTexts &itemTexts()
 {
     return ScreenTexts::of(QStringLiteral("FormSelectItem"));
-}
-
-// A typed pattern for Like: "*" stands for any text.
-QString likePattern(QString typed)
-{
-    return typed.replace(u'*', u'%');
-}
-
-// A typed code pattern: "_" is a character of item codes, so it (and the escape character)
-// match themselves under ESCAPE '\'; "*" and "%" stand for any text.
-QString codePattern(QString typed)
-{
-    typed.replace(u'\\', QStringLiteral("\\\\")).replace(u'_', QStringLiteral("\\_"));
-    return likePattern(typed);
 }
 
 QString nameColumn(bool arabic)
@@ -291,11 +278,12 @@ void TSelectItemFind::okClick()
     QString c;
     if (cbCode->Checked())
         shared::AddCriteria(
-            texts().sql(m_options.codeSql, {{"pattern", codePattern(xCode->text().trimmed())}}),
+            texts().sql(m_options.codeSql,
+                        {{"pattern", db::Dialect::likePattern(xCode->text().trimmed(), u"*%")}}),
             c);
     if (cbName->Checked()) {
-        const QString pattern =
-            likePattern(QStringLiteral("%") + xName->text().trimmed() + QStringLiteral("%"));
+        const QString pattern = db::Dialect::likePattern(u'%' + xName->text().trimmed() + u'%',
+                                                         db::Dialect::likeWildcards);
         shared::AddCriteria(texts().sql(n47::IsRightToLeft(this) ? QStringLiteral("NameA")
                                                                  : QStringLiteral("NameE"),
                                         {{"pattern", pattern}}),
@@ -381,7 +369,7 @@ private:
             return;
         }
         QString c = ItemFlagsCriteria(m_flags);
-        const QString pattern = likePattern(text) + QStringLiteral("%");
+        const QString pattern = db::Dialect::likePattern(text + u'*', db::Dialect::likeWildcards);
         shared::AddCriteria(itemTexts().sql(n47::IsRightToLeft() ? QStringLiteral("NameA")
                                                                  : QStringLiteral("NameE"),
                                             {{"pattern", pattern}}),
@@ -399,7 +387,7 @@ private:
         const QString text = m_criterionForm ? QString() : xSearch->text().trimmed();
         if (!text.isEmpty()) {
             QString code = base;
-            const QString pattern = u'%' + codePattern(text) + u'%';
+            const QString pattern = db::Dialect::likePattern(u'*' + text + u'*', u"*%");
             shared::AddCriteria(itemTexts().sql(QStringLiteral("Code"), {{"pattern", pattern}}),
                                 code);
             c = c.isEmpty() ? code

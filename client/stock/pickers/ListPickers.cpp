@@ -19,6 +19,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
+#include "platform/db/Dialect.h"
 
 #include <QHeaderView>
 
@@ -271,6 +272,7 @@ protected:
         const qsizetype star = text.indexOf(u'*');
         if (star >= 0)
             text[star] = u'%';
+        text = db::Dialect::likePattern(text, u"%_");
         bool found = false;
         try {
             const QString key = dataaccess::RemoteDLookup(
@@ -430,7 +432,7 @@ protected:
         QString text;
         if (!dialogs::AskForText(Msg(2), Msg(3), text, true))
             return;
-        text.replace(u'*', u'%');
+        text = db::Dialect::likePattern(text, db::Dialect::likeWildcards);
         QString key;
         try {
             key = dataaccess::RemoteDLookup(

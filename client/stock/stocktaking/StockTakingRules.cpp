@@ -329,15 +329,14 @@ void StockTakingRules::checkLine(DocModel &)
 
     const Currency book = bookQuantity();
     l.fieldByName(u"Qty_Stock")->setAsCurrency(book);
-    const Currency storedQty = Currency::fromString(qty->oldValue().toString());
+    const Currency storedQty = currencyFromVariant(qty->oldValue());
     if (qty->asCurrency() == Currency() && storedQty == Currency())
         qty->setAsCurrency(book);
     const int store = fieldInt(l, u"Store_id");
     Currency counted = access::StockClient().ClacItemQty(sheet, store, item, batch->asInteger(),
                                                          expiry->asInteger());
     if (sameKey) {
-        const Currency storedUnitQty =
-            Currency::fromString(l.fieldByName(u"Unit_qty")->oldValue().toString());
+        const Currency storedUnitQty = currencyFromVariant(l.fieldByName(u"Unit_qty")->oldValue());
         counted -= storedQty * storedUnitQty;
     }
     l.fieldByName(u"Difference")

@@ -5,6 +5,7 @@
 #include "client/stock/stocktaking/StockTakingRules.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "platform/data/DataSet.h"
+#include "platform/db/Dialect.h"
 #include "platform/report/ReportExport.h"
 
 #include <QStringList>
@@ -22,18 +23,14 @@ const clientui::ScreenTexts &takingTexts()
 
 // A typed beginning for Like: "_", "%" and the escape character match themselves under
 // ESCAPE '\', the rest of the column may follow.
-QString prefixPattern(QString typed)
+QString prefixPattern(const QString &typed)
 {
-    typed.replace(u'\\', QStringLiteral("\\\\"))
-        .replace(u'_', QStringLiteral("\\_"))
-        .replace(u'%', QStringLiteral("\\%"));
-    return typed + u'%';
+    return db::Dialect::likePattern(typed, {}) + u'%';
 }
 
 bool isBusy(const DocModel &doc)
 {
-    auto editing = [](const data::DataSet &ds) { return ds.isEditing(); };
-    return editing(doc.db1) || editing(doc.db2);
+    return doc.db1.isEditing() || doc.db2.isEditing();
 }
 
 void reopenLines(DocModel &doc)

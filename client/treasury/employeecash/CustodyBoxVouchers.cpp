@@ -165,9 +165,7 @@ CustodyBoxVoucher::CustodyBoxVoucher(const MoneyVoucherType &type, int VoucherId
 bool CustodyBoxVoucher::event(QEvent *event)
 {
     MoneyVoucherModel &v = voucher();
-    const auto state = v.hasVoucher() ? v.db().state() : data::DataSetState::Browse;
-    if (event->type() == QEvent::WindowActivate
-        && (state == data::DataSetState::Edit || state == data::DataSetState::Insert)) {
+    if (event->type() == QEvent::WindowActivate && v.hasVoucher() && v.db().isEditing()) {
         // Setting the date again works out the calculated fields anew.
         data::Field *date = v.field(QStringLiteral("Voucher_date"));
         date->setValue(date->value());

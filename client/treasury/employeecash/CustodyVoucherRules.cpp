@@ -254,7 +254,7 @@ Currency CustodyVoucherRules::pickParty()
     QString name;
     if (!GeneralSearchList(SearchList::Employees, key, name))
         return Currency::fromUnits(-1);
-    return Currency::fromString(key.toString());
+    return currencyFromVariant(key);
 }
 
 // The pay method by the general search over the pay methods.

@@ -306,8 +306,7 @@ void TMoneytransactionsCRI::BuildCriteria()
                             cri);
     if (!blank(xCustody))
         shared::AddCriteria(
-            n47::LikeCondition(sql, QStringLiteral("v.Asset_name"), xCustody->text(), true, true),
-            cri);
+            sql.likeCondition(QStringLiteral("v.Asset_name"), xCustody->text(), true, true), cri);
     if (!blank(xCustID))
         shared::AddCriteria(QStringLiteral("C.Emp_ID = ") + QString::number(boxNumber(xCustID)),
                             cri);

@@ -128,8 +128,7 @@ QString VouchersPreviewCustodyModel::listCondition(const CustodyVoucherFilter &f
                             cri);
     if (!f.custody.trimmed().isEmpty())
         shared::AddCriteria(
-            n47::LikeCondition(sql, QStringLiteral("cVouchers.Asset_name"), f.custody, true, true),
-            cri);
+            sql.likeCondition(QStringLiteral("cVouchers.Asset_name"), f.custody, true, true), cri);
     addCommonConditions(f, QStringLiteral("Employees"), QStringLiteral("cVouchers"), cri);
     return cri;
 }

@@ -91,11 +91,11 @@ QString Tk47AdoBrowser::BuildStatement(const QString &quickSearch, int sortIndex
     if (!quickSearch.isEmpty() && !sortColumn.isEmpty()) {
         const Tk47BrowserItem &item = BrowserItems[sortIndex];
         if (isTextType(item.DataType) && item.FieldClass == fcStandard)
-            parts << LikeCondition(sql, sortColumn, quickSearch, false, true);
+            parts << sql.likeCondition(sortColumn, quickSearch, false, true);
         else
-            parts << LikeCondition(
-                sql, QStringLiteral("CAST(") + sortColumn + QStringLiteral(" AS VARCHAR(40))"),
-                quickSearch, false, true);
+            parts << sql.likeCondition(QStringLiteral("CAST(") + sortColumn
+                                           + QStringLiteral(" AS VARCHAR(40))"),
+                                       quickSearch, false, true);
     }
     if (!Criteria.trimmed().isEmpty())
         parts << Criteria;
@@ -120,7 +120,7 @@ QString Tk47AdoBrowser::FilterCondition(const QStringList &texts, bool rtl) cons
         const Tk47BrowserItem &item = BrowserItems[i];
         const QString column = item.ColumnName(rtl);
         if (isTextType(item.DataType) && item.FieldClass == fcStandard) {
-            parts << LikeCondition(sql, column, text, true, true);
+            parts << sql.likeCondition(column, text, true, true);
             continue;
         }
         const QString literal = typedLiteral(sql, item, text);

@@ -40,11 +40,6 @@ QString Tk47BrowserItem::ColumnName(bool rtl) const
     return SourceTable + u'.' + name;
 }
 
-QString Tk47BrowserItem::DisplayName(bool rtl) const
-{
-    return FieldNameOf(rtl);
-}
-
 QString Tk47BrowserItem::ResultName(bool rtl) const
 {
     return FieldNameOf(rtl).section(u'.', -1).trimmed();
@@ -60,23 +55,6 @@ FieldType Tk47BrowserItem::WindowFieldType() const
     default:
         return DataType;
     }
-}
-
-QString LikeCondition(const norvane::db::Dialect &sql, const QString &column, const QString &typed,
-                      bool anyBefore, bool anyAfter)
-{
-    QString pattern;
-    for (QChar c : typed) {
-        if (c == u'%' || c == u'_' || c == u'\\')
-            pattern += u'\\';
-        pattern += c;
-    }
-    if (anyBefore)
-        pattern.prepend(u'%');
-    if (anyAfter)
-        pattern += u'%';
-    return u'(' + column + QStringLiteral(" LIKE ") + sql.quoteLiteral(pattern)
-           + QStringLiteral(" ESCAPE '\\')");
 }
 
 QString DateSearchDigits(const QString &typed)

@@ -34,7 +34,6 @@ public:
     // The column name of a language, after the table when one is set.
     QString ColumnName(bool rightToLeft) const;
     QString FieldNameOf(bool rightToLeft) const;
-    QString DisplayName(bool rightToLeft) const;
     // The name of the column in a result set: the field name without any qualifier.
     QString ResultName(bool rightToLeft) const;
     // The type of the item's field in a browser window.
@@ -47,10 +46,6 @@ private:
 using Tk47AdoBrowserItem = Tk47BrowserItem;
 using Tk47ClientBrowserItem = Tk47BrowserItem;
 
-// "(column LIKE 'text%' ESCAPE '\')": the typed text as a quoted literal whose wildcards match
-// themselves; anyBefore/anyAfter put a wildcard before or after it.
-QString LikeCondition(const norvane::db::Dialect &sql, const QString &column, const QString &typed,
-                      bool anyBefore, bool anyAfter);
 // The digits a typed date is searched by: yyyymmdd with a year, mmdd with a month, else dd.
 QString DateSearchDigits(const QString &typed);
 // The conditions joined with " AND ".

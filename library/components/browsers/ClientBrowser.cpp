@@ -59,11 +59,11 @@ QString Tk47ClientBrowser::BuildStatement(const QString &quickSearch, int sortIn
         if (!quickSearch.isEmpty() && sortIndex >= 0 && sortIndex < BrowserItems.size()) {
             const Tk47BrowserItem &item = BrowserItems[sortIndex];
             if (item.FieldClass == fcDate)
-                parts << LikeCondition(
-                    sql, QStringLiteral("CAST(") + sortColumn + QStringLiteral(" AS VARCHAR(8))"),
-                    DateSearchDigits(quickSearch), true, false);
+                parts << sql.likeCondition(QStringLiteral("CAST(") + sortColumn
+                                               + QStringLiteral(" AS VARCHAR(8))"),
+                                           DateSearchDigits(quickSearch), true, false);
             else
-                parts << LikeCondition(sql, sortColumn, quickSearch, false, true);
+                parts << sql.likeCondition(sortColumn, quickSearch, false, true);
         }
         if (!Criteria.trimmed().isEmpty())
             parts << u'(' + Criteria + u')';

@@ -207,7 +207,7 @@ void Tk47dbPanel::Refresh()
         on = true;
         break;
     case txEditing:
-        on = st == DataSetState::Edit || st == DataSetState::Insert;
+        on = ds && ds->isEditing();
         break;
     case txBrowsing:
         on = st == DataSetState::Browse;

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPixmap>
+#include <QScopedValueRollback>
 #include <QtEndian>
 
 namespace n47 {
@@ -227,7 +228,7 @@ void Tk47dbImage::showField()
     }
     if (m_busy)
         return;
-    m_busy = true;
+    const QScopedValueRollback<bool> busy(m_busy, true);
     const QByteArray blob = f->asBytes();
     m_kind = PictureKindOf(blob);
     static const char *const formats[] = {nullptr, "ICO", "GIF", "BMP", nullptr, "JPG"};
@@ -239,7 +240,6 @@ void Tk47dbImage::showField()
         clear();
     else
         setPixmap(QPixmap::fromImage(img));
-    m_busy = false;
 }
 
 void Tk47dbImage::LoadFromFile(const QString &fileName)

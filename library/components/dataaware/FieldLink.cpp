@@ -46,7 +46,7 @@ bool DataLink::Active() const
 bool DataLink::Editing() const
 {
     const auto *ds = DataSet();
-    return ds && (ds->state() == DataSetState::Edit || ds->state() == DataSetState::Insert);
+    return ds && ds->isEditing();
 }
 
 bool DataLink::CanModify() const

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QUrl>
@@ -493,24 +494,12 @@ void Tk47CustomDBGrid::SetOptions(TDBGridOptions options)
                                                                       : QHeaderView::Fixed);
 }
 
-void Tk47CustomDBGrid::Set_TitleHeight(int h)
-{
-    m_titleHeight = h;
-    horizontalHeader()->setFixedHeight(h);
-}
-
 void Tk47CustomDBGrid::Set_ViewRecordNo(bool on)
 {
     m_viewRecordNo = on;
     if (on)
         m_options |= dgIndicator;
     m_model->reset();
-}
-
-void Tk47CustomDBGrid::Set_ViewRecNoWidth(int w)
-{
-    m_recNoWidth = qBound(20, w, 200);
-    applyColumnWidths();
 }
 
 void Tk47CustomDBGrid::Set_Footer(Tk47dbGridFooter *footer)
@@ -776,14 +765,13 @@ void Tk47CustomDBGrid::linkChanged()
             buildDefaultColumns();
         ApplyLanguage();
         if (!m_busyCalc) {
-            m_busyCalc = true;
+            const QScopedValueRollback<bool> busy(m_busyCalc, true);
             if (m_footer) {
                 m_footer->BuildColumns();
                 m_footer->CalcColumnsTotal();
             }
             if (m_saveLayout)
                 ReadLayout();
-            m_busyCalc = false;
         }
     } else {
         m_model->reset();
@@ -854,9 +842,8 @@ void Tk47CustomDBGrid::recalcFooter()
 {
     if (!m_footer || m_busyCalc || !m_linkActive)
         return;
-    m_busyCalc = true;
+    const QScopedValueRollback<bool> busy(m_busyCalc, true);
     m_footer->CalcColumnsTotal();
-    m_busyCalc = false;
 }
 
 void Tk47CustomDBGrid::applyColumnWidths()

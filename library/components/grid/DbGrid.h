@@ -102,11 +102,9 @@ public:
     bool _SaveLayout() const { return m_saveLayout; }
     void Set_SaveLayout(bool on) { m_saveLayout = on; }
     int _TitleHeight() const { return m_titleHeight; }
-    void Set_TitleHeight(int h);
     bool _ViewRecordNo() const { return m_viewRecordNo; }
     void Set_ViewRecordNo(bool on);
     int _ViewRecNoWidth() const { return m_recNoWidth; }
-    void Set_ViewRecNoWidth(int w);
     Tk47dbGridFooter *_Footer() const { return m_footer; }
     void Set_Footer(Tk47dbGridFooter *footer);
     // Texts that do not fit end with "..." (all-digit numbers show one "#" per digit) instead of

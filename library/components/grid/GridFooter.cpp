@@ -29,12 +29,6 @@ Tk47dbGridFooter::~Tk47dbGridFooter()
         m_grid->m_footer = nullptr;
 }
 
-void Tk47dbGridFooter::Set_Separtor(bool on)
-{
-    m_separator = on;
-    DoPaint();
-}
-
 void Tk47dbGridFooter::RemoveColumns()
 {
     qDeleteAll(m_labels);

@@ -23,7 +23,6 @@ public:
     int LabelCount() const { return int(m_labels.size()); }
     QLabel *Label(int index) const { return m_labels.value(index); }
     bool _Separtor() const { return m_separator; }
-    void Set_Separtor(bool on);
 
     void BuildColumns();
     void RemoveColumns();

@@ -260,30 +260,6 @@ bool TN47FormCalendar::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool SelectDate(int &date, bool hijri)
-{
-    if (norvane::ui::isHeadless())
-        return false;
-    auto *dlg = new TN47FormCalendar;
-    if (date != 0) {
-        dlg->CurDate = date;
-    } else {
-        const int today = DateToInt(norvane::clock::today());
-        dlg->CurDate = hijri ? ConvertDate(today) : today;
-    }
-    dlg->CalendarHijri = IsHijri(dlg->CurDate);
-    dlg->Prepare();
-    const bool ok = dlg->exec() == QDialog::Accepted;
-    if (ok) {
-        int chosen = dlg->CurDate;
-        if (hijri != IsHijri(chosen))
-            chosen = ConvertDate(chosen);
-        date = chosen;
-    }
-    delete dlg;
-    return ok;
-}
-
 } // namespace n47
 
 #include "moc_N47Calendar.cpp"

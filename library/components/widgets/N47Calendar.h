@@ -51,8 +51,4 @@ private:
     QRect m_frame;
 };
 
-// Shows the calendar dialog; true when the user confirmed, date then holds the chosen day in the
-// calendar asked for. Headless programs answer false without showing anything.
-bool SelectDate(int &date, bool hijri);
-
 } // namespace n47

@@ -36,12 +36,11 @@ namespace {
 // A data set with a changed field, or a data source whose data set is being edited.
 bool IsEditing(const QObject *o)
 {
-    using norvane::data::DataSetState;
     if (auto *ds = qobject_cast<const norvane::data::DataSet *>(o))
         return ds->isModified();
     if (auto *src = qobject_cast<const norvane::data::DataSource *>(o)) {
         const norvane::data::DataSet *ds = src->dataSet();
-        return ds && (ds->state() == DataSetState::Edit || ds->state() == DataSetState::Insert);
+        return ds && ds->isEditing();
     }
     return false;
 }

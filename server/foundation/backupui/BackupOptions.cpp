@@ -260,7 +260,6 @@ void TBackupOptions::buildLayout()
 
 void TBackupOptions::loadValues()
 {
-    Busy = true;
     QStringList failures;
     shared::TAppSetupDataRec &setup = shared::SetupData();
     try {
@@ -306,7 +305,6 @@ void TBackupOptions::loadValues()
     AccCash->setText(setup.AccCash.toString());
     AccBank->setText(setup.AccBank.toString());
     AccUser->SetData(QString::number(setup.AccUser));
-    Busy = false;
     if (!failures.isEmpty()) {
         WriteLogLine(QStringLiteral("BackupOptions: ") + failures.join(QStringLiteral("; ")));
         n47::PromptError(n47::BiStr(QStringLiteral("تعذرت قراءة الإعدادات: "),

@@ -85,7 +85,6 @@ private:
     void chooseFolder();
 
     std::unique_ptr<n47::Tk47AdoConnection> Conn;
-    bool Busy = false;
 };
 
 // Shows the options window modally.

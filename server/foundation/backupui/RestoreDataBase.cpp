@@ -22,12 +22,6 @@
 
 namespace norvane::server {
 
-namespace {
-
-std::function<void()> afterRestore;
-
-} // namespace
-
 // ---- BackupSetsModel ----
 
 void BackupSetsModel::setSets(QList<TBackupSetHeader> sets)
@@ -102,11 +96,6 @@ TRestoreDataBase::TRestoreDataBase(QWidget *parent, std::unique_ptr<n47::Tk47Ado
 }
 
 TRestoreDataBase::~TRestoreDataBase() = default;
-
-void TRestoreDataBase::SetAfterRestore(std::function<void()> action)
-{
-    afterRestore = std::move(action);
-}
 
 QString TRestoreDataBase::msg(int id) const
 {
@@ -284,8 +273,6 @@ bool TRestoreDataBase::RestoreChosen()
     Conn->Close();
     n47::PromptInformation(msg(1));
     accept();
-    if (afterRestore)
-        afterRestore();
     return true;
 }
 

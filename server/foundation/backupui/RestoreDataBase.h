@@ -7,7 +7,6 @@
 #include <QAbstractTableModel>
 #include <QDialog>
 
-#include <functional>
 #include <memory>
 
 class QTableView;
@@ -47,10 +46,6 @@ public:
     explicit TRestoreDataBase(QWidget *parent = nullptr,
                               std::unique_ptr<n47::Tk47AdoConnection> conn = nullptr);
     ~TRestoreDataBase() override;
-
-    // What happens after a successful restore (the server program may end or reconnect); by
-    // default nothing more than closing the window.
-    static void SetAfterRestore(std::function<void()> action);
 
     // btnGetBackup: checks month and year and lists the sets of the month's file.
     void GetBackup();

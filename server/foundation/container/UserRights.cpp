@@ -78,11 +78,6 @@ void securityTablesChanged()
     ++generation;
 }
 
-void checkLiveUser(rpc::Session &session)
-{
-    liveScreenRights(session);
-}
-
 remote::ScreenRights liveScreenRights(rpc::Session &session)
 {
     const quint64 current = generation.load();

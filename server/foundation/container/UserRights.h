@@ -33,11 +33,9 @@ qint64 administratorCount(db::Connection &conn);
 void securityTablesChanged();
 
 // Before a call of a logged-in session: rebinds the user's current rights, or throws
-// rpc::Error when the user was deleted or deactivated since. Reads secUsers once per change
-// of the security tables (on the calling session's connection), not once per call.
-void checkLiveUser(rpc::Session &session);
-// The same, answering the user's current screen rights (all screens when the database cannot
-// tell).
+// rpc::Error when the user was deleted or deactivated since, and answers the user's current
+// screen rights (all screens when the database cannot tell). Reads secUsers once per change of
+// the security tables (on the calling session's connection), not once per call.
 remote::ScreenRights liveScreenRights(rpc::Session &session);
 
 } // namespace norvane::services

@@ -4,6 +4,7 @@
 #include "platform/data/DataTypes.h"
 
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 
 namespace n47 {
 
@@ -70,7 +71,7 @@ bool Tk47ProviderItem::HasPlaceholder(const QString &text)
 
 bool Tk47ProviderItem::SetParams(const QString &values)
 {
-    m_busy = true;
+    const QScopedValueRollback<bool> busy(m_busy, true);
     m_active = false;
     bool opened = false;
     m_lastError.clear();
@@ -86,7 +87,6 @@ bool Tk47ProviderItem::SetParams(const QString &values)
         LogAdd(QStringLiteral("\r\nSetParams ('") + m_name + QStringLiteral("', '") + values
                + QStringLiteral("')\r\n") + QString::fromUtf8(e.what()));
     }
-    m_busy = false;
     return opened;
 }
 
@@ -94,14 +94,13 @@ void Tk47ProviderItem::BeforeOpen()
 {
     if (m_busy || m_active)
         return;
-    m_busy = true;
+    const QScopedValueRollback<bool> busy(m_busy, true);
     if (HasPlaceholder(m_original)) {
         applyText(FillPlaceholders(m_original, DefaultValues));
         if (HasPlaceholder(m_current))
             LogAdd(QStringLiteral("DataSetBeforeOpen: Incorrect parameters values.\r\n"
                                   "Please check [DefaultValues] property."));
     }
-    m_busy = false;
 }
 
 void Tk47ProviderList::SetConnection(norvane::db::Connection *conn)

@@ -236,7 +236,7 @@ void Tk52DBBitBtn::UpdateEnabled()
         const DataSetState st = ds->state();
         switch (m_when) {
         case Editing:
-            on = st == DataSetState::Edit || st == DataSetState::Insert;
+            on = ds->isEditing();
             break;
         case Browsing:
             on = st == DataSetState::Browse;

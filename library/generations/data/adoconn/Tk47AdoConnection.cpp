@@ -370,10 +370,7 @@ QVariant Tk47AdoConnection::GetNextID(const QString &table, const QString &field
             }
             next = nextText;
         } else {
-            const QVariant max = DMax(table, field, criteria);
-            Currency value = max.metaType() == QMetaType::fromType<Currency>()
-                                 ? max.value<Currency>()
-                                 : Currency::fromDouble(max.toDouble());
+            Currency value = norvane::currencyFromVariant(DMax(table, field, criteria));
             value += Currency::fromUnits(1);
             const Currency lastValue = Currency::fromString(last);
             if (!last.isEmpty() && value <= lastValue)
