@@ -2,7 +2,6 @@
 
 #include "client/foundation/printing/PrintProcedure.h"
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/reports/frame/PrintProcedure.h"
 #include "common/shared/Totals.h"
 #include "platform/data/Field.h"
 

@@ -6,8 +6,6 @@
 #include "client/foundation/printing/ReportOutput.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/reports/browser/ReportOpeners.h"
-#include "client/reports/frame/PrintProcedure.h"
-#include "client/reports/frame/ReportOutput.h"
 #include "common/shared/Totals.h"
 #include "platform/data/Field.h"
 

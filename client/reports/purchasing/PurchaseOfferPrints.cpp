@@ -4,7 +4,6 @@
 #include "client/foundation/printing/PrintHooks.h"
 #include "client/foundation/printing/PrintProcedure.h"
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/reports/frame/PrintProcedure.h"
 #include "common/shared/Totals.h"
 #include "platform/data/Field.h"
 
