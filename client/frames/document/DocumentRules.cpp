@@ -6,6 +6,7 @@
 #include "client/frames/document/DocumentLines.h"
 #include "client/frames/document/PostingPolicy.h"
 #include "common/shared/Criteria.h"
+#include "common/shared/FieldNames.h"
 
 namespace norvane::stock {
 
@@ -32,9 +33,9 @@ clientui::SqlValues DocumentRules::headerTextValues(const DocModel &) const
 
 QString DocumentRules::lineCriteria(const DocModel &doc) const
 {
-    return shared::DocFieldsCriteria(doc.db1.fieldByName(u"Store_id"),
-                                     doc.db1.fieldByName(u"Trans_type"),
-                                     doc.db1.fieldByName(u"Trans_id"));
+    return shared::DocFieldsCriteria(doc.db1.fieldByName(fld::Store_id),
+                                     doc.db1.fieldByName(fld::Trans_type),
+                                     doc.db1.fieldByName(fld::Trans_id));
 }
 
 void DocumentRules::newHeader(DocModel &)
@@ -74,7 +75,7 @@ void DocumentRules::checkLine(DocModel &doc)
 
 void DocumentRules::numberLine(DocModel &doc)
 {
-    doc.db2.fieldByName(u"Row_id")->setAsInteger(dataaccess::RemoteNextID(
+    doc.db2.fieldByName(fld::Row_id)->setAsInteger(dataaccess::RemoteNextID(
         doc.type().lineTable, QStringLiteral("Row_id"), doc.documentCriteria()));
 }
 
@@ -125,9 +126,9 @@ bool DocumentRules::deleteDocument(DocModel &)
 
 bool DocumentRules::deleteOnServer(DocModel &doc)
 {
-    return dataaccess::DeleteStockTrans(doc.db1.fieldByName(u"Store_id"),
-                                        doc.db1.fieldByName(u"Trans_type"),
-                                        doc.db1.fieldByName(u"Trans_id"));
+    return dataaccess::DeleteStockTrans(doc.db1.fieldByName(fld::Store_id),
+                                        doc.db1.fieldByName(fld::Trans_type),
+                                        doc.db1.fieldByName(fld::Trans_id));
 }
 
 bool DocumentRules::hasOtherRows(const DocModel &) const
