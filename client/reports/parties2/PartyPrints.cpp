@@ -6,6 +6,7 @@
 #include "client/reports/browser/ReportOpeners.h"
 #include "client/reports/frame/PrintProcedure.h"
 #include "client/reports/frame/ReportOutput.h"
+#include "common/shared/FieldNames.h"
 #include "platform/data/Field.h"
 
 namespace norvane::reports {
@@ -69,8 +70,8 @@ void PrintPurchaseOrderDoc(qint32 storeId, qint32 transId)
         return;
     p.addStoreName();
     p.addLineField(QStringLiteral("Gross"), data::FieldType::Currency, [](data::DataSet &l) {
-        return QVariant::fromValue(l.fieldByName(QStringLiteral("Qty"))->asCurrency()
-                                   * l.fieldByName(QStringLiteral("Cost"))->asCurrency());
+        return QVariant::fromValue(l.fieldByName(fld::Qty)->asCurrency()
+                                   * l.fieldByName(fld::Cost)->asCurrency());
     });
     const ScreenTexts &t = texts("Rep420_PO");
     const clientui::SqlValues values{{QStringLiteral("id"), transId},

@@ -3,6 +3,7 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/reports/frame/PrintProcedure.h"
+#include "common/shared/FieldNames.h"
 #include "platform/data/Field.h"
 
 namespace norvane::reports {
@@ -50,8 +51,8 @@ void PrintPurchaseOfferCollectionDoc(qint32 transId)
         return;
     // The collected line's value before any discount.
     p.addLineField(QStringLiteral("Gross"), data::FieldType::Currency, [](data::DataSet &l) {
-        return QVariant::fromValue(l.fieldByName(QStringLiteral("Qty"))->asCurrency()
-                                   * l.fieldByName(QStringLiteral("Cost"))->asCurrency());
+        return QVariant::fromValue(l.fieldByName(fld::Qty)->asCurrency()
+                                   * l.fieldByName(fld::Cost)->asCurrency());
     });
     const ScreenTexts &t = ScreenTexts::of(QStringLiteral("Rep464_POC"));
     const clientui::SqlValues values{{QStringLiteral("id"), transId}};
