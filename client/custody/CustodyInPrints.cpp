@@ -2,6 +2,7 @@
 
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/reports/frame/PrintProcedure.h"
+#include "common/shared/FieldNames.h"
 #include "platform/data/Field.h"
 
 namespace norvane::custody {
@@ -18,8 +19,8 @@ void printReceipt(qint32 storeId, qint32 transId, const QString &templateId)
     p.addStoreName();
     // A line's value when received, the column the templates total.
     p.addLineField(QStringLiteral("GrossCost"), data::FieldType::Currency, [](data::DataSet &l) {
-        return QVariant::fromValue(l.fieldByName(u"Qty")->asCurrency()
-                                   * l.fieldByName(u"Cost")->asCurrency());
+        return QVariant::fromValue(l.fieldByName(fld::Qty)->asCurrency()
+                                   * l.fieldByName(fld::Cost)->asCurrency());
     });
     const clientui::ScreenTexts &t = clientui::ScreenTexts::of(ReportUnit);
     const clientui::SqlValues values{{QStringLiteral("id"), transId},
