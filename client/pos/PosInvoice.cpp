@@ -6,6 +6,7 @@
 #include "client/pos/PosReject.h"
 #include "client/pos/PosReceipt.h"
 #include "common/settings/SetupRecord.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/Totals.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/dataaware/DbControls.h"
@@ -227,8 +228,8 @@ void TPosInvoice::buildPaymentButtons()
     btnReject->SetOnClick([this] {
         const data::DataSet &h = model().db1;
         TPOSReject *ret =
-            OpenPOSReturn(0, model().currentTransId(), h.fieldByName(u"Store_id")->asInteger(),
-                          short(h.fieldByName(u"Cashier_id")->asInteger()));
+            OpenPOSReturn(0, model().currentTransId(), h.fieldByName(fld::Store_id)->asInteger(),
+                          short(h.fieldByName(fld::Cashier_id)->asInteger()));
         // Each save of the return changes the ticket's stored cash and returned amounts: the
         // ticket shows them as they are stored.
         if (ret)
@@ -296,7 +297,7 @@ void TPosInvoice::find(QAction *action)
                 m_rules.findById(id);
         } else if (action == mDate) {
             QDate date = n47::IntToDate(
-                model().hasHeader() ? model().db1.fieldByName(u"Trans_date")->asInteger() : 0);
+                model().hasHeader() ? model().db1.fieldByName(fld::Trans_date)->asInteger() : 0);
             if (dialogs::AskForDate(title, m_rules.msg(PosMsg::FindByDate), date, QDate(),
                                     QDate()))
                 m_rules.findByDate(n47::DateToInt(date));

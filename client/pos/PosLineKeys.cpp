@@ -5,6 +5,7 @@
 #include "client/pos/PosLineEntry.h"
 #include "client/sales/SalesLineKeys.h"
 #include "client/stock/pickers/ItemPickers.h"
+#include "common/shared/FieldNames.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 
@@ -34,7 +35,7 @@ bool PosLineKeys::gridSpace(stock::DocScreen &screen)
         screen.selectLineColumn(doc.UnitColumn + 1);
         screen.selectLineColumn(column);
         const QString text =
-            lines.isEditing() ? lines.fieldByName(u"Item_id")->asString() : QString();
+            lines.isEditing() ? lines.fieldByName(fld::Item_id)->asString() : QString();
         if (!lines.isEditing() || text.trimmed().isEmpty()) {
             const QString item = stock::PickItem(stock::ItemPickFlags(SellableItems));
             if (item.isEmpty()) {
@@ -45,7 +46,7 @@ bool PosLineKeys::gridSpace(stock::DocScreen &screen)
             }
             if (!lines.isEditing())
                 lines.append();
-            lines.fieldByName(u"Item_id")->setAsString(item);
+            lines.fieldByName(fld::Item_id)->setAsString(item);
             screen.selectLineColumn(DocColumn::Batch);
             return true;
         }
@@ -54,13 +55,13 @@ bool PosLineKeys::gridSpace(stock::DocScreen &screen)
         return true;
     }
     if (column == doc.UnitColumn || column == doc.UnitColumn + 1) {
-        const QString item = lines.fieldByName(u"Item_id")->asString();
+        const QString item = lines.fieldByName(fld::Item_id)->asString();
         if (item.trimmed().isEmpty())
             return true;
         if (const qint16 unit = stock::PickItemUnit(item); unit != 0) {
             if (!lines.isEditing())
                 lines.edit();
-            lines.fieldByName(u"Unit_id")->setAsInteger(unit);
+            lines.fieldByName(fld::Unit_id)->setAsInteger(unit);
         }
         return true;
     }

@@ -7,6 +7,7 @@
 #include "client/foundation/stations/POSStation.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/foundation/ui/ScreenOpener.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/dates/IntDates.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Form.h"
@@ -70,9 +71,9 @@ void TPOSReject::print(bool design)
         if (!design && !doc.hasLines())
             return;
         const data::DataSet &h = doc.db1;
-        access::PrintPOSReturnInvoice(h.fieldByName(u"Store_id")->asInteger(),
+        access::PrintPOSReturnInvoice(h.fieldByName(fld::Store_id)->asInteger(),
                                       doc.currentTransId(), design,
-                                      h.fieldByName(u"Rej_Trans_id")->asInteger());
+                                      h.fieldByName(fld::Rej_Trans_id)->asInteger());
     });
 }
 
@@ -118,7 +119,7 @@ void TPOSReject::find(QAction *action)
                             {{QStringLiteral("pattern"), db::Dialect::likePattern(text + u'*')}});
         } else if (action == mDate) {
             QDate date = n47::IntToDate(
-                doc.hasHeader() ? doc.db1.fieldByName(u"Trans_date")->asInteger() : 0);
+                doc.hasHeader() ? doc.db1.fieldByName(fld::Trans_date)->asInteger() : 0);
             if (dialogs::AskForDate(title, m_rules.msg(PRejMsg::FindByDate), date, QDate(),
                                     QDate()))
                 doc.findByDate(n47::DateToInt(date));

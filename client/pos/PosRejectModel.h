@@ -13,9 +13,10 @@
 //   r.doc.open();                          // a new return of this station
 //   r.rules.takeSale(1, 1, 10);            // store, station and number of the sale
 //   r.doc.db2.append();                    // saves the header, then PickReturnablePOSLine
-//   r.doc.db2.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
+//   r.doc.db2.fieldByName(fld::Qty)->setAsCurrency(Currency::fromUnits(1));
 //   r.doc.db2.post();                      // checks, stock in, sale line, header and refund
 #include "client/frames/document/InvoiceReturnRules.h"
+#include "common/shared/FieldNames.h"
 #include "platform/core/Currency.h"
 
 namespace norvane::pos {

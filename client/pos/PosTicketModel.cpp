@@ -11,7 +11,8 @@
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/frames/document/PostingPolicy.h"
 #include "client/pos/POSAccounting.h"
-#include "client/pos/PosFieldValues.h"
+#include "common/shared/FieldNames.h"
+#include "platform/data/FieldValues.h"
 #include "client/pos/PosPayment.h"
 #include "client/pos/PosReceipt.h"
 #include "client/sales/SalesLinePricing.h"
@@ -172,7 +173,7 @@ void PosTicketRules::opened(stock::DocModel &)
         if (m_emptyTicket != 0)
             showTicket(m_emptyTicket);
         else if (doc.db1.state() == DataSetState::Insert
-                 && doc.db1.fieldByName(u"Store_id")->asInteger() > 0)
+                 && doc.db1.fieldByName(fld::Store_id)->asInteger() > 0)
             doc.db1.post();
     } catch (const std::exception &) {
         // The new ticket stays on screen unsaved, as a refused save leaves it.
@@ -202,7 +203,7 @@ void PosTicketRules::addTicket()
         showTicket(m_emptyTicket);
         return;
     }
-    if (h.fieldByName(u"Store_id")->asInteger() > 0)
+    if (h.fieldByName(fld::Store_id)->asInteger() > 0)
         h.post();
 }
 
@@ -233,7 +234,7 @@ void PosTicketRules::deleteTicket()
 bool PosTicketRules::paid() const
 {
     const data::DataSet &h = doc.db1;
-    return moneyOf(h, u"Amount_Cash") + moneyOf(h, u"Amount_Credit") > Currency();
+    return moneyOf(h, fld::Amount_Cash) + moneyOf(h, fld::Amount_Credit) > Currency();
 }
 
 bool PosTicketRules::deleteOnServer(stock::DocModel &)
@@ -241,10 +242,10 @@ bool PosTicketRules::deleteOnServer(stock::DocModel &)
     // Every line's stock and ledger back, lines and header marked, in one call.
     const data::DataSet &h = doc.db1;
     access::TTStockClient &stockService = access::StockClient();
-    if (stockService.DelPOSTransaction(qint16(h.fieldByName(u"Store_id")->asInteger()),
-                                       qint16(h.fieldByName(u"Trans_type")->asInteger()),
-                                       qint16(h.fieldByName(u"Cashier_id")->asInteger()),
-                                       h.fieldByName(u"Trans_id")->asInteger()))
+    if (stockService.DelPOSTransaction(qint16(h.fieldByName(fld::Store_id)->asInteger()),
+                                       qint16(h.fieldByName(fld::Trans_type)->asInteger()),
+                                       qint16(h.fieldByName(fld::Cashier_id)->asInteger()),
+                                       h.fieldByName(fld::Trans_id)->asInteger()))
         return true;
     n47::ShowError(shared::BiErrorText(stockService.ErrorMessage()));
     return false;
@@ -273,9 +274,9 @@ void PosTicketRules::lineDefaults(stock::DocModel &)
         return;
     // No class discount before the item; the VAT waits for the item too.
     data::DataSet &l = doc.db2;
-    l.fieldByName(u"Disc_b")->setAsCurrency(Currency());
-    l.fieldByName(u"TaxAmount")->setAsCurrency(Currency());
-    l.fieldByName(u"TaxPercent")->setAsCurrency(shared::SetupData().TaxPercent);
+    l.fieldByName(fld::Disc_b)->setAsCurrency(Currency());
+    l.fieldByName(fld::TaxAmount)->setAsCurrency(Currency());
+    l.fieldByName(fld::TaxPercent)->setAsCurrency(shared::SetupData().TaxPercent);
 }
 
 void PosTicketRules::lineEditChecks(stock::DocModel &)
@@ -298,12 +299,12 @@ void PosTicketRules::checkLine(stock::DocModel &)
 void PosTicketRules::setLineVat()
 {
     data::DataSet &l = doc.db2;
-    const QString item = l.fieldByName(u"Item_id")->asString();
+    const QString item = l.fieldByName(fld::Item_id)->asString();
     sales::SalesLineMoney m = sales::SalesLineMoney::of(l);
     sales::applyVat(m, !item.trimmed().isEmpty() && entry.itemHasVat(item),
                     shared::SetupData().TaxPercent);
-    l.fieldByName(u"TaxPercent")->setAsCurrency(m.TaxPercent);
-    l.fieldByName(u"TaxAmount")->setAsCurrency(m.TaxAmount);
+    l.fieldByName(fld::TaxPercent)->setAsCurrency(m.TaxPercent);
+    l.fieldByName(fld::TaxAmount)->setAsCurrency(m.TaxAmount);
 }
 
 bool PosTicketRules::saveLineItself(stock::DocModel &)
@@ -326,19 +327,19 @@ void PosTicketRules::calcLine(stock::DocModel &)
 {
     data::DataSet &l = doc.db2;
     // Every line with an item, whatever its code looks like.
-    if (l.fieldByName(u"Item_id")->asString().trimmed().isEmpty())
+    if (l.fieldByName(fld::Item_id)->asString().trimmed().isEmpty())
         return;
-    const Currency price = moneyOf(l, u"Price");
-    const Currency tax = moneyOf(l, u"TaxAmount");
+    const Currency price = moneyOf(l, fld::Price);
+    const Currency tax = moneyOf(l, fld::TaxAmount);
     l.fieldByName(u"Gross")->setAsCurrency(
-        shared::LineTotalsOf(price, moneyOf(l, u"Disc_a"), moneyOf(l, u"Qty"), tax).gross);
+        shared::LineTotalsOf(price, moneyOf(l, fld::Disc_a), moneyOf(l, fld::Qty), tax).gross);
     if (!touch())
         return;
-    l.fieldByName(u"Order_id")->setAsInteger(doc.currentTransId());
+    l.fieldByName(fld::Order_id)->setAsInteger(doc.currentTransId());
     l.fieldByName(u"Rate")->setAsCurrency(price);
-    l.fieldByName(u"Added_Tax_Perc")->setAsCurrency(moneyOf(l, u"TaxPercent"));
+    l.fieldByName(u"Added_Tax_Perc")->setAsCurrency(moneyOf(l, fld::TaxPercent));
     l.fieldByName(u"Added_Tax_amount")->setAsCurrency(tax);
-    const int expiry = l.fieldByName(u"Exp_date")->asInteger();
+    const int expiry = l.fieldByName(fld::Exp_date)->asInteger();
     l.fieldByName(u"Exp_datestr")
         ->setAsString(expiry < 1 ? QString() : u'-' + shared::DateIntToStrDMY(expiry));
 }
@@ -422,15 +423,15 @@ bool PosTicketRules::rejected() const
 
 bool PosTicketRules::notPaidShown() const
 {
-    return doc.hasHeader() && moneyOf(doc.db1, u"Amount_Cash").isZero()
-           && moneyOf(doc.db1, u"Amount_Credit").isZero() && doc.hasLines();
+    return doc.hasHeader() && moneyOf(doc.db1, fld::Amount_Cash).isZero()
+           && moneyOf(doc.db1, fld::Amount_Credit).isZero() && doc.hasLines();
 }
 
 bool PosTicketRules::returnShown() const
 {
     return doc.hasHeader()
-           && !(moneyOf(doc.db1, u"Amount_Cash").isZero()
-                && moneyOf(doc.db1, u"Amount_Credit").isZero());
+           && !(moneyOf(doc.db1, fld::Amount_Cash).isZero()
+                && moneyOf(doc.db1, fld::Amount_Credit).isZero());
 }
 
 bool PosTicketRules::lineToolbarEnabled() const
@@ -456,9 +457,9 @@ void PosTicketRules::dataOpened(stock::DocModel &)
     data::DataSet &h = doc.db1;
     if (!h.isActive())
         return;
-    h.fieldByName(u"Disc_a")->onChange = [this](Field &) { discountChanged(true); };
-    h.fieldByName(u"Disc_b")->onChange = [this](Field &) { discountChanged(false); };
-    h.fieldByName(u"Items_cost")->onChange = [this](Field &) { discountChanged(false); };
+    h.fieldByName(fld::Disc_a)->onChange = [this](Field &) { discountChanged(true); };
+    h.fieldByName(fld::Disc_b)->onChange = [this](Field &) { discountChanged(false); };
+    h.fieldByName(fld::Items_cost)->onChange = [this](Field &) { discountChanged(false); };
     if (!touch())
         return;
     dataaccess::OpenQuery(q5_, doc.type().provider("Q5"),
@@ -468,8 +469,8 @@ void PosTicketRules::dataOpened(stock::DocModel &)
         if (!Busy && !Busy2 && shared::VarAsInt(f.value()) > 0 && doc.db1.isEditing())
             applyCouponDiscount();
     };
-    h.fieldByName(u"Cust_id")->onChange = couponRule;
-    h.fieldByName(u"couponNo")->onChange = [couponRule](Field &f) {
+    h.fieldByName(fld::Cust_id)->onChange = couponRule;
+    h.fieldByName(fld::couponNo)->onChange = [couponRule](Field &f) {
         bool number = false;
         if (f.asString().trimmed().toInt(&number) > 0 && number)
             couponRule(f);
@@ -510,15 +511,15 @@ void PosTicketRules::newHeader(stock::DocModel &)
                 // The ticket takes the store all the same; the next one asks again.
                 n47::ShowError(QString::fromUtf8(e.what()));
             }
-            h.fieldByName(u"Store_id")->setAsInteger(chosen);
+            h.fieldByName(fld::Store_id)->setAsInteger(chosen);
         }
     }
     for (const char *zero : {"Items_cost", "Disc_a", "Disc_b", "Extra_cost", "Net_cost",
                              "Amount_Cash", "Amount_Credit", "AmountRejected", "TaxAmount"})
         h.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
-    h.fieldByName(u"Trans_type")->setAsInteger(7);
-    h.fieldByName(u"TaxPercent")->setAsCurrency(setup.TaxPercent);
-    h.fieldByName(u"Cashier_id")->setAsInteger(station());
+    h.fieldByName(fld::Trans_type)->setAsInteger(7);
+    h.fieldByName(fld::TaxPercent)->setAsCurrency(setup.TaxPercent);
+    h.fieldByName(fld::Cashier_id)->setAsInteger(station());
     Busy = false;
     if (touch()) {
         for (const char *no : {"ISBill", "ISOrder"})
@@ -536,11 +537,11 @@ void PosTicketRules::headerEditing(stock::DocModel &)
     if (!doc.pNewRecord)
         clientui::RequireEditRight(doc.type().screenKey);
     const data::DataSet &l = doc.db2;
-    if (l.isActive() && !l.isEmpty() && moneyOf(l, u"Qty_in") > Currency())
+    if (l.isActive() && !l.isEmpty() && moneyOf(l, fld::Qty_in) > Currency())
         n47::RaiseError(msg(PosMsg::ReturnedLine));
     const data::DataSet &h = doc.db1;
-    const Currency paid = moneyOf(h, u"Amount_Cash") + moneyOf(h, u"Amount_Credit");
-    if (paid > Currency() && paid == moneyOf(h, u"Net_cost"))
+    const Currency paid = moneyOf(h, fld::Amount_Cash) + moneyOf(h, fld::Amount_Credit);
+    if (paid > Currency() && paid == moneyOf(h, fld::Net_cost))
         n47::RaiseError(msg(PosMsg::PaidOrReturned));
     // A re-save of a ticket a return points to would set its cash voucher to the lowered
     // amount and pay the refund out twice: it is asked of the server, not of the list.
@@ -550,8 +551,8 @@ void PosTicketRules::headerEditing(stock::DocModel &)
                doc.sqlText(
                    QStringLiteral("LiveReturns"),
                    {{QStringLiteral("transId"), doc.currentTransId()},
-                    {QStringLiteral("storeId"), h.fieldByName(u"Store_id")->asInteger()},
-                    {QStringLiteral("station"), h.fieldByName(u"Cashier_id")->asInteger()}}))
+                    {QStringLiteral("storeId"), h.fieldByName(fld::Store_id)->asInteger()},
+                    {QStringLiteral("station"), h.fieldByName(fld::Cashier_id)->asInteger()}}))
                > 0)
         n47::RaiseError(msg(PosMsg::PaidOrReturned));
 }
@@ -560,23 +561,23 @@ void PosTicketRules::beforeHeaderPost(stock::DocModel &)
 {
     data::DataSet &h = doc.db1;
     if (touch()) {
-        h.fieldByName(u"Order_date")->setValue(h.fieldByName(u"Trans_date")->value());
-        h.fieldByName(u"Order_time")->setAsInteger(nowHhmm());
+        h.fieldByName(fld::Order_date)->setValue(h.fieldByName(fld::Trans_date)->value());
+        h.fieldByName(fld::Order_time)->setAsInteger(nowHhmm());
     }
     // Without items there is nothing to discount (an amount up to 1 passes).
-    if (moneyOf(h, u"Items_cost") <= Currency()
-        && (moneyOf(h, u"Disc_b") > Currency()
-            || moneyOf(h, u"Disc_a") > Currency::fromUnits(1))) {
+    if (moneyOf(h, fld::Items_cost) <= Currency()
+        && (moneyOf(h, fld::Disc_b) > Currency()
+            || moneyOf(h, fld::Disc_a) > Currency::fromUnits(1))) {
         const QScopedValueRollback<bool> done(Busy, true);
-        h.fieldByName(u"Net_cost")->setAsCurrency(Currency());
-        h.fieldByName(u"Disc_b")->setAsCurrency(Currency());
+        h.fieldByName(fld::Net_cost)->setAsCurrency(Currency());
+        h.fieldByName(fld::Disc_b)->setAsCurrency(Currency());
         n47::RaiseError(msg(PosMsg::BadDiscount));
     }
 }
 
 void PosTicketRules::checkHeader(stock::DocModel &)
 {
-    const Field *store = doc.db1.fieldByName(u"Store_id");
+    const Field *store = doc.db1.fieldByName(fld::Store_id);
     if (store->asInteger() <= 0
         || dataaccess::RemoteDCount(QStringLiteral("Stores"),
                                     doc.sqlText(QStringLiteral("StoreExists"),
@@ -592,14 +593,14 @@ void PosTicketRules::postHeader(stock::DocModel &model)
     stock::DocumentRules::postHeader(model);
     data::DataSet &h = doc.db1;
     const QScopedValueRollback<bool> done(Busy, true);
-    if (moneyOf(h, u"Extra_cost") < Currency())
-        h.fieldByName(u"Extra_cost")->setAsCurrency(Currency());
+    if (moneyOf(h, fld::Extra_cost) < Currency())
+        h.fieldByName(fld::Extra_cost)->setAsCurrency(Currency());
     // VAT on the discounted items and the extra cost, at the ticket's own rate; no rounding.
     const Currency base =
-        moneyOf(h, u"Items_cost") - moneyOf(h, u"Disc_a") + moneyOf(h, u"Extra_cost");
-    const Currency tax = base * moneyOf(h, u"TaxPercent") / Currency::fromUnits(100);
-    h.fieldByName(u"TaxAmount")->setAsCurrency(tax);
-    h.fieldByName(u"Net_cost")->setAsCurrency(base + tax);
+        moneyOf(h, fld::Items_cost) - moneyOf(h, fld::Disc_a) + moneyOf(h, fld::Extra_cost);
+    const Currency tax = base * moneyOf(h, fld::TaxPercent) / Currency::fromUnits(100);
+    h.fieldByName(fld::TaxAmount)->setAsCurrency(tax);
+    h.fieldByName(fld::Net_cost)->setAsCurrency(base + tax);
     // The money paid, its vouchers and the cash box, in the same transaction.
     PostPayments(*this);
 }
@@ -609,7 +610,7 @@ void PosTicketRules::afterHeaderPost(stock::DocModel &)
     // A line's save re-saves the header; an unpaid ticket stays on screen.
     if (!doc.headerSaved() || Busy2)
         return;
-    const int cust = shared::VarAsInt(doc.db1.fieldByName(u"Cust_id")->value());
+    const int cust = shared::VarAsInt(doc.db1.fieldByName(fld::Cust_id)->value());
     if (paid()) {
         // The receipt prints after the commit: nothing of the server is held while it prints.
         if (printInvoice && receiptHook)
@@ -628,30 +629,30 @@ void PosTicketRules::calcHeader(data::DataSet &h)
         return;
     const QScopedValueRollback<bool> done(m_calcBusy, true);
     const Currency gross =
-        moneyOf(h, u"Items_cost") + moneyOf(h, u"Extra_cost") - moneyOf(h, u"Disc_a");
+        moneyOf(h, fld::Items_cost) + moneyOf(h, fld::Extra_cost) - moneyOf(h, fld::Disc_a);
     h.fieldByName(u"Gross2")->setAsCurrency(gross);
     h.fieldByName(u"Remainder")
-        ->setAsCurrency(gross + moneyOf(h, u"TaxAmount") - moneyOf(h, u"Amount_Cash")
-                        - moneyOf(h, u"Amount_Credit") - moneyOf(h, u"AmountRejected"));
+        ->setAsCurrency(gross + moneyOf(h, fld::TaxAmount) - moneyOf(h, fld::Amount_Cash)
+                        - moneyOf(h, fld::Amount_Credit) - moneyOf(h, fld::AmountRejected));
     if (touch())
         calcTouchHeader(h);
 }
 
 void PosTicketRules::calcTouchHeader(data::DataSet &h)
 {
-    const int transId = h.fieldByName(u"Trans_id")->asInteger();
-    h.fieldByName(u"Order_id")->setAsInteger(transId);
-    h.fieldByName(u"Bill_id")->setAsInteger(transId);
-    h.fieldByName(u"Bill_date")->setValue(h.fieldByName(u"Trans_date")->value());
+    const int transId = h.fieldByName(fld::Trans_id)->asInteger();
+    h.fieldByName(fld::Order_id)->setAsInteger(transId);
+    h.fieldByName(fld::Bill_id)->setAsInteger(transId);
+    h.fieldByName(u"Bill_date")->setValue(h.fieldByName(fld::Trans_date)->value());
     h.fieldByName(u"Bill_time")->setAsInteger(nowHhmm());
-    h.fieldByName(u"UserName")->setAsString(access::CurrentUser().User_name);
-    h.fieldByName(u"Total_cost")->setAsCurrency(moneyOf(h, u"Net_cost"));
+    h.fieldByName(fld::UserName)->setAsString(access::CurrentUser().User_name);
+    h.fieldByName(fld::Total_cost)->setAsCurrency(moneyOf(h, fld::Net_cost));
     h.fieldByName(u"Dues")->setAsCurrency(moneyOf(h, u"Remainder"));
-    h.fieldByName(u"Credits")
-        ->setAsCurrency(moneyOf(h, u"Amount_Cash") + moneyOf(h, u"Amount_Credit"));
-    h.fieldByName(u"Added_Tax_Perc")->setAsCurrency(moneyOf(h, u"TaxPercent"));
-    h.fieldByName(u"Added_Tax_amount")->setAsCurrency(moneyOf(h, u"TaxAmount"));
-    const int cust = shared::VarAsInt(h.fieldByName(u"Cust_id")->value());
+    h.fieldByName(fld::Credits)
+        ->setAsCurrency(moneyOf(h, fld::Amount_Cash) + moneyOf(h, fld::Amount_Credit));
+    h.fieldByName(u"Added_Tax_Perc")->setAsCurrency(moneyOf(h, fld::TaxPercent));
+    h.fieldByName(u"Added_Tax_amount")->setAsCurrency(moneyOf(h, fld::TaxAmount));
+    const int cust = shared::VarAsInt(h.fieldByName(fld::Cust_id)->value());
     h.fieldByName(u"CustNameA")->setAsString(customerName(cust, true));
     h.fieldByName(u"CustNameE")->setAsString(customerName(cust, false));
 }
@@ -671,9 +672,9 @@ QString PosTicketRules::customerName(int custId, bool arabic) const
 void PosTicketRules::applyCouponDiscount()
 {
     data::DataSet &h = doc.db1;
-    const int cust = shared::VarAsInt(h.fieldByName(u"Cust_id")->value());
+    const int cust = shared::VarAsInt(h.fieldByName(fld::Cust_id)->value());
     bool number = false;
-    int coupon = h.fieldByName(u"couponNo")->asString().trimmed().toInt(&number);
+    int coupon = h.fieldByName(fld::couponNo)->asString().trimmed().toInt(&number);
     if (!number)
         coupon = 0;
     // A walk-in ticket without a coupon has no class to ask about.
@@ -681,21 +682,21 @@ void PosTicketRules::applyCouponDiscount()
         return;
     Currency amount;
     double percent = 0;
-    if (!dataaccess::CustClassDiscount(qMax(cust, 0), amount, percent, moneyOf(h, u"Items_cost"),
+    if (!dataaccess::CustClassDiscount(qMax(cust, 0), amount, percent, moneyOf(h, fld::Items_cost),
                                        Currency(), coupon, doc.currentTransId()))
         return;
     // The header's discount rule keeps the other half of the pair in step.
     if (amount > Currency())
-        h.fieldByName(u"Disc_a")->setAsCurrency(amount);
+        h.fieldByName(fld::Disc_a)->setAsCurrency(amount);
     else if (percent > 0)
-        h.fieldByName(u"Disc_b")->setAsCurrency(Currency::fromDouble(percent));
+        h.fieldByName(fld::Disc_b)->setAsCurrency(Currency::fromDouble(percent));
 }
 
 void PosTicketRules::refreshPoints()
 {
     if (!doc.hasHeader())
         return;
-    const int cust = shared::VarAsInt(doc.db1.fieldByName(u"Cust_id")->value());
+    const int cust = shared::VarAsInt(doc.db1.fieldByName(fld::Cust_id)->value());
     if (cust > 0)
         dataaccess::UpdateCustPoints(cust);
 }
@@ -705,23 +706,23 @@ void PosTicketRules::recalcInvoiceTotals()
     data::DataSet &h = doc.db1;
     if (!doc.hasHeader() || h.isEditing() || Busy2)
         return;
-    const bool hasCoupon = h.fieldByName(u"couponNo")->asString().trimmed().toInt() > 0;
-    const bool hasCustomer = shared::VarAsInt(h.fieldByName(u"Cust_id")->value()) > 0;
+    const bool hasCoupon = h.fieldByName(fld::couponNo)->asString().trimmed().toInt() > 0;
+    const bool hasCustomer = shared::VarAsInt(h.fieldByName(fld::Cust_id)->value()) > 0;
     // The server's totals stand for a walk-in ticket whose net due is not below 0.
-    if (!hasCoupon && !hasCustomer && moneyOf(h, u"Net_cost") >= Currency())
+    if (!hasCoupon && !hasCustomer && moneyOf(h, fld::Net_cost) >= Currency())
         return;
-    const Currency discA = moneyOf(h, u"Disc_a");
+    const Currency discA = moneyOf(h, fld::Disc_a);
     const QScopedValueRollback<bool> done(Busy2, true);
     h.edit();
     applyCouponDiscount();
     const Currency net =
-        moneyOf(h, u"Items_cost") + moneyOf(h, u"Extra_cost") - moneyOf(h, u"Disc_a");
+        moneyOf(h, fld::Items_cost) + moneyOf(h, fld::Extra_cost) - moneyOf(h, fld::Disc_a);
     if (net < Currency()) {
         const QScopedValueRollback<bool> calm(Busy, true);
         for (const char *zero : {"Net_cost", "Disc_a", "Disc_b"})
             h.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
     }
-    if (moneyOf(h, u"Disc_a") == discA && net >= Currency()) {
+    if (moneyOf(h, fld::Disc_a) == discA && net >= Currency()) {
         h.cancel();
         return;
     }
@@ -742,7 +743,7 @@ bool PosTicketRules::addItemToTicket(const QString &code)
         // With no line open, the line of this item takes one more.
         if (!l.isEmpty() && l.locate(QStringLiteral("Item_id"), code)) {
             l.edit();
-            l.fieldByName(u"Qty")->setAsCurrency(moneyOf(l, u"Qty") + Currency::fromUnits(1));
+            l.fieldByName(fld::Qty)->setAsCurrency(moneyOf(l, fld::Qty) + Currency::fromUnits(1));
             try {
                 l.post();
             } catch (const std::exception &) {
@@ -753,14 +754,14 @@ bool PosTicketRules::addItemToTicket(const QString &code)
         }
         l.append();
     }
-    Field *item = l.fieldByName(u"Item_id");
+    Field *item = l.fieldByName(fld::Item_id);
     if (item->asString() != code)
         item->setAsString(code);
     // A code the item rule did not take as typed (one that reads as a structured barcode) is
     // still this item: a button names items only.
-    if (l.fieldByName(u"Unit_id")->asInteger() <= 0)
+    if (l.fieldByName(fld::Unit_id)->asInteger() <= 0)
         entry.pricing.itemEntered();
-    l.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
+    l.fieldByName(fld::Qty)->setAsCurrency(Currency::fromUnits(1));
     return entry.saveTyped();
 }
 
@@ -771,7 +772,7 @@ void PosTicketRules::setOrderCustomer(int custId)
     data::DataSet &h = doc.db1;
     if (!h.isEditing())
         h.edit();
-    h.fieldByName(u"Cust_id")->setAsCurrency(Currency::fromUnits(custId));
+    h.fieldByName(fld::Cust_id)->setAsCurrency(Currency::fromUnits(custId));
 }
 
 bool PosTicketRules::pickOrderCustomer()
@@ -851,15 +852,15 @@ void PosTicketRules::discountChanged(bool amountChanged)
     if (Busy)
         return;
     data::DataSet &h = doc.db1;
-    const Currency items = moneyOf(h, u"Items_cost");
+    const Currency items = moneyOf(h, fld::Items_cost);
     if (items <= Currency())
         return;
     const QScopedValueRollback<bool> done(Busy, true);
     const Currency hundred = Currency::fromUnits(100);
     if (amountChanged)
-        h.fieldByName(u"Disc_b")->setAsCurrency(moneyOf(h, u"Disc_a") * hundred / items);
+        h.fieldByName(fld::Disc_b)->setAsCurrency(moneyOf(h, fld::Disc_a) * hundred / items);
     else
-        h.fieldByName(u"Disc_a")->setAsCurrency(items * moneyOf(h, u"Disc_b") / hundred);
+        h.fieldByName(fld::Disc_a)->setAsCurrency(items * moneyOf(h, fld::Disc_b) / hundred);
 }
 
 } // namespace norvane::pos

@@ -8,7 +8,7 @@
 //   if (!t.open()) return;                   // rights, this station's newest tickets, a new one
 //   t.rules.findById(12);                    // or by date, or by the customer in the remarks
 //   t.doc.db1.edit();                        // refused when paid (18) or returned (16, 18)
-//   t.doc.db1.fieldByName(u"Disc_b")->setAsCurrency(Currency::fromUnits(10));
+//   t.doc.db1.fieldByName(fld::Disc_b)->setAsCurrency(Currency::fromUnits(10));
 //   t.doc.db1.post();                        // checks, number, VAT, net due
 //
 // The list holds the station's newest 500 tickets; a find reaches older ones on the server and
@@ -17,6 +17,7 @@
 #include "client/frames/document/DocumentRules.h"
 #include "client/pos/PosLineEntry.h"
 #include "client/pos/PosLineKeys.h"
+#include "common/shared/FieldNames.h"
 #include "platform/core/Currency.h"
 
 #include <QObject>

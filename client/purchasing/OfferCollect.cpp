@@ -8,6 +8,7 @@
 #include "client/purchasing/OfferCollectType.h"
 #include "client/purchasing/PurchaseDocRules.h"
 #include "client/purchasing/OfferSelect.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/widgets/Tk47Labels.h"
 #include "library/generations/data/grid/N52Grids.h"
@@ -89,8 +90,8 @@ void TOfferPurchaseCollect::addOffer()
 void TOfferPurchaseCollect::showLineVendor()
 {
     const stock::DocModel &doc = model();
-    const int vendor = doc.hasLines() && !doc.db2.fieldByName(u"Vendor_id")->isNull()
-                           ? doc.db2.fieldByName(u"Vendor_id")->asInteger()
+    const int vendor = doc.hasLines() && !doc.db2.fieldByName(fld::Vendor_id)->isNull()
+                           ? doc.db2.fieldByName(fld::Vendor_id)->asInteger()
                            : -1;
     if (vendor < 1) {
         lbVendor->setText(QString());

@@ -8,6 +8,7 @@
 #include "client/purchasing/PurchaseDocRules.h"
 #include "client/frames/document/DocModel.h"
 #include "client/frames/document/PostingPolicy.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 
@@ -33,9 +34,9 @@ void guardCollection(DocModel &doc, DocAction change)
     if (change == DocAction::LineInsert || change == DocAction::LineEdit
         || change == DocAction::LineDelete)
         n47::Abort();
-    if (change == DocAction::HeaderEdit && h.fieldByName(u"Deleted")->asBoolean())
+    if (change == DocAction::HeaderEdit && h.fieldByName(fld::Deleted)->asBoolean())
         n47::RaiseError(doc.msg(CollectMsg::AlreadyDeleted));
-    if (h.fieldByName(u"Posted")->asBoolean())
+    if (h.fieldByName(fld::Posted)->asBoolean())
         n47::RaiseError(doc.msg(CollectMsg::Converted));
 }
 
@@ -62,7 +63,7 @@ bool collectionOpen(const DocModel &doc)
 {
     return doc.hasHeader() && doc.currentTransId() != 0
            && doc.db1.state() == data::DataSetState::Browse && !doc.isDeleted()
-           && !doc.db1.fieldByName(u"Posted")->asBoolean();
+           && !doc.db1.fieldByName(fld::Posted)->asBoolean();
 }
 
 bool addOffer(DocModel &doc, int offerId)
@@ -93,10 +94,10 @@ int deleteHighestCost(DocModel &doc)
         const int at = view.recNo();
         view.first();
         while (!view.eof()) {
-            lines.append({view.fieldByName(u"Item_id")->asString(),
-                          view.fieldByName(u"Unit_id")->asInteger(),
-                          view.fieldByName(u"Item_Cost")->asCurrency(),
-                          view.fieldByName(u"Row_id")->asInteger()});
+            lines.append({view.fieldByName(fld::Item_id)->asString(),
+                          view.fieldByName(fld::Unit_id)->asInteger(),
+                          view.fieldByName(fld::Item_Cost)->asCurrency(),
+                          view.fieldByName(fld::Row_id)->asInteger()});
             view.next();
         }
         if (at > 0)
@@ -126,7 +127,7 @@ bool removeLine(DocModel &doc)
         doc, {QStringLiteral("RemoveLines")},
         {{QStringLiteral("collectionId"), doc.currentTransId()},
          {QStringLiteral("rows"), QVariant::fromValue(clientui::SqlFragment{QString::number(
-                                      doc.db2.fieldByName(u"Row_id")->asInteger())})}});
+                                      doc.db2.fieldByName(fld::Row_id)->asInteger())})}});
     doc.openLines();
     return removed;
 }

@@ -8,6 +8,7 @@
 #include "client/purchasing/OfferType.h"
 #include "client/purchasing/PurchaseDocRules.h"
 #include "client/purchasing/PurchaseOrder.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Form.h"
@@ -61,7 +62,7 @@ TOfferPurchaseEdit::TOfferPurchaseEdit(int transId) : DocScreen(OfferType(), tra
         DocModel &doc = model();
         if (doc.isDeleted())
             n47::RaiseError(doc.msg(OfferMsg::AlreadyDeleted));
-        if (doc.db1.fieldByName(u"Posted")->asBoolean())
+        if (doc.db1.fieldByName(fld::Posted)->asBoolean())
             n47::RaiseError(doc.msg(OfferMsg::Converted));
         return doc.pNewRecord || clientui::RequireEditRight(doc.type().screenKey);
     });

@@ -4,6 +4,7 @@
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/purchasing/OfferPost.h"
 #include "client/stock/pickers/ListPickers.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "platform/data/DataSet.h"
 
@@ -70,7 +71,7 @@ stock::ConversionListType offerPostType()
     t.convertCaptionA = QStringLiteral("تحويل الى طلب شراء");
     t.lineValues = [](const data::DataSet *offers) -> clientui::SqlValues {
         return {{QStringLiteral("offerId"),
-                 offers ? offers->fieldByName(u"Trans_id")->asInteger() : 0}};
+                 offers ? offers->fieldByName(fld::Trans_id)->asInteger() : 0}};
     };
     t.convert = [](int offer, const stock::BookIdQuestion &) { return postOffer(offer); };
     return t;

@@ -9,6 +9,7 @@
 #include "client/stock/pickers/ItemPickers.h"
 #include "client/frames/document/PostingPolicy.h"
 #include "common/shared/Criteria.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dates/IntDates.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -41,7 +42,7 @@ int askedVendors(int transId)
 
 void checkRequestHeader(DocModel &doc)
 {
-    const data::Field *store = doc.db1.fieldByName(u"Store_id");
+    const data::Field *store = doc.db1.fieldByName(fld::Store_id);
     if (store->asInteger() < 1
         || dataaccess::RemoteDCount(QStringLiteral("Stores"),
                                     doc.sqlText(QStringLiteral("StoreExists"),
@@ -50,7 +51,7 @@ void checkRequestHeader(DocModel &doc)
         emit doc.focusStore();
         n47::RaiseError(doc.msg(RequestMsg::InvalidStore));
     }
-    if (!n47::IntToDate(doc.db1.fieldByName(u"Trans_date")->asInteger()).isValid())
+    if (!n47::IntToDate(doc.db1.fieldByName(fld::Trans_date)->asInteger()).isValid())
         n47::RaiseError(doc.msg(RequestMsg::InvalidDate));
 }
 
@@ -58,7 +59,7 @@ void guardRequest(DocModel &doc, DocAction change)
 {
     if (!doc.hasHeader())
         return;
-    if (doc.db1.fieldByName(u"Posted")->asBoolean())
+    if (doc.db1.fieldByName(fld::Posted)->asBoolean())
         n47::RaiseError(doc.msg(RequestMsg::Closed));
     if (change == DocAction::DocumentDelete
         && dataaccess::RemoteDCount(
@@ -90,7 +91,7 @@ public:
     }
     void lineDefaults(DocModel &doc) override
     {
-        doc.db2.fieldByName(u"Posted")->setAsBoolean(false);
+        doc.db2.fieldByName(fld::Posted)->setAsBoolean(false);
     }
     bool deleteOnServer(DocModel &doc) override { return markDeleted(doc); }
     bool hasOtherRows(const DocModel &doc) const override
@@ -102,7 +103,7 @@ public:
     {
         if (doc.lineHasUnit())
             doc.db2.fieldByName(u"TotalPurch")
-                ->setAsCurrency(doc.db2.fieldByName(u"Qty")->asCurrency());
+                ->setAsCurrency(doc.db2.fieldByName(fld::Qty)->asCurrency());
     }
 };
 

@@ -5,6 +5,7 @@
 #include "client/stock/StockPosting.h"
 #include "client/stock/lines/StockLineRules.h"
 #include "client/stock/pickers/ItemPickers.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "platform/db/Dialect.h"
@@ -71,18 +72,18 @@ bool vendorActive(int vendorId)
 void fillStockFigures(stock::DocModel &doc, const QString &item, int storeId)
 {
     data::DataSet &line = doc.db2;
-    line.fieldByName(u"CurrentItemQty")
+    line.fieldByName(fld::CurrentItemQty)
         ->setAsCurrency(access::StockClient().GetCurItemQty(item, storeId));
-    line.fieldByName(u"LastMonthSoldItemQty")
+    line.fieldByName(fld::LastMonthSoldItemQty)
         ->setAsCurrency(access::StockClient().GetLastMonthItemConsumedQty(item, storeId));
 }
 
 stock::StockLineOptions wantedLineOptions()
 {
     return purchaseLineOptions([](stock::DocModel &doc) {
-        doc.db2.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
-        fillStockFigures(doc, doc.db2.fieldByName(u"Item_id")->asString(),
-                         doc.db1.fieldByName(u"Store_id")->asInteger());
+        doc.db2.fieldByName(fld::Unit_qty)->setAsCurrency(Currency::fromUnits(1));
+        fillStockFigures(doc, doc.db2.fieldByName(fld::Item_id)->asString(),
+                         doc.db1.fieldByName(fld::Store_id)->asInteger());
     });
 }
 
@@ -90,7 +91,7 @@ void checkWantedLine(stock::DocModel &doc, const stock::StockLineRules &lines, i
                      int qtyMsg, int duplicateMsg)
 {
     const data::DataSet &l = doc.db2;
-    const QString item = l.fieldByName(u"Item_id")->asString();
+    const QString item = l.fieldByName(fld::Item_id)->asString();
     if (!stock::CheckItemExists(item, true)) {
         emit doc.selectColumn(stock::DocColumn::Item);
         n47::Abort();
@@ -99,14 +100,14 @@ void checkWantedLine(stock::DocModel &doc, const stock::StockLineRules &lines, i
         n47::Abort();
     if (lines.itemIsAssembled(doc, item))
         n47::RaiseError(doc.msg(assembledMsg));
-    if (l.fieldByName(u"Qty")->asCurrency() <= Currency())
+    if (l.fieldByName(fld::Qty)->asCurrency() <= Currency())
         n47::RaiseError(doc.msg(qtyMsg));
     const QString duplicate =
         doc.sqlText(QStringLiteral("DuplicateItem"),
                     {{QStringLiteral("item"), item},
                      {QStringLiteral("transId"), doc.currentTransId()},
-                     {QStringLiteral("storeId"), doc.db1.fieldByName(u"Store_id")->asInteger()},
-                     {QStringLiteral("rowId"), l.fieldByName(u"Row_id")->asInteger()}});
+                     {QStringLiteral("storeId"), doc.db1.fieldByName(fld::Store_id)->asInteger()},
+                     {QStringLiteral("rowId"), l.fieldByName(fld::Row_id)->asInteger()}});
     if (dataaccess::RemoteDCount(doc.type().lineTable, duplicate) > 0)
         n47::RaiseError(doc.msg(duplicateMsg));
 }

@@ -5,6 +5,7 @@
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/purchasing/HeaderBoxes.h"
 #include "client/stock/pickers/ItemPickers.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/Totals.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/dataaware/DbControls.h"
@@ -97,7 +98,7 @@ TPurchaseInvoice::TPurchaseInvoice(stock::RuledDocModel<PurchaseInvoiceRules> *d
                 if (ds->isEditing())
                     ds->post();
             if (doc.hasLines())
-                doc.type().print(doc.db1.fieldByName(u"Store_id")->asInteger(),
+                doc.type().print(doc.db1.fieldByName(fld::Store_id)->asInteger(),
                                  doc.currentTransId());
         });
     });
@@ -225,7 +226,7 @@ void TPurchaseInvoice::buildGridKeys()
         if (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier) {
             const stock::DocModel &doc = model();
             return doc.hasHeader()
-                   && (doc.db1.fieldByName(u"Posted")->asBoolean()
+                   && (doc.db1.fieldByName(fld::Posted)->asBoolean()
                        || !m_rules.checkNoOtherVouchers());
         }
         if (selectedLineColumn() != model().UnitColumn + 2 || e->text().isEmpty())
@@ -288,7 +289,7 @@ void TPurchaseInvoice::find(QAction *action)
             }
         } else if (action == mDate) {
             QDate date = n47::IntToDate(
-                model().hasHeader() ? model().db1.fieldByName(u"Trans_date")->asInteger() : 0);
+                model().hasHeader() ? model().db1.fieldByName(fld::Trans_date)->asInteger() : 0);
             if (dialogs::AskForDate(title, r.msg(PInvMsg::FindByDate), date, QDate(), QDate()))
                 r.findByDate(n47::DateToInt(date));
         }
@@ -300,7 +301,7 @@ void TPurchaseInvoice::leaveVendorCode()
     if (!model().hasHeader() || model().hasLines())
         return;
     if (m_rules.vendorCode() == xVendor_code->text()
-        && model().db1.fieldByName(u"Vendor_id")->asInteger() >= 0)
+        && model().db1.fieldByName(fld::Vendor_id)->asInteger() >= 0)
         return;
     n47::ShowingErrors([this] { m_rules.setVendorCode(xVendor_code->text()); });
     showHeaderBoxes();
@@ -317,7 +318,7 @@ void TPurchaseInvoice::showHeaderBoxes()
     btnPickDate->setEnabled(!lines);
     btnPick->setEnabled(!lines);
     xAmount->setReadOnly(!lines || !doc.hasHeader()
-                         || doc.db1.fieldByName(u"Net_cost")->asCurrency() <= Currency());
+                         || doc.db1.fieldByName(fld::Net_cost)->asCurrency() <= Currency());
     if (!xVendor_code->hasFocus())
         xVendor_code->setText(m_rules.vendorCode());
     xVendorName->setText(m_rules.vendorName());

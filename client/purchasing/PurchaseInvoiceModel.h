@@ -7,7 +7,7 @@
 //
 //   PurchaseInvoiceModel m(0);
 //   m.doc.open();                                   // a new invoice
-//   m.doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
+//   m.doc.db1.fieldByName(fld::Store_id)->setAsInteger(1);
 //   m.rules.setVendorCode("1");                     // message 3 when no single vendor has it
 //   m.doc.db2.append();                             // saves the header, numbered
 //   ...                                             // each saved line posts stock and totals
@@ -17,6 +17,7 @@
 #include "client/frames/document/DocModel.h"
 #include "client/frames/document/DocumentRules.h"
 #include "client/stock/lines/StockLineRules.h"
+#include "common/shared/FieldNames.h"
 #include "platform/core/Currency.h"
 #include "platform/data/DataSet.h"
 

@@ -8,6 +8,7 @@
 #include "client/purchasing/PurchaseDocRules.h"
 #include "client/purchasing/PurchaseOrderType.h"
 #include "client/stock/pickers/ListPickers.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/dataaware/FieldLink.h"
@@ -173,7 +174,7 @@ TPurchaseOrder::TPurchaseOrder(int transId) : DocScreen(PurchaseOrderType(), tra
         DocModel &doc = model();
         if (doc.isDeleted())
             n47::RaiseError(doc.msg(OrderMsg::AlreadyDeleted));
-        if (doc.db1.fieldByName(u"Posted")->asBoolean())
+        if (doc.db1.fieldByName(fld::Posted)->asBoolean())
             n47::RaiseError(doc.msg(OrderMsg::Converted));
         return doc.pNewRecord || clientui::RequireEditRight(doc.type().screenKey);
     });

@@ -6,6 +6,7 @@
 #include "client/stock/StockPosting.h"
 #include "client/frames/document/DocModel.h"
 #include "client/stock/pickers/ItemPickers.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 
@@ -25,7 +26,7 @@ const QString ScreenKey = QStringLiteral("Purchase_Order");
 void checkOrderHeader(DocModel &doc)
 {
     const data::DataSet &h = doc.db1;
-    const data::Field *store = h.fieldByName(u"Store_id");
+    const data::Field *store = h.fieldByName(fld::Store_id);
     if (store->isNull()
         || dataaccess::RemoteDCount(QStringLiteral("Stores"),
                                     doc.sqlText(QStringLiteral("StoreExists"),
@@ -34,7 +35,7 @@ void checkOrderHeader(DocModel &doc)
         emit doc.focusStore();
         n47::RaiseError(doc.msg(OrderMsg::InvalidStore));
     }
-    const int vendor = h.fieldByName(u"Vendor_id")->asInteger();
+    const int vendor = h.fieldByName(fld::Vendor_id)->asInteger();
     if (vendor < 1 || !vendorExists(vendor))
         n47::RaiseError(doc.msg(OrderMsg::InvalidVendor));
     if (!vendorActive(vendor))
@@ -45,11 +46,11 @@ void guardOrder(DocModel &doc, DocAction change)
 {
     if (!doc.hasHeader())
         return;
-    if (doc.db1.fieldByName(u"Posted")->asBoolean())
+    if (doc.db1.fieldByName(fld::Posted)->asBoolean())
         n47::RaiseError(doc.msg(OrderMsg::Converted));
     // A line with goods received against it stays as it is, without a message.
     if ((change == DocAction::LineEdit || change == DocAction::LineDelete) && doc.hasLines()
-        && doc.db2.fieldByName(u"Delivered")->asCurrency() > Currency())
+        && doc.db2.fieldByName(fld::Delivered)->asCurrency() > Currency())
         n47::Abort();
 }
 
@@ -71,13 +72,13 @@ public:
     // Stored with the table's default otherwise, and then not found again by its old value.
     void newHeader(DocModel &doc) override
     {
-        doc.db1.fieldByName(u"Items_cost")->setAsCurrency(Currency());
+        doc.db1.fieldByName(fld::Items_cost)->setAsCurrency(Currency());
     }
     void lineDefaults(DocModel &doc) override
     {
         data::DataSet &l = doc.db2;
-        l.fieldByName(u"Delivered")->setAsCurrency(Currency());
-        l.fieldByName(u"Posted")->setAsBoolean(false);
+        l.fieldByName(fld::Delivered)->setAsCurrency(Currency());
+        l.fieldByName(fld::Posted)->setAsBoolean(false);
     }
     bool deleteOnServer(DocModel &doc) override { return markDeleted(doc); }
 };

@@ -3,6 +3,7 @@
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/ui/ScreenOpener.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/dates/IntDates.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -79,7 +80,7 @@ void TPurchaseReject::find(QAction *action)
             }
         } else if (action == mDate) {
             QDate date = n47::IntToDate(
-                doc.hasHeader() ? doc.db1.fieldByName(u"Trans_date")->asInteger() : 0);
+                doc.hasHeader() ? doc.db1.fieldByName(fld::Trans_date)->asInteger() : 0);
             if (dialogs::AskForDate(title, m_rules.msg(PRejMsg::FindByDate), date, QDate(),
                                     QDate()))
                 doc.findByDate(n47::DateToInt(date));

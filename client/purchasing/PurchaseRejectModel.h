@@ -9,9 +9,10 @@
 //   r.doc.open();                      // a new return
 //   r.rules.setInvoiceNumber(1);       // vendor and store of invoice 1
 //   r.doc.db2.append();                // saves the header, then PickInvoiceLine
-//   r.doc.db2.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(2));
+//   r.doc.db2.fieldByName(fld::Qty)->setAsCurrency(Currency::fromUnits(2));
 //   r.doc.db2.post();                  // checks, stock out, invoice line, header totals
 #include "client/frames/document/InvoiceReturnRules.h"
+#include "common/shared/FieldNames.h"
 #include "platform/core/Currency.h"
 #include "platform/data/DataSet.h"
 

@@ -5,6 +5,7 @@
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/frames/document/HeaderBoxes.h"
 #include "client/sales/CustomerBoxes.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 
@@ -35,7 +36,7 @@ TBookEdit::TBookEdit(stock::RuledDocModel<SalesBookingRules> *doc)
     btnPickDate->SetOnClick([this] {
         n47::ShowingErrors([this] {
             m_rules.checkHeaderPick();
-            int date = model().db1.fieldByName(u"Trans_date")->asInteger();
+            int date = model().db1.fieldByName(fld::Trans_date)->asInteger();
             if (dialogs::PickDate(date, false))
                 model().setDocumentDate(date);
         });

@@ -5,6 +5,7 @@
 #include "client/frames/document/HeaderBoxes.h"
 #include "client/sales/CustomerDocument.h"
 #include "client/stock/pickers/ListPickers.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Form.h"
@@ -102,7 +103,7 @@ void CustomerBoxes::pickCustomer()
     data::DataSet &h = m_screen.model().db1;
     if (h.state() == data::DataSetState::Browse)
         h.edit();
-    h.fieldByName(u"Cust_id")->setAsInteger(cust);
+    h.fieldByName(fld::Cust_id)->setAsInteger(cust);
 }
 
 bool CustomerBoxes::eventFilter(QObject *watched, QEvent *event)

@@ -9,6 +9,7 @@
 #include "client/frames/document/HeaderBoxes.h"
 #include "client/sales/CustomerBoxes.h"
 #include "client/stock/pickers/ListPickers.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Form.h"
@@ -79,12 +80,12 @@ void TOfferEdit::buildHeaderBoxes()
         n47::ShowingErrors([this] {
             m_rules.checkHeaderPick();
             data::DataSet &h = model().db1;
-            int date = h.fieldByName(u"Valid_end")->asInteger();
+            int date = h.fieldByName(fld::Valid_end)->asInteger();
             if (!dialogs::PickDate(date, false))
                 return;
             if (h.state() == data::DataSetState::Browse)
                 h.edit();
-            h.fieldByName(u"Valid_end")->setAsInteger(date);
+            h.fieldByName(fld::Valid_end)->setAsInteger(date);
         });
     });
     auto *validity = new QHBoxLayout;
@@ -114,8 +115,8 @@ void TOfferEdit::buildHeaderBoxes()
                            QKeySequence(), ds1, n47::atUserOnClick, n47::txBrowsingNotEmpty);
     btnDesign->SetOnClick([this] {
         const data::DataSet &h = model().db1;
-        access::PrintSalesOffer(h.fieldByName(u"Store_id")->asInteger(),
-                                h.fieldByName(u"Trans_id")->asInteger(), true);
+        access::PrintSalesOffer(h.fieldByName(fld::Store_id)->asInteger(),
+                                h.fieldByName(fld::Trans_id)->asInteger(), true);
     });
 }
 

@@ -11,6 +11,7 @@
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Criteria.h"
 #include "common/shared/FieldConvert.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/Totals.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
@@ -100,7 +101,7 @@ SalesBookingRules::SalesBookingRules(DocModel &doc)
       m_lines(pricedLines(
           bookingLines(), [this] { itemEntered(); }, [this] { unitChanged(); }))
 {
-    m_pricing.customer = [this] { return this->doc.db1.fieldByName(u"Cust_id")->asInteger(); };
+    m_pricing.customer = [this] { return this->doc.db1.fieldByName(fld::Cust_id)->asInteger(); };
 }
 
 // ---- opening and the header
@@ -115,21 +116,21 @@ void SalesBookingRules::dataOpened(DocModel &)
 void SalesBookingRules::newHeader(DocModel &)
 {
     data::DataSet &h = doc.db1;
-    h.fieldByName(u"Trans_id")->setAsInteger(0);
-    h.fieldByName(u"Serial_id")->setAsInteger(0);
-    h.fieldByName(u"Cust_id")->setAsInteger(-1);
-    h.fieldByName(u"Vendor_id")->setAsInteger(-1);
+    h.fieldByName(fld::Trans_id)->setAsInteger(0);
+    h.fieldByName(fld::Serial_id)->setAsInteger(0);
+    h.fieldByName(fld::Cust_id)->setAsInteger(-1);
+    h.fieldByName(fld::Vendor_id)->setAsInteger(-1);
     for (const char16_t *zero : {u"Items_cost", u"Disc_a", u"Disc_b", u"Extra_cost", u"Net_cost"})
         h.fieldByName(QString::fromUtf16(zero))->setAsCurrency(Currency());
-    h.fieldByName(u"Posted")->setAsBoolean(false);
+    h.fieldByName(fld::Posted)->setAsBoolean(false);
 }
 
 bool SalesBookingRules::isConverted() const
 {
     if (!doc.hasHeader())
         return false;
-    return doc.db1.fieldByName(u"Posted")->asBoolean()
-           || doc.db1.fieldByName(u"Serial_id")->asInteger() > 0;
+    return doc.db1.fieldByName(fld::Posted)->asBoolean()
+           || doc.db1.fieldByName(fld::Serial_id)->asInteger() > 0;
 }
 
 void SalesBookingRules::refuse(DocModel &, DocAction action)
@@ -149,12 +150,12 @@ void SalesBookingRules::checkHeader(DocModel &)
     customer.checkDiscount();
     data::DataSet &h = doc.db1;
     // Negative extra charges are saved as none.
-    if (shared::FieldAsCurr(h.fieldByName(u"Extra_cost")) < Currency())
-        h.fieldByName(u"Extra_cost")->setAsCurrency(Currency());
-    h.fieldByName(u"Net_cost")
-        ->setAsCurrency(shared::FieldAsCurr(h.fieldByName(u"Items_cost"))
-                        + shared::FieldAsCurr(h.fieldByName(u"Extra_cost"))
-                        - shared::FieldAsCurr(h.fieldByName(u"Disc_a")));
+    if (shared::FieldAsCurr(h.fieldByName(fld::Extra_cost)) < Currency())
+        h.fieldByName(fld::Extra_cost)->setAsCurrency(Currency());
+    h.fieldByName(fld::Net_cost)
+        ->setAsCurrency(shared::FieldAsCurr(h.fieldByName(fld::Items_cost))
+                        + shared::FieldAsCurr(h.fieldByName(fld::Extra_cost))
+                        - shared::FieldAsCurr(h.fieldByName(fld::Disc_a)));
 }
 
 void SalesBookingRules::checkHeaderPick()
@@ -175,8 +176,8 @@ void SalesBookingRules::RecalcBookingTotals()
         return;
     const QScopedValueRollback<bool> done(m_totals, true);
     stock::storeHeaderTotal(doc, [](data::DataSet &h) {
-        if (shared::FieldAsCurr(h.fieldByName(u"Items_cost")) <= Currency())
-            h.fieldByName(u"Disc_a")->setAsCurrency(Currency());
+        if (shared::FieldAsCurr(h.fieldByName(fld::Items_cost)) <= Currency())
+            h.fieldByName(fld::Disc_a)->setAsCurrency(Currency());
     });
 }
 
@@ -190,36 +191,36 @@ void SalesBookingRules::linesOpened(DocModel &)
 void SalesBookingRules::itemEntered()
 {
     data::DataSet &l = doc.db2;
-    const QString item = l.fieldByName(u"Item_id")->asString();
+    const QString item = l.fieldByName(fld::Item_id)->asString();
     const stock::LineItemFacts &facts = m_pricing.itemFacts(item);
     const stock::LineUnitFacts &unitFacts = m_pricing.unitFacts(item, facts.defaultUnit);
     {
         const QScopedValueRollback<bool> done(customer.busy, true);
-        l.fieldByName(u"Unit_id")->setAsInteger(facts.defaultUnit);
+        l.fieldByName(fld::Unit_id)->setAsInteger(facts.defaultUnit);
         // A line keeps its unit's size, so that a box reserves as a box.
-        l.fieldByName(u"Unit_qty")
+        l.fieldByName(fld::Unit_qty)
             ->setAsCurrency(unitFacts.unitQty > Currency() ? unitFacts.unitQty
                                                            : Currency::fromUnits(1));
-        l.fieldByName(u"Price")->setAsCurrency(unitFacts.price);
-        l.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
+        l.fieldByName(fld::Price)->setAsCurrency(unitFacts.price);
+        l.fieldByName(fld::Qty)->setAsCurrency(Currency::fromUnits(1));
     }
     const Currency classDisc =
-        m_pricing.classDiscount(doc.db1.fieldByName(u"Cust_id")->asInteger());
+        m_pricing.classDiscount(doc.db1.fieldByName(fld::Cust_id)->asInteger());
     if (classDisc > Currency())
-        l.fieldByName(u"Disc_b")->setAsCurrency(classDisc);
+        l.fieldByName(fld::Disc_b)->setAsCurrency(classDisc);
 }
 
 void SalesBookingRules::unitChanged()
 {
     data::DataSet &l = doc.db2;
-    const QString item = l.fieldByName(u"Item_id")->asString();
-    const int unit = l.fieldByName(u"Unit_id")->asInteger();
+    const QString item = l.fieldByName(fld::Item_id)->asString();
+    const int unit = l.fieldByName(fld::Unit_id)->asInteger();
     if (unit < 1 || item.trimmed().isEmpty())
         return;
     const stock::LineUnitFacts &facts = m_pricing.unitFacts(item, unit);
     if (facts.unitQty > Currency())
-        l.fieldByName(u"Unit_qty")->setAsCurrency(facts.unitQty);
-    l.fieldByName(u"Price")->setAsCurrency(facts.price);
+        l.fieldByName(fld::Unit_qty)->setAsCurrency(facts.unitQty);
+    l.fieldByName(fld::Price)->setAsCurrency(facts.price);
 }
 
 void SalesBookingRules::lineDefaults(DocModel &)
@@ -228,8 +229,8 @@ void SalesBookingRules::lineDefaults(DocModel &)
     for (const char16_t *zero : {u"Disc_a", u"Disc_b"})
         l.fieldByName(QString::fromUtf16(zero))->setAsCurrency(Currency());
     if (!doc.useExpireDate()) {
-        l.fieldByName(u"Batch_id")->setAsInteger(0);
-        l.fieldByName(u"Exp_date")->setAsInteger(0);
+        l.fieldByName(fld::Batch_id)->setAsInteger(0);
+        l.fieldByName(fld::Exp_date)->setAsInteger(0);
     }
     m_pricing.beginLine();
 }
@@ -242,7 +243,7 @@ void SalesBookingRules::lineEditing(DocModel &)
 void SalesBookingRules::checkLine(DocModel &)
 {
     data::DataSet &l = doc.db2;
-    const QString item = l.fieldByName(u"Item_id")->asString();
+    const QString item = l.fieldByName(fld::Item_id)->asString();
     // The facts the line was priced with, read once for the line.
     const stock::LineItemFacts &facts = m_pricing.itemFacts(item);
     if (!stock::CheckItemExists(facts, true)) {
@@ -252,16 +253,16 @@ void SalesBookingRules::checkLine(DocModel &)
     if (!stock::CheckCanSellItem(facts, true))
         n47::Abort();
     if (doc.useExpireDate() && facts.usesDate
-        && (l.fieldByName(u"Batch_id")->asInteger() <= 0
-            || l.fieldByName(u"Exp_date")->asInteger() <= 0))
+        && (l.fieldByName(fld::Batch_id)->asInteger() <= 0
+            || l.fieldByName(fld::Exp_date)->asInteger() <= 0))
         n47::RaiseError(msg(BookMsg::BadBatch));
-    if (l.fieldByName(u"Unit_id")->asInteger() < 1)
+    if (l.fieldByName(fld::Unit_id)->asInteger() < 1)
         n47::RaiseError(msg(BookMsg::BadUnit));
-    if (shared::FieldAsCurr(l.fieldByName(u"Qty")) < Currency::fromUnits(1))
+    if (shared::FieldAsCurr(l.fieldByName(fld::Qty)) < Currency::fromUnits(1))
         n47::RaiseError(msg(BookMsg::BadQty));
-    if (shared::FieldAsCurr(l.fieldByName(u"Price")) < Currency())
+    if (shared::FieldAsCurr(l.fieldByName(fld::Price)) < Currency())
         n47::RaiseError(msg(BookMsg::BadPrice));
-    const Currency discB = shared::FieldAsCurr(l.fieldByName(u"Disc_b"));
+    const Currency discB = shared::FieldAsCurr(l.fieldByName(fld::Disc_b));
     if (discB < Currency() || discB > HundredPercent)
         n47::RaiseError(msg(BookMsg::BadDiscount));
 }
@@ -281,9 +282,9 @@ void SalesBookingRules::calcLine(DocModel &)
 {
     data::DataSet &l = doc.db2;
     l.fieldByName(u"Gross")->setAsCurrency(
-        shared::LineTotalsOf(shared::FieldAsCurr(l.fieldByName(u"Price")),
-                             shared::FieldAsCurr(l.fieldByName(u"Disc_a")),
-                             shared::FieldAsCurr(l.fieldByName(u"Qty")))
+        shared::LineTotalsOf(shared::FieldAsCurr(l.fieldByName(fld::Price)),
+                             shared::FieldAsCurr(l.fieldByName(fld::Disc_a)),
+                             shared::FieldAsCurr(l.fieldByName(fld::Qty)))
             .net);
 }
 

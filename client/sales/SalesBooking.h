@@ -8,15 +8,16 @@
 //
 //   SalesBookingModel booking(0);
 //   booking.doc.open();                                  // a new booking of today
-//   booking.doc.db1.fieldByName(u"Cust_id")->setAsInteger(5);
+//   booking.doc.db1.fieldByName(fld::Cust_id)->setAsInteger(5);
 //   booking.doc.db2.append();                            // saves the header, numbered
-//   booking.doc.db2.fieldByName(u"Item_id")->setAsString("1001");
+//   booking.doc.db2.fieldByName(fld::Item_id)->setAsString("1001");
 //   booking.doc.db2.post();                              // reserves, totals follow
 #include "client/frames/document/DocModel.h"
 #include "client/frames/document/DocumentRules.h"
 #include "client/sales/CustomerDocument.h"
 #include "client/sales/SalesLinePricing.h"
 #include "client/stock/lines/StockLineRules.h"
+#include "common/shared/FieldNames.h"
 #include "platform/data/DataSet.h"
 
 #include <functional>

@@ -14,6 +14,7 @@
 #include "client/stock/lines/StockLineRules.h"
 #include "client/stock/pickers/ItemPickers.h"
 #include "common/settings/SetupRecord.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/Totals.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -93,7 +94,7 @@ void SalesCashInvoiceRules::refuse(stock::DocModel &, stock::DocAction action)
     if (action != stock::DocAction::LineInsert && action != stock::DocAction::LineEdit
         && action != stock::DocAction::LineDelete)
         return;
-    if (doc.hasHeader() && doc.db1.fieldByName(u"Serial_id")->asInteger() > 0)
+    if (doc.hasHeader() && doc.db1.fieldByName(fld::Serial_id)->asInteger() > 0)
         n47::Abort();
 }
 
@@ -107,9 +108,9 @@ void SalesCashInvoiceRules::dataOpened(stock::DocModel &)
     if (!doc.db1.isActive())
         return;
     data::DataSet &h = doc.db1;
-    h.fieldByName(u"Disc_a")->onChange = [this](Field &) { headerDiscount(true); };
-    h.fieldByName(u"Disc_b")->onChange = [this](Field &) { headerDiscount(false); };
-    h.fieldByName(u"Extra_cost")->onChange = [this](Field &) { computeNet(); };
+    h.fieldByName(fld::Disc_a)->onChange = [this](Field &) { headerDiscount(true); };
+    h.fieldByName(fld::Disc_b)->onChange = [this](Field &) { headerDiscount(false); };
+    h.fieldByName(fld::Extra_cost)->onChange = [this](Field &) { computeNet(); };
 }
 
 void SalesCashInvoiceRules::linesOpened(stock::DocModel &)
@@ -117,8 +118,8 @@ void SalesCashInvoiceRules::linesOpened(stock::DocModel &)
     if (!doc.db2.isActive())
         return;
     data::DataSet &l = doc.db2;
-    l.fieldByName(u"Disc_a")->onChange = [this](Field &) { lineDiscount(true); };
-    l.fieldByName(u"Disc_b")->onChange = [this](Field &) { lineDiscount(false); };
+    l.fieldByName(fld::Disc_a)->onChange = [this](Field &) { lineDiscount(true); };
+    l.fieldByName(fld::Disc_b)->onChange = [this](Field &) { lineDiscount(false); };
 }
 
 void SalesCashInvoiceRules::headerDiscount(bool amountChanged)
@@ -130,10 +131,10 @@ void SalesCashInvoiceRules::headerDiscount(bool amountChanged)
     const Currency items = field(h, u"Items_cost");
     if (items > Currency()) {
         if (amountChanged)
-            h.fieldByName(u"Disc_b")->setAsCurrency(field(h, u"Disc_a") * Currency::fromUnits(100)
+            h.fieldByName(fld::Disc_b)->setAsCurrency(field(h, u"Disc_a") * Currency::fromUnits(100)
                                                     / items);
         else
-            h.fieldByName(u"Disc_a")->setAsCurrency(items * field(h, u"Disc_b")
+            h.fieldByName(fld::Disc_a)->setAsCurrency(items * field(h, u"Disc_b")
                                                     / Currency::fromUnits(100));
     }
     computeNet();
@@ -149,10 +150,10 @@ void SalesCashInvoiceRules::lineDiscount(bool amountChanged)
     if (price <= Currency())
         return;
     if (amountChanged)
-        l.fieldByName(u"Disc_b")->setAsCurrency(field(l, u"Disc_a") * Currency::fromUnits(100)
+        l.fieldByName(fld::Disc_b)->setAsCurrency(field(l, u"Disc_a") * Currency::fromUnits(100)
                                                 / price);
     else
-        l.fieldByName(u"Disc_a")->setAsCurrency(price * field(l, u"Disc_b")
+        l.fieldByName(fld::Disc_a)->setAsCurrency(price * field(l, u"Disc_b")
                                                 / Currency::fromUnits(100));
 }
 
@@ -160,18 +161,18 @@ void SalesCashInvoiceRules::computeNet()
 {
     data::DataSet &h = doc.db1;
     // No VAT and no rounding.
-    h.fieldByName(u"Net_cost")
+    h.fieldByName(fld::Net_cost)
         ->setAsCurrency(field(h, u"Items_cost") + field(h, u"Extra_cost") - field(h, u"Disc_a"));
 }
 
 void SalesCashInvoiceRules::newHeader(stock::DocModel &)
 {
     data::DataSet &h = doc.db1;
-    h.fieldByName(u"Cust_id")->setAsInteger(shared::SetupData().CashCustomer);
-    h.fieldByName(u"Trans_type")->setAsInteger(7);
-    h.fieldByName(u"Serial_id")->setAsInteger(0);
-    h.fieldByName(u"Voucher_Id")->setAsInteger(0);
-    h.fieldByName(u"Vendor_id")->setAsInteger(-1);
+    h.fieldByName(fld::Cust_id)->setAsInteger(shared::SetupData().CashCustomer);
+    h.fieldByName(fld::Trans_type)->setAsInteger(7);
+    h.fieldByName(fld::Serial_id)->setAsInteger(0);
+    h.fieldByName(fld::Voucher_Id)->setAsInteger(0);
+    h.fieldByName(fld::Vendor_id)->setAsInteger(-1);
     for (const char *zero : {"Amount", "Items_cost", "Disc_a", "Disc_b", "Extra_cost", "Net_cost",
                              "TaxAmount", "TaxPercent"})
         h.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
@@ -182,7 +183,7 @@ void SalesCashInvoiceRules::refuseLocked()
     const data::DataSet &h = doc.db1;
     if (!doc.hasHeader() || doc.currentTransId() == 0)
         return;
-    if (h.fieldByName(u"Posted")->asBoolean())
+    if (h.fieldByName(fld::Posted)->asBoolean())
         n47::RaiseError(msg(SCashMsg::Posted));
     if (field(h, u"Amount") > Currency())
         n47::RaiseError(msg(SCashMsg::Paid));
@@ -203,14 +204,14 @@ void SalesCashInvoiceRules::checkHeader(stock::DocModel &)
 {
     data::DataSet &h = doc.db1;
     if (doc.hasLines() && !Busy2)
-        h.fieldByName(u"Trans_type")->setAsInteger(7);
+        h.fieldByName(fld::Trans_type)->setAsInteger(7);
     checkCommissaryActive(doc, SCashMsg::CommissarySuspended);
     const Currency items = field(h, u"Items_cost");
     const Currency discB = field(h, u"Disc_b");
     if (items <= Currency()
         && (discB > Currency() || field(h, u"Disc_a") > Currency::fromUnits(1))) {
-        h.fieldByName(u"Net_cost")->setAsCurrency(Currency());
-        h.fieldByName(u"Disc_b")->setAsCurrency(Currency());
+        h.fieldByName(fld::Net_cost)->setAsCurrency(Currency());
+        h.fieldByName(fld::Disc_b)->setAsCurrency(Currency());
         n47::RaiseError(msg(SCashMsg::BadDiscount));
     }
     if (discB < Currency() || discB > Currency::fromUnits(100))
@@ -222,16 +223,16 @@ void SalesCashInvoiceRules::postHeader(stock::DocModel &)
     data::DataSet &h = doc.db1;
     const bool wasInsert = doc.Trans_a.Trans_ID == 0;
     if (field(h, u"Extra_cost") < Currency())
-        h.fieldByName(u"Extra_cost")->setAsCurrency(Currency());
+        h.fieldByName(fld::Extra_cost)->setAsCurrency(Currency());
     postInvoiceToCustomer(doc, wasInsert);
     if (!m_paying)
         return;
     // Pay: the receipt of the whole total, with its postings, in this save.
-    const ReceiptInvoice inv{7, doc.currentTransId(), h.fieldByName(u"Cust_id")->asInteger(),
-                             h.fieldByName(u"Trans_date")->asInteger(), CashKey};
+    const ReceiptInvoice inv{7, doc.currentTransId(), h.fieldByName(fld::Cust_id)->asInteger(),
+                             h.fieldByName(fld::Trans_date)->asInteger(), CashKey};
     m_receipt = writeInvoiceReceipt(inv, field(h, u"Amount"));
     // The receipt is the invoice's own: the sales invoice screen sees it as such.
-    h.fieldByName(u"Voucher_Id")->setAsInteger(m_receipt);
+    h.fieldByName(fld::Voucher_Id)->setAsInteger(m_receipt);
 }
 
 int SalesCashInvoiceRules::pay()
@@ -243,9 +244,9 @@ int SalesCashInvoiceRules::pay()
         doc.db2.post();
     if (h.isEditing())
         h.post();
-    if (h.fieldByName(u"Deleted")->asBoolean())
+    if (h.fieldByName(fld::Deleted)->asBoolean())
         n47::RaiseError(msg(SCashMsg::Deleted));
-    if (h.fieldByName(u"Posted")->asBoolean())
+    if (h.fieldByName(fld::Posted)->asBoolean())
         n47::RaiseError(msg(SCashMsg::Posted));
     if (field(h, u"Amount") > Currency())
         n47::RaiseError(msg(SCashMsg::Paid));
@@ -255,7 +256,7 @@ int SalesCashInvoiceRules::pay()
     m_receipt = 0;
     const QScopedValueRollback<bool> done(m_paying, true);
     h.edit();
-    h.fieldByName(u"Amount")->setAsCurrency(field(h, u"Net_cost"));
+    h.fieldByName(fld::Amount)->setAsCurrency(field(h, u"Net_cost"));
     h.post();
     // A refused save left the header in edit with the amount typed: nothing was paid.
     if (h.state() != DataSetState::Browse || m_receipt == 0) {
@@ -289,19 +290,19 @@ void SalesCashInvoiceRules::lineInserting(stock::DocModel &)
 void SalesCashInvoiceRules::lineDefaults(stock::DocModel &)
 {
     data::DataSet &l = doc.db2;
-    l.fieldByName(u"Trans_type")->setAsInteger(7);
-    l.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
+    l.fieldByName(fld::Trans_type)->setAsInteger(7);
+    l.fieldByName(fld::Qty)->setAsCurrency(Currency::fromUnits(1));
     for (const char *zero : {"Qty_in", "Bonus_Qty", "TaxAmount", "TaxPercent", "Disc_a", "Disc_b"})
         l.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
     // The customer's class discount.
     const QString disc = dataaccess::RemoteDLookup(
         QStringLiteral("Cust_class"), QStringLiteral("Disc"),
         doc.sqlText(QStringLiteral("CustClassDisc"),
-                    {{QStringLiteral("custId"), doc.db1.fieldByName(u"Cust_id")->asInteger()}}));
+                    {{QStringLiteral("custId"), doc.db1.fieldByName(fld::Cust_id)->asInteger()}}));
     const Currency classDisc = Currency::fromString(disc);
     if (classDisc > Currency()) {
         const QScopedValueRollback<bool> quiet(Busy, true);
-        l.fieldByName(u"Disc_b")->setAsCurrency(classDisc);
+        l.fieldByName(fld::Disc_b)->setAsCurrency(classDisc);
     }
 }
 
@@ -329,7 +330,7 @@ void SalesCashInvoiceRules::checkLine(stock::DocModel &)
         || discB > Currency::fromUnits(100))
         n47::RaiseError(msg(SCashMsg::BadDiscount));
     if (creditLimited()
-        && overCredit(doc.db1.fieldByName(u"Cust_id")->asInteger(),
+        && overCredit(doc.db1.fieldByName(fld::Cust_id)->asInteger(),
                       (price - discA) * field(l, u"Qty")))
         n47::RaiseError(msg(SCashMsg::OverCredit));
 }
@@ -361,7 +362,7 @@ void SalesCashInvoiceRules::recalcTotals()
     const QScopedValueRollback<bool> done(Busy2, true);
     if (!h.isEditing())
         h.edit();
-    h.fieldByName(u"Items_cost")->setAsCurrency(doc.db2.total(u"Gross"));
+    h.fieldByName(fld::Items_cost)->setAsCurrency(doc.db2.total(u"Gross"));
     computeNet();
     if (field(h, u"Net_cost") < Currency()) {
         const QScopedValueRollback<bool> quiet(Busy, true);
@@ -405,9 +406,9 @@ bool SalesCashInvoiceRules::deleteDocument(stock::DocModel &)
         h.post();
     clientui::RequireDeleteRight(CashKey);
     clientui::RequireEditRight(CashKey);
-    if (h.fieldByName(u"Posted")->asBoolean())
+    if (h.fieldByName(fld::Posted)->asBoolean())
         n47::RaiseError(msg(SCashMsg::Posted));
-    if (h.fieldByName(u"Deleted")->asBoolean())
+    if (h.fieldByName(fld::Deleted)->asBoolean())
         n47::RaiseError(msg(SCashMsg::Deleted));
     if (field(h, u"Amount") > Currency())
         n47::RaiseError(msg(SCashMsg::Paid));
@@ -428,8 +429,8 @@ bool SalesCashInvoiceRules::deleteDocument(stock::DocModel &)
         doc.openData();
         return true;
     }
-    if (!dataaccess::DeleteStockTrans(h.fieldByName(u"Store_id"), h.fieldByName(u"Trans_type"),
-                                      h.fieldByName(u"Trans_id")))
+    if (!dataaccess::DeleteStockTrans(h.fieldByName(fld::Store_id), h.fieldByName(fld::Trans_type),
+                                      h.fieldByName(fld::Trans_id)))
         return true;
     doc.openData(true);
     doc.db1.locate(QStringLiteral("Trans_id"), transId);

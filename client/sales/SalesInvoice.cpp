@@ -5,6 +5,7 @@
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/frames/document/HeaderBoxes.h"
 #include "client/frames/document/LineUnitList.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/Totals.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -236,7 +237,7 @@ void TSalesInvoice::buildClearButtons()
     // Both "Clear All" buttons act only on an invoice without payment.
     auto unpaid = [this] {
         const stock::DocModel &doc = model();
-        return doc.hasHeader() && doc.db1.fieldByName(u"Amount")->asCurrency().isZero();
+        return doc.hasHeader() && doc.db1.fieldByName(fld::Amount)->asCurrency().isZero();
     };
     btnClearLines = toolButton(Toolbar2, "btnClearLines", QStringLiteral("Clear All"),
                                QStringLiteral("حذف الكل"), QKeySequence(), &model().ds2,

@@ -5,6 +5,7 @@
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/printing/PrintHooks.h"
 #include "client/stock/pickers/ListPickers.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dates/IntDates.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -48,7 +49,7 @@ void printInvoice(SalesInvoiceRules &rules, bool simple)
     if (!readyToPrint(rules))
         return;
     const stock::DocModel &doc = rules.doc;
-    access::PrintSalesInvoice(doc.db1.fieldByName(u"Store_id")->asInteger(), doc.currentTransId(),
+    access::PrintSalesInvoice(doc.db1.fieldByName(fld::Store_id)->asInteger(), doc.currentTransId(),
                               simple);
 }
 
@@ -57,8 +58,8 @@ void designInvoice(SalesInvoiceRules &rules, bool simple)
     if (!readyToPrint(rules))
         return;
     const stock::DocModel &doc = rules.doc;
-    access::DesignSalesInvoice(doc.db1.fieldByName(u"Store_id")->asInteger(), doc.currentTransId(),
-                               simple);
+    access::DesignSalesInvoice(doc.db1.fieldByName(fld::Store_id)->asInteger(),
+                               doc.currentTransId(), simple);
 }
 
 bool findByCustomer(SalesInvoiceRules &rules, const QString &text, bool byName)
@@ -118,7 +119,7 @@ void typeCustomerCode(SalesInvoiceRules &rules, const QString &code)
                    .toInt();
     }
     editHeader(doc);
-    doc.db1.fieldByName(u"Cust_id")->setAsInteger(cust);
+    doc.db1.fieldByName(fld::Cust_id)->setAsInteger(cust);
     rules.setCustCodeText(trimmed);
     emit rules.headerStateChanged();
 }
@@ -127,7 +128,7 @@ void chooseCustomer(SalesInvoiceRules &rules, int custId)
 {
     stock::DocModel &doc = rules.doc;
     editHeader(doc);
-    doc.db1.fieldByName(u"Cust_id")->setAsInteger(custId);
+    doc.db1.fieldByName(fld::Cust_id)->setAsInteger(custId);
     rules.setCustCodeText(dataaccess::RemoteDLookup(
         QStringLiteral("Customers"), QStringLiteral("Cust_Code"),
         doc.sqlText(QStringLiteral("CustId"), {{QStringLiteral("custId"), custId}})));
@@ -167,11 +168,11 @@ void pickInvoiceDate(SalesInvoiceRules &rules, const DatePick &pick)
         return;
     rules.checkInvoiceEditable();
     stock::DocModel &doc = rules.doc;
-    const int date = pick(false, doc.db1.fieldByName(u"Trans_date")->asInteger());
+    const int date = pick(false, doc.db1.fieldByName(fld::Trans_date)->asInteger());
     if (date <= 0)
         return;
     editHeader(doc);
-    doc.db1.fieldByName(u"Trans_date")->setAsInteger(date);
+    doc.db1.fieldByName(fld::Trans_date)->setAsInteger(date);
 }
 
 void pickHintedDate(SalesInvoiceRules &rules, const QString &hint, const DatePick &pick)

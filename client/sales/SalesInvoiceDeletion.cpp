@@ -6,6 +6,7 @@
 #include "client/foundation/dataaccess/LedgerWrappers.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/sales/SalesInvoiceModel.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 
@@ -62,8 +63,8 @@ bool SalesInvoiceRules::deleteDocument(stock::DocModel &)
         clearInvoice();
         return true;
     }
-    if (!dataaccess::DeleteStockTrans(h.fieldByName(u"Store_id"), h.fieldByName(u"Trans_type"),
-                                      h.fieldByName(u"Trans_id")))
+    if (!dataaccess::DeleteStockTrans(h.fieldByName(fld::Store_id), h.fieldByName(fld::Trans_type),
+                                      h.fieldByName(fld::Trans_id)))
         return true;
     // The list with the deleted invoices, on the one just deleted.
     doc.openData(true);
@@ -81,7 +82,7 @@ void SalesInvoiceRules::headerDeleting(stock::DocModel &)
         clientui::RequireDeleteRight(DeletionKey);
         clientui::RequireEditRight(DeletionKey);
     }
-    if (doc.isDeleted() || h.fieldByName(u"Amount")->asCurrency() > Currency())
+    if (doc.isDeleted() || h.fieldByName(fld::Amount)->asCurrency() > Currency())
         n47::RaiseError(msg(SInvMsg::PaidOrReturned));
     if (doc.isPosted())
         n47::RaiseError(msg(SInvMsg::PostedToAccounts));

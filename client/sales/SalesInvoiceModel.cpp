@@ -14,6 +14,7 @@
 #include "client/stock/StockPosting.h"
 #include "client/stock/pickers/ItemPickers.h"
 #include "common/settings/SetupRecord.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dates/IntDates.h"
@@ -51,10 +52,10 @@ Currency lineGross(const data::DataSet &l)
 // The header's totals as its fields stand.
 DocumentTotals headerTotals(const data::DataSet &h, Currency vatPercent)
 {
-    return documentTotals(h.fieldByName(u"Items_cost")->asCurrency(),
-                          h.fieldByName(u"Disc_a")->asCurrency(),
-                          h.fieldByName(u"Extra_cost")->asCurrency(), vatPercent,
-                          h.fieldByName(u"Amount")->asCurrency());
+    return documentTotals(h.fieldByName(fld::Items_cost)->asCurrency(),
+                          h.fieldByName(fld::Disc_a)->asCurrency(),
+                          h.fieldByName(fld::Extra_cost)->asCurrency(), vatPercent,
+                          h.fieldByName(fld::Amount)->asCurrency());
 }
 
 } // namespace
@@ -127,7 +128,7 @@ SalesInvoiceRules::SalesInvoiceRules(stock::DocModel &model, stock::StockLineOpt
     m_pricing.vatPercent = [this] { return vatPercent(); };
     m_pricing.customer = [this] {
         return doc.hasHeader() || doc.db1.isEditing()
-                   ? doc.db1.fieldByName(u"Cust_id")->asInteger()
+                   ? doc.db1.fieldByName(fld::Cust_id)->asInteger()
                    : -1;
     };
     m_pricing.itemFacts = [this](const QString &item) -> const stock::LineItemFacts & {
@@ -144,8 +145,9 @@ SalesInvoiceRules::SalesInvoiceRules(stock::DocModel &model, stock::StockLineOpt
             doc.pNewRecord = true;
             doc.db2.append();
         }
-        m_custCode = doc.hasHeader() ? codeOfCustomer(doc.db1.fieldByName(u"Cust_id")->asInteger())
-                                     : QString();
+        m_custCode = doc.hasHeader()
+                         ? codeOfCustomer(doc.db1.fieldByName(fld::Cust_id)->asInteger())
+                         : QString();
         emit headerStateChanged();
     });
 }
@@ -166,10 +168,10 @@ void SalesInvoiceRules::headerEvent(stock::DocModel &, stock::HeaderEvent event)
     case stock::HeaderEvent::Inserted:
         // A new invoice whose defaults give a customer and a store is saved at once, and its
         // first line started.
-        if (h.fieldByName(u"Cust_id")->asInteger() < 0
-            || h.fieldByName(u"Store_id")->asInteger() <= 0)
+        if (h.fieldByName(fld::Cust_id)->asInteger() < 0
+            || h.fieldByName(fld::Store_id)->asInteger() <= 0)
             return;
-        m_custCode = codeOfCustomer(h.fieldByName(u"Cust_id")->asInteger());
+        m_custCode = codeOfCustomer(h.fieldByName(fld::Cust_id)->asInteger());
         h.post();
         m_startLine = true;
         return;
@@ -183,7 +185,7 @@ void SalesInvoiceRules::headerEvent(stock::DocModel &, stock::HeaderEvent event)
 
 int SalesInvoiceRules::headerType() const
 {
-    return doc.db1.fieldByName(u"Trans_type")->asInteger() == 11 ? 11 : 7;
+    return doc.db1.fieldByName(fld::Trans_type)->asInteger() == 11 ? 11 : 7;
 }
 
 QString SalesInvoiceRules::codeOfCustomer(int custId) const
@@ -216,12 +218,12 @@ stock::StockLineOptions SalesInvoiceRules::withPricing(stock::StockLineOptions l
 
 bool SalesInvoiceRules::amountsOpen() const
 {
-    return doc.hasLines() && doc.db1.fieldByName(u"Net_cost")->asCurrency() > Currency();
+    return doc.hasLines() && doc.db1.fieldByName(fld::Net_cost)->asCurrency() > Currency();
 }
 
 Currency SalesInvoiceRules::vatPercent() const
 {
-    return doc.db1.isActive() ? doc.db1.fieldByName(u"TaxPercent")->asCurrency() : Currency();
+    return doc.db1.isActive() ? doc.db1.fieldByName(fld::TaxPercent)->asCurrency() : Currency();
 }
 
 void SalesInvoiceRules::wireHeader()
@@ -235,10 +237,10 @@ void SalesInvoiceRules::wireHeader()
 void SalesInvoiceRules::wireHeaderFields()
 {
     data::DataSet &h = doc.db1;
-    h.fieldByName(u"Disc_a")->onChange = [this](Field &) { headerDiscountChanged(true); };
-    h.fieldByName(u"Disc_b")->onChange = [this](Field &) { headerDiscountChanged(false); };
-    h.fieldByName(u"Items_cost")->onChange = [this](Field &) { headerDiscountChanged(false); };
-    h.fieldByName(u"Extra_cost")->onChange = [this](Field &) { computeTotals(); };
+    h.fieldByName(fld::Disc_a)->onChange = [this](Field &) { headerDiscountChanged(true); };
+    h.fieldByName(fld::Disc_b)->onChange = [this](Field &) { headerDiscountChanged(false); };
+    h.fieldByName(fld::Items_cost)->onChange = [this](Field &) { headerDiscountChanged(false); };
+    h.fieldByName(fld::Extra_cost)->onChange = [this](Field &) { computeTotals(); };
 }
 
 void SalesInvoiceRules::headerDiscountChanged(bool amountChanged)
@@ -248,11 +250,11 @@ void SalesInvoiceRules::headerDiscountChanged(bool amountChanged)
     data::DataSet &h = doc.db1;
     const QScopedValueRollback<bool> done(Dis_Busy, true);
     const HeaderDiscount disc = headerDiscount(
-        h.fieldByName(u"Items_cost")->asCurrency(),
-        {h.fieldByName(u"Disc_a")->asCurrency(), h.fieldByName(u"Disc_b")->asCurrency()},
+        h.fieldByName(fld::Items_cost)->asCurrency(),
+        {h.fieldByName(fld::Disc_a)->asCurrency(), h.fieldByName(fld::Disc_b)->asCurrency()},
         amountChanged);
-    h.fieldByName(u"Disc_a")->setAsCurrency(disc.Disc_a);
-    h.fieldByName(u"Disc_b")->setAsCurrency(disc.Disc_b);
+    h.fieldByName(fld::Disc_a)->setAsCurrency(disc.Disc_a);
+    h.fieldByName(fld::Disc_b)->setAsCurrency(disc.Disc_b);
     computeTotals();
 }
 
@@ -260,8 +262,8 @@ void SalesInvoiceRules::computeTotals()
 {
     data::DataSet &h = doc.db1;
     const DocumentTotals t = headerTotals(h, vatPercent());
-    h.fieldByName(u"TaxAmount")->setAsCurrency(t.TaxAmount);
-    h.fieldByName(u"Net_cost")->setAsCurrency(t.Net_cost);
+    h.fieldByName(fld::TaxAmount)->setAsCurrency(t.TaxAmount);
+    h.fieldByName(fld::Net_cost)->setAsCurrency(t.Net_cost);
 }
 
 void SalesInvoiceRules::wireDates(data::DataSet &ds)
@@ -276,7 +278,7 @@ void SalesInvoiceRules::refuse(stock::DocModel &, stock::DocAction action)
     if (action != stock::DocAction::LineInsert && action != stock::DocAction::LineEdit
         && action != stock::DocAction::LineDelete)
         return;
-    if (doc.isPosted() || doc.db1.fieldByName(u"Serial_id")->asInteger() > 0)
+    if (doc.isPosted() || doc.db1.fieldByName(fld::Serial_id)->asInteger() > 0)
         n47::Abort();
 }
 
@@ -284,17 +286,17 @@ void SalesInvoiceRules::newHeader(stock::DocModel &)
 {
     const auto &setup = shared::SetupData();
     data::DataSet &h = doc.db1;
-    h.fieldByName(u"Cust_id")->setAsInteger(setup.UseCashCustomer ? 0 : -1);
-    h.fieldByName(u"Vendor_id")->setAsInteger(-1);
-    h.fieldByName(u"Trans_type")->setAsInteger(7);
+    h.fieldByName(fld::Cust_id)->setAsInteger(setup.UseCashCustomer ? 0 : -1);
+    h.fieldByName(fld::Vendor_id)->setAsInteger(-1);
+    h.fieldByName(fld::Trans_type)->setAsInteger(7);
     for (const char *zero : {"Book_Id", "Amount", "TaxAmount", "Items_cost", "Disc_a", "Disc_b",
                              "Extra_cost", "Net_cost"})
         h.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
-    h.fieldByName(u"Serial_id")->setAsInteger(0);
-    h.fieldByName(u"Voucher_Id")->setAsInteger(0);
-    h.fieldByName(u"TaxPercent")->setAsCurrency(setup.TaxPercent);
-    const int today = h.fieldByName(u"Trans_date")->asInteger();
-    h.fieldByName(u"Trans_dateH")->setAsInteger(today > 0 ? n47::ConvertDate(today) : 0);
+    h.fieldByName(fld::Serial_id)->setAsInteger(0);
+    h.fieldByName(fld::Voucher_Id)->setAsInteger(0);
+    h.fieldByName(fld::TaxPercent)->setAsCurrency(setup.TaxPercent);
+    const int today = h.fieldByName(fld::Trans_date)->asInteger();
+    h.fieldByName(fld::Trans_dateH)->setAsInteger(today > 0 ? n47::ConvertDate(today) : 0);
     m_custCode.clear();
 }
 
@@ -319,9 +321,9 @@ void SalesInvoiceRules::checkInvoiceEditable()
     // into the invoice's own receipt.
     if (hasReturnedLines())
         n47::RaiseError(msg(SInvMsg::Returned));
-    if (h.fieldByName(u"Deleted")->asBoolean())
+    if (h.fieldByName(fld::Deleted)->asBoolean())
         n47::RaiseError(msg(SInvMsg::InvoiceDeleted));
-    if (h.fieldByName(u"Posted")->asBoolean())
+    if (h.fieldByName(fld::Posted)->asBoolean())
         n47::RaiseError(msg(SInvMsg::PostedToAccounts));
     if (!checkNoOtherVouchers())
         n47::RaiseError(msg(SInvMsg::PaidOrReturned));
@@ -337,7 +339,7 @@ bool SalesInvoiceRules::checkNoOtherVouchers() const
                                                 {{QStringLiteral("type"), headerType()},
                                                  {QStringLiteral("transId"), doc.currentTransId()},
                                                  {QStringLiteral("voucherId"),
-                                                  h.fieldByName(u"Voucher_Id")->asInteger()}}))
+                                                  h.fieldByName(fld::Voucher_Id)->asInteger()}}))
            == 0;
 }
 
@@ -376,7 +378,7 @@ void SalesInvoiceRules::resolveCustCode()
     const int id =
         dataaccess::RemoteDLookup(QStringLiteral("Customers"), QStringLiteral("Cust_id"), criteria)
             .toInt();
-    Field *cust = h.fieldByName(u"Cust_id");
+    Field *cust = h.fieldByName(fld::Cust_id);
     if (id != cust->asInteger()) {
         if (!h.isEditing())
             h.edit();
@@ -389,7 +391,7 @@ QString SalesInvoiceRules::customerName() const
     if (!doc.hasHeader() || !Q2_.isActive())
         return QString();
     return Q2_
-        .lookup(QStringLiteral("Cust_id"), {doc.db1.fieldByName(u"Cust_id")->asInteger()},
+        .lookup(QStringLiteral("Cust_id"), {doc.db1.fieldByName(fld::Cust_id)->asInteger()},
                 n47::IsRightToLeft() ? QStringLiteral("Cust_name") : QStringLiteral("Cust_nameE"))
         .toString();
 }
@@ -410,11 +412,11 @@ void SalesInvoiceRules::validateHeader()
 {
     data::DataSet &h = doc.db1;
     const bool inserting = h.state() == DataSetState::Insert;
-    Field *amountField = h.fieldByName(u"Amount");
+    Field *amountField = h.fieldByName(fld::Amount);
     if (amountField->isNull())
         amountField->setAsCurrency(Currency());
     resolveCustCode();
-    const Field *store = h.fieldByName(u"Store_id");
+    const Field *store = h.fieldByName(fld::Store_id);
     if (store->isNull()
         || dataaccess::RemoteDCount(QStringLiteral("Stores"),
                                     doc.sqlText(QStringLiteral("StoreExists"),
@@ -425,37 +427,37 @@ void SalesInvoiceRules::validateHeader()
     }
     if (!inserting && store->asInteger() != doc.Trans_a.Store_id && doc.hasLines())
         n47::RaiseError(msg(SInvMsg::StoreWithLines));
-    const Currency book = h.fieldByName(u"Book_Id")->asCurrency();
+    const Currency book = h.fieldByName(fld::Book_Id)->asCurrency();
     if (!book.isZero()
         && dataaccess::RemoteDCount(
                QStringLiteral("Trans_a"),
                doc.sqlText(QStringLiteral("BookUsed"),
-                           {{QStringLiteral("type"), h.fieldByName(u"Trans_type")->asInteger()},
-                            {QStringLiteral("transId"), h.fieldByName(u"Trans_id")->asInteger()},
+                           {{QStringLiteral("type"), h.fieldByName(fld::Trans_type)->asInteger()},
+                            {QStringLiteral("transId"), h.fieldByName(fld::Trans_id)->asInteger()},
                             {QStringLiteral("bookId"), QVariant::fromValue(book)}}))
                > 0)
         n47::RaiseError(msg(SInvMsg::RepeatedBook));
-    const Field *date = h.fieldByName(u"Trans_date");
+    const Field *date = h.fieldByName(fld::Trans_date);
     if (date->isNull() || date->asInteger() <= 0 || !n47::IsDate(date->asInteger()))
         doc.refuseHeader(SInvMsg::BadDate, QStringLiteral("Trans_date"));
     checkCommissaryActive(doc, SInvMsg::CommissarySuspended);
-    const Currency items = h.fieldByName(u"Items_cost")->asCurrency();
-    const Currency discB = h.fieldByName(u"Disc_b")->asCurrency();
+    const Currency items = h.fieldByName(fld::Items_cost)->asCurrency();
+    const Currency discB = h.fieldByName(fld::Disc_b)->asCurrency();
     if (items <= Currency()
         && (discB > Currency()
-            || h.fieldByName(u"Disc_a")->asCurrency() > Currency::fromUnits(1))) {
-        h.fieldByName(u"Net_cost")->setAsCurrency(Currency());
-        h.fieldByName(u"Disc_b")->setAsCurrency(Currency());
+            || h.fieldByName(fld::Disc_a)->asCurrency() > Currency::fromUnits(1))) {
+        h.fieldByName(fld::Net_cost)->setAsCurrency(Currency());
+        h.fieldByName(fld::Disc_b)->setAsCurrency(Currency());
         n47::RaiseError(msg(SInvMsg::BadDiscount));
     }
     if (discB < Currency() || discB > Currency::fromUnits(100))
         n47::RaiseError(msg(SInvMsg::BadDiscount));
-    if (h.fieldByName(u"Extra_cost")->asCurrency() < Currency())
+    if (h.fieldByName(fld::Extra_cost)->asCurrency() < Currency())
         doc.refuseHeader(SInvMsg::BadExtraCost, QStringLiteral("Extra_cost"));
-    const Currency cust = h.fieldByName(u"Cust_id")->asCurrency();
+    const Currency cust = h.fieldByName(fld::Cust_id)->asCurrency();
     if (cust < Currency())
         doc.refuseHeader(SInvMsg::BadClientId, QStringLiteral("Cust_id"));
-    const bool postponed = h.fieldByName(u"Postponed")->asBoolean();
+    const bool postponed = h.fieldByName(fld::Postponed)->asBoolean();
     if (cust < Currency::fromUnits(1) && postponed)
         n47::RaiseError(msg(SInvMsg::PostponedNoCustomer));
     const Currency amount = amountField->asCurrency();
@@ -465,7 +467,7 @@ void SalesInvoiceRules::validateHeader()
         doc.refuseHeader(SInvMsg::PayWithoutLines, QStringLiteral("Amount"));
     if (amount > Currency() && !inserting && cust != doc.Trans_a.Cust_id)
         n47::RaiseError(msg(SInvMsg::PaidCustomerChange));
-    if (h.fieldByName(u"Net_cost")->asCurrency() < amount)
+    if (h.fieldByName(fld::Net_cost)->asCurrency() < amount)
         doc.refuseHeader(SInvMsg::AmountAboveNet, QStringLiteral("Amount"));
 }
 
@@ -478,10 +480,10 @@ void SalesInvoiceRules::beforeHeaderPost(stock::DocModel &)
     // The totals step saves a header whose customer, store, book and date the line's save
     // could not change: only its amounts are checked again.
     const data::DataSet &h = doc.db1;
-    const Currency discB = h.fieldByName(u"Disc_b")->asCurrency();
+    const Currency discB = h.fieldByName(fld::Disc_b)->asCurrency();
     if (discB < Currency() || discB > Currency::fromUnits(100))
         n47::RaiseError(msg(SInvMsg::BadDiscount));
-    if (h.fieldByName(u"Net_cost")->asCurrency() < h.fieldByName(u"Amount")->asCurrency())
+    if (h.fieldByName(fld::Net_cost)->asCurrency() < h.fieldByName(fld::Amount)->asCurrency())
         n47::RaiseError(msg(SInvMsg::AmountAboveNet));
 }
 
@@ -490,10 +492,10 @@ void SalesInvoiceRules::postHeader(stock::DocModel &)
     // The frame numbered a new invoice past the postponed ones' numbers.
     data::DataSet &h = doc.db1;
     const bool wasInsert = doc.Trans_a.Trans_ID == 0;
-    Field *id = h.fieldByName(u"Trans_id");
-    if (h.fieldByName(u"Book_Id")->asCurrency() < Currency::fromUnits(1))
-        h.fieldByName(u"Book_Id")->setAsInteger(id->asInteger());
-    h.fieldByName(u"Trans_type")->setAsInteger(headerType());
+    Field *id = h.fieldByName(fld::Trans_id);
+    if (h.fieldByName(fld::Book_Id)->asCurrency() < Currency::fromUnits(1))
+        h.fieldByName(fld::Book_Id)->setAsInteger(id->asInteger());
+    h.fieldByName(fld::Trans_type)->setAsInteger(headerType());
     // The invoice's VAT at its own percent: a later save never re-prices a stored invoice.
     computeTotals();
     postInvoiceToCustLedger(wasInsert);
@@ -560,29 +562,29 @@ bool SalesInvoiceRules::isLocked() const
                QStringLiteral("Trans_a"),
                doc.sqlText(
                    QStringLiteral("InvoiceLocked"),
-                   {{QStringLiteral("storeId"), doc.db1.fieldByName(u"Store_id")->asInteger()},
+                   {{QStringLiteral("storeId"), doc.db1.fieldByName(fld::Store_id)->asInteger()},
                     {QStringLiteral("type"), headerType()},
                     {QStringLiteral("transId"), doc.currentTransId()},
                     {QStringLiteral("voucherId"),
-                     doc.db1.fieldByName(u"Voucher_Id")->asInteger()}}))
+                     doc.db1.fieldByName(fld::Voucher_Id)->asInteger()}}))
            > 0;
 }
 
 void SalesInvoiceRules::lineDefaults(stock::DocModel &)
 {
     data::DataSet &l = doc.db2;
-    l.fieldByName(u"Trans_type")->setAsInteger(headerType());
-    l.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
+    l.fieldByName(fld::Trans_type)->setAsInteger(headerType());
+    l.fieldByName(fld::Qty)->setAsCurrency(Currency::fromUnits(1));
     // The columns the table defaults to zero start at zero here too: a line kept with empty
     // values would not match its stored row when it is changed again.
     for (const char *zero :
          {"Qty_in", "Bonus_Qty", "TaxAmount", "Disc_a", "Disc_b", "Disc_a_2", "Disc_b_2"})
         l.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
-    l.fieldByName(u"ISWebSite")->setAsInteger(0);
-    l.fieldByName(u"Batch_id")->setAsInteger(0);
-    l.fieldByName(u"Exp_date")->setAsInteger(0);
-    l.fieldByName(u"TaxPercent")->setAsCurrency(vatPercent());
-    l.fieldByName(u"Trans_dateH")->setValue(doc.db1.fieldByName(u"Trans_dateH")->value());
+    l.fieldByName(fld::ISWebSite)->setAsInteger(0);
+    l.fieldByName(fld::Batch_id)->setAsInteger(0);
+    l.fieldByName(fld::Exp_date)->setAsInteger(0);
+    l.fieldByName(fld::TaxPercent)->setAsCurrency(vatPercent());
+    l.fieldByName(fld::Trans_dateH)->setValue(doc.db1.fieldByName(fld::Trans_dateH)->value());
 }
 
 void SalesInvoiceRules::lineEditing(stock::DocModel &)
@@ -593,7 +595,7 @@ void SalesInvoiceRules::lineEditing(stock::DocModel &)
 
 void SalesInvoiceRules::lineEditChecks(stock::DocModel &)
 {
-    if (doc.db2.fieldByName(u"Qty_in")->asCurrency() > Currency())
+    if (doc.db2.fieldByName(fld::Qty_in)->asCurrency() > Currency())
         n47::RaiseError(msg(SInvMsg::Returned));
     if (!checkNoOtherVouchers())
         n47::RaiseError(msg(SInvMsg::PaidOrReturned));
@@ -602,13 +604,13 @@ void SalesInvoiceRules::lineEditChecks(stock::DocModel &)
 void SalesInvoiceRules::checkLineRemovable()
 {
     const data::DataSet &l = doc.db2;
-    if (l.fieldByName(u"Qty_in")->asCurrency() > Currency())
+    if (l.fieldByName(fld::Qty_in)->asCurrency() > Currency())
         n47::RaiseError(msg(SInvMsg::Returned));
     if (!checkNoOtherVouchers())
         n47::RaiseError(msg(SInvMsg::PaidOrReturned));
     const data::DataSet &h = doc.db1;
-    const Currency amount = h.fieldByName(u"Amount")->asCurrency();
-    if (amount > Currency() && amount > h.fieldByName(u"Net_cost")->asCurrency() - lineGross(l))
+    const Currency amount = h.fieldByName(fld::Amount)->asCurrency();
+    if (amount > Currency() && amount > h.fieldByName(fld::Net_cost)->asCurrency() - lineGross(l))
         n47::RaiseError(msg(SInvMsg::PaidAboveNet));
 }
 
@@ -644,7 +646,7 @@ SalesInvoiceRules::LinesBack SalesInvoiceRules::checkedLinesBack()
         l.withRow(row, [&] {
             checkLineRemovable();
             const stock::LineKey line = stock::LineKey::current(l);
-            back[line.store].append(line.stockLine(-l.fieldByName(u"Qty_out")->asCurrency()));
+            back[line.store].append(line.stockLine(-l.fieldByName(fld::Qty_out)->asCurrency()));
         });
     return back;
 }
@@ -692,7 +694,7 @@ void SalesInvoiceRules::clearInvoice()
     if (doc.db1.isEditing())
         doc.db1.post();
     if (!doc.hasHeader() || doc.currentTransId() == 0
-        || doc.db1.fieldByName(u"Amount")->asCurrency() > Currency())
+        || doc.db1.fieldByName(fld::Amount)->asCurrency() > Currency())
         return;
     clientui::RequireDeleteRight(ScreenKey);
     checkInvoiceEditable();
@@ -717,8 +719,8 @@ void SalesInvoiceRules::calcLine(stock::DocModel &)
 void SalesInvoiceRules::checkLine(stock::DocModel &)
 {
     data::DataSet &l = doc.db2;
-    const QString item = l.fieldByName(u"Item_id")->asString();
-    const int unit = l.fieldByName(u"Unit_id")->asInteger();
+    const QString item = l.fieldByName(fld::Item_id)->asString();
+    const int unit = l.fieldByName(fld::Unit_id)->asInteger();
     if (!m_lines.checkLineItem(doc, item)) {
         emit doc.selectColumn(stock::DocColumn::Item);
         n47::Abort();
@@ -731,10 +733,10 @@ void SalesInvoiceRules::checkLine(stock::DocModel &)
     }
     SalesLineChecks checks;
     checks.usesDates = doc.useExpireDate() && m_lines.itemUsesDate(doc, item);
-    checks.custId = doc.db1.fieldByName(u"Cust_id")->asInteger();
+    checks.custId = doc.db1.fieldByName(fld::Cust_id)->asInteger();
     // A customer without a limit has every line's credit: the limit is read once per invoice.
     checks.creditLimited = !m_pricing.creditLimit(checks.custId).isZero();
-    checks.storeId = doc.db1.fieldByName(u"Store_id")->asInteger();
+    checks.storeId = doc.db1.fieldByName(fld::Store_id)->asInteger();
     // The stock beside the lines, read with the item, is what the line may take; an assembled
     // item's is the number of complete units its components allow, asked of the stock service.
     if (!m_lines.itemIsAssembled(doc, item))
@@ -775,14 +777,14 @@ Currency SalesInvoiceRules::netWithLine() const
     was.Disc_a = old.Disc_a;
     was.Qty = old.Qty;
     was.TaxAmount = old.Taxamount;
-    const Currency items = h.fieldByName(u"Items_cost")->asCurrency() - lineTotals(was).Gross2
+    const Currency items = h.fieldByName(fld::Items_cost)->asCurrency() - lineTotals(was).Gross2
                            + lineTotals(SalesLineMoney::of(doc.db2)).Gross2;
     const HeaderDiscount disc = headerDiscount(
-        items, {h.fieldByName(u"Disc_a")->asCurrency(), h.fieldByName(u"Disc_b")->asCurrency()},
+        items, {h.fieldByName(fld::Disc_a)->asCurrency(), h.fieldByName(fld::Disc_b)->asCurrency()},
         false);
     const Currency net =
-        documentTotals(items, disc.Disc_a, h.fieldByName(u"Extra_cost")->asCurrency(),
-                       vatPercent(), h.fieldByName(u"Amount")->asCurrency())
+        documentTotals(items, disc.Disc_a, h.fieldByName(fld::Extra_cost)->asCurrency(),
+                       vatPercent(), h.fieldByName(fld::Amount)->asCurrency())
             .Net_cost;
     return net < Currency() ? Currency() : net;
 }
@@ -799,18 +801,18 @@ void SalesInvoiceRules::postLine(stock::DocModel &)
         stock::RemoveLinesFromStock(store, lines);
     }
     const data::DataSet &h = doc.db1;
-    const int cust = h.fieldByName(u"Cust_id")->asInteger();
+    const int cust = h.fieldByName(fld::Cust_id)->asInteger();
     const Currency debits =
-        cust < 0 ? Currency() : netWithLine() - h.fieldByName(u"Net_cost")->asCurrency();
+        cust < 0 ? Currency() : netWithLine() - h.fieldByName(fld::Net_cost)->asCurrency();
     auto &stockService = access::StockClient();
     const qint32 next =
         stockService.DoSellLines(QString::number(out.front().first), headerType(),
                                  doc.currentTransId(), remote::WriteRecords(out.front().second),
-                                 cust, h.fieldByName(u"Trans_date")->asInteger(), debits);
+                                 cust, h.fieldByName(fld::Trans_date)->asInteger(), debits);
     if (next <= 0)
         throw n47::Exception(stockService.ErrorMessage());
     m_postedWithLine = debits;
-    Field *row = l.fieldByName(u"Row_id");
+    Field *row = l.fieldByName(fld::Row_id);
     if (row->asInteger() == 0)
         row->setAsInteger(next);
 }
@@ -825,9 +827,9 @@ void SalesInvoiceRules::recalcTotals()
         h.edit();
     // The grid holds every line of the invoice, the one being saved included; the items
     // total runs the header discount's percent again.
-    h.fieldByName(u"Items_cost")->setAsCurrency(doc.db2.total(u"Gross2"));
+    h.fieldByName(fld::Items_cost)->setAsCurrency(doc.db2.total(u"Gross2"));
     computeTotals();
-    if (h.fieldByName(u"Net_cost")->asCurrency() < Currency()) {
+    if (h.fieldByName(fld::Net_cost)->asCurrency() < Currency()) {
         const QScopedValueRollback<bool> quiet(Dis_Busy, true);
         for (const char16_t *zero : {u"Net_cost", u"Disc_a", u"Disc_b"})
             h.fieldByName(QString::fromUtf16(zero))->setAsCurrency(Currency());

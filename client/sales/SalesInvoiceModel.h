@@ -8,7 +8,7 @@
 //
 //   SalesInvoiceModel inv(0);
 //   inv.doc.open();                                 // a new invoice
-//   inv.doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
+//   inv.doc.db1.fieldByName(fld::Store_id)->setAsInteger(1);
 //   inv.rules.setCustCode("C5");                    // message 7 unless one customer has it
 //   inv.doc.db2.append();                           // saves the header, numbered
 //   ...                                             // each saved line takes its stock out
@@ -17,6 +17,7 @@
 #include "client/sales/SalesLineKeys.h"
 #include "client/sales/SalesLinePricing.h"
 #include "client/stock/lines/StockLineRules.h"
+#include "common/shared/FieldNames.h"
 #include "platform/core/Currency.h"
 #include "platform/data/DataSet.h"
 

@@ -2,6 +2,7 @@
 
 #include "client/frames/document/DocModel.h"
 #include "client/frames/document/DocScreen.h"
+#include "common/shared/FieldNames.h"
 
 #include <QKeyEvent>
 
@@ -27,7 +28,7 @@ bool SalesLineKeys::gridSpace(stock::DocScreen &screen)
     const bool batchCell =
         column == stock::DocColumn::Batch || column == stock::DocColumn::ExpDate;
     if (batchCell && doc.useExpireDate()
-        && itemUsesDate(doc, doc.db2.fieldByName(u"Item_id")->asString())) {
+        && itemUsesDate(doc, doc.db2.fieldByName(fld::Item_id)->asString())) {
         pickStockRow(doc, true, false);
         return true;
     }

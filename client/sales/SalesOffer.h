@@ -8,15 +8,16 @@
 //
 //   SalesOfferModel offer(0);
 //   offer.doc.open();                                  // a new offer, valid for Valid_days
-//   offer.doc.db1.fieldByName(u"Cust_id")->setAsInteger(5);
+//   offer.doc.db1.fieldByName(fld::Cust_id)->setAsInteger(5);
 //   offer.doc.db2.append();                            // saves the header, numbered
-//   offer.doc.db2.fieldByName(u"Item_id")->setAsString("1001");
+//   offer.doc.db2.fieldByName(fld::Item_id)->setAsString("1001");
 //   offer.doc.db2.post();                              // the header's totals follow
 #include "client/frames/document/DocModel.h"
 #include "client/frames/document/DocumentRules.h"
 #include "client/sales/CustomerDocument.h"
 #include "client/sales/SalesLinePricing.h"
 #include "client/stock/lines/StockLineRules.h"
+#include "common/shared/FieldNames.h"
 #include "platform/core/Currency.h"
 #include "platform/data/DataSet.h"
 

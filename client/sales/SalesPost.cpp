@@ -1,6 +1,7 @@
 #include "client/sales/SalesPost.h"
 
 #include "client/sales/OfferConversion.h"
+#include "common/shared/FieldNames.h"
 #include "platform/data/DataSet.h"
 
 namespace norvane::sales {
@@ -29,7 +30,7 @@ stock::ConversionListType salesPostType()
     t.convertOnDoubleClick = true;
     t.lineValues = [](const data::DataSet *offers) -> clientui::SqlValues {
         return {{QStringLiteral("Trans_id"),
-                 offers ? offers->fieldByName(u"Trans_id")->asInteger() : 0}};
+                 offers ? offers->fieldByName(fld::Trans_id)->asInteger() : 0}};
     };
     t.convert = [](int offerId, const stock::BookIdQuestion &askBookId) {
         return convertOffer(offerId, askBookId);

@@ -1,6 +1,7 @@
 #include "client/sales/SalesPost2.h"
 
 #include "client/sales/BookingConversion.h"
+#include "common/shared/FieldNames.h"
 #include "platform/data/DataSet.h"
 
 namespace norvane::sales {
@@ -32,9 +33,9 @@ stock::ConversionListType salesPost2Type()
     // A booking's lines are those of its number in its store.
     t.lineValues = [](const data::DataSet *bookings) -> clientui::SqlValues {
         return {{QStringLiteral("Trans_id"),
-                 bookings ? bookings->fieldByName(u"Trans_id")->asInteger() : 0},
+                 bookings ? bookings->fieldByName(fld::Trans_id)->asInteger() : 0},
                 {QStringLiteral("Store_id"),
-                 bookings ? bookings->fieldByName(u"Store_id")->asInteger() : 0}};
+                 bookings ? bookings->fieldByName(fld::Store_id)->asInteger() : 0}};
     };
     t.convert = [](int bookingId, const stock::BookIdQuestion &askBookId) {
         return convertBooking(bookingId, askBookId);

@@ -11,12 +11,13 @@
 //   r.doc.open();                      // a new return
 //   r.rules.setInvoiceNumber(2);       // customer and store of invoice 2
 //   r.doc.db2.append();                // saves the header, then PickReturnableInvoiceLine
-//   r.doc.db2.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(2));
+//   r.doc.db2.fieldByName(fld::Qty)->setAsCurrency(Currency::fromUnits(2));
 //   r.doc.db2.post();                  // checks, stock in, invoice line, header and credit
 #include "client/frames/document/InvoiceReturnRules.h"
 #include "client/sales/SalesLinePricing.h"
 #include "client/sales/TwinDates.h"
 #include "client/stock/lines/StockLineRules.h"
+#include "common/shared/FieldNames.h"
 #include "platform/core/Currency.h"
 #include "platform/data/DataSet.h"
 

@@ -4,6 +4,7 @@
 #include "client/stock/LedgerMonths.h"
 #include "client/stock/StockPosting.h"
 #include "common/shared/FieldConvert.h"
+#include "common/shared/FieldNames.h"
 
 namespace norvane::stock {
 
@@ -21,33 +22,33 @@ void ReservePosting::beforeLinePost(DocModel &doc)
         else
             ReserveLines(was.store, {was.stockLine(-old.Qty_out)});
     }
-    lines << line.stockLine(doc.db2.fieldByName(u"Qty_out")->asCurrency());
+    lines << line.stockLine(doc.db2.fieldByName(fld::Qty_out)->asCurrency());
     ReserveLines(line.store, lines);
 }
 
 void ReservePosting::lineDelete(DocModel &doc)
 {
     const LineKey line = LineKey::current(doc.db2);
-    ReserveLines(line.store, {line.stockLine(-doc.db2.fieldByName(u"Qty_out")->asCurrency())});
+    ReserveLines(line.store, {line.stockLine(-doc.db2.fieldByName(fld::Qty_out)->asCurrency())});
 }
 
 void ReservePosting::moveStore(DocModel &doc, const shared::TTrans_a &old)
 {
     // The date moved first (moveDate): every line is booked at the header's date by now.
-    const int date = shared::FieldAsInt(doc.db1.fieldByName(u"Trans_date"));
+    const int date = shared::FieldAsInt(doc.db1.fieldByName(fld::Trans_date));
     data::DataSet &lines = doc.db2;
     QList<StockLine> released, reserved;
     for (int row = 0; row < lines.recordCount(); ++row) {
         lines.withRow(row, [&] {
             LineKey line = LineKey::current(lines);
             line.date = date;
-            const Currency qty = lines.fieldByName(u"Qty_out")->asCurrency();
+            const Currency qty = lines.fieldByName(fld::Qty_out)->asCurrency();
             released << line.stockLine(-qty);
             reserved << line.stockLine(qty);
         });
     }
     ReserveLines(old.Store_id, released);
-    ReserveLines(shared::FieldAsInt(doc.db1.fieldByName(u"Store_id")), reserved);
+    ReserveLines(shared::FieldAsInt(doc.db1.fieldByName(fld::Store_id)), reserved);
 }
 
 void ReservePosting::moveDate(DocModel &doc, int oldDate, int newDate)

@@ -2,6 +2,7 @@
 
 #include "client/stock/StockPosting.h"
 #include "client/frames/document/DocModel.h"
+#include "common/shared/FieldNames.h"
 
 #include <algorithm>
 
@@ -12,8 +13,8 @@ namespace {
 // The sending store (the header's Store_id) and the receiving one (TStore_id).
 void transfer(DocModel &doc, const QList<StockLine> &lines)
 {
-    MoveLines(doc.db1.fieldByName(u"Store_id")->asInteger(),
-              doc.db1.fieldByName(u"TStore_id")->asInteger(), lines);
+    MoveLines(doc.db1.fieldByName(fld::Store_id)->asInteger(),
+              doc.db1.fieldByName(fld::TStore_id)->asInteger(), lines);
 }
 
 } // namespace
@@ -21,7 +22,7 @@ void transfer(DocModel &doc, const QList<StockLine> &lines)
 void TransferPosting::beforeLinePost(DocModel &doc)
 {
     const LineKey line = LineKey::current(doc.db2);
-    const Currency moved = doc.db2.fieldByName(u"Qty_out")->asCurrency();
+    const Currency moved = doc.db2.fieldByName(fld::Qty_out)->asCurrency();
     const Currency before = std::max(doc.Trans_b.Qty_out, Currency());
     const LineKey was = LineKey::before(doc.db2, doc.Trans_b);
     if (before == Currency())
@@ -34,7 +35,7 @@ void TransferPosting::beforeLinePost(DocModel &doc)
 
 void TransferPosting::lineDelete(DocModel &doc)
 {
-    const Currency moved = doc.db2.fieldByName(u"Qty_out")->asCurrency();
+    const Currency moved = doc.db2.fieldByName(fld::Qty_out)->asCurrency();
     transfer(doc, {LineKey::current(doc.db2).stockLine(-moved)});
 }
 

@@ -4,6 +4,7 @@
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/document/DocModel.h"
 #include "common/shared/Criteria.h"
+#include "common/shared/FieldNames.h"
 
 #include <QSignalBlocker>
 
@@ -24,8 +25,8 @@ LineUnitList::LineUnitList(QWidget *parent, DocModel &doc, QString itemUnitsSql)
 
 void LineUnitList::refill()
 {
-    data::Field *item = m_doc.db2.isActive() ? m_doc.db2.findField(u"Item_id") : nullptr;
-    data::Field *unit = item ? m_doc.db2.findField(u"Unit_id") : nullptr;
+    data::Field *item = m_doc.db2.isActive() ? m_doc.db2.findField(fld::Item_id) : nullptr;
+    data::Field *unit = item ? m_doc.db2.findField(fld::Unit_id) : nullptr;
     if (!unit)
         return;
     // Filling selects nothing; the line keeps its unit, which the list shows again.

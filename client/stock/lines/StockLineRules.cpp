@@ -8,6 +8,7 @@
 #include "client/stock/pickers/ItemPickers.h"
 #include "client/stock/serials/SerialNoList.h"
 #include "common/shared/Barcode.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Labels.h"
@@ -57,10 +58,10 @@ void StockLineRules::linesOpened(DocModel &doc)
     m_unitFacts.clear();
     m_quantity.reset();
     data::DataSet &lines = doc.db2;
-    lines.fieldByName(u"Item_id")->onChange = [this, &doc](Field &f) { itemChanged(doc, f); };
-    Field *unit = lines.fieldByName(u"Unit_id");
+    lines.fieldByName(fld::Item_id)->onChange = [this, &doc](Field &f) { itemChanged(doc, f); };
+    Field *unit = lines.fieldByName(fld::Unit_id);
     unit->onValidate = [this, &doc](Field &f) {
-        if (!checkLineUnit(doc, doc.db2.fieldByName(u"Item_id")->asString(), f.asInteger()))
+        if (!checkLineUnit(doc, doc.db2.fieldByName(fld::Item_id)->asString(), f.asInteger()))
             n47::Abort();
     };
     unit->onChange = [this, &doc](Field &) {
@@ -90,7 +91,7 @@ void StockLineRules::newLine(DocModel &doc)
             continue;
         setIfPresent(lines, zero, Currency());
     }
-    lines.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
+    lines.fieldByName(fld::Qty)->setAsCurrency(Currency::fromUnits(1));
 }
 
 void StockLineRules::lineEditing(DocModel &doc)
@@ -102,8 +103,8 @@ void StockLineRules::lineEditing(DocModel &doc)
 void StockLineRules::checkLine(DocModel &doc)
 {
     data::DataSet &lines = doc.db2;
-    const QString item = lines.fieldByName(u"Item_id")->asString();
-    const int unit = lines.fieldByName(u"Unit_id")->asInteger();
+    const QString item = lines.fieldByName(fld::Item_id)->asString();
+    const int unit = lines.fieldByName(fld::Unit_id)->asInteger();
     if (!checkLineItem(doc, item)) {
         emit doc.selectColumn(DocColumn::Item);
         n47::Abort();
@@ -115,15 +116,15 @@ void StockLineRules::checkLine(DocModel &doc)
     if (itemIsAssembled(doc, item))
         n47::RaiseError(doc.frameMsg(DocMsg::AssembledItem));
     if (m_options.zeroBatchWithoutDates && doc.useExpireDate() && !itemUsesDate(doc, item)) {
-        lines.fieldByName(u"Batch_id")->setAsInteger(0);
-        lines.fieldByName(u"Exp_date")->setAsInteger(0);
+        lines.fieldByName(fld::Batch_id)->setAsInteger(0);
+        lines.fieldByName(fld::Exp_date)->setAsInteger(0);
     } else if (doc.useExpireDate() && itemUsesDate(doc, item)
-               && (lines.fieldByName(u"Batch_id")->asInteger() < 0
-                   || lines.fieldByName(u"Exp_date")->asInteger() < 0))
+               && (lines.fieldByName(fld::Batch_id)->asInteger() < 0
+                   || lines.fieldByName(fld::Exp_date)->asInteger() < 0))
         n47::RaiseError(doc.frameMsg(DocMsg::InvalidBatch));
     if (unit < 1)
         n47::RaiseError(doc.frameMsg(DocMsg::InvalidUnit));
-    if (lines.fieldByName(u"Qty")->asCurrency() < Currency::fromUnits(1))
+    if (lines.fieldByName(fld::Qty)->asCurrency() < Currency::fromUnits(1))
         n47::RaiseError(doc.frameMsg(DocMsg::InvalidQty));
 }
 
@@ -163,7 +164,7 @@ void StockLineRules::itemChanged(DocModel &doc, Field &field)
     shared::TBarcodeTokens tokens;
     if (!shared::ParseBarcode(item, tokens) && !item.trimmed().isEmpty()
         && checkLineItem(doc, item)) {
-        doc.db2.fieldByName(u"Unit_id")->setAsInteger(lineItemFacts(doc, item).defaultUnit);
+        doc.db2.fieldByName(fld::Unit_id)->setAsInteger(lineItemFacts(doc, item).defaultUnit);
         if (m_options.proposePrices)
             proposeUnitPrices(doc);
         if (m_options.itemChosen) {
@@ -179,27 +180,27 @@ void StockLineRules::itemChanged(DocModel &doc, Field &field)
 void StockLineRules::proposeUnitPrices(DocModel &doc)
 {
     data::DataSet &lines = doc.db2;
-    const LineUnitFacts unit = lineUnitFacts(doc, lines.fieldByName(u"Item_id")->asString(),
-                                             lines.fieldByName(u"Unit_id")->asInteger());
-    lines.fieldByName(u"Cost")->setAsCurrency(unit.cost);
-    lines.fieldByName(u"Price")->setAsCurrency(unit.price);
+    const LineUnitFacts unit = lineUnitFacts(doc, lines.fieldByName(fld::Item_id)->asString(),
+                                             lines.fieldByName(fld::Unit_id)->asInteger());
+    lines.fieldByName(fld::Cost)->setAsCurrency(unit.cost);
+    lines.fieldByName(fld::Price)->setAsCurrency(unit.price);
 }
 
 void StockLineRules::batchChanged(DocModel &doc)
 {
     data::DataSet &lines = doc.db2;
     // A new line's zeroes come before any item: nothing to ask yet.
-    if (doc.Bussy || lines.fieldByName(u"Item_id")->asString().trimmed().isEmpty())
+    if (doc.Bussy || lines.fieldByName(fld::Item_id)->asString().trimmed().isEmpty())
         return;
     const QScopedValueRollback<bool> clear(doc.Bussy, true);
     if (m_options.proposePrices && doc.useExpireDate()) {
         Currency cost, price;
-        GetItemPrices(lines.fieldByName(u"Item_id")->asString(),
-                      lines.fieldByName(u"Unit_id")->asInteger(),
-                      lines.fieldByName(u"Batch_id")->asInteger(),
-                      lines.fieldByName(u"Exp_date")->asInteger(), cost, price);
-        lines.fieldByName(u"Cost")->setAsCurrency(cost);
-        lines.fieldByName(u"Price")->setAsCurrency(price);
+        GetItemPrices(lines.fieldByName(fld::Item_id)->asString(),
+                      lines.fieldByName(fld::Unit_id)->asInteger(),
+                      lines.fieldByName(fld::Batch_id)->asInteger(),
+                      lines.fieldByName(fld::Exp_date)->asInteger(), cost, price);
+        lines.fieldByName(fld::Cost)->setAsCurrency(cost);
+        lines.fieldByName(fld::Price)->setAsCurrency(price);
     }
     showCurrentQuantity(doc);
 }
@@ -209,7 +210,7 @@ Currency StockLineRules::currentQuantity(const DocModel &doc) const
     const data::DataSet &lines = doc.db2;
     if (!lines.isActive() || (lines.isEmpty() && !lines.isEditing()))
         return Currency();
-    const QString item = lines.fieldByName(u"Item_id")->asString();
+    const QString item = lines.fieldByName(fld::Item_id)->asString();
     if (item.trimmed().isEmpty())
         return Currency();
     const StockPlace place = stockPlace(doc, item);
@@ -231,7 +232,7 @@ void StockLineRules::showCurrentQuantity(DocModel &doc)
         return;
     const data::DataSet &lines = doc.db2;
     const bool hasItem = lines.isActive() && (lines.isEditing() || !lines.isEmpty())
-                         && !lines.fieldByName(u"Item_id")->asString().trimmed().isEmpty();
+                         && !lines.fieldByName(fld::Item_id)->asString().trimmed().isEmpty();
     emit doc.currentQuantityChanged(hasItem ? currentQuantity(doc).toString() : QString());
 }
 
@@ -244,17 +245,17 @@ void StockLineRules::clearCurrentQuantity(DocModel &doc)
 bool StockLineRules::pickStockRow(DocModel &doc, bool usePrice, bool showZeroQty)
 {
     data::DataSet &lines = doc.db2;
-    const QString item = lines.fieldByName(u"Item_id")->asString();
+    const QString item = lines.fieldByName(fld::Item_id)->asString();
     if (!doc.useExpireDate() || !itemUsesDate(doc, item))
         return false;
     if (!lines.isEditing())
         lines.edit();
     Currency price;
-    PickItemStock(qint16(doc.db1.fieldByName(u"Store_id")->asInteger()), item,
-                  lines.fieldByName(u"Batch_id"), lines.fieldByName(u"Exp_date"), price,
-                  qint16(lines.fieldByName(u"Unit_id")->asInteger()), showZeroQty);
+    PickItemStock(qint16(doc.db1.fieldByName(fld::Store_id)->asInteger()), item,
+                  lines.fieldByName(fld::Batch_id), lines.fieldByName(fld::Exp_date), price,
+                  qint16(lines.fieldByName(fld::Unit_id)->asInteger()), showZeroQty);
     if (usePrice && price > Currency())
-        lines.fieldByName(u"Price")->setAsCurrency(price);
+        lines.fieldByName(fld::Price)->setAsCurrency(price);
     return true;
 }
 
@@ -263,7 +264,7 @@ void StockLineRules::acceptTypedItem(DocModel &doc)
     data::DataSet &lines = doc.db2;
     emit doc.selectColumn(DocColumn::Batch);
     if (pickStockRow(doc, true)
-        && lines.fieldByName(u"Batch_id")->asInteger() < (m_options.stockPickNeedsBatch ? 1 : 0))
+        && lines.fieldByName(fld::Batch_id)->asInteger() < (m_options.stockPickNeedsBatch ? 1 : 0))
         return;
     if (lines.isEditing())
         lines.post();
@@ -341,9 +342,9 @@ void StockLineRules::forgetLineFacts()
 void StockLineRules::setUnitQty(DocModel &doc)
 {
     data::DataSet &lines = doc.db2;
-    lines.fieldByName(u"Unit_qty")
-        ->setAsCurrency(lineUnitFacts(doc, lines.fieldByName(u"Item_id")->asString(),
-                                      lines.fieldByName(u"Unit_id")->asInteger())
+    lines.fieldByName(fld::Unit_qty)
+        ->setAsCurrency(lineUnitFacts(doc, lines.fieldByName(fld::Item_id)->asString(),
+                                      lines.fieldByName(fld::Unit_id)->asInteger())
                             .unitQty);
 }
 
@@ -357,18 +358,18 @@ bool StockLineRules::fillFromScan(DocModel &doc, const QString &text)
         lines.edit();
     {
         const QScopedValueRollback<bool> busy(doc.Bussy, true);
-        lines.fieldByName(u"Item_id")->setAsString(tokens.Item_code);
+        lines.fieldByName(fld::Item_id)->setAsString(tokens.Item_code);
     }
     if (const LineItemFacts &item = lineItemFacts(doc, tokens.Item_code); item.exists)
-        lines.fieldByName(u"Unit_id")->setAsInteger(item.defaultUnit);
+        lines.fieldByName(fld::Unit_id)->setAsInteger(item.defaultUnit);
     if (tokens.Batch_ID > 0)
-        lines.fieldByName(u"Batch_id")->setAsInteger(tokens.Batch_ID);
+        lines.fieldByName(fld::Batch_id)->setAsInteger(tokens.Batch_ID);
     if (tokens.Expire_Date > 0)
-        lines.fieldByName(u"Exp_date")->setAsInteger(tokens.Expire_Date);
+        lines.fieldByName(fld::Exp_date)->setAsInteger(tokens.Expire_Date);
     if (tokens.Qty > Currency())
-        lines.fieldByName(u"Qty")->setAsCurrency(tokens.Qty);
+        lines.fieldByName(fld::Qty)->setAsCurrency(tokens.Qty);
     if (m_options.barcodeSetsPrice && tokens.Price > Currency())
-        lines.fieldByName(u"Price")->setAsCurrency(tokens.Price);
+        lines.fieldByName(fld::Price)->setAsCurrency(tokens.Price);
     emit doc.selectColumn(doc.UnitColumn + 1);
     lines.post();
     lines.append();
@@ -389,10 +390,10 @@ void StockLineRules::buildLineToolbar(DocScreen &screen)
         if (!doc.hasLines())
             return;
         const data::DataSet &line = doc.db2;
-        ShowLineSerials(line.fieldByName(u"Store_id")->asInteger(),
-                        line.fieldByName(u"Trans_type")->asInteger(), doc.currentTransId(),
-                        line.fieldByName(u"Item_id")->asString(),
-                        line.fieldByName(u"Row_id")->asInteger());
+        ShowLineSerials(line.fieldByName(fld::Store_id)->asInteger(),
+                        line.fieldByName(fld::Trans_type)->asInteger(), doc.currentTransId(),
+                        line.fieldByName(fld::Item_id)->asString(),
+                        line.fieldByName(fld::Row_id)->asInteger());
     });
     screen.k47dbSpeedButton1->setVisible(m_options.serials);
     if (!m_options.showCurrentQuantity)
@@ -420,7 +421,7 @@ bool StockLineRules::gridSpace(DocScreen &screen)
         // Leaving the cell commits what is being typed into it.
         screen.selectLineColumn(doc.UnitColumn + 1);
         screen.selectLineColumn(column);
-        const QString text = editing() ? lines.fieldByName(u"Item_id")->asString() : QString();
+        const QString text = editing() ? lines.fieldByName(fld::Item_id)->asString() : QString();
         if (text.trimmed().isEmpty()) {
             const QString item = PickItem(ItemPickFlags(m_options.itemPickFlags));
             if (item.isEmpty()) {
@@ -431,7 +432,7 @@ bool StockLineRules::gridSpace(DocScreen &screen)
             }
             if (!editing())
                 lines.edit();
-            lines.fieldByName(u"Item_id")->setAsString(item);
+            lines.fieldByName(fld::Item_id)->setAsString(item);
             screen.selectLineColumn(DocColumn::Batch);
             return true;
         }
@@ -455,24 +456,24 @@ bool StockLineRules::gridSpace(DocScreen &screen)
         return true;
     }
     if (column == doc.UnitColumn || column == doc.UnitColumn + 1) {
-        const QString item = lines.fieldByName(u"Item_id")->asString();
+        const QString item = lines.fieldByName(fld::Item_id)->asString();
         if (item.isEmpty())
             return true;
         if (const qint16 unit = PickItemUnit(item); unit != 0) {
             if (!editing())
                 lines.edit();
-            lines.fieldByName(u"Unit_id")->setAsInteger(unit);
+            lines.fieldByName(fld::Unit_id)->setAsInteger(unit);
         }
         return true;
     }
     if (doc.useExpireDate() && column == DocColumn::ExpDate) {
-        if (!itemUsesDate(doc, lines.fieldByName(u"Item_id")->asString()))
+        if (!itemUsesDate(doc, lines.fieldByName(fld::Item_id)->asString()))
             return true;
-        int date = lines.fieldByName(u"Exp_date")->asInteger();
+        int date = lines.fieldByName(fld::Exp_date)->asInteger();
         if (dialogs::PickDate(date, false)) {
             if (!editing())
                 lines.edit();
-            lines.fieldByName(u"Exp_date")->setAsInteger(date);
+            lines.fieldByName(fld::Exp_date)->setAsInteger(date);
         }
         return true;
     }
@@ -488,7 +489,7 @@ bool StockLineRules::gridKey(DocScreen &screen, QKeyEvent *event)
     return doc.useExpireDate() && (column == DocColumn::Batch || column == DocColumn::ExpDate)
            && !event->text().isEmpty() && event->text().at(0).isPrint()
            && (m_options.pickStockRows
-               || !itemUsesDate(doc, doc.db2.fieldByName(u"Item_id")->asString()));
+               || !itemUsesDate(doc, doc.db2.fieldByName(fld::Item_id)->asString()));
 }
 
 } // namespace norvane::stock

@@ -6,6 +6,7 @@
 #include "client/foundation/ui/ProgressBarTarget.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/stock/stocktaking/CountFileImport.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Form.h"
@@ -81,7 +82,7 @@ TStockTaking::TStockTaking(StockTakingDoc *made)
     btnPrint->SetOnClick([this] {
         if (!model().hasHeader())
             return;
-        access::PrintStocktakingVoucher(model().db1.fieldByName(u"Store_id")->asInteger(),
+        access::PrintStocktakingVoucher(model().db1.fieldByName(fld::Store_id)->asInteger(),
                                         model().currentTransId(),
                                         clientui::SqlFragment{sheet().SQLWhere},
                                         clientui::SqlFragment{sheet().SQLOrder});
@@ -147,7 +148,7 @@ void TStockTaking::showSheetState()
 {
     DocModel &doc = model();
     // An adapted sheet keeps its lines as they are.
-    const bool adapted = doc.hasHeader() && doc.db1.fieldByName(u"V_Serial_id")->asInteger() != 0;
+    const bool adapted = doc.hasHeader() && doc.db1.fieldByName(fld::V_Serial_id)->asInteger() != 0;
     Toolbar2->setEnabled(!adapted);
 }
 

@@ -10,6 +10,7 @@
 #include "client/stock/lines/StockLineRules.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Criteria.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "platform/rpc/Value.h"
@@ -153,7 +154,7 @@ void StockTakingRules::unpostLine(DocModel &)
 
 bool StockTakingRules::isPosted() const
 {
-    return m_doc.hasHeader() && m_doc.db1.fieldByName(u"Posted")->asBoolean();
+    return m_doc.hasHeader() && m_doc.db1.fieldByName(fld::Posted)->asBoolean();
 }
 
 clientui::SqlValues StockTakingRules::lineTextValues(const DocModel &) const
@@ -249,7 +250,7 @@ void StockTakingRules::lineDefaults(DocModel &)
         l.fieldByName(QStringView(zero))->setAsInteger(0);
     for (const char16_t *zero : {u"Qty", u"cost", u"Price", u"Qty_Stock", u"Difference"})
         l.fieldByName(QStringView(zero))->setAsCurrency(Currency());
-    l.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
+    l.fieldByName(fld::Unit_qty)->setAsCurrency(Currency::fromUnits(1));
     QtyOldValue = Currency();
 }
 
@@ -293,8 +294,8 @@ void StockTakingRules::checkLine(DocModel &)
         || !m_doc.Q22_.lookup(QStringLiteral("item_id"), {unit}, QStringLiteral("Name_a"))
                 .isValid())
         n47::RaiseError(m_doc.msg(TakingMsg::SelectUnit));
-    data::Field *batch = l.fieldByName(u"Batch_id");
-    data::Field *expiry = l.fieldByName(u"Exp_date");
+    data::Field *batch = l.fieldByName(fld::Batch_id);
+    data::Field *expiry = l.fieldByName(fld::Exp_date);
     if (m_doc.useExpireDate() && m_lines.itemUsesDate(m_doc, item)) {
         if (batch->asInteger() < 0 || expiry->asInteger() < 0)
             n47::RaiseError(m_doc.msg(TakingMsg::InvalidBatch));
@@ -305,7 +306,7 @@ void StockTakingRules::checkLine(DocModel &)
 
     // The stored line's key: the count it holds is part of the server's sum of its key only.
     const bool inserted = l.state() == DataSetState::Insert;
-    const data::Field *itemField = l.fieldByName(u"Item_id");
+    const data::Field *itemField = l.fieldByName(fld::Item_id);
     const bool sameKey = !inserted && itemField->oldValue().toString() == item
                          && batch->oldValue().toInt() == batch->asInteger()
                          && expiry->oldValue().toInt() == expiry->asInteger();
@@ -323,12 +324,12 @@ void StockTakingRules::checkLine(DocModel &)
         if (dataaccess::RemoteDCount(QStringLiteral("Stock_b"), criteria) > 0)
             n47::RaiseError(m_doc.msg(TakingMsg::Duplicate));
     }
-    data::Field *qty = l.fieldByName(u"Qty");
+    data::Field *qty = l.fieldByName(fld::Qty);
     if (qty->asCurrency() < Currency())
         n47::RaiseError(m_doc.msg(TakingMsg::InvalidQty));
 
     const Currency book = bookQuantity();
-    l.fieldByName(u"Qty_Stock")->setAsCurrency(book);
+    l.fieldByName(fld::Qty_Stock)->setAsCurrency(book);
     const Currency storedQty = currencyFromVariant(qty->oldValue());
     if (qty->asCurrency() == Currency() && storedQty == Currency())
         qty->setAsCurrency(book);
@@ -336,10 +337,11 @@ void StockTakingRules::checkLine(DocModel &)
     Currency counted = access::StockClient().ClacItemQty(sheet, store, item, batch->asInteger(),
                                                          expiry->asInteger());
     if (sameKey) {
-        const Currency storedUnitQty = currencyFromVariant(l.fieldByName(u"Unit_qty")->oldValue());
+        const Currency storedUnitQty =
+            currencyFromVariant(l.fieldByName(fld::Unit_qty)->oldValue());
         counted -= storedQty * storedUnitQty;
     }
-    l.fieldByName(u"Difference")
+    l.fieldByName(fld::Difference)
         ->setAsCurrency(book - counted - qty->asCurrency() * fieldMoney(l, u"Unit_qty"));
 }
 
@@ -347,21 +349,21 @@ void StockTakingRules::itemChosen()
 {
     data::DataSet &l = m_doc.db2;
     const QString item = fieldText(l, u"Item_id");
-    l.fieldByName(u"Batch_id")->setAsInteger(0);
-    l.fieldByName(u"Exp_date")->setAsInteger(0);
+    l.fieldByName(fld::Batch_id)->setAsInteger(0);
+    l.fieldByName(fld::Exp_date)->setAsInteger(0);
     // The counting unit: the item's stocktaking unit, else its default unit (set already).
     const int counting =
         dataaccess::RemoteDLookup(QStringLiteral("Items"), QStringLiteral("Stocktaking_Unit"),
                                   shared::ItemCriteria(item))
             .toInt();
     if (counting != 0)
-        l.fieldByName(u"Unit_id")->setAsInteger(counting);
+        l.fieldByName(fld::Unit_id)->setAsInteger(counting);
     Currency book, proposed, difference;
     access::StockClient().GetItemData(qint16(fieldInt(l, u"Store_id")), m_doc.currentTransId(),
                                       item, 0, 0, book, proposed, difference);
-    l.fieldByName(u"Qty_Stock")->setAsCurrency(book);
-    l.fieldByName(u"Qty")->setAsCurrency(proposed);
-    l.fieldByName(u"Difference")->setAsCurrency(Currency());
+    l.fieldByName(fld::Qty_Stock)->setAsCurrency(book);
+    l.fieldByName(fld::Qty)->setAsCurrency(proposed);
+    l.fieldByName(fld::Difference)->setAsCurrency(Currency());
     emit m_doc.selectColumn(DocColumn::Batch);
 }
 
@@ -370,8 +372,8 @@ void StockTakingRules::unitChosen()
     data::DataSet &l = m_doc.db2;
     Currency cost, price;
     GetUnitPrices(fieldText(l, u"Item_id"), fieldInt(l, u"Unit_id"), cost, price);
-    l.fieldByName(u"cost")->setAsCurrency(cost);
-    l.fieldByName(u"Price")->setAsCurrency(price);
+    l.fieldByName(fld::cost)->setAsCurrency(cost);
+    l.fieldByName(fld::Price)->setAsCurrency(price);
 }
 
 void StockTakingRules::rewriteDifferences()

@@ -3,6 +3,7 @@
 #include "client/foundation/printing/ReportLoad.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/stock/stocktaking/StockTakingRules.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "platform/data/DataSet.h"
 #include "platform/db/Dialect.h"
@@ -166,7 +167,7 @@ bool exportStockTaking(DocModel &doc, const QString &fileName, QString *error)
     const QString sql =
         doc.sqlText(QStringLiteral("ExportSheet"),
                     {{QStringLiteral("sheet"), doc.currentTransId()},
-                     {QStringLiteral("store"), doc.db1.fieldByName(u"Store_id")->asInteger()}});
+                     {QStringLiteral("store"), doc.db1.fieldByName(fld::Store_id)->asInteger()}});
     data::DataSet rows;
     if (!dataaccess::OpenQuery(rows, QStringLiteral("Stock_Takingdb1dbSQLServer"), sql))
         return fail(QStringLiteral("the export data did not open"));

@@ -14,6 +14,7 @@
 #include "client/stock/lines/StockLineRules.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Criteria.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/SharedTypes.h"
 #include "library/components/appforms/ProgressForms.h"
 #include "library/components/core/Exceptions.h"
@@ -121,37 +122,37 @@ void StockAdjustRules::refuse(DocModel &doc, DocAction action)
 void StockAdjustRules::lineDefaults(DocModel &doc)
 {
     data::DataSet &l = doc.db2;
-    l.fieldByName(u"Trans_date")->setValue(doc.db1.fieldByName(u"Trans_date")->value());
-    l.fieldByName(u"Trans_type")->setAsInteger(3);
+    l.fieldByName(fld::Trans_date)->setValue(doc.db1.fieldByName(fld::Trans_date)->value());
+    l.fieldByName(fld::Trans_type)->setAsInteger(3);
     for (const char *zero : {"Row_id", "Batch_id", "Exp_date"})
         l.fieldByName(QString::fromLatin1(zero))->setAsInteger(0);
     for (const char *zero : {"Qty", "Qty_in", "Qty_out", "Cost", "Price"})
         l.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
-    l.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
-    l.fieldByName(u"Deleted")->setAsBoolean(false);
+    l.fieldByName(fld::Unit_qty)->setAsCurrency(Currency::fromUnits(1));
+    l.fieldByName(fld::Deleted)->setAsBoolean(false);
     setCurrentStock(QString());
 }
 
 void StockAdjustRules::checkLine(DocModel &doc)
 {
     data::DataSet &l = doc.db2;
-    const QString item = l.fieldByName(u"Item_id")->asString();
+    const QString item = l.fieldByName(fld::Item_id)->asString();
     if (!m_lines.checkLineItem(doc, item)) {
         emit doc.selectColumn(DocColumn::Item);
         n47::Abort();
     }
     if (m_lines.itemIsAssembled(doc, item))
         n47::RaiseError(doc.msg(AdjustMsg::Assembled));
-    const Currency in = l.fieldByName(u"Qty_in")->asCurrency();
-    const Currency out = l.fieldByName(u"Qty_out")->asCurrency();
+    const Currency in = l.fieldByName(fld::Qty_in)->asCurrency();
+    const Currency out = l.fieldByName(fld::Qty_out)->asCurrency();
     if ((in == Currency()) == (out == Currency()))
         n47::RaiseError(doc.msg(AdjustMsg::NoQuantity));
     if (in < Currency() || out < Currency())
         n47::RaiseError(doc.msg(DocMsg::InvalidQty));
     if (!doc.useExpireDate())
         return;
-    data::Field *batch = l.fieldByName(u"Batch_id");
-    data::Field *expiry = l.fieldByName(u"Exp_date");
+    data::Field *batch = l.fieldByName(fld::Batch_id);
+    data::Field *expiry = l.fieldByName(fld::Exp_date);
     if (!m_lines.itemUsesDate(doc, item)) {
         batch->setAsInteger(0);
         expiry->setAsInteger(0);
@@ -165,10 +166,10 @@ void StockAdjustRules::itemChosen()
     data::DataSet &l = m_doc.db2;
     // The unit's prices came with the item's facts.
     const LineUnitFacts &unit = m_lines.lineUnitFacts(
-        m_doc, l.fieldByName(u"Item_id")->asString(), l.fieldByName(u"Unit_id")->asInteger());
-    l.fieldByName(u"Cost")->setAsCurrency(unit.cost);
-    l.fieldByName(u"Price")->setAsCurrency(unit.price);
-    l.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
+        m_doc, l.fieldByName(fld::Item_id)->asString(), l.fieldByName(fld::Unit_id)->asInteger());
+    l.fieldByName(fld::Cost)->setAsCurrency(unit.cost);
+    l.fieldByName(fld::Price)->setAsCurrency(unit.price);
+    l.fieldByName(fld::Unit_qty)->setAsCurrency(Currency::fromUnits(1));
     setCurrentStock(m_lines.currentQuantity(m_doc).toString());
 }
 
@@ -196,9 +197,9 @@ int StockAdjustRules::serialId() const
     if (!m_doc.hasHeader() || !m_sheets.isActive() || m_sheets.isEmpty())
         return 0;
     const data::DataSet &h = m_doc.db1;
-    const int transId = h.fieldByName(u"Trans_id")->asInteger();
-    const int store = h.fieldByName(u"Store_id")->asInteger();
-    const int type = h.fieldByName(u"Trans_type")->asInteger();
+    const int transId = h.fieldByName(fld::Trans_id)->asInteger();
+    const int store = h.fieldByName(fld::Store_id)->asInteger();
+    const int type = h.fieldByName(fld::Trans_type)->asInteger();
     if (transId <= 0 || store <= 0 || type <= 0)
         return 0;
     return m_sheets
@@ -232,9 +233,9 @@ void StockAdjustRules::fillFromNegativeStock(const std::function<bool(int &)> &a
         return;
 
     const data::DataSet &h = doc.db1;
-    const int store = h.fieldByName(u"Store_id")->asInteger();
+    const int store = h.fieldByName(fld::Store_id)->asInteger();
     const int transId = doc.currentTransId();
-    const int date = h.fieldByName(u"Trans_date")->asInteger();
+    const int date = h.fieldByName(fld::Trans_date)->asInteger();
     data::DataSet rows;
     int filled = 0;
     try {
@@ -252,7 +253,7 @@ void StockAdjustRules::fillFromNegativeStock(const std::function<bool(int &)> &a
                     dataaccess::RemoteNextID(QStringLiteral("Trans_b"), QStringLiteral("Row_id"),
                                              shared::DocCriteria(store, 3, transId));
                 for (rows.first(); !rows.eof(); rows.next()) {
-                    const QString item = rows.fieldByName(u"Item_id")->asString();
+                    const QString item = rows.fieldByName(fld::Item_id)->asString();
                     const Currency stockQty = rows.fieldByName(u"ItemStockQty")->asCurrency();
                     const Currency q = n > 0 ? Currency::fromUnits(n)
                                              : (stockQty < Currency() ? -stockQty : stockQty);
@@ -267,8 +268,8 @@ void StockAdjustRules::fillFromNegativeStock(const std::function<bool(int &)> &a
                          {QStringLiteral("unitId"), DefaultItemUnit(item)},
                          {QStringLiteral("qty"), QVariant::fromValue(q)},
                          {QStringLiteral("qtyIn"), QVariant::fromValue(q)},
-                         {QStringLiteral("batch"), rows.fieldByName(u"Batch_id")->asInteger()},
-                         {QStringLiteral("expiry"), rows.fieldByName(u"Exp_date")->asInteger()}});
+                         {QStringLiteral("batch"), rows.fieldByName(fld::Batch_id)->asInteger()},
+                         {QStringLiteral("expiry"), rows.fieldByName(fld::Exp_date)->asInteger()}});
                     if (!dataaccess::RemoteExecGetError(insert, error))
                         throw n47::Exception(error);
                     ++filled;

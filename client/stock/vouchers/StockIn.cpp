@@ -9,6 +9,7 @@
 #include "client/stock/lines/StockLineRules.h"
 #include "client/stock/vouchers/VoucherExchange.h"
 #include "client/stock/vouchers/StockOut.h"
+#include "common/shared/FieldNames.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "client/stock/vouchers/StockTransfer.h"
 
@@ -18,9 +19,9 @@ void StockInPosting::afterLinePost(DocModel &doc)
 {
     const data::DataSet &line = doc.db2;
     MaintainItemPrices(
-        line.fieldByName(u"Item_id")->asString(), line.fieldByName(u"Unit_id")->asInteger(),
-        line.fieldByName(u"Batch_id")->asInteger(), line.fieldByName(u"Exp_date")->asInteger(),
-        line.fieldByName(u"Cost")->asCurrency(), line.fieldByName(u"Price")->asCurrency(), true,
+        line.fieldByName(fld::Item_id)->asString(), line.fieldByName(fld::Unit_id)->asInteger(),
+        line.fieldByName(fld::Batch_id)->asInteger(), line.fieldByName(fld::Exp_date)->asInteger(),
+        line.fieldByName(fld::Cost)->asCurrency(), line.fieldByName(fld::Price)->asCurrency(), true,
         false);
 }
 

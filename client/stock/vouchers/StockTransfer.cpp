@@ -9,6 +9,7 @@
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/stock/TransferPosting.h"
 #include "client/stock/lines/StockLineRules.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dates/IntDates.h"
 #include "library/components/dataaware/DbControls.h"
@@ -44,10 +45,10 @@ TransferRules::TransferRules(DocModel &)
 void TransferRules::checkHeader(DocModel &doc)
 {
     // The date must be a calendar date, not only a positive number.
-    if (!n47::IsDate(doc.db1.fieldByName(u"Trans_date")->asInteger()))
+    if (!n47::IsDate(doc.db1.fieldByName(fld::Trans_date)->asInteger()))
         n47::RaiseError(doc.frameMsg(DocMsg::InvalidDate));
-    const data::Field *sending = doc.db1.fieldByName(u"Store_id");
-    const data::Field *receiving = doc.db1.fieldByName(u"TStore_id");
+    const data::Field *sending = doc.db1.fieldByName(fld::Store_id);
+    const data::Field *receiving = doc.db1.fieldByName(fld::TStore_id);
     if (!storeExists(doc, receiving))
         doc.refuseHeader(TransferMsg::InvalidDestinationStore, QStringLiteral("TStore_id"));
     if (sending->asInteger() == receiving->asInteger())
@@ -56,7 +57,7 @@ void TransferRules::checkHeader(DocModel &doc)
         return;
     const shared::TTrans_a &before = doc.Trans_a;
     int refusal = 0;
-    if (doc.db1.fieldByName(u"Trans_date")->asInteger() != before.Trans_Date)
+    if (doc.db1.fieldByName(fld::Trans_date)->asInteger() != before.Trans_Date)
         refusal = TransferMsg::DateChangeWithLines;
     // The header snapshot does not carry TStore_id: the field's value before the edit does.
     else if (sending->asInteger() != before.Store_id
@@ -83,9 +84,9 @@ void TransferRules::newHeader(DocModel &)
 bool TransferRules::deleteOnServer(DocModel &doc)
 {
     const data::DataSet &h = doc.db1;
-    return dataaccess::DeleteTransferTrans(h.fieldByName(u"Store_id"), h.fieldByName(u"TStore_id"),
-                                           h.fieldByName(u"Trans_type"),
-                                           h.fieldByName(u"Trans_id"));
+    return dataaccess::DeleteTransferTrans(
+        h.fieldByName(fld::Store_id), h.fieldByName(fld::TStore_id),
+        h.fieldByName(fld::Trans_type), h.fieldByName(fld::Trans_id));
 }
 
 DocType StockTransferType()
@@ -154,8 +155,8 @@ TStockTransfer::TStockTransfer(RuledDocModel<TransferRules> *doc)
         DocModel &doc = model();
         if (!doc.hasHeader())
             return;
-        access::PrintTransferVoucher(doc.db1.fieldByName(u"Store_id")->asInteger(),
-                                     doc.db1.fieldByName(u"TStore_id")->asInteger(),
+        access::PrintTransferVoucher(doc.db1.fieldByName(fld::Store_id)->asInteger(),
+                                     doc.db1.fieldByName(fld::TStore_id)->asInteger(),
                                      doc.currentTransId(), C1->Checked());
     });
     // A new voucher starts without purchase prices on its printout.
