@@ -30,8 +30,8 @@
 
 namespace norvane::custody {
 
-using stock::DocModel;
-using stock::RuledDocModel;
+using frames::document::DocModel;
+using frames::document::RuledDocModel;
 
 namespace {
 
@@ -122,15 +122,15 @@ void TCustody_In::buildHolderBoxes()
                             const char *edit, const char *name, const char *button,
                             n47::Tk47dbEdit *&box, QLineEdit *&nameBox,
                             n47::TsDBSpeedButtonMod *&pick) {
-        box = stock::fieldBox(PA, edit, ds1, field);
+        box = frames::document::fieldBox(PA, edit, ds1, field);
         box->setMaximumWidth(80);
-        nameBox = stock::readOnlyBox(PA, name);
+        nameBox = frames::document::readOnlyBox(PA, name);
         pick = new n47::TsDBSpeedButtonMod(PA);
         pick->setObjectName(QLatin1String(button));
         pick->setCaptionE(QStringLiteral("..."));
         pick->setCaptionA(QStringLiteral("..."));
         pick->setMaximumWidth(40);
-        grid->addWidget(stock::caption(PA, english, arabic), row, 0);
+        grid->addWidget(frames::document::caption(PA, english, arabic), row, 0);
         grid->addWidget(box, row, 1);
         auto *line = new QHBoxLayout;
         line->addWidget(pick);

@@ -93,7 +93,7 @@ void PosBoxCheckOutModel::openList(data::DataSet &list, bool cash)
             cash ? QStringLiteral("POS_BOX_CheckOutdb1") : QStringLiteral("POS_BOX_CheckOutdb2"),
             sql(cash ? QStringLiteral("CashVouchers") : QStringLiteral("CreditVouchers"),
                 {{QStringLiteral("where"), QVariant::fromValue(clientui::SqlFragment{where})}}));
-        stock::showAsDate(list.findField(fld::Trans_date));
+        frames::document::showAsDate(list.findField(fld::Trans_date));
     } catch (const std::exception &) {
     }
 }

@@ -27,12 +27,12 @@
 
 namespace norvane::pos {
 
-using stock::caption;
-using stock::fieldBox;
+using frames::document::caption;
+using frames::document::fieldBox;
 
-stock::DocType TPosInvoice::screenType(PosScreen screen)
+frames::document::DocType TPosInvoice::screenType(PosScreen screen)
 {
-    stock::DocType t = PosTicketType(screen);
+    frames::document::DocType t = PosTicketType(screen);
     // The unit is picked by its name's column (Space), so no column holds its number.
     t.columns = {
         {"Item_id", "Item_id", "Item code", "كود الصنف"},
@@ -53,12 +53,12 @@ stock::DocType TPosInvoice::screenType(PosScreen screen)
 TPosInvoice *TPosInvoice::CreateForm(int pTrans_id)
 {
     return new TPosInvoice(
-        new stock::RuledDocModel<PosTicketRules>(screenType(PosScreen::Keyboard), pTrans_id,
+        new frames::document::RuledDocModel<PosTicketRules>(screenType(PosScreen::Keyboard), pTrans_id,
                                                 PosScreen::Keyboard));
 }
 
-TPosInvoice::TPosInvoice(stock::RuledDocModel<PosTicketRules> *doc)
-    : DocScreen(std::unique_ptr<stock::DocModel>(doc)), m_rules(doc->rules)
+TPosInvoice::TPosInvoice(frames::document::RuledDocModel<PosTicketRules> *doc)
+    : DocScreen(std::unique_ptr<frames::document::DocModel>(doc)), m_rules(doc->rules)
 {
     setObjectName(QStringLiteral("PosInvoice"));
     setMinimumSize(920, 500);
@@ -233,7 +233,7 @@ void TPosInvoice::buildPaymentButtons()
         // Each save of the return changes the ticket's stored cash and returned amounts: the
         // ticket shows them as they are stored.
         if (ret)
-            connect(&ret->model(), &stock::DocModel::documentSaved, this, [this] {
+            connect(&ret->model(), &frames::document::DocModel::documentSaved, this, [this] {
                 if (model().db1.state() == data::DataSetState::Browse)
                     n47::ShowingErrors([this] { m_rules.refreshList(); });
             });

@@ -44,7 +44,7 @@ sales::SalesPricingOptions tillOptions(bool touch)
 
 } // namespace
 
-PosLineEntry::PosLineEntry(stock::DocModel &doc, bool touch)
+PosLineEntry::PosLineEntry(frames::document::DocModel &doc, bool touch)
     : pricing(doc.db2, tillOptions(touch)), m_doc(doc)
 {
     pricing.vatPercent = [] { return shared::SetupData().TaxPercent; };
@@ -166,7 +166,7 @@ void PosLineEntry::checkLine()
     const QString item = l.fieldByName(fld::Item_id)->asString();
     const stock::LineItemFacts &facts = itemFacts(item);
     if (!stock::CheckItemExists(facts, true)) {
-        emit m_doc.selectColumn(stock::DocColumn::Item);
+        emit m_doc.selectColumn(frames::document::DocColumn::Item);
         n47::Abort();
     }
     if (!stock::CheckCanSellItem(facts, true))
@@ -361,7 +361,7 @@ bool PosLineEntry::pickStockRow()
     const QString item = l.fieldByName(fld::Item_id)->asString();
     if (!m_doc.useExpireDate() || item.trimmed().isEmpty() || !itemFacts(item).usesDate)
         return false;
-    emit m_doc.selectColumn(stock::DocColumn::Batch);
+    emit m_doc.selectColumn(frames::document::DocColumn::Batch);
     if (!l.isEditing())
         l.edit();
     Currency price;

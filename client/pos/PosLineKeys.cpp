@@ -11,7 +11,7 @@
 
 namespace norvane::pos {
 
-namespace DocColumn = stock::DocColumn;
+namespace DocColumn = frames::document::DocColumn;
 
 namespace {
 
@@ -20,14 +20,14 @@ constexpr int SellableItems = 4;
 
 } // namespace
 
-std::unique_ptr<stock::DocumentLines> PosLineKeys::clone() const
+std::unique_ptr<frames::document::DocumentLines> PosLineKeys::clone() const
 {
     return std::make_unique<PosLineKeys>(m_entry);
 }
 
-bool PosLineKeys::gridSpace(stock::DocScreen &screen)
+bool PosLineKeys::gridSpace(frames::document::DocScreen &screen)
 {
-    stock::DocModel &doc = screen.model();
+    frames::document::DocModel &doc = screen.model();
     data::DataSet &lines = doc.db2;
     const int column = screen.selectedLineColumn();
     if (column == DocColumn::Item || column == DocColumn::ItemName) {
@@ -70,9 +70,9 @@ bool PosLineKeys::gridSpace(stock::DocScreen &screen)
     return false;
 }
 
-bool PosLineKeys::gridEnter(stock::DocScreen &screen)
+bool PosLineKeys::gridEnter(frames::document::DocScreen &screen)
 {
-    stock::DocModel &doc = screen.model();
+    frames::document::DocModel &doc = screen.model();
     data::DataSet &lines = doc.db2;
     if (screen.selectedLineColumn() == DocColumn::Batch && doc.useExpireDate()) {
         if (!lines.isEditing())
@@ -96,7 +96,7 @@ bool PosLineKeys::gridEnter(stock::DocScreen &screen)
     return true;
 }
 
-bool PosLineKeys::gridKey(stock::DocScreen &screen, QKeyEvent *event)
+bool PosLineKeys::gridKey(frames::document::DocScreen &screen, QKeyEvent *event)
 {
     // The quantity follows the unit.
     return screen.selectedLineColumn() == screen.model().UnitColumn + 1

@@ -89,7 +89,7 @@ void PrintReceipt(PosTicketRules &rules, bool Design)
 {
     // Never while a save holds the server.
     ui::refuseWhileBlocked(QStringLiteral("PrintReceipt"));
-    stock::DocModel &doc = rules.doc;
+    frames::document::DocModel &doc = rules.doc;
     const data::DataSet &h = doc.db1;
     const auto &setup = shared::SetupData();
     try {
@@ -128,7 +128,7 @@ void PrintReceipt(PosTicketRules &rules, bool Design)
 
 bool printKey(PosTicketRules &rules)
 {
-    stock::DocModel &doc = rules.doc;
+    frames::document::DocModel &doc = rules.doc;
     if (!doc.hasHeader())
         return false;
     // Pending edits first on the keyboard till: a paid ticket's save prints it and moves on to

@@ -21,12 +21,12 @@ namespace norvane::pos {
 
 namespace {
 
-const stock::ReturnParty ReturnCustomer{"xCust_Code", "xCustName", "Customer", "العميل"};
+const frames::document::ReturnParty ReturnCustomer{"xCust_Code", "xCustName", "Customer", "العميل"};
 
 } // namespace
 
-TPOSReject::TPOSReject(stock::RuledDocModel<PosRejectRules> *doc)
-    : InvoiceReturnScreen(std::unique_ptr<stock::DocModel>(doc), doc->rules, ReturnCustomer),
+TPOSReject::TPOSReject(frames::document::RuledDocModel<PosRejectRules> *doc)
+    : InvoiceReturnScreen(std::unique_ptr<frames::document::DocModel>(doc), doc->rules, ReturnCustomer),
       m_rules(doc->rules)
 {
     setObjectName(QStringLiteral("POSReject"));
@@ -52,7 +52,7 @@ TPOSReject::TPOSReject(stock::RuledDocModel<PosRejectRules> *doc)
 
 TPOSReject *TPOSReject::CreateForm(int pTrans_id, int Serial_Id, int StoreID, int CashierId)
 {
-    auto *doc = new stock::RuledDocModel<PosRejectRules>(PosRejectType(), pTrans_id);
+    auto *doc = new frames::document::RuledDocModel<PosRejectRules>(PosRejectType(), pTrans_id);
     doc->rules.PSerial_Id = Serial_Id;
     doc->rules.PStoreID = StoreID;
     doc->rules.PCashierId = CashierId;
@@ -62,7 +62,7 @@ TPOSReject *TPOSReject::CreateForm(int pTrans_id, int Serial_Id, int StoreID, in
 void TPOSReject::print(bool design)
 {
     n47::ShowingErrors([&] {
-        stock::DocModel &doc = model();
+        frames::document::DocModel &doc = model();
         if (!doc.hasHeader())
             return;
         for (data::DataSet *ds : {&doc.db2, &doc.db1})
@@ -93,7 +93,7 @@ void TPOSReject::buildFindMenu()
 
 void TPOSReject::find(QAction *action)
 {
-    stock::DocModel &doc = model();
+    frames::document::DocModel &doc = model();
     const QString title = m_rules.msg(PRejMsg::GoTo);
     // The first return the condition finds, shown (message 1 when there is none).
     const auto locateFirst = [&doc](const QString &sqlName, const clientui::SqlValues &values) {
@@ -144,7 +144,7 @@ TPOSReject *OpenPOSReturn(int pTrans_id, int Serial_Id, int StoreID, short Cashi
 
 void registerPosReject()
 {
-    const stock::DocType t = PosRejectType();
+    const frames::document::DocType t = PosRejectType();
     access::RegisterProc(t.commandName, [] {
         n47::ShowingErrors([] {
             if (!clientui::RequireOpenRight(PosRejectRules::ScreenKey))

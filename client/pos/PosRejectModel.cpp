@@ -50,9 +50,9 @@ void run(const QString &script)
 
 } // namespace
 
-stock::DocType PosRejectType()
+frames::document::DocType PosRejectType()
 {
-    stock::DocType t;
+    frames::document::DocType t;
     t.transType = 8;
     t.commandName = QStringLiteral("POSReject");
     t.screenKey = PosRejectRules::ScreenKey;
@@ -61,7 +61,7 @@ stock::DocType PosRejectType()
     t.textTable = PosRejectRules::ScreenKey;
     t.headerTable = QStringLiteral("Trans_pos_a");
     t.lineTable = QStringLiteral("Trans_pos_b");
-    t.rights = stock::RightsStyle::Require;
+    t.rights = frames::document::RightsStyle::Require;
     t.strictRights = true;
     // The totals step saves the header inside a line's save: the lines stay as they are.
     t.reopenLinesAfterHeaderSave = false;
@@ -71,14 +71,14 @@ stock::DocType PosRejectType()
     t.lookupSets = {{QStringLiteral("Q21"), QStringLiteral("Q1")},
                     {QStringLiteral("Q22"), QStringLiteral("Q2")},
                     {QStringLiteral("Q23"), QStringLiteral("Q3")}};
-    t.messageIds = {{stock::DocMsg::AlreadyDeleted, PRejMsg::Deleted},
-                    {stock::DocMsg::ConfirmDelete, PRejMsg::ConfirmDelete},
-                    {stock::DocMsg::RecordNotFound, PRejMsg::NotFound},
-                    {stock::DocMsg::InvalidStore, PRejMsg::EnterStore},
-                    {stock::DocMsg::InvalidDate, PRejMsg::BadDate},
-                    {stock::DocMsg::GoTo, PRejMsg::GoTo},
-                    {stock::DocMsg::FindById, PRejMsg::FindById},
-                    {stock::DocMsg::FindByDate, PRejMsg::FindByDate}};
+    t.messageIds = {{frames::document::DocMsg::AlreadyDeleted, PRejMsg::Deleted},
+                    {frames::document::DocMsg::ConfirmDelete, PRejMsg::ConfirmDelete},
+                    {frames::document::DocMsg::RecordNotFound, PRejMsg::NotFound},
+                    {frames::document::DocMsg::InvalidStore, PRejMsg::EnterStore},
+                    {frames::document::DocMsg::InvalidDate, PRejMsg::BadDate},
+                    {frames::document::DocMsg::GoTo, PRejMsg::GoTo},
+                    {frames::document::DocMsg::FindById, PRejMsg::FindById},
+                    {frames::document::DocMsg::FindByDate, PRejMsg::FindByDate}};
     // The price is the sale's, less its discount: a refund never exceeds what was paid.
     t.columns = {
         {"Item_id", "Item_id", "Item no.", "رقم الصنف", true},
@@ -99,7 +99,7 @@ const QString PosRejectRules::ScreenKey = QStringLiteral("Sales_POS_Reject");
 PosRejectModel::PosRejectModel(int transId) : doc(PosRejectType(), transId), rules(doc.rules)
 {}
 
-PosRejectRules::PosRejectRules(stock::DocModel &model)
+PosRejectRules::PosRejectRules(frames::document::DocModel &model)
     : InvoiceReturnRules(model, {QStringLiteral("Cust_id"), 0, QStringLiteral("CustomerNames"),
                                  QStringLiteral("Cust_Code"), QStringLiteral("Cust_name"),
                                  QStringLiteral("Cust_nameE"), PRejMsg::BadInvoice,
@@ -110,7 +110,7 @@ PosRejectRules::PosRejectRules(stock::DocModel &model)
                      data::FieldKind::Calculated);
 }
 
-void PosRejectRules::opening(stock::DocModel &)
+void PosRejectRules::opening(frames::document::DocModel &)
 {
     POS_Cri = POSCriteria(access::CurrentPOSID());
     dataaccess::RemoteExec(doc.sqlText(QStringLiteral("ZeroRejected")));
@@ -187,7 +187,7 @@ clientui::SqlValues PosRejectRules::invoiceValues() const
 
 // ---- the header
 
-void PosRejectRules::newHeader(stock::DocModel &)
+void PosRejectRules::newHeader(frames::document::DocModel &)
 {
     data::DataSet &h = doc.db1;
     h.fieldByName(fld::Store_id)->setAsInteger(0);
@@ -210,15 +210,15 @@ void PosRejectRules::newHeader(stock::DocModel &)
         h.fieldByName(fld::TaxPercent)->setValue(sale.fieldByName(fld::TaxPercent)->value());
 }
 
-void PosRejectRules::refuse(stock::DocModel &model, stock::DocAction action)
+void PosRejectRules::refuse(frames::document::DocModel &model, frames::document::DocAction action)
 {
     // The store of the sale is the header's check (19); no sale means no line to pick.
-    if (action == stock::DocAction::HeaderSave)
+    if (action == frames::document::DocAction::HeaderSave)
         return;
     InvoiceReturnRules::refuse(model, action);
 }
 
-void PosRejectRules::beforeHeaderPost(stock::DocModel &)
+void PosRejectRules::beforeHeaderPost(frames::document::DocModel &)
 {
     data::DataSet &h = doc.db1;
     const Currency base = moneyOf(h, fld::Items_cost) + moneyOf(h, fld::Extra_cost);
@@ -227,7 +227,7 @@ void PosRejectRules::beforeHeaderPost(stock::DocModel &)
     h.fieldByName(fld::Net_cost)->setAsCurrency(base + tax);
 }
 
-void PosRejectRules::checkHeader(stock::DocModel &)
+void PosRejectRules::checkHeader(frames::document::DocModel &)
 {
     if (moneyOf(doc.db1, fld::Extra_cost) < Currency())
         doc.refuseHeader(PRejMsg::BadExtraCost, QStringLiteral("Extra_cost"));
@@ -242,7 +242,7 @@ void PosRejectRules::settleSale(const clientui::SqlValues &sale, Currency amount
     run(doc.sqlText(QStringLiteral("SettleInvoice"), values));
 }
 
-void PosRejectRules::postHeader(stock::DocModel &)
+void PosRejectRules::postHeader(frames::document::DocModel &)
 {
     // The stored net goes back to the sale it was taken from, then the new net is taken: the
     // sale's cash and returned amounts always hold the latest Net_cost.
@@ -344,7 +344,7 @@ Currency PosRejectRules::itemsCost()
                     {{QStringLiteral("transId"), doc.currentTransId()}}));
 }
 
-void PosRejectRules::lineDefaults(stock::DocModel &)
+void PosRejectRules::lineDefaults(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
     const data::DataSet &h = doc.db1;
@@ -377,7 +377,7 @@ void PosRejectRules::takeInvoiceLine(const data::DataSet &line, Currency left)
     l.fieldByName(fld::Qty)->setAsCurrency(unitQty > Currency() ? left / unitQty : left);
 }
 
-void PosRejectRules::checkLine(stock::DocModel &)
+void PosRejectRules::checkLine(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
     const Currency qty = moneyOf(l, fld::Qty);
@@ -420,19 +420,19 @@ void PosRejectRules::returnToSaleLine(int rowId, Currency qty)
 
 // The goods come back into stock with the sale line's returned quantity, in one server call:
 // the stock receipt is bound to what the sale line can give back.
-void PosRejectRules::postLine(stock::DocModel &)
+void PosRejectRules::postLine(frames::document::DocModel &)
 {
     const data::DataSet &l = doc.db2;
     // The snapshot is empty for a new line: its old quantity is 0.
     returnToSaleLine(intOf(l, fld::Return_id), moneyOf(l, fld::Qty_in) - doc.Trans_b.Qty_in);
 }
 
-void PosRejectRules::unpostLine(stock::DocModel &)
+void PosRejectRules::unpostLine(frames::document::DocModel &)
 {
     returnToSaleLine(intOf(doc.db2, fld::Return_id), -moneyOf(doc.db2, fld::Qty_in));
 }
 
-void PosRejectRules::calcLine(stock::DocModel &)
+void PosRejectRules::calcLine(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
     l.fieldByName(u"Gross")->setAsCurrency(
@@ -441,7 +441,7 @@ void PosRejectRules::calcLine(stock::DocModel &)
 
 // ---- deletion and closing
 
-bool PosRejectRules::deleteDocument(stock::DocModel &)
+bool PosRejectRules::deleteDocument(frames::document::DocModel &)
 {
     deleteReturn();
     return true;
@@ -511,7 +511,7 @@ void PosRejectRules::closed()
     access::ReleasePOSStation();
 }
 
-void PosRejectRules::closingEmpty(stock::DocModel &)
+void PosRejectRules::closingEmpty(frames::document::DocModel &)
 {
     // A header saved with an extra cost has paid it out: that goes with the header.
     const data::DataSet &h = doc.db1;

@@ -64,9 +64,9 @@ QString PosScreenKey(PosScreen screen)
     return screen == PosScreen::Touch ? QStringLiteral("Pos_Invoice_Touch") : ScreenKey;
 }
 
-stock::DocType PosTicketType(PosScreen screen)
+frames::document::DocType PosTicketType(PosScreen screen)
 {
-    stock::DocType t;
+    frames::document::DocType t;
     t.transType = 7;
     t.commandName = screen == PosScreen::Touch ? QStringLiteral("PosInvoiceList")
                                                : QStringLiteral("PosInvoice");
@@ -76,7 +76,7 @@ stock::DocType PosTicketType(PosScreen screen)
     t.textTable = t.screenKey;
     t.headerTable = QStringLiteral("Trans_pos_a");
     t.lineTable = QStringLiteral("Trans_pos_b");
-    t.rights = stock::RightsStyle::Require;
+    t.rights = frames::document::RightsStyle::Require;
     // The store is fixed once the ticket has lines.
     t.headerChangesWithLines = false;
     // A saved ticket without lines stays: it is the one the station shows next time.
@@ -86,15 +86,15 @@ stock::DocType PosTicketType(PosScreen screen)
     t.lookupSets = {{QStringLiteral("Q21"), QStringLiteral("Q1")},
                     {QStringLiteral("Q22"), QStringLiteral("Q2")},
                     {QStringLiteral("Q23"), QStringLiteral("Q3")}};
-    t.messageIds = {{stock::DocMsg::RecordNotFound, PosMsg::NotFound},
-                    {stock::DocMsg::ConfirmDelete, PosMsg::ConfirmDelete},
-                    {stock::DocMsg::InvalidStore, PosMsg::BadStore},
-                    {stock::DocMsg::AlreadyDeleted, PosMsg::PaidOrReturned}};
+    t.messageIds = {{frames::document::DocMsg::RecordNotFound, PosMsg::NotFound},
+                    {frames::document::DocMsg::ConfirmDelete, PosMsg::ConfirmDelete},
+                    {frames::document::DocMsg::InvalidStore, PosMsg::BadStore},
+                    {frames::document::DocMsg::AlreadyDeleted, PosMsg::PaidOrReturned}};
     // The ticket checks its own store (121).
     t.frameHeaderChecks = false;
     // The lines' stock comes with the line rules; the header posts nothing itself.
-    t.posting = std::make_shared<stock::NonePosting>();
-    t.rules = [screen](stock::DocModel &doc) {
+    t.posting = std::make_shared<frames::document::NonePosting>();
+    t.rules = [screen](frames::document::DocModel &doc) {
         return std::make_unique<PosTicketRules>(doc, screen);
     };
     return t;
@@ -104,7 +104,7 @@ PosTicketModel::PosTicketModel(PosScreen screen, int transId)
     : doc(PosTicketType(screen), transId, screen), rules(doc.rules)
 {}
 
-PosTicketRules::PosTicketRules(stock::DocModel &model, PosScreen till)
+PosTicketRules::PosTicketRules(frames::document::DocModel &model, PosScreen till)
     : doc(model), screen(till), entry(model, till == PosScreen::Touch)
 {
     data::DataSet &h = doc.db1;
@@ -131,11 +131,11 @@ PosTicketRules::PosTicketRules(stock::DocModel &model, PosScreen till)
             addCalculated(l, FieldType::Currency, name);
         addCalculated(l, FieldType::String, "Exp_datestr", 20);
     }
-    connect(&doc, &stock::DocModel::headerShown, this, &PosTicketRules::tillStateChanged);
-    connect(&doc, &stock::DocModel::totalsChanged, this, &PosTicketRules::tillStateChanged);
+    connect(&doc, &frames::document::DocModel::headerShown, this, &PosTicketRules::tillStateChanged);
+    connect(&doc, &frames::document::DocModel::totalsChanged, this, &PosTicketRules::tillStateChanged);
     // A line saved or deleted on the touch till: the coupon and class discount again.
     if (touch())
-        connect(&doc, &stock::DocModel::totalsChanged, this, [this] {
+        connect(&doc, &frames::document::DocModel::totalsChanged, this, [this] {
             if (!std::exchange(m_lineChanged, false) || m_deletingAll)
                 return;
             recalcInvoiceTotals();
@@ -154,7 +154,7 @@ bool PosTicketRules::open()
     return doc.open();
 }
 
-void PosTicketRules::opening(stock::DocModel &)
+void PosTicketRules::opening(frames::document::DocModel &)
 {
     POS_Cri = POSCriteria(station());
     Busy = Busy2 = false;
@@ -167,7 +167,7 @@ void PosTicketRules::opening(stock::DocModel &)
     m_emptyTicket = 0;
 }
 
-void PosTicketRules::opened(stock::DocModel &)
+void PosTicketRules::opened(frames::document::DocModel &)
 {
     try {
         if (m_emptyTicket != 0)
@@ -207,7 +207,7 @@ void PosTicketRules::addTicket()
         h.post();
 }
 
-bool PosTicketRules::deleteDocument(stock::DocModel &)
+bool PosTicketRules::deleteDocument(frames::document::DocModel &)
 {
     if (doc.hasHeader() && !doc.db1.isEditing() && doc.hasLines()) {
         clientui::RequireDeleteRight(doc.type().screenKey);
@@ -237,7 +237,7 @@ bool PosTicketRules::paid() const
     return moneyOf(h, fld::Amount_Cash) + moneyOf(h, fld::Amount_Credit) > Currency();
 }
 
-bool PosTicketRules::deleteOnServer(stock::DocModel &)
+bool PosTicketRules::deleteOnServer(frames::document::DocModel &)
 {
     // Every line's stock and ledger back, lines and header marked, in one call.
     const data::DataSet &h = doc.db1;
@@ -253,17 +253,17 @@ bool PosTicketRules::deleteOnServer(stock::DocModel &)
 
 // ---- the lines
 
-void PosTicketRules::linesOpened(stock::DocModel &)
+void PosTicketRules::linesOpened(frames::document::DocModel &)
 {
     entry.linesOpened();
 }
 
-void PosTicketRules::lineInserting(stock::DocModel &)
+void PosTicketRules::lineInserting(frames::document::DocModel &)
 {
     entry.lineInserting();
 }
 
-void PosTicketRules::lineDefaults(stock::DocModel &)
+void PosTicketRules::lineDefaults(frames::document::DocModel &)
 {
     if (m_linesOf != doc.currentTransId()) {
         m_linesOf = doc.currentTransId();
@@ -279,17 +279,17 @@ void PosTicketRules::lineDefaults(stock::DocModel &)
     l.fieldByName(fld::TaxPercent)->setAsCurrency(shared::SetupData().TaxPercent);
 }
 
-void PosTicketRules::lineEditChecks(stock::DocModel &)
+void PosTicketRules::lineEditChecks(frames::document::DocModel &)
 {
     entry.lineEditing();
 }
 
-void PosTicketRules::lineDeleting(stock::DocModel &)
+void PosTicketRules::lineDeleting(frames::document::DocModel &)
 {
     entry.lineDeleting();
 }
 
-void PosTicketRules::checkLine(stock::DocModel &)
+void PosTicketRules::checkLine(frames::document::DocModel &)
 {
     if (touch())
         setLineVat();
@@ -307,7 +307,7 @@ void PosTicketRules::setLineVat()
     l.fieldByName(fld::TaxAmount)->setAsCurrency(m.TaxAmount);
 }
 
-bool PosTicketRules::saveLineItself(stock::DocModel &)
+bool PosTicketRules::saveLineItself(frames::document::DocModel &)
 {
     const bool saved = entry.saveLine();
     m_lineChanged = touch();
@@ -315,7 +315,7 @@ bool PosTicketRules::saveLineItself(stock::DocModel &)
     return saved;
 }
 
-bool PosTicketRules::deleteLineItself(stock::DocModel &)
+bool PosTicketRules::deleteLineItself(frames::document::DocModel &)
 {
     const bool deleted = entry.deleteLine();
     m_lineChanged = touch();
@@ -323,7 +323,7 @@ bool PosTicketRules::deleteLineItself(stock::DocModel &)
     return deleted;
 }
 
-void PosTicketRules::calcLine(stock::DocModel &)
+void PosTicketRules::calcLine(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
     // Every line with an item, whatever its code looks like.
@@ -344,7 +344,7 @@ void PosTicketRules::calcLine(stock::DocModel &)
         ->setAsString(expiry < 1 ? QString() : u'-' + shared::DateIntToStrDMY(expiry));
 }
 
-void PosTicketRules::lineShown(stock::DocModel &)
+void PosTicketRules::lineShown(frames::document::DocModel &)
 {
     entry.lineShown();
 }
@@ -446,13 +446,13 @@ bool PosTicketRules::storeLocked() const
 
 // ---- the frame's fixed points
 
-clientui::SqlValues PosTicketRules::headerTextValues(const stock::DocModel &) const
+clientui::SqlValues PosTicketRules::headerTextValues(const frames::document::DocModel &) const
 {
     return {{QStringLiteral("station"), station()},
             {QStringLiteral("top"), m_top > 0 ? m_top : std::numeric_limits<qint32>::max()}};
 }
 
-void PosTicketRules::dataOpened(stock::DocModel &)
+void PosTicketRules::dataOpened(frames::document::DocModel &)
 {
     data::DataSet &h = doc.db1;
     if (!h.isActive())
@@ -477,7 +477,7 @@ void PosTicketRules::dataOpened(stock::DocModel &)
     };
 }
 
-void PosTicketRules::newHeader(stock::DocModel &)
+void PosTicketRules::newHeader(frames::document::DocModel &)
 {
     data::DataSet &h = doc.db1;
     auto &setup = shared::SetupData();
@@ -529,7 +529,7 @@ void PosTicketRules::newHeader(stock::DocModel &)
     }
 }
 
-void PosTicketRules::headerEditing(stock::DocModel &)
+void PosTicketRules::headerEditing(frames::document::DocModel &)
 {
     // A line's save re-saves the header it has already checked.
     if (Busy2)
@@ -557,7 +557,7 @@ void PosTicketRules::headerEditing(stock::DocModel &)
         n47::RaiseError(msg(PosMsg::PaidOrReturned));
 }
 
-void PosTicketRules::beforeHeaderPost(stock::DocModel &)
+void PosTicketRules::beforeHeaderPost(frames::document::DocModel &)
 {
     data::DataSet &h = doc.db1;
     if (touch()) {
@@ -575,7 +575,7 @@ void PosTicketRules::beforeHeaderPost(stock::DocModel &)
     }
 }
 
-void PosTicketRules::checkHeader(stock::DocModel &)
+void PosTicketRules::checkHeader(frames::document::DocModel &)
 {
     const Field *store = doc.db1.fieldByName(fld::Store_id);
     if (store->asInteger() <= 0
@@ -588,9 +588,9 @@ void PosTicketRules::checkHeader(stock::DocModel &)
     }
 }
 
-void PosTicketRules::postHeader(stock::DocModel &model)
+void PosTicketRules::postHeader(frames::document::DocModel &model)
 {
-    stock::DocumentRules::postHeader(model);
+    frames::document::DocumentRules::postHeader(model);
     data::DataSet &h = doc.db1;
     const QScopedValueRollback<bool> done(Busy, true);
     if (moneyOf(h, fld::Extra_cost) < Currency())
@@ -605,7 +605,7 @@ void PosTicketRules::postHeader(stock::DocModel &model)
     PostPayments(*this);
 }
 
-void PosTicketRules::afterHeaderPost(stock::DocModel &)
+void PosTicketRules::afterHeaderPost(frames::document::DocModel &)
 {
     // A line's save re-saves the header; an unpaid ticket stays on screen.
     if (!doc.headerSaved() || Busy2)

@@ -118,7 +118,7 @@ bool TSearchPOsSalesInvoiceForm::reload()
              {QStringLiteral("items"), QVariant::fromValue(clientui::SqlFragment{items})},
              {QStringLiteral("unit"), codes.isEmpty() ? 0 : m_unit}}));
     if (read)
-        stock::showAsDate(rows().fieldByName(fld::Trans_date));
+        frames::document::showAsDate(rows().fieldByName(fld::Trans_date));
     return read;
 }
 

@@ -82,7 +82,7 @@ std::optional<QString> createCollectionOrders(int collectionId, int storeId, QSt
     return error.isEmpty() ? result : std::nullopt;
 }
 
-bool createOrders(stock::DocModel &doc)
+bool createOrders(frames::document::DocModel &doc)
 {
     if (!collectionOpen(doc) || !clientui::RequireAddRight(doc.type().screenKey))
         return false;

@@ -14,8 +14,8 @@
 
 namespace norvane::purchasing {
 
-using stock::DocAction;
-using stock::DocModel;
+using frames::document::DocAction;
+using frames::document::DocModel;
 
 namespace {
 
@@ -135,18 +135,18 @@ bool removeLine(DocModel &doc)
 namespace {
 
 // A collection's own rules: a converted collection locked, soft deletion.
-class CollectRules : public stock::DocumentRules
+class CollectRules : public frames::document::DocumentRules
 {
 public:
-    void refuse(DocModel &doc, stock::DocAction action) override { guardCollection(doc, action); }
+    void refuse(DocModel &doc, frames::document::DocAction action) override { guardCollection(doc, action); }
     bool deleteOnServer(DocModel &doc) override { return markDeleted(doc); }
 };
 
 } // namespace
 
-stock::DocType OfferCollectType()
+frames::document::DocType OfferCollectType()
 {
-    stock::DocType t = purchaseDocType(QStringLiteral("Purchase_Offer_Collect_a"),
+    frames::document::DocType t = purchaseDocType(QStringLiteral("Purchase_Offer_Collect_a"),
                                        QStringLiteral("Purchase_Offer_Collect_b"));
     t.commandName = QStringLiteral("PurchaseOfferCollectAndCompare");
     t.screenKey = collection::ScreenKey;
@@ -154,18 +154,18 @@ stock::DocType OfferCollectType()
     t.titleA = QStringLiteral("تجميع عروض أسعار");
     t.textTable = collection::ScreenKey;
     t.print = [](int, int transId) { access::PrintPurchaseOfferCollection(transId); };
-    t.posting = std::make_shared<stock::NonePosting>();
-    t.messageIds = {{stock::DocMsg::RecordNotFound, CollectMsg::NotFound},
-                    {stock::DocMsg::AlreadyDeleted, CollectMsg::AlreadyDeleted},
-                    {stock::DocMsg::ConfirmDelete, CollectMsg::ConfirmDelete},
-                    {stock::DocMsg::GoTo, CollectMsg::GoTo},
-                    {stock::DocMsg::FindById, CollectMsg::FindById},
-                    {stock::DocMsg::FindByDate, CollectMsg::FindByDate}};
+    t.posting = std::make_shared<frames::document::NonePosting>();
+    t.messageIds = {{frames::document::DocMsg::RecordNotFound, CollectMsg::NotFound},
+                    {frames::document::DocMsg::AlreadyDeleted, CollectMsg::AlreadyDeleted},
+                    {frames::document::DocMsg::ConfirmDelete, CollectMsg::ConfirmDelete},
+                    {frames::document::DocMsg::GoTo, CollectMsg::GoTo},
+                    {frames::document::DocMsg::FindById, CollectMsg::FindById},
+                    {frames::document::DocMsg::FindByDate, CollectMsg::FindByDate}};
     t.hasStore = false;
     t.frameHeaderChecks = false;
     t.rules = [](DocModel &) { return std::make_unique<CollectRules>(); };
     auto col = [](const char *a, const char *e, const char *en, const char *ar) {
-        return stock::DocGridColumn{a, e, en, ar, true};
+        return frames::document::DocGridColumn{a, e, en, ar, true};
     };
     t.columns = {col("Item_id", "Item_id", "Item code", "رقم الصنف"),
                  col("ItemName_a", "ItemName_e", "Item name", "اسم الصنف"),

@@ -21,11 +21,11 @@
 
 namespace norvane::purchasing {
 
-using stock::DocModel;
+using frames::document::DocModel;
 
 namespace {
 
-n47::Tk47dbEdit *headerBox(stock::DocScreen &screen, const char *field, bool readOnly = false)
+n47::Tk47dbEdit *headerBox(frames::document::DocScreen &screen, const char *field, bool readOnly = false)
 {
     auto *e = new n47::Tk47dbEdit(screen.PA);
     e->setObjectName(QStringLiteral("x") + QLatin1String(field));
@@ -36,7 +36,7 @@ n47::Tk47dbEdit *headerBox(stock::DocScreen &screen, const char *field, bool rea
     return e;
 }
 
-n47::Tk47Label *captionLabel(stock::DocScreen &screen, const char *english, const char *arabic)
+n47::Tk47Label *captionLabel(frames::document::DocScreen &screen, const char *english, const char *arabic)
 {
     auto *l = new n47::Tk47Label(screen.PA);
     l->setCaptionE(QString::fromUtf8(english));
@@ -45,9 +45,9 @@ n47::Tk47Label *captionLabel(stock::DocScreen &screen, const char *english, cons
 }
 
 // The offer's end of validity shows as a date; its one total is the items' cost.
-stock::DocView offerView()
+frames::document::DocView offerView()
 {
-    stock::DocView v = purchaseDocView();
+    frames::document::DocView v = purchaseDocView();
     v.headerDates = {QStringLiteral("Valid_end")};
     v.totalCaptionE = QStringLiteral("Items cost");
     v.totalCaptionA = QStringLiteral("قيمة الأصناف");
@@ -110,7 +110,7 @@ TOfferPurchaseEdit *TOfferPurchaseEdit::CreateForm(int transId)
 
 void registerPurchaseOffer()
 {
-    const stock::DocType t = OfferType();
+    const frames::document::DocType t = OfferType();
     access::RegisterProc(t.commandName, [] {
         clientui::OpenScreen(QStringLiteral("PurchaseOfferEdit"),
                              QStringLiteral("Offer_Purchase_Edit"), clientui::OpenRight::Refusal,

@@ -11,7 +11,7 @@
 
 namespace norvane::purchasing {
 
-bool importRequestLines(stock::DocModel &offer)
+bool importRequestLines(frames::document::DocModel &offer)
 {
     if (!offer.hasHeader() || offer.currentTransId() == 0 || offer.isDeleted()
         || offer.db1.fieldByName(fld::Posted)->asBoolean())
@@ -26,7 +26,7 @@ bool importRequestLines(stock::DocModel &offer)
     return importRequestLines(offer, requestId);
 }
 
-bool importRequestLines(stock::DocModel &offer, int requestId)
+bool importRequestLines(frames::document::DocModel &offer, int requestId)
 {
     const clientui::SqlValues request{{QStringLiteral("requestId"), requestId}};
     if (dataaccess::RemoteDCount(QStringLiteral("Purchase_a_REQ"),

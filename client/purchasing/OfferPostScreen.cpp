@@ -51,9 +51,9 @@ int postOffer(int offer)
     return *order;
 }
 
-stock::ConversionListType offerPostType()
+frames::document::ConversionListType offerPostType()
 {
-    stock::ConversionListType t;
+    frames::document::ConversionListType t;
     t.objectName = QStringLiteral("PurchaseOfferPosttoOrder");
     t.screenKey = posting::ScreenKey;
     t.listProvider = QStringLiteral("POPostdb1");
@@ -73,7 +73,7 @@ stock::ConversionListType offerPostType()
         return {{QStringLiteral("offerId"),
                  offers ? offers->fieldByName(fld::Trans_id)->asInteger() : 0}};
     };
-    t.convert = [](int offer, const stock::BookIdQuestion &) { return postOffer(offer); };
+    t.convert = [](int offer, const frames::document::BookIdQuestion &) { return postOffer(offer); };
     return t;
 }
 
@@ -85,7 +85,7 @@ TPurchaseOfferPosttoOrder::TPurchaseOfferPosttoOrder(QWidget *parent)
 
 void registerOfferPost()
 {
-    stock::registerConversionList(
+    frames::document::registerConversionList(
         QStringLiteral("PurchOfferPosttoOrder"), posting::ScreenKey,
         QStringLiteral("Purchase offer Post to order"),
         QStringLiteral("تحويل عرض سعر مشتريات الى طلب شراء"),

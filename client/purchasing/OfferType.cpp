@@ -20,8 +20,8 @@
 namespace norvane::purchasing {
 
 using data::Field;
-using stock::DocAction;
-using stock::DocModel;
+using frames::document::DocAction;
+using frames::document::DocModel;
 
 namespace {
 
@@ -68,7 +68,7 @@ void checkOfferLine(DocModel &doc)
     const QString item = l.fieldByName(fld::Item_id)->asString();
     const int unit = l.fieldByName(fld::Unit_id)->asInteger();
     if (!stock::CheckItemExists(item, true)) {
-        emit doc.selectColumn(stock::DocColumn::Item);
+        emit doc.selectColumn(frames::document::DocColumn::Item);
         n47::Abort();
     }
     if (!stock::CheckCanBuyItem(item, true))
@@ -178,7 +178,7 @@ void linkLineDiscounts(DocModel &doc, const std::shared_ptr<DiscountLink> &link)
 
 // An offer's own rules: vendor, discount and cost checks, a converted offer locked, the
 // header's discount pair and validity kept in step, lines numbered per offer.
-class OfferRules : public stock::DocumentRules
+class OfferRules : public frames::document::DocumentRules
 {
 public:
     explicit OfferRules(std::shared_ptr<DiscountLink> link) : m_link(std::move(link)) {}
@@ -256,9 +256,9 @@ void OfferPosting::afterLineDelete(DocModel &doc)
     });
 }
 
-stock::DocType OfferType()
+frames::document::DocType OfferType()
 {
-    stock::DocType t =
+    frames::document::DocType t =
         purchaseDocType(QStringLiteral("Purchase_Offers_a"), QStringLiteral("Purchase_Offers_b"));
     t.transType = 0;
     t.commandName = QStringLiteral("PurchaseOfferEdit");
@@ -269,14 +269,14 @@ stock::DocType OfferType()
     t.print = [](int, int transId) { access::PrintPurchaseOffer(transId); };
     auto posting = std::make_shared<OfferPosting>();
     t.posting = posting;
-    t.messageIds = {{stock::DocMsg::RecordNotFound, OfferMsg::NotFound},
-                    {stock::DocMsg::AlreadyDeleted, OfferMsg::AlreadyDeleted},
-                    {stock::DocMsg::ConfirmDelete, OfferMsg::ConfirmDelete},
-                    {stock::DocMsg::InvalidUnit, OfferMsg::InvalidUnit},
-                    {stock::DocMsg::InvalidQty, OfferMsg::InvalidQty},
-                    {stock::DocMsg::GoTo, OfferMsg::GoTo},
-                    {stock::DocMsg::FindById, OfferMsg::FindById},
-                    {stock::DocMsg::FindByDate, OfferMsg::FindByDate}};
+    t.messageIds = {{frames::document::DocMsg::RecordNotFound, OfferMsg::NotFound},
+                    {frames::document::DocMsg::AlreadyDeleted, OfferMsg::AlreadyDeleted},
+                    {frames::document::DocMsg::ConfirmDelete, OfferMsg::ConfirmDelete},
+                    {frames::document::DocMsg::InvalidUnit, OfferMsg::InvalidUnit},
+                    {frames::document::DocMsg::InvalidQty, OfferMsg::InvalidQty},
+                    {frames::document::DocMsg::GoTo, OfferMsg::GoTo},
+                    {frames::document::DocMsg::FindById, OfferMsg::FindById},
+                    {frames::document::DocMsg::FindByDate, OfferMsg::FindByDate}};
     t.hasStore = false;
     t.frameHeaderChecks = false;
     t.rules = [link = posting->link](DocModel &) { return std::make_unique<OfferRules>(link); };
@@ -285,7 +285,7 @@ stock::DocType OfferType()
         doc.db2.fieldByName(fld::Unit_qty)->setAsCurrency(Currency::fromUnits(1));
     });
     auto col = [](const char *a, const char *e, const char *en, const char *ar, bool ro = false) {
-        return stock::DocGridColumn{a, e, en, ar, ro};
+        return frames::document::DocGridColumn{a, e, en, ar, ro};
     };
     t.columns = {col("Item_id", "Item_id", "Item code", "رقم الصنف"),
                  col("ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true),

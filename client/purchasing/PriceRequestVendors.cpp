@@ -13,7 +13,7 @@ namespace norvane::purchasing {
 
 using data::DataSetState;
 
-PriceRequestVendors::PriceRequestVendors(stock::DocModel &doc, QObject *parent)
+PriceRequestVendors::PriceRequestVendors(frames::document::DocModel &doc, QObject *parent)
     : QObject(parent), ds3(&db3), m_doc(doc)
 {
     db3.setObjectName(QStringLiteral("db3"));

@@ -22,16 +22,16 @@ QString vendorCriteria(int vendorId)
 
 } // namespace
 
-stock::DocType purchaseDocType(const QString &headerTable, const QString &lineTable)
+frames::document::DocType purchaseDocType(const QString &headerTable, const QString &lineTable)
 {
-    stock::DocType t = stock::unpostedDocType(headerTable, lineTable);
+    frames::document::DocType t = frames::document::unpostedDocType(headerTable, lineTable);
     t.lines = purchaseDocLines();
     return t;
 }
 
-stock::DocView purchaseDocView()
+frames::document::DocView purchaseDocView()
 {
-    stock::DocView v;
+    frames::document::DocView v;
     v.addNeedsLines = true;
     v.postedLocksLines = true;
     v.refreshListsDeleted = true;
@@ -39,7 +39,7 @@ stock::DocView purchaseDocView()
 }
 
 stock::StockLineOptions
-purchaseLineOptions(const std::function<void(stock::DocModel &)> &itemChosen)
+purchaseLineOptions(const std::function<void(frames::document::DocModel &)> &itemChosen)
 {
     stock::StockLineOptions lines;
     lines.serials = false;
@@ -50,8 +50,8 @@ purchaseLineOptions(const std::function<void(stock::DocModel &)> &itemChosen)
     return lines;
 }
 
-std::shared_ptr<const stock::DocumentLines>
-purchaseDocLines(const std::function<void(stock::DocModel &)> &itemChosen)
+std::shared_ptr<const frames::document::DocumentLines>
+purchaseDocLines(const std::function<void(frames::document::DocModel &)> &itemChosen)
 {
     return std::make_shared<stock::StockLineRules>(purchaseLineOptions(itemChosen));
 }
@@ -69,7 +69,7 @@ bool vendorActive(int vendorId)
            != 0;
 }
 
-void fillStockFigures(stock::DocModel &doc, const QString &item, int storeId)
+void fillStockFigures(frames::document::DocModel &doc, const QString &item, int storeId)
 {
     data::DataSet &line = doc.db2;
     line.fieldByName(fld::CurrentItemQty)
@@ -80,20 +80,20 @@ void fillStockFigures(stock::DocModel &doc, const QString &item, int storeId)
 
 stock::StockLineOptions wantedLineOptions()
 {
-    return purchaseLineOptions([](stock::DocModel &doc) {
+    return purchaseLineOptions([](frames::document::DocModel &doc) {
         doc.db2.fieldByName(fld::Unit_qty)->setAsCurrency(Currency::fromUnits(1));
         fillStockFigures(doc, doc.db2.fieldByName(fld::Item_id)->asString(),
                          doc.db1.fieldByName(fld::Store_id)->asInteger());
     });
 }
 
-void checkWantedLine(stock::DocModel &doc, const stock::StockLineRules &lines, int assembledMsg,
+void checkWantedLine(frames::document::DocModel &doc, const stock::StockLineRules &lines, int assembledMsg,
                      int qtyMsg, int duplicateMsg)
 {
     const data::DataSet &l = doc.db2;
     const QString item = l.fieldByName(fld::Item_id)->asString();
     if (!stock::CheckItemExists(item, true)) {
-        emit doc.selectColumn(stock::DocColumn::Item);
+        emit doc.selectColumn(frames::document::DocColumn::Item);
         n47::Abort();
     }
     if (!stock::CheckCanBuyItem(item, true))
@@ -112,7 +112,7 @@ void checkWantedLine(stock::DocModel &doc, const stock::StockLineRules &lines, i
         n47::RaiseError(doc.msg(duplicateMsg));
 }
 
-bool findByVendor(stock::DocModel &doc, const QString &vendorSql, const QString &typed,
+bool findByVendor(frames::document::DocModel &doc, const QString &vendorSql, const QString &typed,
                   int notFoundMsg)
 {
     const QString criteria = doc.sqlText(

@@ -31,9 +31,9 @@ using data::DataSetState;
 
 namespace {
 
-stock::DocType screenType()
+frames::document::DocType screenType()
 {
-    stock::DocType t = PurchaseInvoiceType();
+    frames::document::DocType t = PurchaseInvoiceType();
     t.columns = {
         {"Item_id", "Item_id", "Item no.", "رقم الصنف"},
         {"ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true},
@@ -54,9 +54,9 @@ stock::DocType screenType()
 }
 
 // Add only after lines; Refresh lists deleted invoices too.
-stock::DocView invoiceView()
+frames::document::DocView invoiceView()
 {
-    stock::DocView v;
+    frames::document::DocView v;
     v.addNeedsLines = true;
     v.refreshListsDeleted = true;
     return v;
@@ -74,11 +74,11 @@ stock::StockLineOptions screenLines()
 
 TPurchaseInvoice::TPurchaseInvoice(int pTrans_id)
     : TPurchaseInvoice(
-        new stock::RuledDocModel<PurchaseInvoiceRules>(screenType(), pTrans_id, screenLines()))
+        new frames::document::RuledDocModel<PurchaseInvoiceRules>(screenType(), pTrans_id, screenLines()))
 {}
 
-TPurchaseInvoice::TPurchaseInvoice(stock::RuledDocModel<PurchaseInvoiceRules> *doc)
-    : DocScreen(std::unique_ptr<stock::DocModel>(doc), invoiceView()), m_rules(doc->rules)
+TPurchaseInvoice::TPurchaseInvoice(frames::document::RuledDocModel<PurchaseInvoiceRules> *doc)
+    : DocScreen(std::unique_ptr<frames::document::DocModel>(doc), invoiceView()), m_rules(doc->rules)
 {
     setObjectName(QStringLiteral("PurchaseInvoice"));
     buildHeaderBoxes();
@@ -93,7 +93,7 @@ TPurchaseInvoice::TPurchaseInvoice(stock::RuledDocModel<PurchaseInvoiceRules> *d
     // Print saves what is being typed, then prints an invoice that has lines.
     btnPrint->SetOnClick([this] {
         n47::ShowingErrors([this] {
-            stock::DocModel &doc = model();
+            frames::document::DocModel &doc = model();
             for (data::DataSet *ds : {&doc.db1, &doc.db2})
                 if (ds->isEditing())
                     ds->post();
@@ -108,8 +108,8 @@ TPurchaseInvoice::TPurchaseInvoice(stock::RuledDocModel<PurchaseInvoiceRules> *d
 
     connect(&m_rules, &PurchaseInvoiceRules::headerStateChanged, this,
             &TPurchaseInvoice::showHeaderBoxes);
-    connect(&model(), &stock::DocModel::headerShown, this, &TPurchaseInvoice::showHeaderBoxes);
-    connect(&model(), &stock::DocModel::totalsChanged, this, &TPurchaseInvoice::showHeaderBoxes);
+    connect(&model(), &frames::document::DocModel::headerShown, this, &TPurchaseInvoice::showHeaderBoxes);
+    connect(&model(), &frames::document::DocModel::totalsChanged, this, &TPurchaseInvoice::showHeaderBoxes);
     connect(&m_rules, &PurchaseInvoiceRules::stockLabelChanged, this,
             &TPurchaseInvoice::showStockLabel);
     connect(&m_rules, &PurchaseInvoiceRules::focusVendorCode, this,
@@ -224,7 +224,7 @@ void TPurchaseInvoice::buildGridKeys()
         if (!G->hasFocus() && !G->isAncestorOf(QApplication::focusWidget()))
             return false;
         if (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier) {
-            const stock::DocModel &doc = model();
+            const frames::document::DocModel &doc = model();
             return doc.hasHeader()
                    && (doc.db1.fieldByName(fld::Posted)->asBoolean()
                        || !m_rules.checkNoOtherVouchers());
@@ -309,7 +309,7 @@ void TPurchaseInvoice::leaveVendorCode()
 
 void TPurchaseInvoice::showHeaderBoxes()
 {
-    const stock::DocModel &doc = model();
+    const frames::document::DocModel &doc = model();
     const bool lines = doc.hasLines();
     // Once the invoice has lines its store, date, book number and vendor are fixed.
     for (QLineEdit *box :
@@ -337,7 +337,7 @@ bool TPurchaseInvoice::event(QEvent *event)
 {
     // Coming back to the screen reads the shown invoice again (another screen may have paid or
     // returned it), unless something is being typed.
-    stock::DocModel &doc = model();
+    frames::document::DocModel &doc = model();
     if (event->type() == QEvent::WindowActivate && doc.db1.isActive() && doc.hasLines()
         && doc.db1.state() == DataSetState::Browse && doc.db2.state() == DataSetState::Browse)
         n47::ShowingErrors([&doc] { doc.refresh(); });
@@ -364,7 +364,7 @@ bool TPurchaseInvoice::eventFilter(QObject *watched, QEvent *event)
 
 void registerPurchaseInvoice()
 {
-    const stock::DocType t = PurchaseInvoiceType();
+    const frames::document::DocType t = PurchaseInvoiceType();
     access::RegisterProc(t.commandName, [] {
         clientui::OpenScreen(QStringLiteral("PurchaseInvoice"), QStringLiteral("Purchase_Invoice"),
                              clientui::OpenRight::None,

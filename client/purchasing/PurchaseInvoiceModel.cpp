@@ -58,16 +58,16 @@ stock::StockLineOptions PurchaseInvoiceLines()
     return lines;
 }
 
-stock::DocType PurchaseInvoiceType()
+frames::document::DocType PurchaseInvoiceType()
 {
-    stock::DocType t;
+    frames::document::DocType t;
     t.transType = 5;
     t.commandName = QStringLiteral("PurchaseInvoice");
     t.screenKey = ScreenKey;
     t.titleE = QStringLiteral("  Purchases invoice");
     t.titleA = QStringLiteral("  فاتورة مشتريات");
     t.textTable = ScreenKey;
-    t.rights = stock::RightsStyle::Require;
+    t.rights = frames::document::RightsStyle::Require;
     // Store and date are fixed once the invoice has lines (message 125).
     t.headerChangesWithLines = false;
     // The totals step saves the header inside a line's save: the lines stay as they are.
@@ -81,7 +81,7 @@ stock::DocType PurchaseInvoiceType()
     t.print = [](int storeId, int transId) { access::PrintPurchaseInvoice(storeId, transId); };
     // Each line receives its goods as a receiving voucher's does; the rules add the rest.
     t.posting = std::make_shared<stock::InPosting>();
-    t.rules = [](stock::DocModel &doc) { return std::make_unique<PurchaseInvoiceRules>(doc); };
+    t.rules = [](frames::document::DocModel &doc) { return std::make_unique<PurchaseInvoiceRules>(doc); };
     return t;
 }
 
@@ -89,7 +89,7 @@ PurchaseInvoiceModel::PurchaseInvoiceModel(int transId)
     : doc(PurchaseInvoiceType(), transId), rules(doc.rules)
 {}
 
-PurchaseInvoiceRules::PurchaseInvoiceRules(stock::DocModel &model, stock::StockLineOptions lines)
+PurchaseInvoiceRules::PurchaseInvoiceRules(frames::document::DocModel &model, stock::StockLineOptions lines)
     : doc(model), m_lines(std::move(lines))
 {
     Q2_.setObjectName(QStringLiteral("Q2_"));
@@ -98,7 +98,7 @@ PurchaseInvoiceRules::PurchaseInvoiceRules(stock::DocModel &model, stock::StockL
     doc.db2.addField(data::FieldType::Currency, QStringLiteral("Gross"), 0,
                      data::FieldKind::Calculated);
     // The lookups and the header fields come anew with every opening of the list.
-    connect(&doc, &stock::DocModel::headerShown, this, [this] {
+    connect(&doc, &frames::document::DocModel::headerShown, this, [this] {
         if (!Q2_.isActive())
             dataaccess::OpenQuery(Q2_, QStringLiteral("PInvoiceQ2"),
                                   doc.sqlText(QStringLiteral("VendorNames")));
@@ -127,9 +127,9 @@ int PurchaseInvoiceRules::headerType() const
 
 // ---- the header
 
-void PurchaseInvoiceRules::headerEvent(stock::DocModel &, stock::HeaderEvent event)
+void PurchaseInvoiceRules::headerEvent(frames::document::DocModel &, frames::document::HeaderEvent event)
 {
-    if (event != stock::HeaderEvent::Calculating || db1CalcBusy)
+    if (event != frames::document::HeaderEvent::Calculating || db1CalcBusy)
         return;
     data::DataSet &ds = doc.db1;
     const QScopedValueRollback<bool> busy(db1CalcBusy, true);
@@ -138,7 +138,7 @@ void PurchaseInvoiceRules::headerEvent(stock::DocModel &, stock::HeaderEvent eve
                         - ds.fieldByName(fld::Amount)->asCurrency());
 }
 
-void PurchaseInvoiceRules::headerEditing(stock::DocModel &)
+void PurchaseInvoiceRules::headerEditing(frames::document::DocModel &)
 {
     // The totals step edits a header whose line save already passed these checks.
     if (Busy2)
@@ -148,12 +148,12 @@ void PurchaseInvoiceRules::headerEditing(stock::DocModel &)
     headerEditGuards();
 }
 
-void PurchaseInvoiceRules::afterHeaderPost(stock::DocModel &)
+void PurchaseInvoiceRules::afterHeaderPost(frames::document::DocModel &)
 {
     emit headerStateChanged();
 }
 
-void PurchaseInvoiceRules::headerDeleting(stock::DocModel &)
+void PurchaseInvoiceRules::headerDeleting(frames::document::DocModel &)
 {
     // Only a live header without payment goes; a posted one is refused.
     const data::DataSet &h = doc.db1;
@@ -175,7 +175,7 @@ void PurchaseInvoiceRules::wireHeaderFields()
     h.fieldByName(fld::Extra_cost)->onChange = [this](Field &) { computeNetCost(); };
 }
 
-void PurchaseInvoiceRules::newHeader(stock::DocModel &)
+void PurchaseInvoiceRules::newHeader(frames::document::DocModel &)
 {
     const auto &setup = shared::SetupData();
     data::DataSet &h = doc.db1;
@@ -321,7 +321,7 @@ void PurchaseInvoiceRules::validateHeaderKeys()
         n47::RaiseError(msg(PInvMsg::VendorSuspended));
 }
 
-void PurchaseInvoiceRules::beforeHeaderPost(stock::DocModel &)
+void PurchaseInvoiceRules::beforeHeaderPost(frames::document::DocModel &)
 {
     data::DataSet &h = doc.db1;
     Field *amount = h.fieldByName(fld::Amount);
@@ -348,7 +348,7 @@ void PurchaseInvoiceRules::beforeHeaderPost(stock::DocModel &)
         n47::RaiseError(msg(PInvMsg::AmountAboveNet));
 }
 
-void PurchaseInvoiceRules::postHeader(stock::DocModel &)
+void PurchaseInvoiceRules::postHeader(frames::document::DocModel &)
 {
     data::DataSet &h = doc.db1;
     // The frame numbered a new invoice past the postponed invoices' numbers.
@@ -662,7 +662,7 @@ bool PurchaseInvoiceRules::findByDate(int date)
 
 // ---- the lines
 
-void PurchaseInvoiceRules::lineEditChecks(stock::DocModel &)
+void PurchaseInvoiceRules::lineEditChecks(frames::document::DocModel &)
 {
     if (!checkNoOtherVouchers())
         n47::RaiseError(msg(PInvMsg::PaidOrReturned));
@@ -670,12 +670,12 @@ void PurchaseInvoiceRules::lineEditChecks(stock::DocModel &)
         n47::RaiseError(msg(PInvMsg::Returned));
 }
 
-void PurchaseInvoiceRules::lineShown(stock::DocModel &)
+void PurchaseInvoiceRules::lineShown(frames::document::DocModel &)
 {
     emit stockLabelChanged();
 }
 
-void PurchaseInvoiceRules::linesOpened(stock::DocModel &)
+void PurchaseInvoiceRules::linesOpened(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
     // After the frame's item and unit handlers: cost, price and VAT of the line.
@@ -699,7 +699,7 @@ void PurchaseInvoiceRules::linesOpened(stock::DocModel &)
     emit stockLabelChanged();
 }
 
-void PurchaseInvoiceRules::lineInserting(stock::DocModel &)
+void PurchaseInvoiceRules::lineInserting(frames::document::DocModel &)
 {
     if (doc.db1.isEditing())
         doc.db1.post();
@@ -718,7 +718,7 @@ void PurchaseInvoiceRules::lineInserting(stock::DocModel &)
         n47::RaiseError(msg(PInvMsg::Returned));
 }
 
-void PurchaseInvoiceRules::lineDefaults(stock::DocModel &)
+void PurchaseInvoiceRules::lineDefaults(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
     // The line takes the invoice's own type: 10 for a postponed invoice.
@@ -728,7 +728,7 @@ void PurchaseInvoiceRules::lineDefaults(stock::DocModel &)
     emit stockLabelChanged();
 }
 
-void PurchaseInvoiceRules::lineEditing(stock::DocModel &)
+void PurchaseInvoiceRules::lineEditing(frames::document::DocModel &)
 {
     if (doc.db1.isEditing())
         doc.db1.post();
@@ -781,7 +781,7 @@ void PurchaseInvoiceRules::vatStep()
         ->setAsCurrency(percentOf(l.fieldByName(fld::Cost)->asCurrency(), percent));
 }
 
-void PurchaseInvoiceRules::calcLine(stock::DocModel &)
+void PurchaseInvoiceRules::calcLine(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
     l.fieldByName(u"Gross")->setAsCurrency(
@@ -791,7 +791,7 @@ void PurchaseInvoiceRules::calcLine(stock::DocModel &)
             .gross);
 }
 
-void PurchaseInvoiceRules::checkLine(stock::DocModel &)
+void PurchaseInvoiceRules::checkLine(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
     if (doc.isDeleted())
@@ -800,7 +800,7 @@ void PurchaseInvoiceRules::checkLine(stock::DocModel &)
     const int unit = l.fieldByName(fld::Unit_id)->asInteger();
     stock::StockLineRules &lines = m_lines;
     if (!lines.checkLineItem(doc, item)) {
-        emit doc.selectColumn(stock::DocColumn::Item);
+        emit doc.selectColumn(frames::document::DocColumn::Item);
         n47::Abort();
     }
     if (!stock::CheckCanBuyItem(lines.lineItemFacts(doc, item), true))
@@ -828,7 +828,7 @@ void PurchaseInvoiceRules::checkLine(stock::DocModel &)
         n47::RaiseError(msg(PInvMsg::BadDiscount));
 }
 
-void PurchaseInvoiceRules::postLine(stock::DocModel &)
+void PurchaseInvoiceRules::postLine(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
     Field *qtyIn = l.fieldByName(fld::Qty_in);
@@ -864,7 +864,7 @@ void PurchaseInvoiceRules::postLine(stock::DocModel &)
     }
 }
 
-void PurchaseInvoiceRules::lineDeleting(stock::DocModel &)
+void PurchaseInvoiceRules::lineDeleting(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
     if (doc.isDeleted())
@@ -881,7 +881,7 @@ void PurchaseInvoiceRules::lineDeleting(stock::DocModel &)
         n47::Abort();
 }
 
-void PurchaseInvoiceRules::unpostLine(stock::DocModel &)
+void PurchaseInvoiceRules::unpostLine(frames::document::DocModel &)
 {
     if (headerType() == 10)
         return;
@@ -929,12 +929,12 @@ void PurchaseInvoiceRules::totalsStep()
     emit stockLabelChanged();
 }
 
-void PurchaseInvoiceRules::lineSaved(stock::DocModel &)
+void PurchaseInvoiceRules::lineSaved(frames::document::DocModel &)
 {
     totalsStep();
 }
 
-void PurchaseInvoiceRules::lineRemoved(stock::DocModel &)
+void PurchaseInvoiceRules::lineRemoved(frames::document::DocModel &)
 {
     totalsStep();
 }

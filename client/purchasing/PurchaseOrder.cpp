@@ -24,9 +24,9 @@
 
 namespace norvane::purchasing {
 
-using stock::DocModel;
+using frames::document::DocModel;
 
-VendorHeaderBoxes::VendorHeaderBoxes(stock::DocScreen &screen, const QString &vendorField, int row,
+VendorHeaderBoxes::VendorHeaderBoxes(frames::document::DocScreen &screen, const QString &vendorField, int row,
                                      std::function<bool()> canPick)
     : QObject(&screen), m_screen(screen), m_field(vendorField), m_canPick(std::move(canPick))
 {
@@ -117,7 +117,7 @@ void VendorHeaderBoxes::pickVendor()
     }
 }
 
-VendorFinds::VendorFinds(stock::DocScreen &screen, const VendorFindTexts &texts)
+VendorFinds::VendorFinds(frames::document::DocScreen &screen, const VendorFindTexts &texts)
     : QObject(&screen), m_screen(screen), m_texts(texts)
 {
     mVID = screen.Menu->addAction(QString());
@@ -158,9 +158,9 @@ void VendorFinds::find(QAction *action)
 namespace {
 
 // The order's one total is its gross.
-stock::DocView orderView()
+frames::document::DocView orderView()
 {
-    stock::DocView v = purchaseDocView();
+    frames::document::DocView v = purchaseDocView();
     v.totalCaptionE = QStringLiteral("Total Gross");
     v.totalCaptionA = QStringLiteral("الإجمالي الكلي");
     return v;
@@ -191,7 +191,7 @@ TPurchaseOrder *TPurchaseOrder::CreateForm(int transId)
 
 void registerPurchaseOrder()
 {
-    const stock::DocType t = PurchaseOrderType();
+    const frames::document::DocType t = PurchaseOrderType();
     access::RegisterProc(t.commandName, [] {
         clientui::OpenScreen(QStringLiteral("PurchaseOrder"), QStringLiteral("Purchase_Order"),
                              clientui::OpenRight::None,

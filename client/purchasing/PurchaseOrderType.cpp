@@ -12,9 +12,9 @@
 
 namespace norvane::purchasing {
 
-using stock::DocAction;
-using stock::DocModel;
-using stock::DocumentLines;
+using frames::document::DocAction;
+using frames::document::DocModel;
+using frames::document::DocumentLines;
 
 namespace {
 
@@ -56,7 +56,7 @@ void guardOrder(DocModel &doc, DocAction change)
 
 // A purchase order's own rules: vendor checks, one line per item, a posted or delivered order
 // locked, soft deletion.
-class OrderRules : public stock::DocumentRules
+class OrderRules : public frames::document::DocumentRules
 {
     stock::StockLineRules m_lines{wantedLineOptions()};
 
@@ -95,9 +95,9 @@ void OrderPosting::afterLineDelete(DocModel &doc)
     storeHeaderTotal(doc);
 }
 
-stock::DocType PurchaseOrderType()
+frames::document::DocType PurchaseOrderType()
 {
-    stock::DocType t = purchaseDocType(QStringLiteral("Purchase_a"), QStringLiteral("Purchase_b"));
+    frames::document::DocType t = purchaseDocType(QStringLiteral("Purchase_a"), QStringLiteral("Purchase_b"));
     t.transType = 1;
     t.commandName = QStringLiteral("PurchaseOrder");
     t.screenKey = order::ScreenKey;
@@ -106,15 +106,15 @@ stock::DocType PurchaseOrderType()
     t.textTable = QStringLiteral("Purchase_Order");
     t.print = [](int storeId, int transId) { access::PrintPurchaseOrder(storeId, transId); };
     t.posting = std::make_shared<OrderPosting>();
-    t.messageIds = {{stock::DocMsg::RecordNotFound, OrderMsg::NotFound},
-                    {stock::DocMsg::AlreadyDeleted, OrderMsg::AlreadyDeleted},
-                    {stock::DocMsg::ConfirmDelete, OrderMsg::ConfirmDelete},
-                    {stock::DocMsg::InvalidStore, OrderMsg::InvalidStore},
-                    {stock::DocMsg::AssembledItem, OrderMsg::AssembledItem},
-                    {stock::DocMsg::InvalidQty, OrderMsg::InvalidQty},
-                    {stock::DocMsg::GoTo, OrderMsg::GoTo},
-                    {stock::DocMsg::FindById, OrderMsg::FindById},
-                    {stock::DocMsg::FindByDate, OrderMsg::FindByDate}};
+    t.messageIds = {{frames::document::DocMsg::RecordNotFound, OrderMsg::NotFound},
+                    {frames::document::DocMsg::AlreadyDeleted, OrderMsg::AlreadyDeleted},
+                    {frames::document::DocMsg::ConfirmDelete, OrderMsg::ConfirmDelete},
+                    {frames::document::DocMsg::InvalidStore, OrderMsg::InvalidStore},
+                    {frames::document::DocMsg::AssembledItem, OrderMsg::AssembledItem},
+                    {frames::document::DocMsg::InvalidQty, OrderMsg::InvalidQty},
+                    {frames::document::DocMsg::GoTo, OrderMsg::GoTo},
+                    {frames::document::DocMsg::FindById, OrderMsg::FindById},
+                    {frames::document::DocMsg::FindByDate, OrderMsg::FindByDate}};
     t.frameHeaderChecks = false;
     t.rules = [](DocModel &) { return std::make_unique<OrderRules>(); };
     t.columns = {

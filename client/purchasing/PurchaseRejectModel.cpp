@@ -28,7 +28,7 @@ namespace {
 
 const QString ScreenKey = QStringLiteral("Purchase_Reject");
 
-Currency returnedQty(const stock::DocModel &doc)
+Currency returnedQty(const frames::document::DocModel &doc)
 {
     const data::DataSet &l = doc.db2;
     return (l.fieldByName(fld::Qty)->asCurrency() + l.fieldByName(fld::Bonus_Qty)->asCurrency())
@@ -37,16 +37,16 @@ Currency returnedQty(const stock::DocModel &doc)
 
 } // namespace
 
-stock::DocType PurchaseRejectType()
+frames::document::DocType PurchaseRejectType()
 {
-    stock::DocType t;
+    frames::document::DocType t;
     t.transType = 6;
     t.commandName = QStringLiteral("PurchaseReject");
     t.screenKey = ScreenKey;
     t.titleE = QStringLiteral("Rejected purchases");
     t.titleA = QStringLiteral("مرتجع مشتريات");
     t.textTable = ScreenKey;
-    t.rights = stock::RightsStyle::Require;
+    t.rights = frames::document::RightsStyle::Require;
     t.strictRights = true;
     // The totals step saves the header inside a line's save: the lines stay as they are.
     t.reopenLinesAfterHeaderSave = false;
@@ -62,10 +62,10 @@ stock::DocType PurchaseRejectType()
     t.lookupSets = {{QStringLiteral("Q23"), QStringLiteral("Q1")},
                     {QStringLiteral("Q21"), QStringLiteral("Q3")},
                     {QStringLiteral("Q22"), QStringLiteral("Q4")}};
-    t.messageIds = {{stock::DocMsg::AlreadyDeleted, PRejMsg::Deleted},
-                    {stock::DocMsg::ConfirmDelete, PRejMsg::ConfirmDelete},
-                    {stock::DocMsg::RecordNotFound, PRejMsg::NotFound},
-                    {stock::DocMsg::InvalidStore, PRejMsg::EnterStore}};
+    t.messageIds = {{frames::document::DocMsg::AlreadyDeleted, PRejMsg::Deleted},
+                    {frames::document::DocMsg::ConfirmDelete, PRejMsg::ConfirmDelete},
+                    {frames::document::DocMsg::RecordNotFound, PRejMsg::NotFound},
+                    {frames::document::DocMsg::InvalidStore, PRejMsg::EnterStore}};
     t.columns = {
         {"Item_id", "Item_id", "Item no.", "رقم الصنف", true},
         {"ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true},
@@ -78,7 +78,7 @@ stock::DocType PurchaseRejectType()
         {"Cost", "Cost", "Cost", "التكلفة", true},
     };
     t.posting = std::make_shared<PurchaseRejectPosting>();
-    t.rules = [](stock::DocModel &doc) { return std::make_unique<PurchaseRejectRules>(doc); };
+    t.rules = [](frames::document::DocModel &doc) { return std::make_unique<PurchaseRejectRules>(doc); };
     return t;
 }
 
@@ -86,7 +86,7 @@ PurchaseRejectModel::PurchaseRejectModel(int transId)
     : doc(PurchaseRejectType(), transId), rules(doc.rules)
 {}
 
-PurchaseRejectRules::PurchaseRejectRules(stock::DocModel &model)
+PurchaseRejectRules::PurchaseRejectRules(frames::document::DocModel &model)
     : InvoiceReturnRules(model,
                          {QStringLiteral("Vendor_id"), 0, QStringLiteral("VendorNames"),
                           QStringLiteral("Vendor_Code"), QStringLiteral("Vendor_name"),
@@ -133,7 +133,7 @@ Currency PurchaseRejectRules::itemsCost()
 
 // ---- the header
 
-void PurchaseRejectRules::checkHeader(stock::DocModel &)
+void PurchaseRejectRules::checkHeader(frames::document::DocModel &)
 {
     data::DataSet &h = doc.db1;
     const Currency extra = h.fieldByName(fld::Extra_cost)->asCurrency();
@@ -145,7 +145,7 @@ void PurchaseRejectRules::checkHeader(stock::DocModel &)
     h.fieldByName(fld::Net_cost)->setAsCurrency(net > Currency() ? shared::RoundTotal(net) : net);
 }
 
-void PurchaseRejectRules::newHeader(stock::DocModel &)
+void PurchaseRejectRules::newHeader(frames::document::DocModel &)
 {
     // A new return: no invoice, vendor or amounts yet.
     data::DataSet &h = doc.db1;
@@ -168,7 +168,7 @@ bool PurchaseRejectRules::findByVendorName(const QString &text)
 
 // ---- the lines
 
-void PurchaseRejectRules::lineDefaults(stock::DocModel &)
+void PurchaseRejectRules::lineDefaults(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
     l.fieldByName(fld::Trans_type)->setAsInteger(6);
@@ -193,7 +193,7 @@ void PurchaseRejectRules::takeInvoiceLine(const data::DataSet &line, Currency)
     doc.db2.fieldByName(fld::Cost)->setAsCurrency(line.fieldByName(u"NetCost")->asCurrency());
 }
 
-void PurchaseRejectRules::checkLine(stock::DocModel &)
+void PurchaseRejectRules::checkLine(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
     const Currency qty = l.fieldByName(fld::Qty)->asCurrency();
@@ -251,7 +251,7 @@ void PurchaseRejectRules::returnToInvoiceLine(int rowId, Currency qty)
 // ---- the save steps: each line takes its goods out as an issue does, and moves the returned
 // quantity of its invoice line by the same amount; the totals step saves the header.
 
-void PurchaseRejectRules::postLine(stock::DocModel &)
+void PurchaseRejectRules::postLine(frames::document::DocModel &)
 {
     data::Field *qtyOut = doc.db2.fieldByName(fld::Qty_out);
     qtyOut->setAsCurrency(returnedQty(doc));
@@ -261,7 +261,7 @@ void PurchaseRejectRules::postLine(stock::DocModel &)
     DocumentRules::postLine(doc);
 }
 
-void PurchaseRejectRules::unpostLine(stock::DocModel &)
+void PurchaseRejectRules::unpostLine(frames::document::DocModel &)
 {
     returnToInvoiceLine(doc.db2.fieldByName(fld::Return_id)->asInteger(),
                         -doc.db2.fieldByName(fld::Qty_out)->asCurrency());

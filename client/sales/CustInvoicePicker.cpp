@@ -217,7 +217,7 @@ bool TNotPaiedSalesForm::load()
         return false;
     }
     // Dates show as dates here; every unpaid invoice shows until a condition is chosen.
-    stock::showAsDate(rows().fieldByName(fld::Trans_date));
+    frames::document::showAsDate(rows().fieldByName(fld::Trans_date));
     rows().first();
     return true;
 }

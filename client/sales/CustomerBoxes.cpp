@@ -19,7 +19,7 @@
 
 namespace norvane::sales {
 
-CustomerBoxes::CustomerBoxes(stock::DocScreen &screen, CustomerDocument &customer,
+CustomerBoxes::CustomerBoxes(frames::document::DocScreen &screen, CustomerDocument &customer,
                              std::function<void()> checkPick)
     : QObject(&screen), m_screen(screen), m_customer(customer), m_checkPick(std::move(checkPick))
 {
@@ -40,8 +40,8 @@ CustomerBoxes::CustomerBoxes(stock::DocScreen &screen, CustomerDocument &custome
     btnPickCustomer->setCaptionE(QStringLiteral("...."));
     btnPickCustomer->setCaptionA(QStringLiteral("...."));
     btnPickCustomer->SetOnClick([this] { n47::ShowingErrors([this] { pickCustomer(); }); });
-    xCustName = stock::readOnlyBox(panel, "xCustName");
-    grid->addWidget(stock::caption(panel, "Customer", "العميل"), 4, 0);
+    xCustName = frames::document::readOnlyBox(panel, "xCustName");
+    grid->addWidget(frames::document::caption(panel, "Customer", "العميل"), 4, 0);
     auto *row = new QHBoxLayout;
     row->addWidget(xCust_Code);
     row->addWidget(btnPickCustomer);
@@ -55,11 +55,11 @@ CustomerBoxes::CustomerBoxes(stock::DocScreen &screen, CustomerDocument &custome
     dialogs::FillDbDropListEx(*xComm_id, screen.model().sqlText(QStringLiteral("CommissaryList")),
                               QStringLiteral("Comm_id"), QStringLiteral("NameA"),
                               QStringLiteral("NameE"), false, true);
-    grid->addWidget(stock::caption(panel, "Commissary", "المندوب"), 4, 3);
+    grid->addWidget(frames::document::caption(panel, "Commissary", "المندوب"), 4, 3);
     grid->addWidget(xComm_id, 4, 4);
 
     screen.Fx->OnLangChange = [this](n47::Tk47Form *) { showCustomer(); };
-    connect(&screen.model(), &stock::DocModel::headerShown, this, &CustomerBoxes::showCustomer);
+    connect(&screen.model(), &frames::document::DocModel::headerShown, this, &CustomerBoxes::showCustomer);
     m_customer.customerChanged = [this] { showCustomer(); };
 }
 
@@ -86,7 +86,7 @@ void CustomerBoxes::addFinds(
         if (action != mCustCode && action != mCustName)
             return;
         const bool named = action == mCustName;
-        stock::DocModel &doc = m_screen.model();
+        frames::document::DocModel &doc = m_screen.model();
         QString text;
         if (!dialogs::AskForText(doc.msg(goTo), doc.msg(named ? byName : byCode), text, false))
             return;

@@ -29,7 +29,7 @@ bool changedFromStored(const Field &f)
 
 } // namespace
 
-CustomerDocument::CustomerDocument(stock::DocModel &doc, CustomerDocMessages messages)
+CustomerDocument::CustomerDocument(frames::document::DocModel &doc, CustomerDocMessages messages)
     : m_doc(doc), m_msg(messages)
 {
     Q2_.setObjectName(QStringLiteral("Q2_"));
@@ -123,7 +123,7 @@ void CustomerDocument::checkCustomer()
     checkCommissaryActive(m_doc, m_msg.commissarySuspended);
 }
 
-void checkCommissaryActive(stock::DocModel &doc, int msgId)
+void checkCommissaryActive(frames::document::DocModel &doc, int msgId)
 {
     const int comm = doc.db1.fieldByName(fld::Comm_id)->asInteger();
     if (comm > 0

@@ -19,7 +19,7 @@ void postCustomerDebits(int custId, int date, Currency debits)
 
 } // namespace
 
-void postInvoiceToCustomer(const stock::DocModel &doc, bool wasInsert, Currency postedWithLine)
+void postInvoiceToCustomer(const frames::document::DocModel &doc, bool wasInsert, Currency postedWithLine)
 {
     const data::DataSet &h = doc.db1;
     const shared::TTrans_a &old = doc.Trans_a;
@@ -42,7 +42,7 @@ void postInvoiceToCustomer(const stock::DocModel &doc, bool wasInsert, Currency 
         postCustomerDebits(cust, date, net);
 }
 
-void takeInvoiceOffCustomer(const stock::DocModel &doc)
+void takeInvoiceOffCustomer(const frames::document::DocModel &doc)
 {
     const data::DataSet &h = doc.db1;
     const int cust = h.fieldByName(fld::Cust_id)->asInteger();

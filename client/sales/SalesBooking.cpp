@@ -23,8 +23,8 @@ namespace norvane::sales {
 
 using data::DataSetState;
 using data::Field;
-using stock::DocAction;
-using stock::DocModel;
+using frames::document::DocAction;
+using frames::document::DocModel;
 
 namespace {
 
@@ -46,9 +46,9 @@ stock::StockLineOptions bookingLines()
 
 } // namespace
 
-stock::DocType SalesBookingType()
+frames::document::DocType SalesBookingType()
 {
-    stock::DocType t;
+    frames::document::DocType t;
     t.transType = 9;
     t.commandName = QStringLiteral("BookEdit");
     t.screenKey = booking::ScreenKey;
@@ -59,7 +59,7 @@ stock::DocType SalesBookingType()
     t.lookupSets = {{QStringLiteral("Q21"), QStringLiteral("Q3")},
                     {QStringLiteral("Q22"), QStringLiteral("Q4")},
                     {QStringLiteral("Q23"), QStringLiteral("Q1")}};
-    t.rights = stock::RightsStyle::Require;
+    t.rights = frames::document::RightsStyle::Require;
     // Lines of a stored booking need the Edit right, their deletion Delete and Edit as well.
     t.strictRights = true;
     t.reopenLinesAfterHeaderSave = false;
@@ -69,17 +69,17 @@ stock::DocType SalesBookingType()
     t.print = [](int storeId, int transId) { access::PrintItemsBooking(storeId, transId); };
     t.posting = std::make_shared<stock::ReservePosting>();
     t.lines = std::make_shared<stock::StockLineRules>(bookingLines());
-    t.messageIds = {{stock::DocMsg::AlreadyDeleted, BookMsg::Deleted},
-                    {stock::DocMsg::ConfirmDelete, BookMsg::ConfirmDelete},
-                    {stock::DocMsg::RecordNotFound, BookMsg::NotFound},
-                    {stock::DocMsg::InvalidStore, BookMsg::EnterStore},
-                    {stock::DocMsg::InvalidDate, BookMsg::BadDate},
-                    {stock::DocMsg::InvalidUnit, BookMsg::BadUnit},
-                    {stock::DocMsg::InvalidQty, BookMsg::BadQty},
-                    {stock::DocMsg::InvalidBatch, BookMsg::BadBatch},
-                    {stock::DocMsg::GoTo, BookMsg::GoTo},
-                    {stock::DocMsg::FindById, BookMsg::FindById},
-                    {stock::DocMsg::FindByDate, BookMsg::FindByDate}};
+    t.messageIds = {{frames::document::DocMsg::AlreadyDeleted, BookMsg::Deleted},
+                    {frames::document::DocMsg::ConfirmDelete, BookMsg::ConfirmDelete},
+                    {frames::document::DocMsg::RecordNotFound, BookMsg::NotFound},
+                    {frames::document::DocMsg::InvalidStore, BookMsg::EnterStore},
+                    {frames::document::DocMsg::InvalidDate, BookMsg::BadDate},
+                    {frames::document::DocMsg::InvalidUnit, BookMsg::BadUnit},
+                    {frames::document::DocMsg::InvalidQty, BookMsg::BadQty},
+                    {frames::document::DocMsg::InvalidBatch, BookMsg::BadBatch},
+                    {frames::document::DocMsg::GoTo, BookMsg::GoTo},
+                    {frames::document::DocMsg::FindById, BookMsg::FindById},
+                    {frames::document::DocMsg::FindByDate, BookMsg::FindByDate}};
     t.columns = {{"Item_id", "Item_id", "Item code", "رقم الصنف"},
                  {"ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true},
                  {"Batch_id", "Batch_id", "Batch no.", "رقم الشحنة"},
@@ -175,7 +175,7 @@ void SalesBookingRules::RecalcBookingTotals()
     if (m_totals)
         return;
     const QScopedValueRollback<bool> done(m_totals, true);
-    stock::storeHeaderTotal(doc, [](data::DataSet &h) {
+    frames::document::storeHeaderTotal(doc, [](data::DataSet &h) {
         if (shared::FieldAsCurr(h.fieldByName(fld::Items_cost)) <= Currency())
             h.fieldByName(fld::Disc_a)->setAsCurrency(Currency());
     });
@@ -247,7 +247,7 @@ void SalesBookingRules::checkLine(DocModel &)
     // The facts the line was priced with, read once for the line.
     const stock::LineItemFacts &facts = m_pricing.itemFacts(item);
     if (!stock::CheckItemExists(facts, true)) {
-        emit doc.selectColumn(stock::DocColumn::Item);
+        emit doc.selectColumn(frames::document::DocColumn::Item);
         n47::Abort();
     }
     if (!stock::CheckCanSellItem(facts, true))

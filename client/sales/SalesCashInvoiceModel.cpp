@@ -40,9 +40,9 @@ Currency field(const data::DataSet &ds, QStringView name)
 
 } // namespace
 
-stock::DocType SalesCashInvoiceType()
+frames::document::DocType SalesCashInvoiceType()
 {
-    stock::DocType t;
+    frames::document::DocType t;
     t.transType = 7;
     t.commandName = QStringLiteral("SalesCashInvoice");
     t.screenKey = CashKey;
@@ -50,7 +50,7 @@ stock::DocType SalesCashInvoiceType()
     t.titleA = QStringLiteral("فواتير المبيعات النقدية");
     t.textTable = CashKey;
     t.providerPrefix = QStringLiteral("SalesCash");
-    t.rights = stock::RightsStyle::Require;
+    t.rights = frames::document::RightsStyle::Require;
     t.strictRights = true;
     t.keepRefusedLines = true;
     // The sales invoices' number range, past the postponed ones.
@@ -60,14 +60,14 @@ stock::DocType SalesCashInvoiceType()
     t.lookupSets = {{QStringLiteral("Q21"), QStringLiteral("Q2")},
                     {QStringLiteral("Q22"), QStringLiteral("Q3")},
                     {QStringLiteral("Q23"), QStringLiteral("Q1")}};
-    t.messageIds = {{stock::DocMsg::AlreadyDeleted, SCashMsg::Deleted},
-                    {stock::DocMsg::ConfirmDelete, SCashMsg::ConfirmDelete},
-                    {stock::DocMsg::RecordNotFound, SCashMsg::NotFound},
-                    {stock::DocMsg::InvalidStore, SCashMsg::EnterStore},
-                    {stock::DocMsg::InvalidDate, SCashMsg::BadDate},
-                    {stock::DocMsg::InvalidUnit, SCashMsg::BadUnit},
-                    {stock::DocMsg::InvalidQty, SCashMsg::BadQty},
-                    {stock::DocMsg::InvalidBatch, SCashMsg::BadBatch}};
+    t.messageIds = {{frames::document::DocMsg::AlreadyDeleted, SCashMsg::Deleted},
+                    {frames::document::DocMsg::ConfirmDelete, SCashMsg::ConfirmDelete},
+                    {frames::document::DocMsg::RecordNotFound, SCashMsg::NotFound},
+                    {frames::document::DocMsg::InvalidStore, SCashMsg::EnterStore},
+                    {frames::document::DocMsg::InvalidDate, SCashMsg::BadDate},
+                    {frames::document::DocMsg::InvalidUnit, SCashMsg::BadUnit},
+                    {frames::document::DocMsg::InvalidQty, SCashMsg::BadQty},
+                    {frames::document::DocMsg::InvalidBatch, SCashMsg::BadBatch}};
     t.print = [](int storeId, int transId) { access::PrintSalesInvoice(storeId, transId, true); };
     t.posting = std::make_shared<SalesPosting>();
     stock::StockLineOptions lines;
@@ -86,24 +86,24 @@ SalesCashInvoiceModel::SalesCashInvoiceModel(int transId)
 {}
 
 // The frame's sales total field of the lines is "Gross", which calcLine makes the line's net.
-SalesCashInvoiceRules::SalesCashInvoiceRules(stock::DocModel &model) : doc(model)
+SalesCashInvoiceRules::SalesCashInvoiceRules(frames::document::DocModel &model) : doc(model)
 {}
 
-void SalesCashInvoiceRules::refuse(stock::DocModel &, stock::DocAction action)
+void SalesCashInvoiceRules::refuse(frames::document::DocModel &, frames::document::DocAction action)
 {
-    if (action != stock::DocAction::LineInsert && action != stock::DocAction::LineEdit
-        && action != stock::DocAction::LineDelete)
+    if (action != frames::document::DocAction::LineInsert && action != frames::document::DocAction::LineEdit
+        && action != frames::document::DocAction::LineDelete)
         return;
     if (doc.hasHeader() && doc.db1.fieldByName(fld::Serial_id)->asInteger() > 0)
         n47::Abort();
 }
 
-clientui::SqlValues SalesCashInvoiceRules::headerTextValues(const stock::DocModel &) const
+clientui::SqlValues SalesCashInvoiceRules::headerTextValues(const frames::document::DocModel &) const
 {
     return {{QStringLiteral("custId"), shared::SetupData().CashCustomer}};
 }
 
-void SalesCashInvoiceRules::dataOpened(stock::DocModel &)
+void SalesCashInvoiceRules::dataOpened(frames::document::DocModel &)
 {
     if (!doc.db1.isActive())
         return;
@@ -113,7 +113,7 @@ void SalesCashInvoiceRules::dataOpened(stock::DocModel &)
     h.fieldByName(fld::Extra_cost)->onChange = [this](Field &) { computeNet(); };
 }
 
-void SalesCashInvoiceRules::linesOpened(stock::DocModel &)
+void SalesCashInvoiceRules::linesOpened(frames::document::DocModel &)
 {
     if (!doc.db2.isActive())
         return;
@@ -165,7 +165,7 @@ void SalesCashInvoiceRules::computeNet()
         ->setAsCurrency(field(h, u"Items_cost") + field(h, u"Extra_cost") - field(h, u"Disc_a"));
 }
 
-void SalesCashInvoiceRules::newHeader(stock::DocModel &)
+void SalesCashInvoiceRules::newHeader(frames::document::DocModel &)
 {
     data::DataSet &h = doc.db1;
     h.fieldByName(fld::Cust_id)->setAsInteger(shared::SetupData().CashCustomer);
@@ -189,7 +189,7 @@ void SalesCashInvoiceRules::refuseLocked()
         n47::RaiseError(msg(SCashMsg::Paid));
 }
 
-void SalesCashInvoiceRules::headerEditing(stock::DocModel &)
+void SalesCashInvoiceRules::headerEditing(frames::document::DocModel &)
 {
     if (Busy2 || m_paying)
         return;
@@ -200,7 +200,7 @@ void SalesCashInvoiceRules::headerEditing(stock::DocModel &)
     refuseLocked();
 }
 
-void SalesCashInvoiceRules::checkHeader(stock::DocModel &)
+void SalesCashInvoiceRules::checkHeader(frames::document::DocModel &)
 {
     data::DataSet &h = doc.db1;
     if (doc.hasLines() && !Busy2)
@@ -218,7 +218,7 @@ void SalesCashInvoiceRules::checkHeader(stock::DocModel &)
         n47::RaiseError(msg(SCashMsg::BadDiscount));
 }
 
-void SalesCashInvoiceRules::postHeader(stock::DocModel &)
+void SalesCashInvoiceRules::postHeader(frames::document::DocModel &)
 {
     data::DataSet &h = doc.db1;
     const bool wasInsert = doc.Trans_a.Trans_ID == 0;
@@ -275,7 +275,7 @@ void SalesCashInvoiceRules::addInvoice()
     doc.addDocument();
 }
 
-void SalesCashInvoiceRules::lineInserting(stock::DocModel &)
+void SalesCashInvoiceRules::lineInserting(frames::document::DocModel &)
 {
     if (doc.db1.isEditing())
         doc.db1.post();
@@ -287,7 +287,7 @@ void SalesCashInvoiceRules::lineInserting(stock::DocModel &)
     refuseLocked();
 }
 
-void SalesCashInvoiceRules::lineDefaults(stock::DocModel &)
+void SalesCashInvoiceRules::lineDefaults(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
     l.fieldByName(fld::Trans_type)->setAsInteger(7);
@@ -306,7 +306,7 @@ void SalesCashInvoiceRules::lineDefaults(stock::DocModel &)
     }
 }
 
-void SalesCashInvoiceRules::lineEditChecks(stock::DocModel &)
+void SalesCashInvoiceRules::lineEditChecks(frames::document::DocModel &)
 {
     if (field(doc.db2, u"Qty_in") > Currency())
         n47::RaiseError(msg(SCashMsg::Returned));
@@ -314,9 +314,9 @@ void SalesCashInvoiceRules::lineEditChecks(stock::DocModel &)
         n47::RaiseError(msg(SCashMsg::Paid));
 }
 
-void SalesCashInvoiceRules::checkLine(stock::DocModel &)
+void SalesCashInvoiceRules::checkLine(frames::document::DocModel &)
 {
-    if (stock::DocumentLines *lines = doc.lines())
+    if (frames::document::DocumentLines *lines = doc.lines())
         lines->checkLine(doc);
     const data::DataSet &l = doc.db2;
     if (field(l, u"Qty") < Currency::fromUnits(1))
@@ -347,7 +347,7 @@ bool SalesCashInvoiceRules::creditLimited()
     return *m_creditLimited;
 }
 
-void SalesCashInvoiceRules::calcLine(stock::DocModel &)
+void SalesCashInvoiceRules::calcLine(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
     l.fieldByName(u"Gross")->setAsCurrency(
@@ -372,12 +372,12 @@ void SalesCashInvoiceRules::recalcTotals()
     h.post();
 }
 
-void SalesCashInvoiceRules::lineSaved(stock::DocModel &)
+void SalesCashInvoiceRules::lineSaved(frames::document::DocModel &)
 {
     recalcTotals();
 }
 
-void SalesCashInvoiceRules::lineDeleting(stock::DocModel &)
+void SalesCashInvoiceRules::lineDeleting(frames::document::DocModel &)
 {
     if (doc.db1.isEditing())
         doc.db1.post();
@@ -386,12 +386,12 @@ void SalesCashInvoiceRules::lineDeleting(stock::DocModel &)
     lineEditChecks(doc);
 }
 
-void SalesCashInvoiceRules::lineRemoved(stock::DocModel &)
+void SalesCashInvoiceRules::lineRemoved(frames::document::DocModel &)
 {
     recalcTotals();
 }
 
-bool SalesCashInvoiceRules::deleteDocument(stock::DocModel &)
+bool SalesCashInvoiceRules::deleteDocument(frames::document::DocModel &)
 {
     data::DataSet &h = doc.db1;
     if (!doc.hasHeader())
@@ -438,7 +438,7 @@ bool SalesCashInvoiceRules::deleteDocument(stock::DocModel &)
     return true;
 }
 
-void SalesCashInvoiceRules::closingEmpty(stock::DocModel &)
+void SalesCashInvoiceRules::closingEmpty(frames::document::DocModel &)
 {
     if (field(doc.db1, u"Net_cost").isZero())
         return;

@@ -19,7 +19,7 @@ namespace {
 const QString DeletionKey = QStringLiteral("Sales_Invoice");
 
 // A receipt, outlay or adjustment names the invoice; its own receipt counts.
-bool anyVoucher(const stock::DocModel &doc, int type)
+bool anyVoucher(const frames::document::DocModel &doc, int type)
 {
     return dataaccess::RemoteDCount(
                QStringLiteral("Vouchers"),
@@ -31,7 +31,7 @@ bool anyVoucher(const stock::DocModel &doc, int type)
 
 } // namespace
 
-bool SalesInvoiceRules::deleteDocument(stock::DocModel &)
+bool SalesInvoiceRules::deleteDocument(frames::document::DocModel &)
 {
     data::DataSet &h = doc.db1;
     if (!doc.hasHeader())
@@ -73,7 +73,7 @@ bool SalesInvoiceRules::deleteDocument(stock::DocModel &)
     return true;
 }
 
-void SalesInvoiceRules::headerDeleting(stock::DocModel &)
+void SalesInvoiceRules::headerDeleting(frames::document::DocModel &)
 {
     const data::DataSet &h = doc.db1;
     if (!doc.hasHeader() || h.state() == DataSetState::Insert)

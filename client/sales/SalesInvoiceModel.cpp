@@ -71,9 +71,9 @@ stock::StockLineOptions SalesInvoiceLines()
     return lines;
 }
 
-stock::DocType SalesInvoiceType()
+frames::document::DocType SalesInvoiceType()
 {
-    stock::DocType t;
+    frames::document::DocType t;
     t.transType = 7;
     t.commandName = QStringLiteral("SalesInvoice");
     t.screenKey = ScreenKey;
@@ -81,7 +81,7 @@ stock::DocType SalesInvoiceType()
     t.titleA = QStringLiteral("فواتير المبيعات");
     t.textTable = ScreenKey;
     t.providerPrefix = QStringLiteral("SInvoice");
-    t.rights = stock::RightsStyle::Require;
+    t.rights = frames::document::RightsStyle::Require;
     t.strictRights = true;
     // A refused line save leaves the line as typed.
     t.keepRefusedLines = true;
@@ -96,16 +96,16 @@ stock::DocType SalesInvoiceType()
     t.lookupSets = {{QStringLiteral("Q21"), QStringLiteral("Q3")},
                     {QStringLiteral("Q22"), QStringLiteral("Q4")},
                     {QStringLiteral("Q23"), QStringLiteral("Q1")}};
-    t.messageIds = {{stock::DocMsg::AlreadyDeleted, SInvMsg::InvoiceDeleted},
-                    {stock::DocMsg::ConfirmDelete, SInvMsg::ConfirmDelete},
-                    {stock::DocMsg::RecordNotFound, SInvMsg::NotFound},
-                    {stock::DocMsg::InvalidStore, SInvMsg::EnterStore},
-                    {stock::DocMsg::InvalidDate, SInvMsg::BadDate},
-                    {stock::DocMsg::InvalidUnit, SInvMsg::BadUnit},
-                    {stock::DocMsg::InvalidQty, SInvMsg::BadQty},
-                    {stock::DocMsg::InvalidBatch, SInvMsg::BadBatch}};
+    t.messageIds = {{frames::document::DocMsg::AlreadyDeleted, SInvMsg::InvoiceDeleted},
+                    {frames::document::DocMsg::ConfirmDelete, SInvMsg::ConfirmDelete},
+                    {frames::document::DocMsg::RecordNotFound, SInvMsg::NotFound},
+                    {frames::document::DocMsg::InvalidStore, SInvMsg::EnterStore},
+                    {frames::document::DocMsg::InvalidDate, SInvMsg::BadDate},
+                    {frames::document::DocMsg::InvalidUnit, SInvMsg::BadUnit},
+                    {frames::document::DocMsg::InvalidQty, SInvMsg::BadQty},
+                    {frames::document::DocMsg::InvalidBatch, SInvMsg::BadBatch}};
     t.posting = std::make_shared<SalesPosting>();
-    t.rules = [](stock::DocModel &doc) { return std::make_unique<SalesInvoiceRules>(doc); };
+    t.rules = [](frames::document::DocModel &doc) { return std::make_unique<SalesInvoiceRules>(doc); };
     return t;
 }
 
@@ -113,7 +113,7 @@ SalesInvoiceModel::SalesInvoiceModel(int transId)
     : doc(SalesInvoiceType(), transId), rules(doc.rules)
 {}
 
-SalesInvoiceRules::SalesInvoiceRules(stock::DocModel &model, stock::StockLineOptions lines)
+SalesInvoiceRules::SalesInvoiceRules(frames::document::DocModel &model, stock::StockLineOptions lines)
     : doc(model), m_lines(withPricing(std::move(lines))), m_pricing(model.db2)
 {
     Q2_.setObjectName(QStringLiteral("Q2_"));
@@ -137,7 +137,7 @@ SalesInvoiceRules::SalesInvoiceRules(stock::DocModel &model, stock::StockLineOpt
     m_pricing.unitFacts = [this](const QString &item, int unit) -> const stock::LineUnitFacts & {
         return m_lines.lineUnitFacts(doc, item, unit);
     };
-    connect(&doc, &stock::DocModel::headerShown, this, [this] {
+    connect(&doc, &frames::document::DocModel::headerShown, this, [this] {
         // The invoice saved at its insert is shown: it stays the one created here, and its
         // first line starts.
         if (m_startLine) {
@@ -152,11 +152,11 @@ SalesInvoiceRules::SalesInvoiceRules(stock::DocModel &model, stock::StockLineOpt
     });
 }
 
-void SalesInvoiceRules::headerEvent(stock::DocModel &, stock::HeaderEvent event)
+void SalesInvoiceRules::headerEvent(frames::document::DocModel &, frames::document::HeaderEvent event)
 {
     data::DataSet &h = doc.db1;
     switch (event) {
-    case stock::HeaderEvent::Calculating: {
+    case frames::document::HeaderEvent::Calculating: {
         if (db1CalcBusy)
             return;
         const QScopedValueRollback<bool> done(db1CalcBusy, true);
@@ -165,7 +165,7 @@ void SalesInvoiceRules::headerEvent(stock::DocModel &, stock::HeaderEvent event)
         h.fieldByName(u"Remainder")->setAsCurrency(t.Remainder);
         return;
     }
-    case stock::HeaderEvent::Inserted:
+    case frames::document::HeaderEvent::Inserted:
         // A new invoice whose defaults give a customer and a store is saved at once, and its
         // first line started.
         if (h.fieldByName(fld::Cust_id)->asInteger() < 0
@@ -175,7 +175,7 @@ void SalesInvoiceRules::headerEvent(stock::DocModel &, stock::HeaderEvent event)
         h.post();
         m_startLine = true;
         return;
-    case stock::HeaderEvent::Leaving:
+    case frames::document::HeaderEvent::Leaving:
         // The cash customer's invoice left for another is paid in full, where the option says
         // so.
         AutoPayInvoice(*this);
@@ -201,7 +201,7 @@ QString SalesInvoiceRules::codeOfCustomer(int custId) const
 
 // ---- opening and the header
 
-void SalesInvoiceRules::dataOpened(stock::DocModel &)
+void SalesInvoiceRules::dataOpened(frames::document::DocModel &)
 {
     dataaccess::OpenQuery(Q2_, doc.type().provider("Q2"),
                           doc.sqlText(QStringLiteral("CustomerNames")));
@@ -211,8 +211,8 @@ void SalesInvoiceRules::dataOpened(stock::DocModel &)
 stock::StockLineOptions SalesInvoiceRules::withPricing(stock::StockLineOptions lines)
 {
     // An item entered and a unit changed are priced; the item rules have checked them.
-    lines.itemChosen = [this](stock::DocModel &) { m_pricing.itemEntered(); };
-    lines.unitChosen = [this](stock::DocModel &) { m_pricing.unitChanged(); };
+    lines.itemChosen = [this](frames::document::DocModel &) { m_pricing.itemEntered(); };
+    lines.unitChosen = [this](frames::document::DocModel &) { m_pricing.unitChanged(); };
     return lines;
 }
 
@@ -271,18 +271,18 @@ void SalesInvoiceRules::wireDates(data::DataSet &ds)
     keepDatesInStep(ds, date_Busy);
 }
 
-void SalesInvoiceRules::refuse(stock::DocModel &, stock::DocAction action)
+void SalesInvoiceRules::refuse(frames::document::DocModel &, frames::document::DocAction action)
 {
     // The lines of a posted invoice, or of one converted from an offer or a booking
     // (Serial_id > 0), are only shown.
-    if (action != stock::DocAction::LineInsert && action != stock::DocAction::LineEdit
-        && action != stock::DocAction::LineDelete)
+    if (action != frames::document::DocAction::LineInsert && action != frames::document::DocAction::LineEdit
+        && action != frames::document::DocAction::LineDelete)
         return;
     if (doc.isPosted() || doc.db1.fieldByName(fld::Serial_id)->asInteger() > 0)
         n47::Abort();
 }
 
-void SalesInvoiceRules::newHeader(stock::DocModel &)
+void SalesInvoiceRules::newHeader(frames::document::DocModel &)
 {
     const auto &setup = shared::SetupData();
     data::DataSet &h = doc.db1;
@@ -300,7 +300,7 @@ void SalesInvoiceRules::newHeader(stock::DocModel &)
     m_custCode.clear();
 }
 
-void SalesInvoiceRules::headerEditing(stock::DocModel &)
+void SalesInvoiceRules::headerEditing(frames::document::DocModel &)
 {
     // The totals step edits a header whose line save already passed these checks.
     if (Busy2)
@@ -471,7 +471,7 @@ void SalesInvoiceRules::validateHeader()
         doc.refuseHeader(SInvMsg::AmountAboveNet, QStringLiteral("Amount"));
 }
 
-void SalesInvoiceRules::beforeHeaderPost(stock::DocModel &)
+void SalesInvoiceRules::beforeHeaderPost(frames::document::DocModel &)
 {
     if (!Busy2) {
         validateHeader();
@@ -487,7 +487,7 @@ void SalesInvoiceRules::beforeHeaderPost(stock::DocModel &)
         n47::RaiseError(msg(SInvMsg::AmountAboveNet));
 }
 
-void SalesInvoiceRules::postHeader(stock::DocModel &)
+void SalesInvoiceRules::postHeader(frames::document::DocModel &)
 {
     // The frame numbered a new invoice past the postponed ones' numbers.
     data::DataSet &h = doc.db1;
@@ -509,7 +509,7 @@ void SalesInvoiceRules::postInvoiceToCustLedger(bool wasInsert)
     postInvoiceToCustomer(doc, wasInsert, doc.lineApplyPending() ? m_postedWithLine : Currency());
 }
 
-void SalesInvoiceRules::afterHeaderPost(stock::DocModel &)
+void SalesInvoiceRules::afterHeaderPost(frames::document::DocModel &)
 {
     // A header saved by itself may have moved its lines to another date or store: they are
     // read again (the totals step leaves them as the grid holds them).
@@ -527,7 +527,7 @@ void SalesInvoiceRules::addInvoice()
 
 // ---- lines
 
-void SalesInvoiceRules::linesOpened(stock::DocModel &)
+void SalesInvoiceRules::linesOpened(frames::document::DocModel &)
 {
     if (!doc.db2.isActive())
         return;
@@ -536,7 +536,7 @@ void SalesInvoiceRules::linesOpened(stock::DocModel &)
     m_pricing.forgetCustomers();
 }
 
-void SalesInvoiceRules::lineInserting(stock::DocModel &)
+void SalesInvoiceRules::lineInserting(frames::document::DocModel &)
 {
     if (doc.db1.isEditing())
         doc.db1.post();
@@ -570,7 +570,7 @@ bool SalesInvoiceRules::isLocked() const
            > 0;
 }
 
-void SalesInvoiceRules::lineDefaults(stock::DocModel &)
+void SalesInvoiceRules::lineDefaults(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
     l.fieldByName(fld::Trans_type)->setAsInteger(headerType());
@@ -587,13 +587,13 @@ void SalesInvoiceRules::lineDefaults(stock::DocModel &)
     l.fieldByName(fld::Trans_dateH)->setValue(doc.db1.fieldByName(fld::Trans_dateH)->value());
 }
 
-void SalesInvoiceRules::lineEditing(stock::DocModel &)
+void SalesInvoiceRules::lineEditing(frames::document::DocModel &)
 {
     if (doc.db1.isEditing())
         doc.db1.post();
 }
 
-void SalesInvoiceRules::lineEditChecks(stock::DocModel &)
+void SalesInvoiceRules::lineEditChecks(frames::document::DocModel &)
 {
     if (doc.db2.fieldByName(fld::Qty_in)->asCurrency() > Currency())
         n47::RaiseError(msg(SInvMsg::Returned));
@@ -614,7 +614,7 @@ void SalesInvoiceRules::checkLineRemovable()
         n47::RaiseError(msg(SInvMsg::PaidAboveNet));
 }
 
-void SalesInvoiceRules::lineDeleting(stock::DocModel &)
+void SalesInvoiceRules::lineDeleting(frames::document::DocModel &)
 {
     if (doc.db1.isEditing())
         doc.db1.post();
@@ -708,7 +708,7 @@ void SalesInvoiceRules::clearInvoice()
     doc.openData();
 }
 
-void SalesInvoiceRules::calcLine(stock::DocModel &)
+void SalesInvoiceRules::calcLine(frames::document::DocModel &)
 {
     const SalesLineTotals t = lineTotals(SalesLineMoney::of(m_pricing.moneyFields()));
     m_totals.Gross->setAsCurrency(t.Gross);
@@ -716,13 +716,13 @@ void SalesInvoiceRules::calcLine(stock::DocModel &)
     m_totals.NetTaxAmout->setAsCurrency(t.NetTaxAmout);
 }
 
-void SalesInvoiceRules::checkLine(stock::DocModel &)
+void SalesInvoiceRules::checkLine(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
     const QString item = l.fieldByName(fld::Item_id)->asString();
     const int unit = l.fieldByName(fld::Unit_id)->asInteger();
     if (!m_lines.checkLineItem(doc, item)) {
-        emit doc.selectColumn(stock::DocColumn::Item);
+        emit doc.selectColumn(frames::document::DocColumn::Item);
         n47::Abort();
     }
     if (!stock::CheckCanSellItem(m_lines.lineItemFacts(doc, item), true))
@@ -765,7 +765,7 @@ void SalesInvoiceRules::checkLine(stock::DocModel &)
     }
 }
 
-void SalesInvoiceRules::numberLine(stock::DocModel &)
+void SalesInvoiceRules::numberLine(frames::document::DocModel &)
 {}
 
 Currency SalesInvoiceRules::netWithLine() const
@@ -789,7 +789,7 @@ Currency SalesInvoiceRules::netWithLine() const
     return net < Currency() ? Currency() : net;
 }
 
-void SalesInvoiceRules::postLine(stock::DocModel &)
+void SalesInvoiceRules::postLine(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
     m_postedWithLine = Currency();
@@ -837,20 +837,20 @@ void SalesInvoiceRules::recalcTotals()
     h.post();
 }
 
-void SalesInvoiceRules::lineSaved(stock::DocModel &)
+void SalesInvoiceRules::lineSaved(frames::document::DocModel &)
 {
     const auto done = qScopeGuard([this] { m_postedWithLine = Currency(); });
     recalcTotals();
 }
 
-void SalesInvoiceRules::lineRemoved(stock::DocModel &)
+void SalesInvoiceRules::lineRemoved(frames::document::DocModel &)
 {
     recalcTotals();
 }
 
 // ---- closing
 
-void SalesInvoiceRules::closingEmpty(stock::DocModel &)
+void SalesInvoiceRules::closingEmpty(frames::document::DocModel &)
 {
     if (!doc.hasHeader() || doc.currentTransId() == 0 || doc.hasLines())
         return;

@@ -15,7 +15,7 @@ using data::DataSetState;
 
 namespace {
 
-ReceiptInvoice receiptInvoice(const stock::DocModel &doc)
+ReceiptInvoice receiptInvoice(const frames::document::DocModel &doc)
 {
     const data::DataSet &h = doc.db1;
     return {h.fieldByName(fld::Trans_type)->asInteger() == 11 ? 11 : 7, doc.currentTransId(),
@@ -33,7 +33,7 @@ bool autoPaying = false;
 
 void UpdatePayVoucher(SalesInvoiceRules &rules, bool wasInsert)
 {
-    stock::DocModel &doc = rules.doc;
+    frames::document::DocModel &doc = rules.doc;
     if (wasInsert)
         return;
     data::DataSet &h = doc.db1;
@@ -65,7 +65,7 @@ void UpdatePayVoucher(SalesInvoiceRules &rules, bool wasInsert)
 
 bool AutoPayInvoice(SalesInvoiceRules &rules)
 {
-    stock::DocModel &doc = rules.doc;
+    frames::document::DocModel &doc = rules.doc;
     if (!shared::SetupData().AutomaticInvoicePayment || autoPaying || rules.Busy2)
         return false;
     if (!doc.hasHeader() || !atRest(doc.db1) || doc.currentTransId() == 0 || !doc.hasLines())
@@ -88,7 +88,7 @@ bool AutoPayInvoice(SalesInvoiceRules &rules)
 
 bool voucherButtonsVisible(SalesInvoiceRules &rules)
 {
-    stock::DocModel &doc = rules.doc;
+    frames::document::DocModel &doc = rules.doc;
     if (!doc.db2.isActive() || !doc.hasHeader() || !atRest(doc.db1))
         return false;
     if (doc.db1.fieldByName(fld::Voucher_Id)->asInteger() <= 0)

@@ -16,17 +16,17 @@ bool isAmountKey(const QKeyEvent &event)
     return text.size() == 1 && (text.at(0).isDigit() || text.at(0) == u'.');
 }
 
-std::unique_ptr<stock::DocumentLines> SalesLineKeys::clone() const
+std::unique_ptr<frames::document::DocumentLines> SalesLineKeys::clone() const
 {
     return std::make_unique<SalesLineKeys>(options());
 }
 
-bool SalesLineKeys::gridSpace(stock::DocScreen &screen)
+bool SalesLineKeys::gridSpace(frames::document::DocScreen &screen)
 {
-    stock::DocModel &doc = screen.model();
+    frames::document::DocModel &doc = screen.model();
     const int column = screen.selectedLineColumn();
     const bool batchCell =
-        column == stock::DocColumn::Batch || column == stock::DocColumn::ExpDate;
+        column == frames::document::DocColumn::Batch || column == frames::document::DocColumn::ExpDate;
     if (batchCell && doc.useExpireDate()
         && itemUsesDate(doc, doc.db2.fieldByName(fld::Item_id)->asString())) {
         pickStockRow(doc, true, false);
@@ -35,7 +35,7 @@ bool SalesLineKeys::gridSpace(stock::DocScreen &screen)
     return StockLineRules::gridSpace(screen);
 }
 
-bool SalesLineKeys::gridKey(stock::DocScreen &screen, QKeyEvent *event)
+bool SalesLineKeys::gridKey(frames::document::DocScreen &screen, QKeyEvent *event)
 {
     if (screen.selectedLineColumn() == screen.model().UnitColumn + 2 && !isAmountKey(*event))
         return true;

@@ -24,8 +24,8 @@ namespace norvane::sales {
 
 using data::DataSetState;
 using data::Field;
-using stock::DocAction;
-using stock::DocModel;
+using frames::document::DocAction;
+using frames::document::DocModel;
 
 namespace {
 
@@ -46,10 +46,10 @@ stock::StockLineOptions offerLines()
 
 } // namespace
 
-stock::DocType SalesOfferType()
+frames::document::DocType SalesOfferType()
 {
-    stock::DocType t =
-        stock::unpostedDocType(QStringLiteral("Offers_a"), QStringLiteral("Offers_b"));
+    frames::document::DocType t =
+        frames::document::unpostedDocType(QStringLiteral("Offers_a"), QStringLiteral("Offers_b"));
     t.transType = 0;
     t.typeColumn = false;
     // Lines of a stored offer need the Edit right, their deletion Delete and Edit as well.
@@ -65,18 +65,18 @@ stock::DocType SalesOfferType()
                     {QStringLiteral("Q23"), QStringLiteral("Q1")}};
     t.purchTotalField = QStringLiteral("Gross");
     t.print = [](int storeId, int transId) { access::PrintSalesOffer(storeId, transId, false); };
-    t.posting = std::make_shared<stock::NonePosting>();
+    t.posting = std::make_shared<frames::document::NonePosting>();
     t.lines = std::make_shared<stock::StockLineRules>(offerLines());
-    t.messageIds = {{stock::DocMsg::AlreadyDeleted, SOfferMsg::Deleted},
-                    {stock::DocMsg::ConfirmDelete, SOfferMsg::ConfirmDelete},
-                    {stock::DocMsg::RecordNotFound, SOfferMsg::NotFound},
-                    {stock::DocMsg::InvalidStore, SOfferMsg::EnterStore},
-                    {stock::DocMsg::InvalidDate, SOfferMsg::BadDate},
-                    {stock::DocMsg::InvalidUnit, SOfferMsg::BadUnit},
-                    {stock::DocMsg::InvalidQty, SOfferMsg::BadQty},
-                    {stock::DocMsg::GoTo, SOfferMsg::GoTo},
-                    {stock::DocMsg::FindById, SOfferMsg::FindById},
-                    {stock::DocMsg::FindByDate, SOfferMsg::FindByDate}};
+    t.messageIds = {{frames::document::DocMsg::AlreadyDeleted, SOfferMsg::Deleted},
+                    {frames::document::DocMsg::ConfirmDelete, SOfferMsg::ConfirmDelete},
+                    {frames::document::DocMsg::RecordNotFound, SOfferMsg::NotFound},
+                    {frames::document::DocMsg::InvalidStore, SOfferMsg::EnterStore},
+                    {frames::document::DocMsg::InvalidDate, SOfferMsg::BadDate},
+                    {frames::document::DocMsg::InvalidUnit, SOfferMsg::BadUnit},
+                    {frames::document::DocMsg::InvalidQty, SOfferMsg::BadQty},
+                    {frames::document::DocMsg::GoTo, SOfferMsg::GoTo},
+                    {frames::document::DocMsg::FindById, SOfferMsg::FindById},
+                    {frames::document::DocMsg::FindByDate, SOfferMsg::FindByDate}};
     t.columns = {{"Item_id", "Item_id", "Item code", "رقم الصنف"},
                  {"ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true},
                  {"Unit_id", "Unit_id", "Unit no.", "رقم الوحدة"},
@@ -183,7 +183,7 @@ void SalesOfferRules::recalcOfferTotals()
         dataaccess::RemoteDSum(doc.type().lineTable, QStringLiteral("Qty * (TaxAmount)"),
                                doc.sqlText(QStringLiteral("LineTax"),
                                            {{QStringLiteral("transId"), doc.currentTransId()}}));
-    stock::storeHeaderTotal(doc, [tax](data::DataSet &h) {
+    frames::document::storeHeaderTotal(doc, [tax](data::DataSet &h) {
         h.fieldByName(fld::TaxAmount)->setAsCurrency(tax);
         if (shared::FieldAsCurr(h.fieldByName(fld::Items_cost)) <= Currency())
             h.fieldByName(fld::Disc_a)->setAsCurrency(Currency());
@@ -192,7 +192,7 @@ void SalesOfferRules::recalcOfferTotals()
 
 bool SalesOfferRules::deleteOnServer(DocModel &)
 {
-    return stock::markDeleted(doc);
+    return frames::document::markDeleted(doc);
 }
 
 // ---- lines
@@ -278,7 +278,7 @@ void SalesOfferRules::checkLine(DocModel &)
     data::DataSet &l = doc.db2;
     const QString item = l.fieldByName(fld::Item_id)->asString();
     if (!stock::CheckItemExists(item, true)) {
-        emit doc.selectColumn(stock::DocColumn::Item);
+        emit doc.selectColumn(frames::document::DocColumn::Item);
         n47::Abort();
     }
     if (!stock::CheckCanSellItem(item, true))

@@ -8,9 +8,9 @@ namespace norvane::sales {
 
 namespace {
 
-stock::ConversionListType salesPostType()
+frames::document::ConversionListType salesPostType()
 {
-    stock::ConversionListType t;
+    frames::document::ConversionListType t;
     t.objectName = QStringLiteral("SalesPost");
     t.screenKey = SalesPostKey;
     t.listProvider = QStringLiteral("SalesPostdb1");
@@ -32,7 +32,7 @@ stock::ConversionListType salesPostType()
         return {{QStringLiteral("Trans_id"),
                  offers ? offers->fieldByName(fld::Trans_id)->asInteger() : 0}};
     };
-    t.convert = [](int offerId, const stock::BookIdQuestion &askBookId) {
+    t.convert = [](int offerId, const frames::document::BookIdQuestion &askBookId) {
         return convertOffer(offerId, askBookId);
     };
     return t;
@@ -40,12 +40,12 @@ stock::ConversionListType salesPostType()
 
 } // namespace
 
-TSalesPost::TSalesPost(QWidget *parent) : stock::TConversionList(salesPostType(), parent)
+TSalesPost::TSalesPost(QWidget *parent) : frames::document::TConversionList(salesPostType(), parent)
 {}
 
 void registerSalesPost()
 {
-    stock::registerConversionList(
+    frames::document::registerConversionList(
         QStringLiteral("SalesPost"), SalesPostKey, QStringLiteral("Sales Post(offers)"),
         QStringLiteral("تحويل عرض اسعار لفاتورة مبيعات"), [] { return new TSalesPost; });
 }

@@ -8,9 +8,9 @@ namespace norvane::sales {
 
 namespace {
 
-stock::ConversionListType salesPost2Type()
+frames::document::ConversionListType salesPost2Type()
 {
-    stock::ConversionListType t;
+    frames::document::ConversionListType t;
     t.objectName = QStringLiteral("SalesPost2");
     t.screenKey = SalesPost2Key;
     t.listProvider = QStringLiteral("SalesPost2db1");
@@ -37,7 +37,7 @@ stock::ConversionListType salesPost2Type()
                 {QStringLiteral("Store_id"),
                  bookings ? bookings->fieldByName(fld::Store_id)->asInteger() : 0}};
     };
-    t.convert = [](int bookingId, const stock::BookIdQuestion &askBookId) {
+    t.convert = [](int bookingId, const frames::document::BookIdQuestion &askBookId) {
         return convertBooking(bookingId, askBookId);
     };
     return t;
@@ -45,12 +45,12 @@ stock::ConversionListType salesPost2Type()
 
 } // namespace
 
-TSalesPost2::TSalesPost2(QWidget *parent) : stock::TConversionList(salesPost2Type(), parent)
+TSalesPost2::TSalesPost2(QWidget *parent) : frames::document::TConversionList(salesPost2Type(), parent)
 {}
 
 void registerSalesPost2()
 {
-    stock::registerConversionList(
+    frames::document::registerConversionList(
         QStringLiteral("SalesPost2"), SalesPost2Key, QStringLiteral("Sales Post(Booking)"),
         QStringLiteral("تحويل حجوزات الاصناف لفواتير مبيعات"), [] { return new TSalesPost2; });
 }

@@ -5,13 +5,13 @@
 
 namespace norvane::sales {
 
-void SalesPosting::beforeLinePost(stock::DocModel &doc)
+void SalesPosting::beforeLinePost(frames::document::DocModel &doc)
 {
     setLineAmounts(doc);
     OutPosting::beforeLinePost(doc);
 }
 
-void SalesPosting::setLineAmounts(stock::DocModel &doc)
+void SalesPosting::setLineAmounts(frames::document::DocModel &doc)
 {
     data::DataSet &l = doc.db2;
     const Currency qty = l.fieldByName(fld::Qty)->asCurrency();

@@ -61,16 +61,16 @@ stock::StockLineOptions returnLines()
 
 } // namespace
 
-stock::DocType SalesRejectType()
+frames::document::DocType SalesRejectType()
 {
-    stock::DocType t;
+    frames::document::DocType t;
     t.transType = 8;
     t.commandName = QStringLiteral("SalesReject");
     t.screenKey = SalesRejectRules::ScreenKey;
     t.titleE = QStringLiteral("Returned sales");
     t.titleA = QStringLiteral("مرتجع مبيعات");
     t.textTable = SalesRejectRules::ScreenKey;
-    t.rights = stock::RightsStyle::Require;
+    t.rights = frames::document::RightsStyle::Require;
     t.strictRights = true;
     // The totals step saves the header inside a line's save: the lines stay as they are.
     t.reopenLinesAfterHeaderSave = false;
@@ -82,11 +82,11 @@ stock::DocType SalesRejectType()
     t.lookupSets = {{QStringLiteral("Q23"), QStringLiteral("Q1")},
                     {QStringLiteral("Q21"), QStringLiteral("Q3")},
                     {QStringLiteral("Q22"), QStringLiteral("Q4")}};
-    t.messageIds = {{stock::DocMsg::AlreadyDeleted, SRejMsg::Deleted},
-                    {stock::DocMsg::ConfirmDelete, SRejMsg::ConfirmDelete},
-                    {stock::DocMsg::RecordNotFound, SRejMsg::NotFound},
-                    {stock::DocMsg::InvalidStore, SRejMsg::EnterStore},
-                    {stock::DocMsg::InvalidDate, SRejMsg::BadDate}};
+    t.messageIds = {{frames::document::DocMsg::AlreadyDeleted, SRejMsg::Deleted},
+                    {frames::document::DocMsg::ConfirmDelete, SRejMsg::ConfirmDelete},
+                    {frames::document::DocMsg::RecordNotFound, SRejMsg::NotFound},
+                    {frames::document::DocMsg::InvalidStore, SRejMsg::EnterStore},
+                    {frames::document::DocMsg::InvalidDate, SRejMsg::BadDate}};
     t.columns = {
         {"Item_id", "Item_id", "Item no.", "رقم الصنف"},
         {"ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true},
@@ -109,7 +109,7 @@ const QString SalesRejectRules::ScreenKey = QStringLiteral("Sales_Reject");
 SalesRejectModel::SalesRejectModel(int transId) : doc(SalesRejectType(), transId), rules(doc.rules)
 {}
 
-SalesRejectRules::SalesRejectRules(stock::DocModel &model)
+SalesRejectRules::SalesRejectRules(frames::document::DocModel &model)
     : InvoiceReturnRules(model,
                          {QStringLiteral("Cust_id"), -1, QStringLiteral("CustomerNames"),
                           QStringLiteral("Cust_Code"), QStringLiteral("Cust_name"),
@@ -124,7 +124,7 @@ SalesRejectRules::SalesRejectRules(stock::DocModel &model)
                      data::FieldKind::Calculated);
 }
 
-void SalesRejectRules::opening(stock::DocModel &)
+void SalesRejectRules::opening(frames::document::DocModel &)
 {
     // Every return line names its return's invoice, so that the bounds count all of them.
     dataaccess::RemoteExec(doc.sqlText(QStringLiteral("LinesSerial")));
@@ -178,7 +178,7 @@ Currency SalesRejectRules::itemsCost()
 
 // ---- the header
 
-void SalesRejectRules::dataOpened(stock::DocModel &)
+void SalesRejectRules::dataOpened(frames::document::DocModel &)
 {
     if (doc.db1.isActive())
         keepDatesInStep(doc.db1, date_Busy);
@@ -201,7 +201,7 @@ void SalesRejectRules::pickHijriDate(const DatePick &pick)
     doc.db1.fieldByName(picked.field)->setAsInteger(picked.day);
 }
 
-void SalesRejectRules::newHeader(stock::DocModel &)
+void SalesRejectRules::newHeader(frames::document::DocModel &)
 {
     // A new return: no invoice, customer, store or amounts yet; VAT at the setting's rate
     // until an invoice brings its own.
@@ -218,7 +218,7 @@ void SalesRejectRules::newHeader(stock::DocModel &)
     h.fieldByName(fld::Trans_dateH)->setAsInteger(date > 0 ? n47::ConvertDate(date) : 0);
 }
 
-void SalesRejectRules::checkHeader(stock::DocModel &)
+void SalesRejectRules::checkHeader(frames::document::DocModel &)
 {
     data::DataSet &h = doc.db1;
     const Currency items = h.fieldByName(fld::Items_cost)->asCurrency();
@@ -489,7 +489,7 @@ void SalesRejectRules::fill()
 
 // ---- the lines
 
-void SalesRejectRules::lineDefaults(stock::DocModel &)
+void SalesRejectRules::lineDefaults(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
     l.fieldByName(fld::Trans_type)->setAsInteger(8);
@@ -539,7 +539,7 @@ void SalesRejectRules::takeLineValues(const data::DataSet &line, Currency qty, C
     lineTax();
 }
 
-void SalesRejectRules::lineInserted(stock::DocModel &model)
+void SalesRejectRules::lineInserted(frames::document::DocModel &model)
 {
     // Fill writes the invoice's lines itself.
     if (!FillState)
@@ -603,7 +603,7 @@ void SalesRejectRules::lineTax()
         ->setAsCurrency(vatOf(l.fieldByName(fld::Price)->asCurrency(), percent));
 }
 
-void SalesRejectRules::checkLine(stock::DocModel &)
+void SalesRejectRules::checkLine(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
     const Currency qty = l.fieldByName(fld::Qty)->asCurrency();
@@ -653,7 +653,7 @@ void SalesRejectRules::returnToInvoiceLine(int rowId, Currency qty)
         throw n47::Exception(msg(SRejMsg::AboveSold));
 }
 
-void SalesRejectRules::postLine(stock::DocModel &)
+void SalesRejectRules::postLine(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
     // The snapshot is empty for a new line: its old quantity is 0.
@@ -662,14 +662,14 @@ void SalesRejectRules::postLine(stock::DocModel &)
     DocumentRules::postLine(doc);
 }
 
-void SalesRejectRules::unpostLine(stock::DocModel &)
+void SalesRejectRules::unpostLine(frames::document::DocModel &)
 {
     returnToInvoiceLine(doc.db2.fieldByName(fld::Return_id)->asInteger(),
                         -doc.db2.fieldByName(fld::Qty_in)->asCurrency());
     DocumentRules::unpostLine(doc);
 }
 
-void SalesRejectRules::linesOpened(stock::DocModel &)
+void SalesRejectRules::linesOpened(frames::document::DocModel &)
 {
     keepDatesInStep(doc.db2, date_Busy);
     data::Field *price = doc.db2.fieldByName(fld::Price);
@@ -682,7 +682,7 @@ void SalesRejectRules::linesOpened(stock::DocModel &)
     };
 }
 
-void SalesRejectRules::calcLine(stock::DocModel &)
+void SalesRejectRules::calcLine(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
     const Currency price = l.fieldByName(fld::Price)->asCurrency();

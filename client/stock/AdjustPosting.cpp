@@ -15,7 +15,7 @@ Currency positive(Currency v)
 
 } // namespace
 
-void AdjustPosting::beforeLinePost(DocModel &doc)
+void AdjustPosting::beforeLinePost(frames::document::DocModel &doc)
 {
     const LineKey line = LineKey::current(doc.db2);
     const Currency in = doc.db2.fieldByName(fld::Qty_in)->asCurrency();
@@ -38,7 +38,7 @@ void AdjustPosting::beforeLinePost(DocModel &doc)
     }
 }
 
-void AdjustPosting::lineDelete(DocModel &doc)
+void AdjustPosting::lineDelete(frames::document::DocModel &doc)
 {
     const Currency in = doc.db2.fieldByName(fld::Qty_in)->asCurrency();
     const Currency out = doc.db2.fieldByName(fld::Qty_out)->asCurrency();

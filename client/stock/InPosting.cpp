@@ -8,7 +8,7 @@
 
 namespace norvane::stock {
 
-void InPosting::beforeLinePost(DocModel &doc)
+void InPosting::beforeLinePost(frames::document::DocModel &doc)
 {
     const LineKey line = LineKey::current(doc.db2);
     const Currency qty = doc.db2.fieldByName(fld::Qty_in)->asCurrency();
@@ -33,19 +33,19 @@ void InPosting::beforeLinePost(DocModel &doc)
     }
 }
 
-void InPosting::lineDelete(DocModel &doc)
+void InPosting::lineDelete(frames::document::DocModel &doc)
 {
     const LineKey line = LineKey::current(doc.db2);
     const Currency qty = doc.db2.fieldByName(fld::Qty_in)->asCurrency();
     AddLinesToStock(line.store, {line.stockLine(-qty)});
 }
 
-void InPosting::moveStore(DocModel &doc, const shared::TTrans_a &old)
+void InPosting::moveStore(frames::document::DocModel &doc, const shared::TTrans_a &old)
 {
     MoveReceiptToStore(doc.db1.fieldByName(fld::Store_id), old.Trans_type, old.Trans_ID, old);
 }
 
-void InPosting::moveDate(DocModel &doc, int oldDate, int newDate)
+void InPosting::moveDate(frames::document::DocModel &doc, int oldDate, int newDate)
 {
     moveLinesToMonth(doc, oldDate, newDate, true);
 }

@@ -6,7 +6,7 @@
 
 namespace norvane::stock {
 
-void moveLinesToMonth(DocModel &doc, int oldDate, int newDate, bool incoming)
+void moveLinesToMonth(frames::document::DocModel &doc, int oldDate, int newDate, bool incoming)
 {
     auto &stock = access::StockClient();
     data::DataSet &lines = doc.db2;

@@ -8,7 +8,7 @@
 
 namespace norvane::stock {
 
-void ReservePosting::beforeLinePost(DocModel &doc)
+void ReservePosting::beforeLinePost(frames::document::DocModel &doc)
 {
     const LineKey line = LineKey::current(doc.db2);
     const shared::TTrans_b &old = doc.Trans_b;
@@ -26,13 +26,13 @@ void ReservePosting::beforeLinePost(DocModel &doc)
     ReserveLines(line.store, lines);
 }
 
-void ReservePosting::lineDelete(DocModel &doc)
+void ReservePosting::lineDelete(frames::document::DocModel &doc)
 {
     const LineKey line = LineKey::current(doc.db2);
     ReserveLines(line.store, {line.stockLine(-doc.db2.fieldByName(fld::Qty_out)->asCurrency())});
 }
 
-void ReservePosting::moveStore(DocModel &doc, const shared::TTrans_a &old)
+void ReservePosting::moveStore(frames::document::DocModel &doc, const shared::TTrans_a &old)
 {
     // The date moved first (moveDate): every line is booked at the header's date by now.
     const int date = shared::FieldAsInt(doc.db1.fieldByName(fld::Trans_date));
@@ -51,7 +51,7 @@ void ReservePosting::moveStore(DocModel &doc, const shared::TTrans_a &old)
     ReserveLines(shared::FieldAsInt(doc.db1.fieldByName(fld::Store_id)), reserved);
 }
 
-void ReservePosting::moveDate(DocModel &doc, int oldDate, int newDate)
+void ReservePosting::moveDate(frames::document::DocModel &doc, int oldDate, int newDate)
 {
     moveLinesToMonth(doc, oldDate, newDate, false);
 }

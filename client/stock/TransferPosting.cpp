@@ -11,7 +11,7 @@ namespace norvane::stock {
 namespace {
 
 // The sending store (the header's Store_id) and the receiving one (TStore_id).
-void transfer(DocModel &doc, const QList<StockLine> &lines)
+void transfer(frames::document::DocModel &doc, const QList<StockLine> &lines)
 {
     MoveLines(doc.db1.fieldByName(fld::Store_id)->asInteger(),
               doc.db1.fieldByName(fld::TStore_id)->asInteger(), lines);
@@ -19,7 +19,7 @@ void transfer(DocModel &doc, const QList<StockLine> &lines)
 
 } // namespace
 
-void TransferPosting::beforeLinePost(DocModel &doc)
+void TransferPosting::beforeLinePost(frames::document::DocModel &doc)
 {
     const LineKey line = LineKey::current(doc.db2);
     const Currency moved = doc.db2.fieldByName(fld::Qty_out)->asCurrency();
@@ -33,7 +33,7 @@ void TransferPosting::beforeLinePost(DocModel &doc)
         transfer(doc, {was.stockLine(-before), line.stockLine(moved)});
 }
 
-void TransferPosting::lineDelete(DocModel &doc)
+void TransferPosting::lineDelete(frames::document::DocModel &doc)
 {
     const Currency moved = doc.db2.fieldByName(fld::Qty_out)->asCurrency();
     transfer(doc, {LineKey::current(doc.db2).stockLine(-moved)});

@@ -91,7 +91,7 @@ bool TGrVoucherCollect::openVoucher()
     if (m_opened) {
         for (const char16_t *date :
              {u"Voucher_date", u"Voucher_dateH", u"Check_date", u"Check_dateH"})
-            stock::showAsDate(m_model->db().fieldByName(QStringView(date)));
+            frames::document::showAsDate(m_model->db().fieldByName(QStringView(date)));
         // The boxes read the record as it opened: they show it again as dates.
         emit m_model->source().recordChanged(nullptr);
     }

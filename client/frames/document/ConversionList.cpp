@@ -20,7 +20,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 
 namespace {
 
@@ -194,6 +194,6 @@ void registerConversionList(const QString &commandName, const QString &screenKey
     access::RegisterScreen(screenKey, titleE, titleA);
 }
 
-} // namespace norvane::stock
+} // namespace norvane::frames::document
 
 #include "moc_ConversionList.cpp"

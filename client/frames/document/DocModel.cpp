@@ -30,7 +30,7 @@
 
 #include <utility>
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 
 using data::DataSetState;
 using data::Field;
@@ -1104,6 +1104,6 @@ bool DocModel::applyAndCommit(data::DataSet &dataSet, const std::function<void()
     return false;
 }
 
-} // namespace norvane::stock
+} // namespace norvane::frames::document
 
 #include "moc_DocModel.cpp"

@@ -39,7 +39,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 
 // The header row of the purchase and sales totals.
 constexpr int TotalsRow = 3;
@@ -792,6 +792,6 @@ void DocScreen::pickDocumentDate()
         doc.setDocumentDate(date);
 }
 
-} // namespace norvane::stock
+} // namespace norvane::frames::document
 
 #include "moc_DocScreen.cpp"

@@ -9,7 +9,7 @@
 #include "common/shared/FieldNames.h"
 #include "common/shared/RecordReaders.h"
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 
 void DocumentRules::refuse(DocModel &, DocAction)
 {}
@@ -155,4 +155,4 @@ clientui::SqlValues DocumentRules::closingTextValues(const DocModel &) const
 void DocumentRules::closingEmpty(DocModel &)
 {}
 
-} // namespace norvane::stock
+} // namespace norvane::frames::document

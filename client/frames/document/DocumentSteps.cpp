@@ -5,7 +5,7 @@
 #include "common/shared/FieldNames.h"
 #include "platform/data/DataSet.h"
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 
 DocType unpostedDocType(const QString &headerTable, const QString &lineTable)
 {
@@ -53,4 +53,4 @@ int nextUnheldNumber(const QString &table, int heldType, const std::function<int
     return number;
 }
 
-} // namespace norvane::stock
+} // namespace norvane::frames::document

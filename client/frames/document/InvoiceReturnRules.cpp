@@ -12,7 +12,7 @@
 
 #include <QScopedValueRollback>
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 
 using data::DataSetState;
 
@@ -302,6 +302,6 @@ void InvoiceReturnRules::takeInvoicePlace(const data::DataSet &line)
         l.fieldByName(name)->setValue(line.fieldByName(name)->value());
 }
 
-} // namespace norvane::stock
+} // namespace norvane::frames::document
 
 #include "moc_InvoiceReturnRules.cpp"

@@ -19,7 +19,7 @@
 
 #include <algorithm>
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 
 using data::DataSetState;
 
@@ -217,6 +217,6 @@ bool InvoiceReturnScreen::eventFilter(QObject *watched, QEvent *event)
     return DocScreen::eventFilter(watched, event);
 }
 
-} // namespace norvane::stock
+} // namespace norvane::frames::document
 
 #include "moc_InvoiceReturnScreen.cpp"

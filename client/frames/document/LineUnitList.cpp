@@ -8,7 +8,7 @@
 
 #include <QSignalBlocker>
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 
 LineUnitList::LineUnitList(QWidget *parent, DocModel &doc, QString itemUnitsSql)
     : n47::Tk47dbFixedDropList(parent), m_doc(doc), m_itemUnitsSql(std::move(itemUnitsSql))
@@ -49,6 +49,6 @@ void LineUnitList::focusInEvent(QFocusEvent *event)
     n47::Tk47dbFixedDropList::focusInEvent(event);
 }
 
-} // namespace norvane::stock
+} // namespace norvane::frames::document
 
 #include "moc_LineUnitList.cpp"

@@ -44,14 +44,14 @@ void setIfPresent(data::DataSet &ds, const char *name, Currency value)
 StockLineRules::StockLineRules(StockLineOptions options) : m_options(std::move(options))
 {}
 
-std::unique_ptr<DocumentLines> StockLineRules::clone() const
+std::unique_ptr<frames::document::DocumentLines> StockLineRules::clone() const
 {
     return std::make_unique<StockLineRules>(m_options);
 }
 
 // ---- the model's side
 
-void StockLineRules::linesOpened(DocModel &doc)
+void StockLineRules::linesOpened(frames::document::DocModel &doc)
 {
     // Other lines, maybe another document: nothing read before is taken as read.
     m_itemFacts.clear();
@@ -79,7 +79,7 @@ void StockLineRules::linesOpened(DocModel &doc)
                 place->onChange = [this, &doc](Field &) { batchChanged(doc); };
 }
 
-void StockLineRules::newLine(DocModel &doc)
+void StockLineRules::newLine(frames::document::DocModel &doc)
 {
     forgetLineFacts();
     data::DataSet &lines = doc.db2;
@@ -94,19 +94,19 @@ void StockLineRules::newLine(DocModel &doc)
     lines.fieldByName(fld::Qty)->setAsCurrency(Currency::fromUnits(1));
 }
 
-void StockLineRules::lineEditing(DocModel &doc)
+void StockLineRules::lineEditing(frames::document::DocModel &doc)
 {
     (void)doc;
     forgetLineFacts();
 }
 
-void StockLineRules::checkLine(DocModel &doc)
+void StockLineRules::checkLine(frames::document::DocModel &doc)
 {
     data::DataSet &lines = doc.db2;
     const QString item = lines.fieldByName(fld::Item_id)->asString();
     const int unit = lines.fieldByName(fld::Unit_id)->asInteger();
     if (!checkLineItem(doc, item)) {
-        emit doc.selectColumn(DocColumn::Item);
+        emit doc.selectColumn(frames::document::DocColumn::Item);
         n47::Abort();
     }
     if (!checkLineUnit(doc, item, unit)) {
@@ -114,41 +114,41 @@ void StockLineRules::checkLine(DocModel &doc)
         n47::Abort();
     }
     if (itemIsAssembled(doc, item))
-        n47::RaiseError(doc.frameMsg(DocMsg::AssembledItem));
+        n47::RaiseError(doc.frameMsg(frames::document::DocMsg::AssembledItem));
     if (m_options.zeroBatchWithoutDates && doc.useExpireDate() && !itemUsesDate(doc, item)) {
         lines.fieldByName(fld::Batch_id)->setAsInteger(0);
         lines.fieldByName(fld::Exp_date)->setAsInteger(0);
     } else if (doc.useExpireDate() && itemUsesDate(doc, item)
                && (lines.fieldByName(fld::Batch_id)->asInteger() < 0
                    || lines.fieldByName(fld::Exp_date)->asInteger() < 0))
-        n47::RaiseError(doc.frameMsg(DocMsg::InvalidBatch));
+        n47::RaiseError(doc.frameMsg(frames::document::DocMsg::InvalidBatch));
     if (unit < 1)
-        n47::RaiseError(doc.frameMsg(DocMsg::InvalidUnit));
+        n47::RaiseError(doc.frameMsg(frames::document::DocMsg::InvalidUnit));
     if (lines.fieldByName(fld::Qty)->asCurrency() < Currency::fromUnits(1))
-        n47::RaiseError(doc.frameMsg(DocMsg::InvalidQty));
+        n47::RaiseError(doc.frameMsg(frames::document::DocMsg::InvalidQty));
 }
 
-void StockLineRules::lineShown(DocModel &doc)
+void StockLineRules::lineShown(frames::document::DocModel &doc)
 {
     showCurrentQuantity(doc);
 }
 
-void StockLineRules::lineGone(DocModel &doc)
+void StockLineRules::lineGone(frames::document::DocModel &doc)
 {
     clearCurrentQuantity(doc);
 }
 
-bool StockLineRules::itemUsesDate(const DocModel &doc, const QString &itemId) const
+bool StockLineRules::itemUsesDate(const frames::document::DocModel &doc, const QString &itemId) const
 {
     return lineItemFacts(doc, itemId).usesDate;
 }
 
-bool StockLineRules::itemIsAssembled(const DocModel &doc, const QString &itemId) const
+bool StockLineRules::itemIsAssembled(const frames::document::DocModel &doc, const QString &itemId) const
 {
     return lineItemFacts(doc, itemId).isAssembled;
 }
 
-void StockLineRules::itemChanged(DocModel &doc, Field &field)
+void StockLineRules::itemChanged(frames::document::DocModel &doc, Field &field)
 {
     const QString text = field.asString();
     if (doc.Bussy || text == doc.Trans_b.Item_id)
@@ -177,7 +177,7 @@ void StockLineRules::itemChanged(DocModel &doc, Field &field)
     showCurrentQuantity(doc);
 }
 
-void StockLineRules::proposeUnitPrices(DocModel &doc)
+void StockLineRules::proposeUnitPrices(frames::document::DocModel &doc)
 {
     data::DataSet &lines = doc.db2;
     const LineUnitFacts unit = lineUnitFacts(doc, lines.fieldByName(fld::Item_id)->asString(),
@@ -186,7 +186,7 @@ void StockLineRules::proposeUnitPrices(DocModel &doc)
     lines.fieldByName(fld::Price)->setAsCurrency(unit.price);
 }
 
-void StockLineRules::batchChanged(DocModel &doc)
+void StockLineRules::batchChanged(frames::document::DocModel &doc)
 {
     data::DataSet &lines = doc.db2;
     // A new line's zeroes come before any item: nothing to ask yet.
@@ -205,7 +205,7 @@ void StockLineRules::batchChanged(DocModel &doc)
     showCurrentQuantity(doc);
 }
 
-Currency StockLineRules::currentQuantity(const DocModel &doc) const
+Currency StockLineRules::currentQuantity(const frames::document::DocModel &doc) const
 {
     const data::DataSet &lines = doc.db2;
     if (!lines.isActive() || (lines.isEmpty() && !lines.isEditing()))
@@ -226,7 +226,7 @@ Currency StockLineRules::currentQuantity(const DocModel &doc) const
     return qty;
 }
 
-void StockLineRules::showCurrentQuantity(DocModel &doc)
+void StockLineRules::showCurrentQuantity(frames::document::DocModel &doc)
 {
     if (!m_options.showCurrentQuantity)
         return;
@@ -236,13 +236,13 @@ void StockLineRules::showCurrentQuantity(DocModel &doc)
     emit doc.currentQuantityChanged(hasItem ? currentQuantity(doc).toString() : QString());
 }
 
-void StockLineRules::clearCurrentQuantity(DocModel &doc)
+void StockLineRules::clearCurrentQuantity(frames::document::DocModel &doc)
 {
     if (m_options.showCurrentQuantity)
         emit doc.currentQuantityChanged(QString());
 }
 
-bool StockLineRules::pickStockRow(DocModel &doc, bool usePrice, bool showZeroQty)
+bool StockLineRules::pickStockRow(frames::document::DocModel &doc, bool usePrice, bool showZeroQty)
 {
     data::DataSet &lines = doc.db2;
     const QString item = lines.fieldByName(fld::Item_id)->asString();
@@ -259,10 +259,10 @@ bool StockLineRules::pickStockRow(DocModel &doc, bool usePrice, bool showZeroQty
     return true;
 }
 
-void StockLineRules::acceptTypedItem(DocModel &doc)
+void StockLineRules::acceptTypedItem(frames::document::DocModel &doc)
 {
     data::DataSet &lines = doc.db2;
-    emit doc.selectColumn(DocColumn::Batch);
+    emit doc.selectColumn(frames::document::DocColumn::Batch);
     if (pickStockRow(doc, true)
         && lines.fieldByName(fld::Batch_id)->asInteger() < (m_options.stockPickNeedsBatch ? 1 : 0))
         return;
@@ -271,17 +271,17 @@ void StockLineRules::acceptTypedItem(DocModel &doc)
     lines.append();
 }
 
-bool StockLineRules::checkLineItem(const DocModel &doc, const QString &item)
+bool StockLineRules::checkLineItem(const frames::document::DocModel &doc, const QString &item)
 {
     return CheckItemExists(lineItemFacts(doc, item), true);
 }
 
-bool StockLineRules::checkLineUnit(const DocModel &doc, const QString &item, int unit)
+bool StockLineRules::checkLineUnit(const frames::document::DocModel &doc, const QString &item, int unit)
 {
     return CheckItemUnit(lineUnitFacts(doc, item, unit), true);
 }
 
-StockLineRules::StockPlace StockLineRules::stockPlace(const DocModel &doc,
+StockLineRules::StockPlace StockLineRules::stockPlace(const frames::document::DocModel &doc,
                                                       const QString &item) const
 {
     const data::DataSet &lines = doc.db2;
@@ -293,7 +293,7 @@ StockLineRules::StockPlace StockLineRules::stockPlace(const DocModel &doc,
             number(lines, u"Exp_date")};
 }
 
-const LineItemFacts &StockLineRules::readItemFacts(const DocModel &doc, const QString &item) const
+const LineItemFacts &StockLineRules::readItemFacts(const frames::document::DocModel &doc, const QString &item) const
 {
     const bool withStock = (m_options.showCurrentQuantity || m_options.readsCurrentQuantity)
                            && doc.db2.isEditing() && !item.trimmed().isEmpty();
@@ -310,7 +310,7 @@ const LineItemFacts &StockLineRules::readItemFacts(const DocModel &doc, const QS
     return facts;
 }
 
-const LineItemFacts &StockLineRules::lineItemFacts(const DocModel &doc, const QString &item) const
+const LineItemFacts &StockLineRules::lineItemFacts(const frames::document::DocModel &doc, const QString &item) const
 {
     const auto it = m_itemFacts.find(item);
     if (it == m_itemFacts.end() || !doc.db2.isEditing())
@@ -318,7 +318,7 @@ const LineItemFacts &StockLineRules::lineItemFacts(const DocModel &doc, const QS
     return it->second;
 }
 
-const LineUnitFacts &StockLineRules::lineUnitFacts(const DocModel &doc, const QString &item,
+const LineUnitFacts &StockLineRules::lineUnitFacts(const frames::document::DocModel &doc, const QString &item,
                                                    int unit) const
 {
     const std::pair<QString, int> key{item, unit};
@@ -339,7 +339,7 @@ void StockLineRules::forgetLineFacts()
     std::erase_if(m_unitFacts, [](const auto &f) { return !f.second.inList || !f.second.ofItem; });
 }
 
-void StockLineRules::setUnitQty(DocModel &doc)
+void StockLineRules::setUnitQty(frames::document::DocModel &doc)
 {
     data::DataSet &lines = doc.db2;
     lines.fieldByName(fld::Unit_qty)
@@ -348,7 +348,7 @@ void StockLineRules::setUnitQty(DocModel &doc)
                             .unitQty);
 }
 
-bool StockLineRules::fillFromScan(DocModel &doc, const QString &text)
+bool StockLineRules::fillFromScan(frames::document::DocModel &doc, const QString &text)
 {
     shared::TBarcodeTokens tokens;
     if (!shared::ParseBarcode(text, tokens))
@@ -378,14 +378,14 @@ bool StockLineRules::fillFromScan(DocModel &doc, const QString &text)
 
 // ---- the window's side
 
-void StockLineRules::buildLineToolbar(DocScreen &screen)
+void StockLineRules::buildLineToolbar(frames::document::DocScreen &screen)
 {
     QWidget *bar = screen.Toolbar2;
-    DocModel &doc = screen.model();
-    screen.k47dbSpeedButton1 = DocScreen::toolButton(
+    frames::document::DocModel &doc = screen.model();
+    screen.k47dbSpeedButton1 = frames::document::DocScreen::toolButton(
         bar, "k47dbSpeedButton1", QStringLiteral("Serials"), QStringLiteral("السيريال"),
         QKeySequence(), &doc.ds2, n47::atUserOnClick, n47::txBrowsingNotEmpty);
-    DocScreen::placeBeforeStretch(bar, screen.k47dbSpeedButton1);
+    frames::document::DocScreen::placeBeforeStretch(bar, screen.k47dbSpeedButton1);
     screen.k47dbSpeedButton1->SetOnClick([&doc] {
         if (!doc.hasLines())
             return;
@@ -407,17 +407,17 @@ void StockLineRules::buildLineToolbar(DocScreen &screen)
     screen.lblCurItemLedger->setObjectName(QStringLiteral("lblCurItemLedger"));
     screen.lblCurItemLedger->setMinimumWidth(80);
     bar->layout()->addWidget(screen.lblCurItemLedger);
-    QObject::connect(&doc, &DocModel::currentQuantityChanged, screen.lblCurItemLedger,
+    QObject::connect(&doc, &frames::document::DocModel::currentQuantityChanged, screen.lblCurItemLedger,
                      &QLabel::setText);
 }
 
-bool StockLineRules::gridSpace(DocScreen &screen)
+bool StockLineRules::gridSpace(frames::document::DocScreen &screen)
 {
-    DocModel &doc = screen.model();
+    frames::document::DocModel &doc = screen.model();
     data::DataSet &lines = doc.db2;
     const int column = screen.selectedLineColumn();
     const auto editing = [&lines] { return lines.isEditing(); };
-    if (column == DocColumn::Item || column == DocColumn::ItemName) {
+    if (column == frames::document::DocColumn::Item || column == frames::document::DocColumn::ItemName) {
         // Leaving the cell commits what is being typed into it.
         screen.selectLineColumn(doc.UnitColumn + 1);
         screen.selectLineColumn(column);
@@ -433,7 +433,7 @@ bool StockLineRules::gridSpace(DocScreen &screen)
             if (!editing())
                 lines.edit();
             lines.fieldByName(fld::Item_id)->setAsString(item);
-            screen.selectLineColumn(DocColumn::Batch);
+            screen.selectLineColumn(frames::document::DocColumn::Batch);
             return true;
         }
         if (doc.fillFromBarcode(text))
@@ -441,10 +441,10 @@ bool StockLineRules::gridSpace(DocScreen &screen)
         if (m_options.pickStockRows)
             acceptTypedItem(doc);
         else
-            screen.selectLineColumn(DocColumn::Batch);
+            screen.selectLineColumn(frames::document::DocColumn::Batch);
         return true;
     }
-    const bool batchCell = column == DocColumn::Batch || column == DocColumn::ExpDate;
+    const bool batchCell = column == frames::document::DocColumn::Batch || column == frames::document::DocColumn::ExpDate;
     if (m_options.pickStockRows && doc.useExpireDate() && batchCell) {
         // Batch and expiry come only from the store's stock rows.
         pickStockRow(doc, false);
@@ -466,7 +466,7 @@ bool StockLineRules::gridSpace(DocScreen &screen)
         }
         return true;
     }
-    if (doc.useExpireDate() && column == DocColumn::ExpDate) {
+    if (doc.useExpireDate() && column == frames::document::DocColumn::ExpDate) {
         if (!itemUsesDate(doc, lines.fieldByName(fld::Item_id)->asString()))
             return true;
         int date = lines.fieldByName(fld::Exp_date)->asInteger();
@@ -480,13 +480,13 @@ bool StockLineRules::gridSpace(DocScreen &screen)
     return false;
 }
 
-bool StockLineRules::gridKey(DocScreen &screen, QKeyEvent *event)
+bool StockLineRules::gridKey(frames::document::DocScreen &screen, QKeyEvent *event)
 {
-    DocModel &doc = screen.model();
+    frames::document::DocModel &doc = screen.model();
     const int column = screen.selectedLineColumn();
     // Batch and expiry take nothing for an item kept without dates, and nothing typed at all
     // where they come from the stock rows.
-    return doc.useExpireDate() && (column == DocColumn::Batch || column == DocColumn::ExpDate)
+    return doc.useExpireDate() && (column == frames::document::DocColumn::Batch || column == frames::document::DocColumn::ExpDate)
            && !event->text().isEmpty() && event->text().at(0).isPrint()
            && (m_options.pickStockRows
                || !itemUsesDate(doc, doc.db2.fieldByName(fld::Item_id)->asString()));

@@ -194,7 +194,7 @@ CountFileImport::CountFileImport(StockTakingRules &sheet) : m_sheet(sheet), m_do
 
 bool CountFileImport::run(const QString &fileName)
 {
-    DocModel &doc = m_doc;
+    frames::document::DocModel &doc = m_doc;
     lines = position = rejected = 0;
     try {
         doc.db1.checkBrowseMode();

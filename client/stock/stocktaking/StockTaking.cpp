@@ -30,9 +30,9 @@ TStockTaking::TStockTaking(int transId)
 {}
 
 TStockTaking::TStockTaking(StockTakingDoc *made)
-    : DocScreen(std::unique_ptr<DocModel>(made)), m_sheet(made->rules)
+    : frames::document::DocScreen(std::unique_ptr<frames::document::DocModel>(made)), m_sheet(made->rules)
 {
-    DocModel &doc = model();
+    frames::document::DocModel &doc = model();
     data::DataSource *ds1 = &doc.ds1;
     data::DataSource *ds2 = &doc.ds2;
     btnadapt =
@@ -135,7 +135,7 @@ TStockTaking::TStockTaking(StockTakingDoc *made)
     PanelProgressBar->setVisible(false);
     column->addWidget(PanelProgressBar);
 
-    connect(&doc, &DocModel::headerShown, this, &TStockTaking::showSheetState);
+    connect(&doc, &frames::document::DocModel::headerShown, this, &TStockTaking::showSheetState);
     showSheetState();
 }
 
@@ -146,7 +146,7 @@ TStockTaking *TStockTaking::CreateForm(int transId)
 
 void TStockTaking::showSheetState()
 {
-    DocModel &doc = model();
+    frames::document::DocModel &doc = model();
     // An adapted sheet keeps its lines as they are.
     const bool adapted = doc.hasHeader() && doc.db1.fieldByName(fld::V_Serial_id)->asInteger() != 0;
     Toolbar2->setEnabled(!adapted);
@@ -228,7 +228,7 @@ void TStockTaking::fill()
 
 void registerStockTaking()
 {
-    const DocType t = StockTakingType();
+    const frames::document::DocType t = StockTakingType();
     access::RegisterProc(t.commandName, [] {
         clientui::OpenScreen(QStringLiteral("StockTaking"), QStringLiteral("Stock_Taking"),
                              clientui::OpenRight::None,

@@ -68,9 +68,9 @@ Currency fieldMoney(const data::DataSet &ds, const char16_t *name)
 
 } // namespace
 
-DocType StockTakingType()
+frames::document::DocType StockTakingType()
 {
-    DocType t;
+    frames::document::DocType t;
     t.transType = 0;
     t.commandName = QStringLiteral("StockTaking");
     t.screenKey = ScreenKey;
@@ -79,12 +79,12 @@ DocType StockTakingType()
     t.textTable = ScreenKey;
     t.headerTable = QStringLiteral("Stock_a");
     t.lineTable = QStringLiteral("Stock_b");
-    t.rights = RightsStyle::Require;
+    t.rights = frames::document::RightsStyle::Require;
     t.headerChangesWithLines = false;
     t.reopenLinesAfterHeaderSave = true;
     // Lines of a sheet move no stock.
-    t.posting = std::make_shared<NonePosting>();
-    t.rules = [](DocModel &doc) { return std::make_unique<StockTakingRules>(doc); };
+    t.posting = std::make_shared<frames::document::NonePosting>();
+    t.rules = [](frames::document::DocModel &doc) { return std::make_unique<StockTakingRules>(doc); };
     t.typeColumn = false;
     t.rereadLineBeforeEdit = true;
     t.deleteEmptyOnClose = false;
@@ -114,23 +114,23 @@ StockLineOptions sheetLines(StockTakingRules &sheet)
     StockLineOptions lines;
     lines.serials = false;
     lines.spaceListsStockRows = true;
-    lines.itemChosen = [&sheet](DocModel &) { sheet.itemChosen(); };
-    lines.unitChosen = [&sheet](DocModel &) { sheet.unitChosen(); };
+    lines.itemChosen = [&sheet](frames::document::DocModel &) { sheet.itemChosen(); };
+    lines.unitChosen = [&sheet](frames::document::DocModel &) { sheet.unitChosen(); };
     return lines;
 }
 
 } // namespace
 
-StockTakingRules::StockTakingRules(DocModel &doc) : m_doc(doc), m_lines(sheetLines(*this))
+StockTakingRules::StockTakingRules(frames::document::DocModel &doc) : m_doc(doc), m_lines(sheetLines(*this))
 {}
 
-void StockTakingRules::lineShown(DocModel &)
+void StockTakingRules::lineShown(frames::document::DocModel &)
 {
     const data::DataSet &lines = m_doc.db2;
     QtyOldValue = lines.isEmpty() ? Currency() : fieldMoney(lines, u"Qty");
 }
 
-void StockTakingRules::afterLineDelete(DocModel &)
+void StockTakingRules::afterLineDelete(frames::document::DocModel &)
 {
     // Saving or deleting a line rewrites the differences of other lines of its item: the lines
     // left after a deletion are read again (a line about to be edited is, by the frame).
@@ -139,13 +139,13 @@ void StockTakingRules::afterLineDelete(DocModel &)
         lines.refresh();
 }
 
-bool StockTakingRules::deleteDocument(DocModel &)
+bool StockTakingRules::deleteDocument(frames::document::DocModel &)
 {
     deleteSheet();
     return true;
 }
 
-void StockTakingRules::unpostLine(DocModel &)
+void StockTakingRules::unpostLine(frames::document::DocModel &)
 {
     // The other lines of the item get the difference without the deleted one, in the
     // deletion's transaction.
@@ -157,7 +157,7 @@ bool StockTakingRules::isPosted() const
     return m_doc.hasHeader() && m_doc.db1.fieldByName(fld::Posted)->asBoolean();
 }
 
-clientui::SqlValues StockTakingRules::lineTextValues(const DocModel &) const
+clientui::SqlValues StockTakingRules::lineTextValues(const frames::document::DocModel &) const
 {
     const QString where =
         SQLWhere.trimmed().isEmpty() ? QStringLiteral(" ") : QStringLiteral(" and ") + SQLWhere;
@@ -171,16 +171,16 @@ clientui::SqlValues StockTakingRules::lineTextValues(const DocModel &) const
 
 // ---- the sheet
 
-void StockTakingRules::refuse(DocModel &, DocAction action)
+void StockTakingRules::refuse(frames::document::DocModel &, frames::document::DocAction action)
 {
     // Line edits and the sheet's deletion are checked where they happen.
-    if (action == DocAction::LineEdit || action == DocAction::DocumentDelete)
+    if (action == frames::document::DocAction::LineEdit || action == frames::document::DocAction::DocumentDelete)
         return;
     const QString key = m_doc.type().screenKey;
-    if (action == DocAction::HeaderSave) {
+    if (action == frames::document::DocAction::HeaderSave) {
         clientui::RequireEditRight(key);
         clientui::RequireAddRight(key);
-    } else if (action == DocAction::LineDelete) {
+    } else if (action == frames::document::DocAction::LineDelete) {
         clientui::RequireDeleteRight(key);
         clientui::RequireEditRight(key);
     }
@@ -188,7 +188,7 @@ void StockTakingRules::refuse(DocModel &, DocAction action)
         n47::RaiseError(m_doc.msg(TakingMsg::Adapted_Locked));
 }
 
-void StockTakingRules::checkHeader(DocModel &)
+void StockTakingRules::checkHeader(frames::document::DocModel &)
 {
     m_oldStore = 0;
     const data::DataSet &h = m_doc.db1;
@@ -202,7 +202,7 @@ void StockTakingRules::checkHeader(DocModel &)
     m_oldStore = stored;
 }
 
-void StockTakingRules::postHeader(DocModel &)
+void StockTakingRules::postHeader(frames::document::DocModel &)
 {
     if (m_oldStore == 0)
         return;
@@ -243,7 +243,7 @@ void StockTakingRules::reopenSheet(int store, int sheet)
 
 // ---- lines
 
-void StockTakingRules::lineDefaults(DocModel &)
+void StockTakingRules::lineDefaults(frames::document::DocModel &)
 {
     data::DataSet &l = m_doc.db2;
     for (const char16_t *zero : {u"Batch_id", u"Exp_date"})
@@ -281,12 +281,12 @@ Currency StockTakingRules::bookQuantity() const
            - wholeHalfEven(fieldMoney(rows, u"Qty_out"));
 }
 
-void StockTakingRules::checkLine(DocModel &)
+void StockTakingRules::checkLine(frames::document::DocModel &)
 {
     data::DataSet &l = m_doc.db2;
     const QString item = fieldText(l, u"Item_id");
     if (!CheckItemExists(item, true)) {
-        emit m_doc.selectColumn(DocColumn::Item);
+        emit m_doc.selectColumn(frames::document::DocColumn::Item);
         n47::Abort();
     }
     const int unit = fieldInt(l, u"Unit_id");
@@ -364,7 +364,7 @@ void StockTakingRules::itemChosen()
     l.fieldByName(fld::Qty_Stock)->setAsCurrency(book);
     l.fieldByName(fld::Qty)->setAsCurrency(proposed);
     l.fieldByName(fld::Difference)->setAsCurrency(Currency());
-    emit m_doc.selectColumn(DocColumn::Batch);
+    emit m_doc.selectColumn(frames::document::DocColumn::Batch);
 }
 
 void StockTakingRules::unitChosen()
@@ -400,7 +400,7 @@ void StockTakingRules::rewriteDifferences()
 void StockTakingRules::fillFromStock(access::ProgressTarget *bar,
                                      const std::function<void(int, int)> &counters)
 {
-    DocModel &doc = m_doc;
+    frames::document::DocModel &doc = m_doc;
     doc.db1.checkBrowseMode();
     doc.db2.checkBrowseMode();
     if (!doc.hasHeader() || doc.currentTransId() == 0)
@@ -518,7 +518,7 @@ void StockTakingRules::fillFromStock(access::ProgressTarget *bar,
 
 int StockTakingRules::adapt(access::ProgressTarget *bar)
 {
-    DocModel &doc = m_doc;
+    frames::document::DocModel &doc = m_doc;
     if (!doc.hasHeader() || !doc.hasLines())
         return 0;
     if (isPosted())

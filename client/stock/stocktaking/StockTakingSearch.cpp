@@ -29,12 +29,12 @@ QString prefixPattern(const QString &typed)
     return db::Dialect::likePattern(typed, {}) + u'%';
 }
 
-bool isBusy(const DocModel &doc)
+bool isBusy(const frames::document::DocModel &doc)
 {
     return doc.db1.isEditing() || doc.db2.isEditing();
 }
 
-void reopenLines(DocModel &doc)
+void reopenLines(frames::document::DocModel &doc)
 {
     if (!doc.hasHeader())
         return;
@@ -126,7 +126,7 @@ bool applyTakingSort(StockTakingRules &sheet, TakingSort sort, bool arabic)
     return true;
 }
 
-void findTakingItemByCode(DocModel &doc, const QString &code)
+void findTakingItemByCode(frames::document::DocModel &doc, const QString &code)
 {
     if (code.isEmpty())
         return;
@@ -134,7 +134,7 @@ void findTakingItemByCode(DocModel &doc, const QString &code)
         n47::RaiseError(doc.msg(TakingMsg::CodeNotFound));
 }
 
-void findTakingItemByName(DocModel &doc, const QString &name)
+void findTakingItemByName(frames::document::DocModel &doc, const QString &name)
 {
     if (name.isEmpty())
         return;
@@ -155,7 +155,7 @@ void findTakingItemByName(DocModel &doc, const QString &name)
         n47::RaiseError(doc.msg(TakingMsg::NameNotFound));
 }
 
-bool exportStockTaking(DocModel &doc, const QString &fileName, QString *error)
+bool exportStockTaking(frames::document::DocModel &doc, const QString &fileName, QString *error)
 {
     auto fail = [error](const QString &why) {
         if (error)

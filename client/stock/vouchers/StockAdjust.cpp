@@ -43,21 +43,21 @@ const QString ScreenKey = QStringLiteral("Stock_Adjust");
 
 } // namespace
 
-DocType StockAdjustType()
+frames::document::DocType StockAdjustType()
 {
-    DocType t;
+    frames::document::DocType t;
     t.transType = 3;
     t.commandName = QStringLiteral("StockAdjust");
     t.screenKey = ScreenKey;
     t.titleE = QStringLiteral("Adjustment transaction");
     t.titleA = QStringLiteral("بيانات سند تسوية");
     t.textTable = ScreenKey;
-    t.rights = RightsStyle::Require;
+    t.rights = frames::document::RightsStyle::Require;
     t.headerChangesWithLines = false;
     t.reopenLinesAfterHeaderSave = true;
     t.print = [](int, int transId) { access::PrintStockAdjustVoucher(transId); };
     t.posting = std::make_shared<AdjustPosting>();
-    t.rules = [](DocModel &doc) { return std::make_unique<StockAdjustRules>(doc); };
+    t.rules = [](frames::document::DocModel &doc) { return std::make_unique<StockAdjustRules>(doc); };
     t.columns = {{"Item_id", "Item_id", "Item code", "كود الصنف"},
                  {"ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true},
                  {"Batch_id", "Batch_id", "Batch no.", "رقم التشغيلة"},
@@ -83,28 +83,28 @@ StockLineOptions adjustLines(StockAdjustRules &state)
     lines.unitSetsUnitQty = false;
     lines.spaceListsStockRows = true;
     lines.readsCurrentQuantity = true;
-    lines.itemChosen = [&state](DocModel &) { state.itemChosen(); };
+    lines.itemChosen = [&state](frames::document::DocModel &) { state.itemChosen(); };
     return lines;
 }
 
 } // namespace
 
-StockAdjustRules::StockAdjustRules(DocModel &doc) : m_doc(doc), m_lines(adjustLines(*this))
+StockAdjustRules::StockAdjustRules(frames::document::DocModel &doc) : m_doc(doc), m_lines(adjustLines(*this))
 {}
 
-void StockAdjustRules::dataOpened(DocModel &)
+void StockAdjustRules::dataOpened(frames::document::DocModel &)
 {
     // The sheets' links are read again with the header list.
     dataaccess::OpenQuery(m_sheets, QStringLiteral("Stock_AdjustSheets"),
                           m_doc.sqlText(QStringLiteral("SheetLinks")));
 }
 
-void StockAdjustRules::refuse(DocModel &doc, DocAction action)
+void StockAdjustRules::refuse(frames::document::DocModel &doc, frames::document::DocAction action)
 {
     // A stocktaking adjustment's lines stay editable; deletion has its own checks.
-    if (action == DocAction::LineEdit || action == DocAction::DocumentDelete)
+    if (action == frames::document::DocAction::LineEdit || action == frames::document::DocAction::DocumentDelete)
         return;
-    if (action == DocAction::HeaderSave) {
+    if (action == frames::document::DocAction::HeaderSave) {
         // A header can change only while its document has no lines.
         if (doc.db1.state() != DataSetState::Insert
             && dataaccess::RemoteDCount(
@@ -119,7 +119,7 @@ void StockAdjustRules::refuse(DocModel &doc, DocAction action)
         n47::RaiseError(doc.msg(AdjustMsg::Stocktaking));
 }
 
-void StockAdjustRules::lineDefaults(DocModel &doc)
+void StockAdjustRules::lineDefaults(frames::document::DocModel &doc)
 {
     data::DataSet &l = doc.db2;
     l.fieldByName(fld::Trans_date)->setValue(doc.db1.fieldByName(fld::Trans_date)->value());
@@ -133,12 +133,12 @@ void StockAdjustRules::lineDefaults(DocModel &doc)
     setCurrentStock(QString());
 }
 
-void StockAdjustRules::checkLine(DocModel &doc)
+void StockAdjustRules::checkLine(frames::document::DocModel &doc)
 {
     data::DataSet &l = doc.db2;
     const QString item = l.fieldByName(fld::Item_id)->asString();
     if (!m_lines.checkLineItem(doc, item)) {
-        emit doc.selectColumn(DocColumn::Item);
+        emit doc.selectColumn(frames::document::DocColumn::Item);
         n47::Abort();
     }
     if (m_lines.itemIsAssembled(doc, item))
@@ -148,7 +148,7 @@ void StockAdjustRules::checkLine(DocModel &doc)
     if ((in == Currency()) == (out == Currency()))
         n47::RaiseError(doc.msg(AdjustMsg::NoQuantity));
     if (in < Currency() || out < Currency())
-        n47::RaiseError(doc.msg(DocMsg::InvalidQty));
+        n47::RaiseError(doc.msg(frames::document::DocMsg::InvalidQty));
     if (!doc.useExpireDate())
         return;
     data::Field *batch = l.fieldByName(fld::Batch_id);
@@ -157,7 +157,7 @@ void StockAdjustRules::checkLine(DocModel &doc)
         batch->setAsInteger(0);
         expiry->setAsInteger(0);
     } else if (batch->asInteger() < 0 || expiry->asInteger() < 0) {
-        n47::RaiseError(doc.msg(DocMsg::InvalidBatch));
+        n47::RaiseError(doc.msg(frames::document::DocMsg::InvalidBatch));
     }
 }
 
@@ -173,18 +173,18 @@ void StockAdjustRules::itemChosen()
     setCurrentStock(m_lines.currentQuantity(m_doc).toString());
 }
 
-void StockAdjustRules::lineShown(DocModel &)
+void StockAdjustRules::lineShown(frames::document::DocModel &)
 {
     // Another line, or a cancelled edit: the label no longer describes the line.
     setCurrentStock(QString());
 }
 
-void StockAdjustRules::lineGone(DocModel &)
+void StockAdjustRules::lineGone(frames::document::DocModel &)
 {
     setCurrentStock(QString());
 }
 
-void StockAdjustRules::closingEmpty(DocModel &doc)
+void StockAdjustRules::closingEmpty(frames::document::DocModel &doc)
 {
     const int sheet = serialId();
     if (sheet > 0)
@@ -219,7 +219,7 @@ void StockAdjustRules::setCurrentStock(const QString &text)
 void StockAdjustRules::fillFromNegativeStock(const std::function<bool(int &)> &askQty,
                                              FillProgress &window, access::ProgressTarget *bar)
 {
-    DocModel &doc = m_doc;
+    frames::document::DocModel &doc = m_doc;
     access::StockClient().FixMissedITemInItemsStock();
     doc.db1.checkBrowseMode();
     doc.db2.checkBrowseMode();
@@ -339,9 +339,9 @@ TStockAdjust::TStockAdjust(int transId)
 {}
 
 TStockAdjust::TStockAdjust(StockAdjustDoc *made)
-    : DocScreen(std::unique_ptr<DocModel>(made)), m_state(made->rules)
+    : frames::document::DocScreen(std::unique_ptr<frames::document::DocModel>(made)), m_state(made->rules)
 {
-    DocModel &doc = model();
+    frames::document::DocModel &doc = model();
     btnfill =
         toolButton(Toolbar, "btnfill", QStringLiteral("Fill Grid"), QStringLiteral("تعبئة الجدول"),
                    QKeySequence(), &doc.ds1, n47::atUserOnClick, n47::txAllways);
@@ -378,7 +378,7 @@ TStockAdjust::TStockAdjust(StockAdjustDoc *made)
     layout()->addWidget(Bar);
 
     connect(&m_state, &StockAdjustRules::currentStockChanged, lblCurItemLedger, &QLabel::setText);
-    connect(&doc, &DocModel::headerShown, this, &TStockAdjust::showSerial);
+    connect(&doc, &frames::document::DocModel::headerShown, this, &TStockAdjust::showSerial);
     showSerial();
 }
 
@@ -395,7 +395,7 @@ void TStockAdjust::showSerial()
 
 void TStockAdjust::fillGrid()
 {
-    DocModel &doc = model();
+    frames::document::DocModel &doc = model();
     clientui::ProgressBarTarget bar(Bar);
     FillWindow window(this);
     G->setUpdatesEnabled(false);
@@ -418,7 +418,7 @@ void TStockAdjust::fillGrid()
 
 void registerStockAdjust()
 {
-    const DocType t = StockAdjustType();
+    const frames::document::DocType t = StockAdjustType();
     access::RegisterProc(t.commandName, [] {
         clientui::OpenScreen(QStringLiteral("StockAdjust"), QStringLiteral("Stock_Adjust"),
                              clientui::OpenRight::None,

@@ -110,7 +110,7 @@ void SetUpDayList(data::DataSet &db, const QString &dateField, const QString &pa
             ->setValue(PaymentText(ds.fieldByName(payField)->value()));
     };
     db.afterOpen = [dateField](data::DataSet &ds) {
-        stock::showAsDate(ds.fieldByName(dateField));
+        frames::document::showAsDate(ds.fieldByName(dateField));
         for (const char16_t *money : {u"Credits", u"Debits"})
             ds.fieldByName(QString::fromUtf16(money))->onGetText =
                 [](const data::Field &field, QString &text, bool) {
