@@ -234,7 +234,8 @@ bool CustodyInLines::gridSpace(frames::document::DocScreen &screen)
         }
         return true;
     }
-    if (column != frames::document::DocColumn::Item && column != frames::document::DocColumn::ItemName)
+    if (column != frames::document::DocColumn::Item
+        && column != frames::document::DocColumn::ItemName)
         return false;
     // Leaving the cell commits what is being typed into it.
     screen.selectLineColumn(doc.UnitColumn + 1);

@@ -52,9 +52,8 @@ frames::document::DocType TPosInvoice::screenType(PosScreen screen)
 
 TPosInvoice *TPosInvoice::CreateForm(int pTrans_id)
 {
-    return new TPosInvoice(
-        new frames::document::RuledDocModel<PosTicketRules>(screenType(PosScreen::Keyboard), pTrans_id,
-                                                PosScreen::Keyboard));
+    return new TPosInvoice(new frames::document::RuledDocModel<PosTicketRules>(
+        screenType(PosScreen::Keyboard), pTrans_id, PosScreen::Keyboard));
 }
 
 TPosInvoice::TPosInvoice(frames::document::RuledDocModel<PosTicketRules> *doc)

@@ -29,7 +29,8 @@ TPosInvoiceTouch *TPosInvoiceTouch::CreateForm(int pTrans_id)
         screenType(PosScreen::Touch), pTrans_id, PosScreen::Touch));
 }
 
-TPosInvoiceTouch::TPosInvoiceTouch(frames::document::RuledDocModel<PosTicketRules> *doc) : TPosInvoice(doc)
+TPosInvoiceTouch::TPosInvoiceTouch(frames::document::RuledDocModel<PosTicketRules> *doc)
+    : TPosInvoice(doc)
 {
     setObjectName(QStringLiteral("PosInvoiceTouch"));
     resize(919, 616);

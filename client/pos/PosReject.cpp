@@ -21,12 +21,14 @@ namespace norvane::pos {
 
 namespace {
 
-const frames::document::ReturnParty ReturnCustomer{"xCust_Code", "xCustName", "Customer", "العميل"};
+const frames::document::ReturnParty ReturnCustomer{"xCust_Code", "xCustName", "Customer",
+                                                   "العميل"};
 
 } // namespace
 
 TPOSReject::TPOSReject(frames::document::RuledDocModel<PosRejectRules> *doc)
-    : InvoiceReturnScreen(std::unique_ptr<frames::document::DocModel>(doc), doc->rules, ReturnCustomer),
+    : InvoiceReturnScreen(std::unique_ptr<frames::document::DocModel>(doc), doc->rules,
+                          ReturnCustomer),
       m_rules(doc->rules)
 {
     setObjectName(QStringLiteral("POSReject"));

@@ -131,8 +131,10 @@ PosTicketRules::PosTicketRules(frames::document::DocModel &model, PosScreen till
             addCalculated(l, FieldType::Currency, name);
         addCalculated(l, FieldType::String, "Exp_datestr", 20);
     }
-    connect(&doc, &frames::document::DocModel::headerShown, this, &PosTicketRules::tillStateChanged);
-    connect(&doc, &frames::document::DocModel::totalsChanged, this, &PosTicketRules::tillStateChanged);
+    connect(&doc, &frames::document::DocModel::headerShown, this,
+            &PosTicketRules::tillStateChanged);
+    connect(&doc, &frames::document::DocModel::totalsChanged, this,
+            &PosTicketRules::tillStateChanged);
     // A line saved or deleted on the touch till: the coupon and class discount again.
     if (touch())
         connect(&doc, &frames::document::DocModel::totalsChanged, this, [this] {

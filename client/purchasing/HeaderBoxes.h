@@ -4,8 +4,8 @@
 
 namespace norvane::purchasing {
 
+using frames::document::addCaptioned;
 using frames::document::caption;
 using frames::document::fieldBox;
-using frames::document::addCaptioned;
 
 } // namespace norvane::purchasing

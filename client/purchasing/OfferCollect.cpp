@@ -74,8 +74,10 @@ TOfferPurchaseCollect::TOfferPurchaseCollect(int transId)
     lbVendor = new n47::Tk47Label(Toolbar2);
     lbVendor->setObjectName(QStringLiteral("lbVendor"));
     qobject_cast<QBoxLayout *>(Toolbar2->layout())->insertWidget(2, lbVendor);
-    connect(&doc, &frames::document::DocModel::lineShown, this, &TOfferPurchaseCollect::showLineVendor);
-    connect(&doc, &frames::document::DocModel::totalsChanged, this, &TOfferPurchaseCollect::showLineVendor);
+    connect(&doc, &frames::document::DocModel::lineShown, this,
+            &TOfferPurchaseCollect::showLineVendor);
+    connect(&doc, &frames::document::DocModel::totalsChanged, this,
+            &TOfferPurchaseCollect::showLineVendor);
 }
 
 void TOfferPurchaseCollect::addOffer()

@@ -138,7 +138,10 @@ namespace {
 class CollectRules : public frames::document::DocumentRules
 {
 public:
-    void refuse(DocModel &doc, frames::document::DocAction action) override { guardCollection(doc, action); }
+    void refuse(DocModel &doc, frames::document::DocAction action) override
+    {
+        guardCollection(doc, action);
+    }
     bool deleteOnServer(DocModel &doc) override { return markDeleted(doc); }
 };
 
@@ -147,7 +150,7 @@ public:
 frames::document::DocType OfferCollectType()
 {
     frames::document::DocType t = purchaseDocType(QStringLiteral("Purchase_Offer_Collect_a"),
-                                       QStringLiteral("Purchase_Offer_Collect_b"));
+                                                  QStringLiteral("Purchase_Offer_Collect_b"));
     t.commandName = QStringLiteral("PurchaseOfferCollectAndCompare");
     t.screenKey = collection::ScreenKey;
     t.titleE = QStringLiteral("Collecting purchase offers");

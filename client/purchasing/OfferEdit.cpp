@@ -25,7 +25,8 @@ using frames::document::DocModel;
 
 namespace {
 
-n47::Tk47dbEdit *headerBox(frames::document::DocScreen &screen, const char *field, bool readOnly = false)
+n47::Tk47dbEdit *headerBox(frames::document::DocScreen &screen, const char *field,
+                           bool readOnly = false)
 {
     auto *e = new n47::Tk47dbEdit(screen.PA);
     e->setObjectName(QStringLiteral("x") + QLatin1String(field));
@@ -36,7 +37,8 @@ n47::Tk47dbEdit *headerBox(frames::document::DocScreen &screen, const char *fiel
     return e;
 }
 
-n47::Tk47Label *captionLabel(frames::document::DocScreen &screen, const char *english, const char *arabic)
+n47::Tk47Label *captionLabel(frames::document::DocScreen &screen, const char *english,
+                             const char *arabic)
 {
     auto *l = new n47::Tk47Label(screen.PA);
     l->setCaptionE(QString::fromUtf8(english));

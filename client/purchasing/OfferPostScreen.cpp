@@ -73,7 +73,9 @@ frames::document::ConversionListType offerPostType()
         return {{QStringLiteral("offerId"),
                  offers ? offers->fieldByName(fld::Trans_id)->asInteger() : 0}};
     };
-    t.convert = [](int offer, const frames::document::BookIdQuestion &) { return postOffer(offer); };
+    t.convert = [](int offer, const frames::document::BookIdQuestion &) {
+        return postOffer(offer);
+    };
     return t;
 }
 

@@ -125,7 +125,8 @@ TPurchaseOrderPriceRequest::TPurchaseOrderPriceRequest(int transId)
         m_vendors->open();
         Toolbar3->setEnabled(!model().isDeleted());
     });
-    connect(&model(), &frames::document::DocModel::totalsChanged, this, [this] { m_vendors->open(); });
+    connect(&model(), &frames::document::DocModel::totalsChanged, this,
+            [this] { m_vendors->open(); });
 }
 
 TPurchaseOrderPriceRequest *TPurchaseOrderPriceRequest::CreateForm(int transId)

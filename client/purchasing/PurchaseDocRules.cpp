@@ -87,8 +87,8 @@ stock::StockLineOptions wantedLineOptions()
     });
 }
 
-void checkWantedLine(frames::document::DocModel &doc, const stock::StockLineRules &lines, int assembledMsg,
-                     int qtyMsg, int duplicateMsg)
+void checkWantedLine(frames::document::DocModel &doc, const stock::StockLineRules &lines,
+                     int assembledMsg, int qtyMsg, int duplicateMsg)
 {
     const data::DataSet &l = doc.db2;
     const QString item = l.fieldByName(fld::Item_id)->asString();

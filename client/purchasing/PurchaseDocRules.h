@@ -41,8 +41,8 @@ stock::StockLineOptions wantedLineOptions();
 // boxes), it is not assembled (assembledMsg), a quantity above 0 (qtyMsg), and no other line of
 // the document holds the item (the screen's "DuplicateItem" text over its line table;
 // duplicateMsg). The line being saved is left out, so an edited line keeps its item.
-void checkWantedLine(frames::document::DocModel &doc, const stock::StockLineRules &lines, int assembledMsg,
-                     int qtyMsg, int duplicateMsg);
+void checkWantedLine(frames::document::DocModel &doc, const stock::StockLineRules &lines,
+                     int assembledMsg, int qtyMsg, int duplicateMsg);
 
 // The header total, the soft deletion and the search pattern of the document frame.
 using frames::document::markDeleted;

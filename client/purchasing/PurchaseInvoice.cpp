@@ -73,12 +73,13 @@ stock::StockLineOptions screenLines()
 } // namespace
 
 TPurchaseInvoice::TPurchaseInvoice(int pTrans_id)
-    : TPurchaseInvoice(
-        new frames::document::RuledDocModel<PurchaseInvoiceRules>(screenType(), pTrans_id, screenLines()))
+    : TPurchaseInvoice(new frames::document::RuledDocModel<PurchaseInvoiceRules>(
+        screenType(), pTrans_id, screenLines()))
 {}
 
 TPurchaseInvoice::TPurchaseInvoice(frames::document::RuledDocModel<PurchaseInvoiceRules> *doc)
-    : DocScreen(std::unique_ptr<frames::document::DocModel>(doc), invoiceView()), m_rules(doc->rules)
+    : DocScreen(std::unique_ptr<frames::document::DocModel>(doc), invoiceView()),
+      m_rules(doc->rules)
 {
     setObjectName(QStringLiteral("PurchaseInvoice"));
     buildHeaderBoxes();
@@ -108,8 +109,10 @@ TPurchaseInvoice::TPurchaseInvoice(frames::document::RuledDocModel<PurchaseInvoi
 
     connect(&m_rules, &PurchaseInvoiceRules::headerStateChanged, this,
             &TPurchaseInvoice::showHeaderBoxes);
-    connect(&model(), &frames::document::DocModel::headerShown, this, &TPurchaseInvoice::showHeaderBoxes);
-    connect(&model(), &frames::document::DocModel::totalsChanged, this, &TPurchaseInvoice::showHeaderBoxes);
+    connect(&model(), &frames::document::DocModel::headerShown, this,
+            &TPurchaseInvoice::showHeaderBoxes);
+    connect(&model(), &frames::document::DocModel::totalsChanged, this,
+            &TPurchaseInvoice::showHeaderBoxes);
     connect(&m_rules, &PurchaseInvoiceRules::stockLabelChanged, this,
             &TPurchaseInvoice::showStockLabel);
     connect(&m_rules, &PurchaseInvoiceRules::focusVendorCode, this,

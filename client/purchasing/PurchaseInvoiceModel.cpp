@@ -81,7 +81,9 @@ frames::document::DocType PurchaseInvoiceType()
     t.print = [](int storeId, int transId) { access::PrintPurchaseInvoice(storeId, transId); };
     // Each line receives its goods as a receiving voucher's does; the rules add the rest.
     t.posting = std::make_shared<stock::InPosting>();
-    t.rules = [](frames::document::DocModel &doc) { return std::make_unique<PurchaseInvoiceRules>(doc); };
+    t.rules = [](frames::document::DocModel &doc) {
+        return std::make_unique<PurchaseInvoiceRules>(doc);
+    };
     return t;
 }
 
@@ -89,7 +91,8 @@ PurchaseInvoiceModel::PurchaseInvoiceModel(int transId)
     : doc(PurchaseInvoiceType(), transId), rules(doc.rules)
 {}
 
-PurchaseInvoiceRules::PurchaseInvoiceRules(frames::document::DocModel &model, stock::StockLineOptions lines)
+PurchaseInvoiceRules::PurchaseInvoiceRules(frames::document::DocModel &model,
+                                           stock::StockLineOptions lines)
     : doc(model), m_lines(std::move(lines))
 {
     Q2_.setObjectName(QStringLiteral("Q2_"));
@@ -127,7 +130,8 @@ int PurchaseInvoiceRules::headerType() const
 
 // ---- the header
 
-void PurchaseInvoiceRules::headerEvent(frames::document::DocModel &, frames::document::HeaderEvent event)
+void PurchaseInvoiceRules::headerEvent(frames::document::DocModel &,
+                                       frames::document::HeaderEvent event)
 {
     if (event != frames::document::HeaderEvent::Calculating || db1CalcBusy)
         return;

@@ -140,7 +140,8 @@ public:
     void afterHeaderPost(frames::document::DocModel &doc) override;
     void headerDeleting(frames::document::DocModel &doc) override;
     // The header's Remainder: Net_cost - Amount.
-    void headerEvent(frames::document::DocModel &doc, frames::document::HeaderEvent event) override;
+    void headerEvent(frames::document::DocModel &doc,
+                     frames::document::HeaderEvent event) override;
     void linesOpened(frames::document::DocModel &doc) override;
     void lineInserting(frames::document::DocModel &doc) override;
     // A new line takes the invoice's own type and starts without bonus, discount or VAT.

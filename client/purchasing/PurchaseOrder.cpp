@@ -26,7 +26,8 @@ namespace norvane::purchasing {
 
 using frames::document::DocModel;
 
-VendorHeaderBoxes::VendorHeaderBoxes(frames::document::DocScreen &screen, const QString &vendorField, int row,
+VendorHeaderBoxes::VendorHeaderBoxes(frames::document::DocScreen &screen,
+                                     const QString &vendorField, int row,
                                      std::function<bool()> canPick)
     : QObject(&screen), m_screen(screen), m_field(vendorField), m_canPick(std::move(canPick))
 {

@@ -97,7 +97,8 @@ void OrderPosting::afterLineDelete(DocModel &doc)
 
 frames::document::DocType PurchaseOrderType()
 {
-    frames::document::DocType t = purchaseDocType(QStringLiteral("Purchase_a"), QStringLiteral("Purchase_b"));
+    frames::document::DocType t =
+        purchaseDocType(QStringLiteral("Purchase_a"), QStringLiteral("Purchase_b"));
     t.transType = 1;
     t.commandName = QStringLiteral("PurchaseOrder");
     t.screenKey = order::ScreenKey;

@@ -29,7 +29,9 @@ frames::document::ConversionListType postType(TPurchasePost *screen)
     t.closeCaptionE = QStringLiteral("Close");
     t.lineValues = &PurchasePostModel::lineKeys;
     // The model posts the order the list stands on.
-    t.convert = [screen](int, const frames::document::BookIdQuestion &) { return screen->model().post(); };
+    t.convert = [screen](int, const frames::document::BookIdQuestion &) {
+        return screen->model().post();
+    };
     return t;
 }
 

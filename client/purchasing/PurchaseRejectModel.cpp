@@ -78,7 +78,9 @@ frames::document::DocType PurchaseRejectType()
         {"Cost", "Cost", "Cost", "التكلفة", true},
     };
     t.posting = std::make_shared<PurchaseRejectPosting>();
-    t.rules = [](frames::document::DocModel &doc) { return std::make_unique<PurchaseRejectRules>(doc); };
+    t.rules = [](frames::document::DocModel &doc) {
+        return std::make_unique<PurchaseRejectRules>(doc);
+    };
     return t;
 }
 

@@ -29,7 +29,8 @@ frames::document::DocView bookingView()
 } // namespace
 
 TBookEdit::TBookEdit(frames::document::RuledDocModel<SalesBookingRules> *doc)
-    : DocScreen(std::unique_ptr<frames::document::DocModel>(doc), bookingView()), m_rules(doc->rules)
+    : DocScreen(std::unique_ptr<frames::document::DocModel>(doc), bookingView()),
+      m_rules(doc->rules)
 {
     setObjectName(QStringLiteral("BookEdit"));
     // The date picker refuses a converted (15) or deleted (4) booking with its message.
@@ -46,7 +47,8 @@ TBookEdit::TBookEdit(frames::document::RuledDocModel<SalesBookingRules> *doc)
 
 TBookEdit *TBookEdit::CreateForm(int transId)
 {
-    return new TBookEdit(new frames::document::RuledDocModel<SalesBookingRules>(SalesBookingType(), transId));
+    return new TBookEdit(
+        new frames::document::RuledDocModel<SalesBookingRules>(SalesBookingType(), transId));
 }
 
 void TBookEdit::buildHeaderBoxes()

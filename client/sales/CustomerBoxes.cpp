@@ -59,7 +59,8 @@ CustomerBoxes::CustomerBoxes(frames::document::DocScreen &screen, CustomerDocume
     grid->addWidget(xComm_id, 4, 4);
 
     screen.Fx->OnLangChange = [this](n47::Tk47Form *) { showCustomer(); };
-    connect(&screen.model(), &frames::document::DocModel::headerShown, this, &CustomerBoxes::showCustomer);
+    connect(&screen.model(), &frames::document::DocModel::headerShown, this,
+            &CustomerBoxes::showCustomer);
     m_customer.customerChanged = [this] { showCustomer(); };
 }
 

@@ -19,7 +19,8 @@ void postCustomerDebits(int custId, int date, Currency debits)
 
 } // namespace
 
-void postInvoiceToCustomer(const frames::document::DocModel &doc, bool wasInsert, Currency postedWithLine)
+void postInvoiceToCustomer(const frames::document::DocModel &doc, bool wasInsert,
+                           Currency postedWithLine)
 {
     const data::DataSet &h = doc.db1;
     const shared::TTrans_a &old = doc.Trans_a;

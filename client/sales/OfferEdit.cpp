@@ -49,7 +49,8 @@ TOfferEdit::TOfferEdit(frames::document::RuledDocModel<SalesOfferRules> *doc)
 
 TOfferEdit *TOfferEdit::CreateForm(int transId)
 {
-    return new TOfferEdit(new frames::document::RuledDocModel<SalesOfferRules>(SalesOfferType(), transId));
+    return new TOfferEdit(
+        new frames::document::RuledDocModel<SalesOfferRules>(SalesOfferType(), transId));
 }
 
 void TOfferEdit::buildHeaderBoxes()
@@ -107,7 +108,8 @@ void TOfferEdit::buildHeaderBoxes()
     frames::document::addCaptioned(amounts, column, PA, "Extra cost", "تكلفة إضافية", xExtra_cost);
     frames::document::addCaptioned(amounts, column, PA, "Net cost", "الصافي", xNet_cost);
     frames::document::addCaptioned(amounts, column, PA, "VAT", "الضريبة", xTaxAmount);
-    frames::document::addCaptioned(amounts, column, PA, "Invoice no.", "رقم الفاتورة", xInvoice_id);
+    frames::document::addCaptioned(amounts, column, PA, "Invoice no.", "رقم الفاتورة",
+                                   xInvoice_id);
     amounts->setColumnStretch(column, 1);
     grid->addLayout(amounts, 5, 0, 1, 6);
 

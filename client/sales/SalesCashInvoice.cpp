@@ -73,8 +73,8 @@ TSalesCashInvoice::TSalesCashInvoice(frames::document::RuledDocModel<SalesCashIn
           std::tuple{"xNet_cost", "Net_cost", "Net", "الصافي", true}}) {
         const int col = (row - 4) % 2 == 0 ? 0 : 3;
         grid->addWidget(frames::document::caption(PA, english, arabic), 4 + (row - 4) / 2, col);
-        grid->addWidget(frames::document::fieldBox(PA, name, ds1, field, 14, readOnly), 4 + (row - 4) / 2,
-                        col + 1);
+        grid->addWidget(frames::document::fieldBox(PA, name, ds1, field, 14, readOnly),
+                        4 + (row - 4) / 2, col + 1);
         ++row;
     }
     // The active commissaries, an empty item first (none).

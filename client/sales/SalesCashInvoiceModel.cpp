@@ -89,16 +89,19 @@ SalesCashInvoiceModel::SalesCashInvoiceModel(int transId)
 SalesCashInvoiceRules::SalesCashInvoiceRules(frames::document::DocModel &model) : doc(model)
 {}
 
-void SalesCashInvoiceRules::refuse(frames::document::DocModel &, frames::document::DocAction action)
+void SalesCashInvoiceRules::refuse(frames::document::DocModel &,
+                                   frames::document::DocAction action)
 {
-    if (action != frames::document::DocAction::LineInsert && action != frames::document::DocAction::LineEdit
+    if (action != frames::document::DocAction::LineInsert
+        && action != frames::document::DocAction::LineEdit
         && action != frames::document::DocAction::LineDelete)
         return;
     if (doc.hasHeader() && doc.db1.fieldByName(fld::Serial_id)->asInteger() > 0)
         n47::Abort();
 }
 
-clientui::SqlValues SalesCashInvoiceRules::headerTextValues(const frames::document::DocModel &) const
+clientui::SqlValues
+SalesCashInvoiceRules::headerTextValues(const frames::document::DocModel &) const
 {
     return {{QStringLiteral("custId"), shared::SetupData().CashCustomer}};
 }

@@ -65,7 +65,8 @@ frames::document::DocView invoiceView()
 } // namespace
 
 TSalesInvoice::TSalesInvoice(frames::document::RuledDocModel<SalesInvoiceRules> *doc)
-    : DocScreen(std::unique_ptr<frames::document::DocModel>(doc), invoiceView()), m_rules(doc->rules)
+    : DocScreen(std::unique_ptr<frames::document::DocModel>(doc), invoiceView()),
+      m_rules(doc->rules)
 {
     setObjectName(QStringLiteral("SalesInvoice"));
     buildHeaderBoxes();
@@ -84,15 +85,19 @@ TSalesInvoice::TSalesInvoice(frames::document::RuledDocModel<SalesInvoiceRules> 
     Fx->OnLangChange = [this](n47::Tk47Form *) { showHeaderBoxes(); };
     connect(&m_rules, &SalesInvoiceRules::headerStateChanged, this,
             &TSalesInvoice::showHeaderBoxes);
-    connect(&model(), &frames::document::DocModel::headerShown, this, &TSalesInvoice::showHeaderBoxes);
-    connect(&model(), &frames::document::DocModel::headerShown, this, &TSalesInvoice::applyTotalFormats);
-    connect(&model(), &frames::document::DocModel::totalsChanged, this, &TSalesInvoice::applyTotalFormats);
+    connect(&model(), &frames::document::DocModel::headerShown, this,
+            &TSalesInvoice::showHeaderBoxes);
+    connect(&model(), &frames::document::DocModel::headerShown, this,
+            &TSalesInvoice::applyTotalFormats);
+    connect(&model(), &frames::document::DocModel::totalsChanged, this,
+            &TSalesInvoice::applyTotalFormats);
     connect(&m_rules, &SalesInvoiceRules::focusCustCode, this, [this] { xCust_Code->setFocus(); });
 }
 
 TSalesInvoice *TSalesInvoice::CreateForm(int pTrans_id)
 {
-    return new TSalesInvoice(new frames::document::RuledDocModel<SalesInvoiceRules>(screenType(), pTrans_id));
+    return new TSalesInvoice(
+        new frames::document::RuledDocModel<SalesInvoiceRules>(screenType(), pTrans_id));
 }
 
 void TSalesInvoice::buildHeaderBoxes()
@@ -163,19 +168,18 @@ void TSalesInvoice::layOutHeader()
     };
     QHBoxLayout *first = line();
     xStore_id->setMaximumWidth(60);
-    for (QWidget *w : std::initializer_list<QWidget *>{storeLabel, xStore_id, xStoreName_,
-                                                       numberLabel, xTrans_id,
-                                                       frames::document::caption(PA, "Book ID", "الرقم الدفترى"),
-                                                       xBook_Id, dateLabel, xTrans_date,
-                                                       btnPickDate, btnHijriDate})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             storeLabel, xStore_id, xStoreName_, numberLabel, xTrans_id,
+             frames::document::caption(PA, "Book ID", "الرقم الدفترى"), xBook_Id, dateLabel,
+             xTrans_date, btnPickDate, btnHijriDate})
         first->addWidget(w);
     first->setStretch(first->indexOf(xStoreName_), 2);
     first->addStretch(1);
     QHBoxLayout *second = line();
     for (QWidget *w : std::initializer_list<QWidget *>{
              frames::document::caption(PA, "Customer", "العميل"), xCust_Code, btnPickCustomer,
-             btnNewCustomer, xCustName, frames::document::caption(PA, "Commissary", "المندوب"), xComm_id,
-             frames::document::caption(PA, "Driver", "السائق"), xDriver_id})
+             btnNewCustomer, xCustName, frames::document::caption(PA, "Commissary", "المندوب"),
+             xComm_id, frames::document::caption(PA, "Driver", "السائق"), xDriver_id})
         second->addWidget(w);
     second->setStretch(second->indexOf(xCustName), 1);
     for (QWidget *list : {static_cast<QWidget *>(xComm_id), static_cast<QWidget *>(xDriver_id)})
@@ -278,7 +282,8 @@ void TSalesInvoice::buildLinePanel()
         list->Set_DataSource(ds2);
         list->Set_DataField(QStringLiteral("Item_id"));
     }
-    xUnit_Id = new frames::document::LineUnitList(xLinePanel, model(), QStringLiteral("ItemUnits"));
+    xUnit_Id =
+        new frames::document::LineUnitList(xLinePanel, model(), QStringLiteral("ItemUnits"));
     xUnit_Id->setObjectName(QStringLiteral("xUnit_Id"));
     xQty = frames::document::fieldBox(xLinePanel, "xQty", ds2, "Qty", 14);
     xPrice = frames::document::fieldBox(xLinePanel, "xPrice", ds2, "Price", 14);

@@ -105,7 +105,9 @@ frames::document::DocType SalesInvoiceType()
                     {frames::document::DocMsg::InvalidQty, SInvMsg::BadQty},
                     {frames::document::DocMsg::InvalidBatch, SInvMsg::BadBatch}};
     t.posting = std::make_shared<SalesPosting>();
-    t.rules = [](frames::document::DocModel &doc) { return std::make_unique<SalesInvoiceRules>(doc); };
+    t.rules = [](frames::document::DocModel &doc) {
+        return std::make_unique<SalesInvoiceRules>(doc);
+    };
     return t;
 }
 
@@ -113,7 +115,8 @@ SalesInvoiceModel::SalesInvoiceModel(int transId)
     : doc(SalesInvoiceType(), transId), rules(doc.rules)
 {}
 
-SalesInvoiceRules::SalesInvoiceRules(frames::document::DocModel &model, stock::StockLineOptions lines)
+SalesInvoiceRules::SalesInvoiceRules(frames::document::DocModel &model,
+                                     stock::StockLineOptions lines)
     : doc(model), m_lines(withPricing(std::move(lines))), m_pricing(model.db2)
 {
     Q2_.setObjectName(QStringLiteral("Q2_"));
@@ -152,7 +155,8 @@ SalesInvoiceRules::SalesInvoiceRules(frames::document::DocModel &model, stock::S
     });
 }
 
-void SalesInvoiceRules::headerEvent(frames::document::DocModel &, frames::document::HeaderEvent event)
+void SalesInvoiceRules::headerEvent(frames::document::DocModel &,
+                                    frames::document::HeaderEvent event)
 {
     data::DataSet &h = doc.db1;
     switch (event) {
@@ -275,7 +279,8 @@ void SalesInvoiceRules::refuse(frames::document::DocModel &, frames::document::D
 {
     // The lines of a posted invoice, or of one converted from an offer or a booking
     // (Serial_id > 0), are only shown.
-    if (action != frames::document::DocAction::LineInsert && action != frames::document::DocAction::LineEdit
+    if (action != frames::document::DocAction::LineInsert
+        && action != frames::document::DocAction::LineEdit
         && action != frames::document::DocAction::LineDelete)
         return;
     if (doc.isPosted() || doc.db1.fieldByName(fld::Serial_id)->asInteger() > 0)

@@ -167,7 +167,8 @@ public:
     void headerDeleting(frames::document::DocModel &doc) override;
     // The header's Gross2 and Remainder; a new invoice with a customer and a store saved at
     // once; the cash customer's invoice paid in full when it is left (AutoPayInvoice).
-    void headerEvent(frames::document::DocModel &doc, frames::document::HeaderEvent event) override;
+    void headerEvent(frames::document::DocModel &doc,
+                     frames::document::HeaderEvent event) override;
 
 signals:
     // The customer boxes and the "Reject No." box may have changed.

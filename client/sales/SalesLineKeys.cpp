@@ -25,8 +25,8 @@ bool SalesLineKeys::gridSpace(frames::document::DocScreen &screen)
 {
     frames::document::DocModel &doc = screen.model();
     const int column = screen.selectedLineColumn();
-    const bool batchCell =
-        column == frames::document::DocColumn::Batch || column == frames::document::DocColumn::ExpDate;
+    const bool batchCell = column == frames::document::DocColumn::Batch
+                           || column == frames::document::DocColumn::ExpDate;
     if (batchCell && doc.useExpireDate()
         && itemUsesDate(doc, doc.db2.fieldByName(fld::Item_id)->asString())) {
         pickStockRow(doc, true, false);

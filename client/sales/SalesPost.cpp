@@ -40,7 +40,8 @@ frames::document::ConversionListType salesPostType()
 
 } // namespace
 
-TSalesPost::TSalesPost(QWidget *parent) : frames::document::TConversionList(salesPostType(), parent)
+TSalesPost::TSalesPost(QWidget *parent)
+    : frames::document::TConversionList(salesPostType(), parent)
 {}
 
 void registerSalesPost()

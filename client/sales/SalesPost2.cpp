@@ -45,7 +45,8 @@ frames::document::ConversionListType salesPost2Type()
 
 } // namespace
 
-TSalesPost2::TSalesPost2(QWidget *parent) : frames::document::TConversionList(salesPost2Type(), parent)
+TSalesPost2::TSalesPost2(QWidget *parent)
+    : frames::document::TConversionList(salesPost2Type(), parent)
 {}
 
 void registerSalesPost2()

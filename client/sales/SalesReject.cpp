@@ -161,7 +161,8 @@ void TSalesReject::find(QAction *action)
 bool ReturnLineRules::gridEnter(frames::document::DocScreen &screen)
 {
     const int column = screen.selectedLineColumn();
-    if (column == frames::document::DocColumn::Item || column == frames::document::DocColumn::ItemName) {
+    if (column == frames::document::DocColumn::Item
+        || column == frames::document::DocColumn::ItemName) {
         screen.selectLineColumn(2);
         return true;
     }

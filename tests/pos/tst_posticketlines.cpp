@@ -608,7 +608,8 @@ private slots:
                                  {QStringLiteral("Stock"), 5}};
         answers.push(batch7);
         answers.push(batch7);
-        for (const int column : {frames::document::DocColumn::ExpDate, frames::document::DocColumn::Batch}) {
+        for (const int column :
+             {frames::document::DocColumn::ExpDate, frames::document::DocColumn::Batch}) {
             screen->selectLineColumn(column);
             QTest::keyClick(screen->G, Qt::Key_Space);
         }

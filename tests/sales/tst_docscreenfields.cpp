@@ -199,17 +199,19 @@ QHash<QString, Listed> descriptions()
 // till's server).
 Listed tillTicket()
 {
-    return {[] { return static_cast<frames::document::DocScreen *>(pos::TPosInvoice::CreateForm(0)); },
-            QStringLiteral("Store_id Trans_id Trans_date Remarks Items_cost Disc_a Disc_b "
-                           "Extra_cost TaxAmount Gross2 Net_cost Amount_Cash Amount_Credit "
-                           "AmountRejected Remainder")
-                .split(u' '),
-            QStringLiteral("Item code|Item name|Unit|Qty|Price|Discount|Percent|Tax|Total")
-                .split(u'|')};
+    return {
+        [] { return static_cast<frames::document::DocScreen *>(pos::TPosInvoice::CreateForm(0)); },
+        QStringLiteral("Store_id Trans_id Trans_date Remarks Items_cost Disc_a Disc_b "
+                       "Extra_cost TaxAmount Gross2 Net_cost Amount_Cash Amount_Credit "
+                       "AmountRejected Remainder")
+            .split(u' '),
+        QStringLiteral("Item code|Item name|Unit|Qty|Price|Discount|Percent|Tax|Total")
+            .split(u'|')};
 }
 
 // The screen turned to the language; the test's direction comes back when its scope ends.
-void showIn(frames::document::DocScreen *screen, const test::ScopedGlobal<bool> &direction, bool arabic)
+void showIn(frames::document::DocScreen *screen, const test::ScopedGlobal<bool> &direction,
+            bool arabic)
 {
     direction.set(arabic);
     screen->Fx->SetLang(arabic ? Qt::RightToLeft : Qt::LeftToRight);

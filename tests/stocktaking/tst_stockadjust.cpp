@@ -27,7 +27,8 @@ const QString Item = QStringLiteral("AB-12X");
 
 // Types IN or OUT of an item on a new line (or on the current one with edit) and saves it;
 // answers whether it was saved.
-bool saveInOut(frames::document::DocModel &doc, const QString &item, double in, double out, bool edit = false)
+bool saveInOut(frames::document::DocModel &doc, const QString &item, double in, double out,
+               bool edit = false)
 {
     try {
         if (edit) {

@@ -74,9 +74,9 @@ private slots:
         receive29(server);
         PromptRecorder prompts;
         const frames::document::DocType docType = type == 1   ? StockInType()
-                                : type == 2 ? StockOutType()
-                                : type == 3 ? StockAdjustType()
-                                            : StockTransferType();
+                                                  : type == 2 ? StockOutType()
+                                                  : type == 3 ? StockAdjustType()
+                                                              : StockTransferType();
         frames::document::DocModel doc(docType, 0);
         QVERIFY(doc.open());
         saveHeader(doc, 1, type == 4 ? 2 : 0);

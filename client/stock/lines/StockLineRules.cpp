@@ -138,12 +138,14 @@ void StockLineRules::lineGone(frames::document::DocModel &doc)
     clearCurrentQuantity(doc);
 }
 
-bool StockLineRules::itemUsesDate(const frames::document::DocModel &doc, const QString &itemId) const
+bool StockLineRules::itemUsesDate(const frames::document::DocModel &doc,
+                                  const QString &itemId) const
 {
     return lineItemFacts(doc, itemId).usesDate;
 }
 
-bool StockLineRules::itemIsAssembled(const frames::document::DocModel &doc, const QString &itemId) const
+bool StockLineRules::itemIsAssembled(const frames::document::DocModel &doc,
+                                     const QString &itemId) const
 {
     return lineItemFacts(doc, itemId).isAssembled;
 }
@@ -276,7 +278,8 @@ bool StockLineRules::checkLineItem(const frames::document::DocModel &doc, const 
     return CheckItemExists(lineItemFacts(doc, item), true);
 }
 
-bool StockLineRules::checkLineUnit(const frames::document::DocModel &doc, const QString &item, int unit)
+bool StockLineRules::checkLineUnit(const frames::document::DocModel &doc, const QString &item,
+                                   int unit)
 {
     return CheckItemUnit(lineUnitFacts(doc, item, unit), true);
 }
@@ -293,7 +296,8 @@ StockLineRules::StockPlace StockLineRules::stockPlace(const frames::document::Do
             number(lines, u"Exp_date")};
 }
 
-const LineItemFacts &StockLineRules::readItemFacts(const frames::document::DocModel &doc, const QString &item) const
+const LineItemFacts &StockLineRules::readItemFacts(const frames::document::DocModel &doc,
+                                                   const QString &item) const
 {
     const bool withStock = (m_options.showCurrentQuantity || m_options.readsCurrentQuantity)
                            && doc.db2.isEditing() && !item.trimmed().isEmpty();
@@ -310,7 +314,8 @@ const LineItemFacts &StockLineRules::readItemFacts(const frames::document::DocMo
     return facts;
 }
 
-const LineItemFacts &StockLineRules::lineItemFacts(const frames::document::DocModel &doc, const QString &item) const
+const LineItemFacts &StockLineRules::lineItemFacts(const frames::document::DocModel &doc,
+                                                   const QString &item) const
 {
     const auto it = m_itemFacts.find(item);
     if (it == m_itemFacts.end() || !doc.db2.isEditing())
@@ -318,8 +323,8 @@ const LineItemFacts &StockLineRules::lineItemFacts(const frames::document::DocMo
     return it->second;
 }
 
-const LineUnitFacts &StockLineRules::lineUnitFacts(const frames::document::DocModel &doc, const QString &item,
-                                                   int unit) const
+const LineUnitFacts &StockLineRules::lineUnitFacts(const frames::document::DocModel &doc,
+                                                   const QString &item, int unit) const
 {
     const std::pair<QString, int> key{item, unit};
     const bool editing = doc.db2.isEditing();
@@ -407,8 +412,8 @@ void StockLineRules::buildLineToolbar(frames::document::DocScreen &screen)
     screen.lblCurItemLedger->setObjectName(QStringLiteral("lblCurItemLedger"));
     screen.lblCurItemLedger->setMinimumWidth(80);
     bar->layout()->addWidget(screen.lblCurItemLedger);
-    QObject::connect(&doc, &frames::document::DocModel::currentQuantityChanged, screen.lblCurItemLedger,
-                     &QLabel::setText);
+    QObject::connect(&doc, &frames::document::DocModel::currentQuantityChanged,
+                     screen.lblCurItemLedger, &QLabel::setText);
 }
 
 bool StockLineRules::gridSpace(frames::document::DocScreen &screen)
@@ -417,7 +422,8 @@ bool StockLineRules::gridSpace(frames::document::DocScreen &screen)
     data::DataSet &lines = doc.db2;
     const int column = screen.selectedLineColumn();
     const auto editing = [&lines] { return lines.isEditing(); };
-    if (column == frames::document::DocColumn::Item || column == frames::document::DocColumn::ItemName) {
+    if (column == frames::document::DocColumn::Item
+        || column == frames::document::DocColumn::ItemName) {
         // Leaving the cell commits what is being typed into it.
         screen.selectLineColumn(doc.UnitColumn + 1);
         screen.selectLineColumn(column);
@@ -444,7 +450,8 @@ bool StockLineRules::gridSpace(frames::document::DocScreen &screen)
             screen.selectLineColumn(frames::document::DocColumn::Batch);
         return true;
     }
-    const bool batchCell = column == frames::document::DocColumn::Batch || column == frames::document::DocColumn::ExpDate;
+    const bool batchCell = column == frames::document::DocColumn::Batch
+                           || column == frames::document::DocColumn::ExpDate;
     if (m_options.pickStockRows && doc.useExpireDate() && batchCell) {
         // Batch and expiry come only from the store's stock rows.
         pickStockRow(doc, false);
@@ -486,7 +493,9 @@ bool StockLineRules::gridKey(frames::document::DocScreen &screen, QKeyEvent *eve
     const int column = screen.selectedLineColumn();
     // Batch and expiry take nothing for an item kept without dates, and nothing typed at all
     // where they come from the stock rows.
-    return doc.useExpireDate() && (column == frames::document::DocColumn::Batch || column == frames::document::DocColumn::ExpDate)
+    return doc.useExpireDate()
+           && (column == frames::document::DocColumn::Batch
+               || column == frames::document::DocColumn::ExpDate)
            && !event->text().isEmpty() && event->text().at(0).isPrint()
            && (m_options.pickStockRows
                || !itemUsesDate(doc, doc.db2.fieldByName(fld::Item_id)->asString()));

@@ -87,8 +87,10 @@ public:
     // unit that this document's open lines already read, and found, are taken as read, so an
     // edit that keeps them asks nothing. An unknown item or unit is asked again in the next
     // line. With no line in edit they are read anew.
-    const LineItemFacts &lineItemFacts(const frames::document::DocModel &doc, const QString &item) const;
-    const LineUnitFacts &lineUnitFacts(const frames::document::DocModel &doc, const QString &item, int unit) const;
+    const LineItemFacts &lineItemFacts(const frames::document::DocModel &doc,
+                                       const QString &item) const;
+    const LineUnitFacts &lineUnitFacts(const frames::document::DocModel &doc, const QString &item,
+                                       int unit) const;
     // Items.Use_Date and Items.Is_Asm of an item.
     bool itemUsesDate(const frames::document::DocModel &doc, const QString &itemId) const;
     bool itemIsAssembled(const frames::document::DocModel &doc, const QString &itemId) const;
@@ -123,7 +125,8 @@ private:
     };
     StockPlace stockPlace(const frames::document::DocModel &doc, const QString &item) const;
     // Reads the item's facts anew and keeps them (see lineItemFacts).
-    const LineItemFacts &readItemFacts(const frames::document::DocModel &doc, const QString &item) const;
+    const LineItemFacts &readItemFacts(const frames::document::DocModel &doc,
+                                       const QString &item) const;
     // A new line or an edit: what only one line's edit may use goes.
     void forgetLineFacts();
 

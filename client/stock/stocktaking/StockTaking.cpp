@@ -30,7 +30,8 @@ TStockTaking::TStockTaking(int transId)
 {}
 
 TStockTaking::TStockTaking(StockTakingDoc *made)
-    : frames::document::DocScreen(std::unique_ptr<frames::document::DocModel>(made)), m_sheet(made->rules)
+    : frames::document::DocScreen(std::unique_ptr<frames::document::DocModel>(made)),
+      m_sheet(made->rules)
 {
     frames::document::DocModel &doc = model();
     data::DataSource *ds1 = &doc.ds1;

@@ -84,7 +84,9 @@ frames::document::DocType StockTakingType()
     t.reopenLinesAfterHeaderSave = true;
     // Lines of a sheet move no stock.
     t.posting = std::make_shared<frames::document::NonePosting>();
-    t.rules = [](frames::document::DocModel &doc) { return std::make_unique<StockTakingRules>(doc); };
+    t.rules = [](frames::document::DocModel &doc) {
+        return std::make_unique<StockTakingRules>(doc);
+    };
     t.typeColumn = false;
     t.rereadLineBeforeEdit = true;
     t.deleteEmptyOnClose = false;
@@ -121,7 +123,8 @@ StockLineOptions sheetLines(StockTakingRules &sheet)
 
 } // namespace
 
-StockTakingRules::StockTakingRules(frames::document::DocModel &doc) : m_doc(doc), m_lines(sheetLines(*this))
+StockTakingRules::StockTakingRules(frames::document::DocModel &doc)
+    : m_doc(doc), m_lines(sheetLines(*this))
 {}
 
 void StockTakingRules::lineShown(frames::document::DocModel &)
@@ -174,7 +177,8 @@ clientui::SqlValues StockTakingRules::lineTextValues(const frames::document::Doc
 void StockTakingRules::refuse(frames::document::DocModel &, frames::document::DocAction action)
 {
     // Line edits and the sheet's deletion are checked where they happen.
-    if (action == frames::document::DocAction::LineEdit || action == frames::document::DocAction::DocumentDelete)
+    if (action == frames::document::DocAction::LineEdit
+        || action == frames::document::DocAction::DocumentDelete)
         return;
     const QString key = m_doc.type().screenKey;
     if (action == frames::document::DocAction::HeaderSave) {

@@ -64,6 +64,7 @@ void findTakingItemByName(frames::document::DocModel &doc, const QString &name);
 
 // The whole sheet (neither filter nor order) through the template "Stock_Excel" into an XLSX
 // file; the file is replaced only by a complete export. False with the reason.
-bool exportStockTaking(frames::document::DocModel &doc, const QString &fileName, QString *error = nullptr);
+bool exportStockTaking(frames::document::DocModel &doc, const QString &fileName,
+                       QString *error = nullptr);
 
 } // namespace norvane::stock

@@ -57,7 +57,9 @@ frames::document::DocType StockAdjustType()
     t.reopenLinesAfterHeaderSave = true;
     t.print = [](int, int transId) { access::PrintStockAdjustVoucher(transId); };
     t.posting = std::make_shared<AdjustPosting>();
-    t.rules = [](frames::document::DocModel &doc) { return std::make_unique<StockAdjustRules>(doc); };
+    t.rules = [](frames::document::DocModel &doc) {
+        return std::make_unique<StockAdjustRules>(doc);
+    };
     t.columns = {{"Item_id", "Item_id", "Item code", "كود الصنف"},
                  {"ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true},
                  {"Batch_id", "Batch_id", "Batch no.", "رقم التشغيلة"},
@@ -89,7 +91,8 @@ StockLineOptions adjustLines(StockAdjustRules &state)
 
 } // namespace
 
-StockAdjustRules::StockAdjustRules(frames::document::DocModel &doc) : m_doc(doc), m_lines(adjustLines(*this))
+StockAdjustRules::StockAdjustRules(frames::document::DocModel &doc)
+    : m_doc(doc), m_lines(adjustLines(*this))
 {}
 
 void StockAdjustRules::dataOpened(frames::document::DocModel &)
@@ -102,7 +105,8 @@ void StockAdjustRules::dataOpened(frames::document::DocModel &)
 void StockAdjustRules::refuse(frames::document::DocModel &doc, frames::document::DocAction action)
 {
     // A stocktaking adjustment's lines stay editable; deletion has its own checks.
-    if (action == frames::document::DocAction::LineEdit || action == frames::document::DocAction::DocumentDelete)
+    if (action == frames::document::DocAction::LineEdit
+        || action == frames::document::DocAction::DocumentDelete)
         return;
     if (action == frames::document::DocAction::HeaderSave) {
         // A header can change only while its document has no lines.
@@ -339,7 +343,8 @@ TStockAdjust::TStockAdjust(int transId)
 {}
 
 TStockAdjust::TStockAdjust(StockAdjustDoc *made)
-    : frames::document::DocScreen(std::unique_ptr<frames::document::DocModel>(made)), m_state(made->rules)
+    : frames::document::DocScreen(std::unique_ptr<frames::document::DocModel>(made)),
+      m_state(made->rules)
 {
     frames::document::DocModel &doc = model();
     btnfill =

@@ -123,7 +123,8 @@ frames::document::DocType StockTransferType()
 }
 
 TStockTransfer::TStockTransfer(int transId)
-    : TStockTransfer(new frames::document::RuledDocModel<TransferRules>(StockTransferType(), transId))
+    : TStockTransfer(
+        new frames::document::RuledDocModel<TransferRules>(StockTransferType(), transId))
 {}
 
 TStockTransfer::TStockTransfer(frames::document::RuledDocModel<TransferRules> *doc)
