@@ -115,7 +115,7 @@ void benchEngine(db::Engine engine)
     PurchasingSession session(server);
 
     purchasing::PurchaseInvoiceModel inv(0);
-    stock::DocModel &doc = inv.doc;
+    frames::document::DocModel &doc = inv.doc;
     if (!doc.open())
         return;
     doc.db1.fieldByName(u"Store_id")->setAsInteger(1);

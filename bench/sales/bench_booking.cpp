@@ -72,7 +72,7 @@ void benchEngine(db::Engine engine)
     PromptRecorder prompts;
 
     sales::SalesBookingModel booking(0);
-    stock::DocModel &doc = booking.doc;
+    frames::document::DocModel &doc = booking.doc;
     if (!doc.open())
         return;
     doc.db1.fieldByName(u"Store_id")->setAsInteger(1);

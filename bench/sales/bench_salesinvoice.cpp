@@ -134,7 +134,7 @@ void benchEngine(db::Engine engine)
         return true;
     };
     // The item typed brings its unit and last sales price; the line is saved as priced.
-    const auto saveLine = [](stock::DocModel &doc) {
+    const auto saveLine = [](frames::document::DocModel &doc) {
         return bench::timed([&doc] {
             doc.db2.append();
             doc.db2.fieldByName(u"Item_id")->setAsString(QStringLiteral("1002"));
@@ -142,7 +142,7 @@ void benchEngine(db::Engine engine)
         });
     };
     sales::SalesInvoiceModel inv(0);
-    stock::DocModel &doc = inv.doc;
+    frames::document::DocModel &doc = inv.doc;
     if (!newInvoice(inv))
         return;
     // The second invoice, whose first saves are timed beside the first one's last.

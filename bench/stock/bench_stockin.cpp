@@ -69,10 +69,10 @@ struct Typed {
 };
 
 // The voucher typed line by line through the model: header stores, then `fill` for each line.
-Typed typed(StockSession &session, const stock::DocType &type, int store, int toStore,
+Typed typed(StockSession &session, const frames::document::DocType &type, int store, int toStore,
             const std::function<void(data::DataSet &, int)> &fill)
 {
-    stock::DocModel doc(type, 0);
+    frames::document::DocModel doc(type, 0);
     doc.open();
     doc.db1.fieldByName(u"Store_id")->setAsInteger(store);
     if (toStore)
@@ -100,13 +100,13 @@ Typed typed(StockSession &session, const stock::DocType &type, int store, int to
 // The calls of one line edit on a stored voucher opened again, from the start of the edit to
 // the end of its save: its first line's quantity changed to `qty`; a refusal gives "refused:"
 // and its texts.
-QStringList editedLine(StockSession &session, const stock::DocType &type, int transId,
+QStringList editedLine(StockSession &session, const frames::document::DocType &type, int transId,
                        const QString &qtyField, const QString &qty)
 {
     // Stock enough for the larger quantity, whatever the vouchers before took.
     stock::AddLinesToStock(1, {{item(0), 0, 0, 1, Currency::fromUnits(5), Currency::fromUnits(2),
                                 Currency(), 20240315}});
-    stock::DocModel doc(type, transId);
+    frames::document::DocModel doc(type, transId);
     doc.open();
     doc.db2.first();
     session.client->methods.clear();
@@ -270,7 +270,7 @@ void benchEngine(db::Engine engine)
     // Each voucher once to warm up: stock rows and ledger months exist from there on.
     struct Voucher {
         const char *name;
-        stock::DocType (*type)();
+        frames::document::DocType (*type)();
         int toStore;
         void (*fill)(data::DataSet &, int);
         QStringList (*raw)(int, int);

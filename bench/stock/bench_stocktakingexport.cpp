@@ -110,7 +110,7 @@ void benchEngine(TestDatabase &db, StockScreenServer &server)
     QDir().mkpath(reports);
     QFile::copy(QStringLiteral(NORVANE_STOCK_EXCEL), reports + QStringLiteral("Stock_Excel.fr3"));
 
-    stock::DocModel doc(stock::StockTakingType(), 1);
+    frames::document::DocModel doc(stock::StockTakingType(), 1);
     doc.open();
     QTemporaryDir out;
     const QString sql = doc.sqlText(QStringLiteral("ExportSheet"),

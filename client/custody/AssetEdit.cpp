@@ -18,6 +18,7 @@
 #include "client/frames/card/MasterCard.h"
 #include "client/frames/card/MasterCardModel.h"
 #include "client/frames/card/MasterRules.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -120,7 +121,7 @@ public:
                                    assetTexts().sql(QStringLiteral("statusNames"))))
             return;
         for (names.first(); !names.eof(); names.next())
-            m_statusNames.insert(names.fieldByName(u"Item_id")->asInteger(),
+            m_statusNames.insert(names.fieldByName(fld::Item_id)->asInteger(),
                                  {names.fieldByName(u"Name_a")->asString(),
                                   names.fieldByName(u"Name_e")->asString()});
     }
@@ -303,7 +304,7 @@ public:
         const QVariantList names =
             m_classItems.isActive()
                 ? m_classItems
-                      .lookup(QStringLiteral("Item_id"), {rows.fieldByName(u"Item_id")->value()},
+                      .lookup(QStringLiteral("Item_id"), {rows.fieldByName(fld::Item_id)->value()},
                               QStringLiteral("Name_a;Name_e"))
                       .toList()
                 : QVariantList();
@@ -316,13 +317,13 @@ public:
         const int item = PickAssetInfoItem(classId());
         if (item == 0)
             return false;
-        rows.fieldByName(u"Item_id")->setAsInteger(item);
+        rows.fieldByName(fld::Item_id)->setAsInteger(item);
         return true;
     }
 
     void beforeDetailSave(DataSet &rows) override
     {
-        if (rows.fieldByName(u"Item_id")->asInteger() == 0)
+        if (rows.fieldByName(fld::Item_id)->asInteger() == 0)
             m.refuse(msg(AssetMsg::InfoWithoutItem));
         if (rows.fieldByName(u"Info")->asString().trimmed().isEmpty())
             m.refuse(msg(AssetMsg::InfoWithoutText));

@@ -12,6 +12,7 @@
 #include "client/frames/card/MasterCard.h"
 #include "client/frames/card/MasterCardModel.h"
 #include "client/frames/card/MasterRules.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -100,7 +101,7 @@ public:
             ds.fieldByName(AssetName)->setAsString(
                 m_assets.name(ds.fieldByName(u"Asset_id")->asInteger()));
             ds.fieldByName(EmpName)->setAsString(
-                m_employees.name(wholeNumber(ds.fieldByName(u"Emp_id"))));
+                m_employees.name(wholeNumber(ds.fieldByName(fld::Emp_id))));
         };
     }
 

@@ -4,6 +4,7 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "client/foundation/ui/ScreenTexts.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "platform/core/Clock.h"
 #include "platform/core/CurrencyRounding.h"
@@ -142,10 +143,11 @@ QList<ScheduleRow> readSchedule(const MoveScreen &s, int assetId)
         throw std::runtime_error(error.toStdString());
     QList<ScheduleRow> rows;
     for (ds.first(); !ds.eof(); ds.next())
-        rows.append(
-            {ds.fieldByName(u"Trans_id")->asInteger(), ds.fieldByName(u"Trans_date")->asInteger(),
-             ds.fieldByName(u"Amount")->asCurrency(), ds.fieldByName(u"Total")->asCurrency(),
-             ds.fieldByName(u"Cur_Val")->asCurrency()});
+        rows.append({ds.fieldByName(fld::Trans_id)->asInteger(),
+                     ds.fieldByName(fld::Trans_date)->asInteger(),
+                     ds.fieldByName(fld::Amount)->asCurrency(),
+                     ds.fieldByName(u"Total")->asCurrency(),
+                     ds.fieldByName(u"Cur_Val")->asCurrency()});
     return rows;
 }
 

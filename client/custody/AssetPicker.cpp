@@ -4,6 +4,7 @@
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/custody/CustodyPickers.h"
 #include "client/frames/picker/Picker.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/SharedTypes.h"
 #include "library/components/widgets/Tk47Edits.h"
 #include "platform/data/DataSet.h"
@@ -126,7 +127,7 @@ protected:
 
     bool Answer() override
     {
-        Answer_ = List().isEmpty() ? 0 : List().fieldByName(u"Item_id")->asInteger();
+        Answer_ = List().isEmpty() ? 0 : List().fieldByName(fld::Item_id)->asInteger();
         return true;
     }
 

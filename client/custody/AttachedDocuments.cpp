@@ -8,6 +8,7 @@
 #include "client/foundation/pictures/ListImage.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/card/CardRights.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/SharedTypes.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/core/Prompt.h"
@@ -166,7 +167,7 @@ AttachedDocuments::AttachedDocuments(Kind kind, QObject *parent)
         for (const auto &[column, value] : m_kind.newRow)
             ds.fieldByName(column)->setValue(value);
         ds.fieldByName(u"Doc_id")->setAsInteger(0); // numbered when saved
-        ds.fieldByName(u"User_id")->setAsInteger(access::CurrentUser().User_ID);
+        ds.fieldByName(fld::User_id)->setAsInteger(access::CurrentUser().User_ID);
         ds.fieldByName(u"DocAdd_date")->setAsInteger(n47::DateToInt(clock::today()));
     };
     // A row the grid saves by itself is numbered and applied like one saveRow() saves.

@@ -8,6 +8,7 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/frames/document/HeaderBoxes.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dataaware/DbButtons.h"
@@ -29,8 +30,8 @@
 
 namespace norvane::custody {
 
-using stock::DocModel;
-using stock::RuledDocModel;
+using frames::document::DocModel;
+using frames::document::RuledDocModel;
 
 namespace {
 
@@ -121,15 +122,15 @@ void TCustody_In::buildHolderBoxes()
                             const char *edit, const char *name, const char *button,
                             n47::Tk47dbEdit *&box, QLineEdit *&nameBox,
                             n47::TsDBSpeedButtonMod *&pick) {
-        box = stock::fieldBox(PA, edit, ds1, field);
+        box = frames::document::fieldBox(PA, edit, ds1, field);
         box->setMaximumWidth(80);
-        nameBox = stock::readOnlyBox(PA, name);
+        nameBox = frames::document::readOnlyBox(PA, name);
         pick = new n47::TsDBSpeedButtonMod(PA);
         pick->setObjectName(QLatin1String(button));
         pick->setCaptionE(QStringLiteral("..."));
         pick->setCaptionA(QStringLiteral("..."));
         pick->setMaximumWidth(40);
-        grid->addWidget(stock::caption(PA, english, arabic), row, 0);
+        grid->addWidget(frames::document::caption(PA, english, arabic), row, 0);
         grid->addWidget(box, row, 1);
         auto *line = new QHBoxLayout;
         line->addWidget(pick);
@@ -185,10 +186,10 @@ void TCustody_In::openDocuments()
     const DocModel &doc = model();
     DocumentOwner owner = DocumentOwner::custodyReceipt(0, 0, 0, {}, {});
     if (doc.hasHeader() && doc.db1.state() != data::DataSetState::Insert)
-        owner = DocumentOwner::custodyReceipt(doc.db1.fieldByName(u"Store_id")->asInteger(),
+        owner = DocumentOwner::custodyReceipt(doc.db1.fieldByName(fld::Store_id)->asInteger(),
                                               doc.type().transType, doc.currentTransId(),
-                                              doc.db1.fieldByName(u"Firm_id")->asCurrency(),
-                                              doc.db1.fieldByName(u"Emp_id")->asCurrency());
+                                              doc.db1.fieldByName(fld::Firm_id)->asCurrency(),
+                                              doc.db1.fieldByName(fld::Emp_id)->asCurrency());
     docs->follow(owner);
 }
 
@@ -196,7 +197,7 @@ void TCustody_In::printVoucher()
 {
     DocModel &doc = model();
     if (doc.hasHeader() && doc.currentTransId() != 0)
-        PrintCustodyReceivingVoucher(doc.db1.fieldByName(u"Store_id")->asInteger(),
+        PrintCustodyReceivingVoucher(doc.db1.fieldByName(fld::Store_id)->asInteger(),
                                      doc.currentTransId());
 }
 
@@ -204,7 +205,7 @@ void TCustody_In::printMinutes()
 {
     DocModel &doc = model();
     if (doc.hasHeader() && doc.currentTransId() != 0)
-        PrintCustodyReceiptMinutes(doc.db1.fieldByName(u"Store_id")->asInteger(),
+        PrintCustodyReceiptMinutes(doc.db1.fieldByName(fld::Store_id)->asInteger(),
                                    doc.currentTransId());
 }
 

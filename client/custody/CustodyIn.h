@@ -19,7 +19,7 @@ namespace norvane::custody {
 class AttachedDocuments;
 class AttachedDocumentsPanel;
 
-class TCustody_In : public stock::DocScreen
+class TCustody_In : public frames::document::DocScreen
 {
     Q_OBJECT
 public:
@@ -53,7 +53,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    explicit TCustody_In(stock::RuledDocModel<CustodyInRules> *doc);
+    explicit TCustody_In(frames::document::RuledDocModel<CustodyInRules> *doc);
     void buildHolderBoxes();
     void showHolderNames();
     void openDocuments();

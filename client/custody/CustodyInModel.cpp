@@ -18,7 +18,7 @@
 namespace norvane::custody {
 
 using data::DataSetState;
-using stock::DocModel;
+using frames::document::DocModel;
 
 namespace {
 
@@ -35,7 +35,7 @@ qint64 whole(Currency c)
 }
 
 // The grid's columns; the expiry column shows whatever UseExpireDate says.
-std::vector<stock::DocGridColumn> receiptColumns()
+std::vector<frames::document::DocGridColumn> receiptColumns()
 {
     return {
         {"Custody_id", "Custody_id", "Custody_id", "كود العهدة"},
@@ -72,9 +72,9 @@ QString CustodyDocCriteria(int storeId, Currency firmId, Currency empId, int tra
         .arg(transId);
 }
 
-stock::DocType CustodyInType()
+frames::document::DocType CustodyInType()
 {
-    stock::DocType t;
+    frames::document::DocType t;
     t.transType = Receipt;
     t.commandName = QStringLiteral("CustodyIn");
     t.screenKey = QStringLiteral("Custody_In");
@@ -83,7 +83,7 @@ stock::DocType CustodyInType()
     t.textTable = QStringLiteral("Custody_In");
     t.headerTable = QStringLiteral("Custody_Trans_a");
     t.lineTable = QStringLiteral("Custody_Trans_b");
-    t.rights = stock::RightsStyle::Silent;
+    t.rights = frames::document::RightsStyle::Silent;
     // The rules move the lines with the header (holder and ledger months as well).
     t.headerChangesWithLines = false;
     t.keepRefusedLines = true;
@@ -99,7 +99,7 @@ stock::DocType CustodyInType()
 
 // ---- lines
 
-std::unique_ptr<stock::DocumentLines> CustodyInLines::clone() const
+std::unique_ptr<frames::document::DocumentLines> CustodyInLines::clone() const
 {
     return std::make_unique<CustodyInLines>(*this);
 }
@@ -167,7 +167,7 @@ void CustodyInLines::checkLine(DocModel &doc)
     const Field *firm = f(doc.db1, u"Firm_id");
     const Field *emp = f(doc.db1, u"Emp_id");
     if (!CheckCustodyExists(firm, emp, f(l, u"Custody_id"), true)) {
-        emit doc.selectColumn(stock::DocColumn::Item);
+        emit doc.selectColumn(frames::document::DocColumn::Item);
         n47::Abort();
     }
     if (!CheckCustodyUnit(firm, emp, f(l, u"Custody_id"), true, f(l, u"Unit_id"))) {
@@ -176,11 +176,11 @@ void CustodyInLines::checkLine(DocModel &doc)
     }
     if (f(l, u"Unit_id")->asInteger() <= 0) {
         emit doc.selectColumn(doc.UnitColumn);
-        n47::RaiseError(doc.msg(stock::DocMsg::InvalidUnit));
+        n47::RaiseError(doc.msg(frames::document::DocMsg::InvalidUnit));
     }
     if (f(l, u"Qty")->asCurrency() < Currency::fromUnits(1)) {
         emit doc.selectColumn(doc.UnitColumn + 2);
-        n47::RaiseError(doc.msg(stock::DocMsg::InvalidQty));
+        n47::RaiseError(doc.msg(frames::document::DocMsg::InvalidQty));
     }
 }
 
@@ -210,7 +210,7 @@ bool CustodyInLines::fillFromScan(DocModel &doc, const QString &text)
     return true;
 }
 
-bool CustodyInLines::gridSpace(stock::DocScreen &screen)
+bool CustodyInLines::gridSpace(frames::document::DocScreen &screen)
 {
     DocModel &doc = screen.model();
     data::DataSet &l = doc.db2;
@@ -225,7 +225,7 @@ bool CustodyInLines::gridSpace(stock::DocScreen &screen)
         }
         return true;
     }
-    if (column == stock::DocColumn::Batch) {
+    if (column == frames::document::DocColumn::Batch) {
         int date = f(l, u"Exp_date")->asInteger();
         if (dialogs::PickDate(date, false) && date != 0) {
             if (!l.isEditing())
@@ -234,7 +234,8 @@ bool CustodyInLines::gridSpace(stock::DocScreen &screen)
         }
         return true;
     }
-    if (column != stock::DocColumn::Item && column != stock::DocColumn::ItemName)
+    if (column != frames::document::DocColumn::Item
+        && column != frames::document::DocColumn::ItemName)
         return false;
     // Leaving the cell commits what is being typed into it.
     screen.selectLineColumn(doc.UnitColumn + 1);
@@ -242,7 +243,7 @@ bool CustodyInLines::gridSpace(stock::DocScreen &screen)
     const QString text = l.isEditing() ? f(l, u"Custody_id")->asString() : QString();
     if (!text.trimmed().isEmpty()) {
         if (!doc.fillFromBarcode(text))
-            screen.selectLineColumn(stock::DocColumn::Batch);
+            screen.selectLineColumn(frames::document::DocColumn::Batch);
         return true;
     }
     const QString item = SelectCustody();
@@ -255,7 +256,7 @@ bool CustodyInLines::gridSpace(stock::DocScreen &screen)
     if (!l.isEditing())
         l.edit();
     f(l, u"Custody_id")->setAsString(item);
-    screen.selectLineColumn(stock::DocColumn::Batch);
+    screen.selectLineColumn(frames::document::DocColumn::Batch);
     return true;
 }
 

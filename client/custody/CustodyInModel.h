@@ -22,7 +22,7 @@
 namespace norvane::custody {
 
 // Type 1, "CustodyIn", "Custody_In", on Custody_Trans_a/_b.
-stock::DocType CustodyInType();
+frames::document::DocType CustodyInType();
 
 // The whole key of one custody document as a criteria text.
 QString CustodyDocCriteria(int storeId, Currency firmId, Currency empId, int transType,
@@ -30,7 +30,7 @@ QString CustodyDocCriteria(int storeId, Currency firmId, Currency empId, int tra
 
 // A receipt's lines come in on Qty_in. Their stock and ledger go through the custody service in
 // the receipt's rules, which keep the lines as they were before an edit.
-class CustodyInPosting : public stock::PostingPolicy
+class CustodyInPosting : public frames::document::PostingPolicy
 {
 public:
     Kind kind() const override { return Kind::In; }
@@ -38,61 +38,61 @@ public:
 };
 
 // The custody item, unit and barcode rules of a receipt's lines.
-class CustodyInLines : public stock::DocumentLines
+class CustodyInLines : public frames::document::DocumentLines
 {
 public:
     // lineBefore: the line as it was before its edit (the rules' snapshot).
     explicit CustodyInLines(const shared::TCustody_Trans_b &lineBefore) : m_lineBefore(lineBefore)
     {}
     std::unique_ptr<DocumentLines> clone() const override;
-    void linesOpened(stock::DocModel &doc) override;
-    void newLine(stock::DocModel &doc) override;
-    void checkLine(stock::DocModel &doc) override;
+    void linesOpened(frames::document::DocModel &doc) override;
+    void newLine(frames::document::DocModel &doc) override;
+    void checkLine(frames::document::DocModel &doc) override;
     // A composite barcode "code$batch$yymmdd": the line takes code, batch and expiry, is saved
     // and the next one started.
-    bool fillFromScan(stock::DocModel &doc, const QString &text) override;
-    bool gridSpace(stock::DocScreen &screen) override;
+    bool fillFromScan(frames::document::DocModel &doc, const QString &text) override;
+    bool gridSpace(frames::document::DocScreen &screen) override;
 
 private:
-    void itemChanged(stock::DocModel &doc, data::Field &item);
+    void itemChanged(frames::document::DocModel &doc, data::Field &item);
 
     const shared::TCustody_Trans_b &m_lineBefore;
 };
 
-class CustodyInRules : public stock::DocumentRules
+class CustodyInRules : public frames::document::DocumentRules
 {
 public:
-    explicit CustodyInRules(stock::DocModel &doc);
+    explicit CustodyInRules(frames::document::DocModel &doc);
 
     // The department and employee pickers: only while the receipt has no lines and is not
     // deleted. True when a holder was written into the header (it is then in edit).
-    bool pickDepartment(stock::DocModel &doc);
-    bool pickEmployee(stock::DocModel &doc);
-    bool canPickHolder(const stock::DocModel &doc) const;
+    bool pickDepartment(frames::document::DocModel &doc);
+    bool pickEmployee(frames::document::DocModel &doc);
+    bool canPickHolder(const frames::document::DocModel &doc) const;
 
-    stock::DocumentLines *lines() override { return &m_lines; }
-    void keepSnapshot(stock::DocModel &doc, const data::DataSet &ds) override;
-    void dataOpened(stock::DocModel &doc) override;
-    QString lineCriteria(const stock::DocModel &doc) const override;
-    void newHeader(stock::DocModel &doc) override;
-    void postHeader(stock::DocModel &doc) override;
+    frames::document::DocumentLines *lines() override { return &m_lines; }
+    void keepSnapshot(frames::document::DocModel &doc, const data::DataSet &ds) override;
+    void dataOpened(frames::document::DocModel &doc) override;
+    QString lineCriteria(const frames::document::DocModel &doc) const override;
+    void newHeader(frames::document::DocModel &doc) override;
+    void postHeader(frames::document::DocModel &doc) override;
     // A new line adds its quantity to the holder's stock and ledger; an edited one posts its
     // difference (another item, batch or expiry: out of the old, into the new); a deleted one
     // takes its quantity back. A refusal rolls the save back.
-    void postLine(stock::DocModel &doc) override;
-    void unpostLine(stock::DocModel &doc) override;
-    void calcLine(stock::DocModel &doc) override;
-    bool deleteOnServer(stock::DocModel &doc) override;
-    clientui::SqlValues closingTextValues(const stock::DocModel &doc) const override;
+    void postLine(frames::document::DocModel &doc) override;
+    void unpostLine(frames::document::DocModel &doc) override;
+    void calcLine(frames::document::DocModel &doc) override;
+    bool deleteOnServer(frames::document::DocModel &doc) override;
+    clientui::SqlValues closingTextValues(const frames::document::DocModel &doc) const override;
 
 private:
     // The lines move with a changed header: their date and ledger month, then their holder.
-    void moveLinesDate(stock::DocModel &doc, int newDate);
-    void moveLinesHolder(stock::DocModel &doc);
+    void moveLinesDate(frames::document::DocModel &doc, int newDate);
+    void moveLinesHolder(frames::document::DocModel &doc);
     // The line's stock and ledger month from its current fields (the header's holder) or, with
     // fromSnapshot, as it was before its edit.
-    void addStock(stock::DocModel &doc, Currency qty, bool fromSnapshot) const;
-    void addLedger(stock::DocModel &doc, Currency qty, bool fromSnapshot) const;
+    void addStock(frames::document::DocModel &doc, Currency qty, bool fromSnapshot) const;
+    void addLedger(frames::document::DocModel &doc, Currency qty, bool fromSnapshot) const;
 
     // The receipt and the line as they were before their edit (keepSnapshot).
     shared::TCustody_Trans_a m_receiptBefore;

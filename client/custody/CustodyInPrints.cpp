@@ -2,6 +2,7 @@
 
 #include "client/foundation/printing/PrintProcedure.h"
 #include "client/foundation/ui/ScreenTexts.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/Totals.h"
 #include "platform/data/Field.h"
 
@@ -19,8 +20,8 @@ void printReceipt(qint32 storeId, qint32 transId, const QString &templateId)
     p.addStoreName();
     // A line's value when received, the column the templates total.
     p.addLineField(QStringLiteral("GrossCost"), data::FieldType::Currency, [](data::DataSet &l) {
-        return QVariant::fromValue(shared::LineTotalsOf(l.fieldByName(u"Cost")->asCurrency(), {},
-                                                        l.fieldByName(u"Qty")->asCurrency())
+        return QVariant::fromValue(shared::LineTotalsOf(l.fieldByName(fld::Cost)->asCurrency(), {},
+                                                        l.fieldByName(fld::Qty)->asCurrency())
                                        .net);
     });
     const clientui::ScreenTexts &t = clientui::ScreenTexts::of(ReportUnit);

@@ -6,6 +6,7 @@
 #include "client/frames/picker/Picker.h"
 #include "client/stock/pickers/ItemPickers.h"
 #include "common/shared/Criteria.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Prompt.h"
 #include "library/components/widgets/Tk47Buttons.h"
@@ -74,7 +75,7 @@ protected:
     bool Answer() override
     {
         Answer_ = List().isActive() && !List().isEmpty()
-                      ? List().fieldByName(u"Custody_id")->asString()
+                      ? List().fieldByName(fld::Custody_id)->asString()
                       : QString();
         return true;
     }
@@ -174,7 +175,7 @@ protected:
     {
         if (!List().isActive() || List().isEmpty())
             return false;
-        Answer_ = qint16(List().fieldByName(u"Unit_id")->asInteger());
+        Answer_ = qint16(List().fieldByName(fld::Unit_id)->asInteger());
         return true;
     }
 
@@ -238,7 +239,7 @@ protected:
     {
         Answer_.clear();
         if (List().isActive() && !List().isEmpty()) {
-            const Currency id = List().fieldByName(u"Emp_id")->asCurrency();
+            const Currency id = List().fieldByName(fld::Emp_id)->asCurrency();
             if (id > Currency())
                 Answer_ = id.toString(0);
         }

@@ -5,6 +5,7 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "common/shared/FieldConvert.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Prompt.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
@@ -68,7 +69,7 @@ QString CustodyFromBarcode(const QString &barcode, bool withPicker)
                 postingTexts().sql(QStringLiteral("BarcodeItems"), {{"barcode", barcode}}));
         if (rows.recordCount() == 1) {
             rows.first();
-            const Field *item = rows.fieldByName(u"Custody_ID");
+            const Field *item = rows.fieldByName(fld::Custody_ID);
             return item->isNull() ? QString() : item->asString();
         }
     } catch (const std::exception &) {

@@ -3,6 +3,7 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/picker/Picker.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/dataaware/DbLists.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -62,7 +63,7 @@ protected:
         Firms->Set_DataSource(&m_ds);
         Firms->BuildTree();
         if (m_db1.isActive() && !m_db1.isEmpty())
-            Firms->SelectItem(m_db1.fieldByName(u"Firm_id")->asInteger());
+            Firms->SelectItem(m_db1.fieldByName(fld::Firm_id)->asInteger());
         return true;
     }
 
@@ -71,7 +72,7 @@ protected:
         Answer_ = Currency();
         Name_.clear();
         if (m_db1.isActive() && !m_db1.isEmpty()) {
-            Answer_ = m_db1.fieldByName(u"Firm_id")->asCurrency();
+            Answer_ = m_db1.fieldByName(fld::Firm_id)->asCurrency();
             Name_ = m_db1.fieldByName(nameField())->asString();
         }
         return true;

@@ -4,6 +4,7 @@
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/card/CardRights.h"
 #include "client/frames/card/FieldChecks.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 
@@ -47,7 +48,7 @@ qint64 currentEmployee(const DataSet &list)
 {
     if (!list.isActive() || list.isEmpty())
         return 0;
-    return list.fieldByName(QStringLiteral("Emp_id"))->asLargeInt();
+    return list.fieldByName(fld::Emp_id)->asLargeInt();
 }
 
 } // namespace
@@ -55,7 +56,7 @@ qint64 currentEmployee(const DataSet &list)
 QList<qint64> employeesAt(const DataSet &list, const QList<int> &rows)
 {
     QList<qint64> numbers;
-    const data::Field *id = list.findField(QStringLiteral("Emp_id"));
+    const data::Field *id = list.findField(fld::Emp_id);
     for (int row : rows) {
         const QVariant v = list.valueAt(row, id);
         numbers << (v.userType() == qMetaTypeId<Currency>()

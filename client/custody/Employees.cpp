@@ -14,6 +14,7 @@
 #include "client/frames/card/FieldChecks.h"
 #include "client/frames/card/MasterCardModel.h"
 #include "client/frames/card/MasterRules.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/generations/data/grid/N52Grids.h"
 
@@ -271,7 +272,7 @@ void addMoveMenu(MasterCard *card)
                 return;
             QList<qint64> chosen = employeesAt(m.dataSet(), grid->SelectedDataRows());
             if (chosen.isEmpty())
-                chosen << m.dataSet().fieldByName(QStringLiteral("Emp_id"))->asLargeInt();
+                chosen << m.dataSet().fieldByName(fld::Emp_id)->asLargeInt();
             moveEmployees(chosen, department.raw() / Currency::Scale);
             grid->clearSelection();
             m.reloadList();

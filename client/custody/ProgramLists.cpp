@@ -4,6 +4,7 @@
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/card/CardRights.h"
 #include "client/frames/card/FieldChecks.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 
@@ -93,7 +94,7 @@ void ItemListsModel::wire()
     };
     m_db2.beforeEdit = addAndEdit;
     m_db2.beforeDelete = [this, key](DataSet &db) {
-        const int item = db.fieldByName(QStringLiteral("Item_Id"))->asInteger();
+        const int item = db.fieldByName(fld::Item_Id)->asInteger();
         if (m_screen.protectedItem(currentMaster(), item))
             frames::card::refuseCardRight();
         requireCardRight(key, QStringLiteral("Delete"));
@@ -106,7 +107,7 @@ void ItemListsModel::wire()
         const QString criteria = m_screen.numberedPerMaster
                                      ? m_screen.itemsMaster + QStringLiteral(" = ") + master
                                      : QString();
-        db.fieldByName(QStringLiteral("Item_Id"))
+        db.fieldByName(fld::Item_Id)
             ->setAsInteger(dataaccess::RemoteNextID(m_screen.itemsTable, QStringLiteral("Item_Id"),
                                                     criteria));
     });

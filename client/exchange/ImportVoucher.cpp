@@ -7,6 +7,7 @@
 #include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "common/remote/StockRecords.h"
 #include "common/shared/Criteria.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/SharedTypes.h"
 #include "platform/zip/XmlPackage.h"
 
@@ -135,13 +136,13 @@ void writeVoucher(data::DataSet &db1, data::DataSet &db2, const VoucherPackageHe
         dataaccess::RemoteNextID(QStringLiteral("Trans_a"), QStringLiteral("Trans_id"),
                                  QStringLiteral("(Trans_type=") + QString::number(type) + u')');
     db1.append();
-    db1.fieldByName(u"Trans_id")->setAsInteger(number);
-    db1.fieldByName(u"Trans_type")->setAsInteger(type);
-    db1.fieldByName(u"Store_id")->setAsInteger(h.FromStock);
+    db1.fieldByName(fld::Trans_id)->setAsInteger(number);
+    db1.fieldByName(fld::Trans_type)->setAsInteger(type);
+    db1.fieldByName(fld::Store_id)->setAsInteger(h.FromStock);
     if (type == 4)
-        db1.fieldByName(u"TStore_id")->setAsInteger(h.ToStock);
-    db1.fieldByName(u"Trans_date")->setAsInteger(h.trans_date);
-    db1.fieldByName(u"User_id")->setAsInteger(1);
+        db1.fieldByName(fld::TStore_id)->setAsInteger(h.ToStock);
+    db1.fieldByName(fld::Trans_date)->setAsInteger(h.trans_date);
+    db1.fieldByName(fld::User_id)->setAsInteger(1);
     zeroRequired(db1);
     db1.post();
     apply(db1, headerStatement(h, type, number));
@@ -151,21 +152,21 @@ void writeVoucher(data::DataSet &db1, data::DataSet &db2, const VoucherPackageHe
     for (const VoucherPackageLine &l : h.lines) {
         const Currency qtyIn = l.Qty * l.Unit_qty;
         db2.append();
-        db2.fieldByName(u"Trans_id")->setAsInteger(number);
-        db2.fieldByName(u"Trans_type")->setAsInteger(type);
-        db2.fieldByName(u"Store_id")->setAsInteger(h.FromStock);
-        db2.fieldByName(u"Row_id")->setAsInteger(l.Row_id);
-        db2.fieldByName(u"Item_id")->setAsString(l.Item_id);
-        db2.fieldByName(u"Batch_id")->setAsInteger(l.Batch_ID);
-        db2.fieldByName(u"Exp_date")->setAsInteger(l.Exp_Date);
-        db2.fieldByName(u"Qty")->setAsCurrency(l.Qty);
-        db2.fieldByName(u"Unit_id")->setAsInteger(l.Unit_id);
-        db2.fieldByName(u"Unit_qty")->setAsCurrency(l.Unit_qty);
-        db2.fieldByName(u"Cost")->setAsCurrency(l.Cost);
-        db2.fieldByName(u"Price")->setAsCurrency(l.Price);
-        db2.fieldByName(u"Trans_date")->setAsInteger(h.trans_date);
-        db2.fieldByName(u"Qty_in")->setAsCurrency(qtyIn);
-        db2.fieldByName(u"Qty_out")->setAsCurrency(Currency());
+        db2.fieldByName(fld::Trans_id)->setAsInteger(number);
+        db2.fieldByName(fld::Trans_type)->setAsInteger(type);
+        db2.fieldByName(fld::Store_id)->setAsInteger(h.FromStock);
+        db2.fieldByName(fld::Row_id)->setAsInteger(l.Row_id);
+        db2.fieldByName(fld::Item_id)->setAsString(l.Item_id);
+        db2.fieldByName(fld::Batch_id)->setAsInteger(l.Batch_ID);
+        db2.fieldByName(fld::Exp_date)->setAsInteger(l.Exp_Date);
+        db2.fieldByName(fld::Qty)->setAsCurrency(l.Qty);
+        db2.fieldByName(fld::Unit_id)->setAsInteger(l.Unit_id);
+        db2.fieldByName(fld::Unit_qty)->setAsCurrency(l.Unit_qty);
+        db2.fieldByName(fld::Cost)->setAsCurrency(l.Cost);
+        db2.fieldByName(fld::Price)->setAsCurrency(l.Price);
+        db2.fieldByName(fld::Trans_date)->setAsInteger(h.trans_date);
+        db2.fieldByName(fld::Qty_in)->setAsCurrency(qtyIn);
+        db2.fieldByName(fld::Qty_out)->setAsCurrency(Currency());
         zeroRequired(db2);
         db2.post();
         statement = lineStatement(h, l, type, number);

@@ -11,6 +11,7 @@
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Criteria.h"
 #include "common/shared/DateFormats.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -92,7 +93,7 @@ void PosBoxCheckOutModel::openList(data::DataSet &list, bool cash)
             cash ? QStringLiteral("POS_BOX_CheckOutdb1") : QStringLiteral("POS_BOX_CheckOutdb2"),
             sql(cash ? QStringLiteral("CashVouchers") : QStringLiteral("CreditVouchers"),
                 {{QStringLiteral("where"), QVariant::fromValue(clientui::SqlFragment{where})}}));
-        stock::showAsDate(list.findField(QStringLiteral("Trans_date")));
+        frames::document::showAsDate(list.findField(fld::Trans_date));
     } catch (const std::exception &) {
     }
 }
@@ -213,10 +214,10 @@ void PosBoxCheckOutModel::toggleOutOfBox()
 {
     if (!m_credit.isActive() || m_credit.isEmpty())
         return;
-    const int station = m_credit.fieldByName(u"POS_id")->asInteger();
-    const int type = m_credit.fieldByName(u"Trans_type")->asInteger();
-    const int id = m_credit.fieldByName(u"Trans_id")->asInteger();
-    const int mark = m_credit.fieldByName(u"Out_Of_Box")->asInteger() != 0 ? 0 : 1;
+    const int station = m_credit.fieldByName(fld::POS_id)->asInteger();
+    const int type = m_credit.fieldByName(fld::Trans_type)->asInteger();
+    const int id = m_credit.fieldByName(fld::Trans_id)->asInteger();
+    const int mark = m_credit.fieldByName(fld::Out_Of_Box)->asInteger() != 0 ? 0 : 1;
     try {
         runCheckOutStatement(
             sql(QStringLiteral("MarkOutOfBox"), {{QStringLiteral("mark"), mark},

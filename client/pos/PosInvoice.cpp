@@ -6,6 +6,7 @@
 #include "client/pos/PosReject.h"
 #include "client/pos/PosReceipt.h"
 #include "common/settings/SetupRecord.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/Totals.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/dataaware/DbControls.h"
@@ -26,12 +27,12 @@
 
 namespace norvane::pos {
 
-using stock::caption;
-using stock::fieldBox;
+using frames::document::caption;
+using frames::document::fieldBox;
 
-stock::DocType TPosInvoice::screenType(PosScreen screen)
+frames::document::DocType TPosInvoice::screenType(PosScreen screen)
 {
-    stock::DocType t = PosTicketType(screen);
+    frames::document::DocType t = PosTicketType(screen);
     // The unit is picked by its name's column (Space), so no column holds its number.
     t.columns = {
         {"Item_id", "Item_id", "Item code", "كود الصنف"},
@@ -51,13 +52,12 @@ stock::DocType TPosInvoice::screenType(PosScreen screen)
 
 TPosInvoice *TPosInvoice::CreateForm(int pTrans_id)
 {
-    return new TPosInvoice(
-        new stock::RuledDocModel<PosTicketRules>(screenType(PosScreen::Keyboard), pTrans_id,
-                                                PosScreen::Keyboard));
+    return new TPosInvoice(new frames::document::RuledDocModel<PosTicketRules>(
+        screenType(PosScreen::Keyboard), pTrans_id, PosScreen::Keyboard));
 }
 
-TPosInvoice::TPosInvoice(stock::RuledDocModel<PosTicketRules> *doc)
-    : DocScreen(std::unique_ptr<stock::DocModel>(doc)), m_rules(doc->rules)
+TPosInvoice::TPosInvoice(frames::document::RuledDocModel<PosTicketRules> *doc)
+    : DocScreen(std::unique_ptr<frames::document::DocModel>(doc)), m_rules(doc->rules)
 {
     setObjectName(QStringLiteral("PosInvoice"));
     setMinimumSize(920, 500);
@@ -227,12 +227,12 @@ void TPosInvoice::buildPaymentButtons()
     btnReject->SetOnClick([this] {
         const data::DataSet &h = model().db1;
         TPOSReject *ret =
-            OpenPOSReturn(0, model().currentTransId(), h.fieldByName(u"Store_id")->asInteger(),
-                          short(h.fieldByName(u"Cashier_id")->asInteger()));
+            OpenPOSReturn(0, model().currentTransId(), h.fieldByName(fld::Store_id)->asInteger(),
+                          short(h.fieldByName(fld::Cashier_id)->asInteger()));
         // Each save of the return changes the ticket's stored cash and returned amounts: the
         // ticket shows them as they are stored.
         if (ret)
-            connect(&ret->model(), &stock::DocModel::documentSaved, this, [this] {
+            connect(&ret->model(), &frames::document::DocModel::documentSaved, this, [this] {
                 if (model().db1.state() == data::DataSetState::Browse)
                     n47::ShowingErrors([this] { m_rules.refreshList(); });
             });
@@ -296,7 +296,7 @@ void TPosInvoice::find(QAction *action)
                 m_rules.findById(id);
         } else if (action == mDate) {
             QDate date = n47::IntToDate(
-                model().hasHeader() ? model().db1.fieldByName(u"Trans_date")->asInteger() : 0);
+                model().hasHeader() ? model().db1.fieldByName(fld::Trans_date)->asInteger() : 0);
             if (dialogs::AskForDate(title, m_rules.msg(PosMsg::FindByDate), date, QDate(),
                                     QDate()))
                 m_rules.findByDate(n47::DateToInt(date));

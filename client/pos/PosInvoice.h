@@ -12,7 +12,7 @@ class Tk47CheckBox;
 
 namespace norvane::pos {
 
-class TPosInvoice : public stock::DocScreen
+class TPosInvoice : public frames::document::DocScreen
 {
     Q_OBJECT
 public:
@@ -42,8 +42,8 @@ public:
 
 protected:
     // The till's document type on that screen, with the line grid's columns.
-    static stock::DocType screenType(PosScreen screen);
-    explicit TPosInvoice(stock::RuledDocModel<PosTicketRules> *doc);
+    static frames::document::DocType screenType(PosScreen screen);
+    explicit TPosInvoice(frames::document::RuledDocModel<PosTicketRules> *doc);
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Item Reject [Ctrl+R].
     n47::TsDBSpeedButtonMod *btnReject = nullptr;

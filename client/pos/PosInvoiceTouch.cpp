@@ -20,16 +20,17 @@
 
 namespace norvane::pos {
 
-using stock::caption;
-using stock::fieldBox;
+using frames::document::caption;
+using frames::document::fieldBox;
 
 TPosInvoiceTouch *TPosInvoiceTouch::CreateForm(int pTrans_id)
 {
-    return new TPosInvoiceTouch(new stock::RuledDocModel<PosTicketRules>(
+    return new TPosInvoiceTouch(new frames::document::RuledDocModel<PosTicketRules>(
         screenType(PosScreen::Touch), pTrans_id, PosScreen::Touch));
 }
 
-TPosInvoiceTouch::TPosInvoiceTouch(stock::RuledDocModel<PosTicketRules> *doc) : TPosInvoice(doc)
+TPosInvoiceTouch::TPosInvoiceTouch(frames::document::RuledDocModel<PosTicketRules> *doc)
+    : TPosInvoice(doc)
 {
     setObjectName(QStringLiteral("PosInvoiceTouch"));
     resize(919, 616);

@@ -39,7 +39,7 @@ public:
     void setVisible(bool visible) override;
 
 private:
-    explicit TPosInvoiceTouch(stock::RuledDocModel<PosTicketRules> *doc);
+    explicit TPosInvoiceTouch(frames::document::RuledDocModel<PosTicketRules> *doc);
     void buildHeaderExtras();
     void buildItemsBox();
     void buildOrderData();

@@ -3,17 +3,18 @@
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/frames/document/DocModel.h"
-#include "client/pos/PosFieldValues.h"
 #include "client/pos/PosTicketModel.h"
 #include "client/stock/pickers/ItemPickers.h"
 #include "common/remote/PosRecords.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Barcode.h"
 #include "common/shared/BiErrorText.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "platform/data/FieldValues.h"
 
 namespace norvane::pos {
 
@@ -43,13 +44,13 @@ sales::SalesPricingOptions tillOptions(bool touch)
 
 } // namespace
 
-PosLineEntry::PosLineEntry(stock::DocModel &doc, bool touch)
+PosLineEntry::PosLineEntry(frames::document::DocModel &doc, bool touch)
     : pricing(doc.db2, tillOptions(touch)), m_doc(doc)
 {
     pricing.vatPercent = [] { return shared::SetupData().TaxPercent; };
     pricing.customer = [this] {
         const data::DataSet &h = m_doc.db1;
-        const int cust = h.isActive() && m_doc.hasHeader() ? intOf(h, u"Cust_id") : 0;
+        const int cust = h.isActive() && m_doc.hasHeader() ? intOf(h, fld::Cust_id) : 0;
         return cust > 0 ? cust : -1;
     };
     pricing.itemFacts = [this](const QString &item) -> const stock::LineItemFacts & {
@@ -60,7 +61,7 @@ PosLineEntry::PosLineEntry(stock::DocModel &doc, bool touch)
     };
     pricing.snapshotItem = [this] { return m_doc.Trans_b.Item_id; };
     pricing.stockChanged = [this] {
-        const QString item = m_doc.db2.fieldByName(u"Item_id")->asString();
+        const QString item = m_doc.db2.fieldByName(fld::Item_id)->asString();
         if (item.trimmed().isEmpty())
             return showStock(std::nullopt);
         const stock::LineItemFacts &f = itemFacts(item);
@@ -75,7 +76,7 @@ const stock::LineItemFacts &PosLineEntry::itemFacts(const QString &item)
     const QString key = item.trimmed().toUpper();
     auto it = m_items.find(key);
     if (it == m_items.end()) {
-        const int store = m_doc.db1.isActive() ? intOf(m_doc.db1, u"Store_id") : 0;
+        const int store = m_doc.db1.isActive() ? intOf(m_doc.db1, fld::Store_id) : 0;
         it = m_items.emplace(key, stock::ReadItemFacts(item.trimmed(), store)).first;
         const stock::LineItemFacts &f = it->second;
         if (f.exists)
@@ -129,7 +130,7 @@ void PosLineEntry::lineDefaults()
 bool PosLineEntry::paid() const
 {
     const data::DataSet &h = m_doc.db1;
-    return moneyOf(h, u"Amount_Cash") + moneyOf(h, u"Amount_Credit") > Currency();
+    return moneyOf(h, fld::Amount_Cash) + moneyOf(h, fld::Amount_Credit) > Currency();
 }
 
 void PosLineEntry::refuse(int msgId)
@@ -147,7 +148,7 @@ void PosLineEntry::lineInserting()
 
 void PosLineEntry::lineEditing()
 {
-    if (moneyOf(m_doc.db2, u"Qty_in") > Currency())
+    if (moneyOf(m_doc.db2, fld::Qty_in) > Currency())
         refuse(PosMsg::ReturnedLine);
     if (paid())
         refuse(PosMsg::PaidOrReturned);
@@ -162,31 +163,31 @@ void PosLineEntry::lineDeleting()
 void PosLineEntry::checkLine()
 {
     data::DataSet &l = m_doc.db2;
-    const QString item = l.fieldByName(u"Item_id")->asString();
+    const QString item = l.fieldByName(fld::Item_id)->asString();
     const stock::LineItemFacts &facts = itemFacts(item);
     if (!stock::CheckItemExists(facts, true)) {
-        emit m_doc.selectColumn(stock::DocColumn::Item);
+        emit m_doc.selectColumn(frames::document::DocColumn::Item);
         n47::Abort();
     }
     if (!stock::CheckCanSellItem(facts, true))
         n47::Abort();
-    const int unit = intOf(l, u"Unit_id");
+    const int unit = intOf(l, fld::Unit_id);
     if (!stock::CheckItemUnit(unitFacts(item, unit), true)) {
         emit m_doc.selectColumn(m_doc.UnitColumn);
         n47::Abort();
     }
-    if (intOf(l, u"Batch_id") < 0 || intOf(l, u"Exp_date") < 0)
+    if (intOf(l, fld::Batch_id) < 0 || intOf(l, fld::Exp_date) < 0)
         refuse(PosMsg::BadBatch);
     if (unit < 1)
         refuse(PosMsg::BadUnit);
     // A till sells whole units.
-    if (moneyOf(l, u"Qty") < Currency::fromUnits(1))
+    if (moneyOf(l, fld::Qty) < Currency::fromUnits(1))
         refuse(PosMsg::BadQty);
     const data::DataSet &h = m_doc.db1;
     sales::SalesLineChecks checks;
     checks.custId = pricing.customer();
     checks.creditLimited = checks.custId > 0 && !pricing.creditLimit(checks.custId).isZero();
-    checks.storeId = intOf(h, u"Store_id");
+    checks.storeId = intOf(h, fld::Store_id);
     // The stock service refuses a quantity the store does not hold, inside the save.
     checks.checkStock = false;
     if (const auto refusal = sales::checkSalesLine(l, m_doc.Trans_b, checks)) {
@@ -211,27 +212,28 @@ bool PosLineEntry::saveLine()
 {
     data::DataSet &l = m_doc.db2;
     const data::DataSet &h = m_doc.db1;
-    const Currency qty = moneyOf(l, u"Qty");
-    set(l, u"Profit", (moneyOf(l, u"Price") - moneyOf(l, u"Cost") - moneyOf(l, u"Disc_a")) * qty);
+    const Currency qty = moneyOf(l, fld::Qty);
+    set(l, u"Profit",
+        (moneyOf(l, fld::Price) - moneyOf(l, fld::Cost) - moneyOf(l, fld::Disc_a)) * qty);
     remote::PosLine line;
-    line.store = qint16(intOf(h, u"Store_id"));
-    line.type = qint16(intOf(h, u"Trans_type"));
-    line.cashier = qint16(intOf(h, u"Cashier_id"));
-    line.transId = intOf(h, u"Trans_id");
-    line.row = qint16(intOf(l, u"Row_id"));
-    line.item = l.fieldByName(u"Item_id")->asString().trimmed();
-    line.batch = intOf(l, u"Batch_id");
-    line.expDate = intOf(l, u"Exp_date");
-    line.unit = qint16(intOf(l, u"Unit_id"));
-    line.unitQty = moneyOf(l, u"Unit_qty");
+    line.store = qint16(intOf(h, fld::Store_id));
+    line.type = qint16(intOf(h, fld::Trans_type));
+    line.cashier = qint16(intOf(h, fld::Cashier_id));
+    line.transId = intOf(h, fld::Trans_id);
+    line.row = qint16(intOf(l, fld::Row_id));
+    line.item = l.fieldByName(fld::Item_id)->asString().trimmed();
+    line.batch = intOf(l, fld::Batch_id);
+    line.expDate = intOf(l, fld::Exp_date);
+    line.unit = qint16(intOf(l, fld::Unit_id));
+    line.unitQty = moneyOf(l, fld::Unit_qty);
     line.qty = qty;
-    line.price = moneyOf(l, u"Price");
-    line.discA = moneyOf(l, u"Disc_a");
-    line.discB = moneyOf(l, u"Disc_b");
-    line.cost = moneyOf(l, u"Cost");
-    line.taxPercent = moneyOf(l, u"TaxPercent");
-    line.taxAmount = moneyOf(l, u"TaxAmount");
-    line.profit = moneyOf(l, u"Profit");
+    line.price = moneyOf(l, fld::Price);
+    line.discA = moneyOf(l, fld::Disc_a);
+    line.discB = moneyOf(l, fld::Disc_b);
+    line.cost = moneyOf(l, fld::Cost);
+    line.taxPercent = moneyOf(l, fld::TaxPercent);
+    line.taxAmount = moneyOf(l, fld::TaxAmount);
+    line.profit = moneyOf(l, fld::Profit);
     qint16 row = 0;
     Currency items, discA, discB, tax, net, left;
     access::TTStockClient &stockService = access::StockClient();
@@ -242,7 +244,7 @@ bool PosLineEntry::saveLine()
     set(l, u"Row_id", int(row));
     set(l, u"Qty_out", qty * line.unitQty);
     set(l, u"Qty_in", Currency());
-    l.fieldByName(u"Trans_date")->setValue(h.fieldByName(u"Trans_date")->value());
+    l.fieldByName(fld::Trans_date)->setValue(h.fieldByName(fld::Trans_date)->value());
     mergeTotals(items, discA, discB, tax, net);
     // What the store holds now, for this line and for the held facts the other lines show.
     if (auto it = m_items.find(line.item.toUpper());
@@ -258,14 +260,14 @@ bool PosLineEntry::deleteLine()
     const data::DataSet &h = m_doc.db1;
     Currency items, discA, discB, tax, net, left;
     access::TTStockClient &stockService = access::StockClient();
-    if (!stockService.DeletePOSLine(qint16(intOf(h, u"Store_id")), qint16(intOf(h, u"Trans_type")),
-                                    qint16(intOf(h, u"Cashier_id")), intOf(h, u"Trans_id"),
-                                    qint16(intOf(l, u"Row_id")), items, discA, discB, tax, net,
-                                    left))
+    if (!stockService.DeletePOSLine(
+            qint16(intOf(h, fld::Store_id)), qint16(intOf(h, fld::Trans_type)),
+            qint16(intOf(h, fld::Cashier_id)), intOf(h, fld::Trans_id),
+            qint16(intOf(l, fld::Row_id)), items, discA, discB, tax, net, left))
         n47::RaiseError(shared::BiErrorText(stockService.ErrorMessage()));
     mergeTotals(items, discA, discB, tax, net);
-    if (auto it = m_items.find(l.fieldByName(u"Item_id")->asString().trimmed().toUpper());
-        it != m_items.end() && intOf(l, u"Batch_id") == 0 && intOf(l, u"Exp_date") == 0)
+    if (auto it = m_items.find(l.fieldByName(fld::Item_id)->asString().trimmed().toUpper());
+        it != m_items.end() && intOf(l, fld::Batch_id) == 0 && intOf(l, fld::Exp_date) == 0)
         it->second.storeQty = left;
     showStock(std::nullopt);
     return true;
@@ -292,16 +294,17 @@ void PosLineEntry::mergeTotals(Currency items, Currency discA, Currency discB, C
 void PosLineEntry::lineSaved()
 {
     const data::DataSet &l = m_doc.db2;
-    const QString item = l.fieldByName(u"Item_id")->asString().trimmed();
-    const int unit = intOf(l, u"Unit_id");
-    const int batch = intOf(l, u"Batch_id");
-    const int expiry = intOf(l, u"Exp_date");
-    const Currency price = moneyOf(l, u"Price");
+    const QString item = l.fieldByName(fld::Item_id)->asString().trimmed();
+    const int unit = intOf(l, fld::Unit_id);
+    const int batch = intOf(l, fld::Batch_id);
+    const int expiry = intOf(l, fld::Exp_date);
+    const Currency price = moneyOf(l, fld::Price);
     // The held unit price equal to the line's: nothing to fix, nothing to ask.
     const auto held = m_units.find(std::pair{item.toUpper(), unit});
     if (batch == 0 && expiry == 0 && held != m_units.end() && held->second.price == price)
         return;
-    stock::MaintainItemPrices(item, unit, batch, expiry, moneyOf(l, u"Cost"), price, false, false);
+    stock::MaintainItemPrices(item, unit, batch, expiry, moneyOf(l, fld::Cost), price, false,
+                              false);
     // What was answered is not known here: the unit's prices are read again when next needed.
     m_units.erase(std::pair{item.toUpper(), unit});
 }
@@ -337,8 +340,8 @@ bool PosLineEntry::confirmItem(const QString &typed)
     // A plain code the cell has committed was entered then; a code of Items_Barcode gives
     // its item.
     const QString item = coded ? tokens.Item_code : itemOfCode(typed.trimmed());
-    if (coded || l.fieldByName(u"Item_id")->asString() != item)
-        l.fieldByName(u"Item_id")->setAsString(item);
+    if (coded || l.fieldByName(fld::Item_id)->asString() != item)
+        l.fieldByName(fld::Item_id)->setAsString(item);
     if (coded) {
         set(l, u"Exp_date", tokens.Expire_Date);
         set(l, u"Batch_id", tokens.Batch_ID);
@@ -355,16 +358,16 @@ bool PosLineEntry::confirmItem(const QString &typed)
 bool PosLineEntry::pickStockRow()
 {
     data::DataSet &l = m_doc.db2;
-    const QString item = l.fieldByName(u"Item_id")->asString();
+    const QString item = l.fieldByName(fld::Item_id)->asString();
     if (!m_doc.useExpireDate() || item.trimmed().isEmpty() || !itemFacts(item).usesDate)
         return false;
-    emit m_doc.selectColumn(stock::DocColumn::Batch);
+    emit m_doc.selectColumn(frames::document::DocColumn::Batch);
     if (!l.isEditing())
         l.edit();
     Currency price;
-    stock::PickItemStock(qint16(intOf(m_doc.db1, u"Store_id")), item.trimmed(),
-                         l.fieldByName(u"Batch_id"), l.fieldByName(u"Exp_date"), price,
-                         qint16(intOf(l, u"Unit_id")), false);
+    stock::PickItemStock(qint16(intOf(m_doc.db1, fld::Store_id)), item.trimmed(),
+                         l.fieldByName(fld::Batch_id), l.fieldByName(fld::Exp_date), price,
+                         qint16(intOf(l, fld::Unit_id)), false);
     if (price > Currency())
         set(l, u"Price", price);
     return true;
@@ -372,7 +375,7 @@ bool PosLineEntry::pickStockRow()
 
 bool PosLineEntry::saveAfterPick()
 {
-    return intOf(m_doc.db2, u"Batch_id") >= 0 && saveTyped();
+    return intOf(m_doc.db2, fld::Batch_id) >= 0 && saveTyped();
 }
 
 bool PosLineEntry::saveTyped()

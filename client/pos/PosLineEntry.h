@@ -18,9 +18,9 @@
 #include <optional>
 #include <utility>
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 class DocModel;
-}
+} // namespace norvane::frames::document
 
 namespace norvane::pos {
 
@@ -29,7 +29,7 @@ class PosLineEntry
 public:
     // touch: the touch till's discount rule (a percent typed on a line of quantity 0 clears
     // its price and cost).
-    explicit PosLineEntry(stock::DocModel &doc, bool touch = false);
+    explicit PosLineEntry(frames::document::DocModel &doc, bool touch = false);
 
     // ---- the frame's points
     void linesOpened();
@@ -79,7 +79,7 @@ private:
     bool paid() const;
     [[noreturn]] void refuse(int msgId);
 
-    stock::DocModel &m_doc;
+    frames::document::DocModel &m_doc;
     std::map<QString, stock::LineItemFacts> m_items;
     std::map<std::pair<QString, int>, stock::LineUnitFacts> m_units;
     std::map<QString, QString> m_barcodes;

@@ -5,12 +5,13 @@
 #include "client/pos/PosLineEntry.h"
 #include "client/sales/SalesLineKeys.h"
 #include "client/stock/pickers/ItemPickers.h"
+#include "common/shared/FieldNames.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 
 namespace norvane::pos {
 
-namespace DocColumn = stock::DocColumn;
+namespace DocColumn = frames::document::DocColumn;
 
 namespace {
 
@@ -19,14 +20,14 @@ constexpr int SellableItems = 4;
 
 } // namespace
 
-std::unique_ptr<stock::DocumentLines> PosLineKeys::clone() const
+std::unique_ptr<frames::document::DocumentLines> PosLineKeys::clone() const
 {
     return std::make_unique<PosLineKeys>(m_entry);
 }
 
-bool PosLineKeys::gridSpace(stock::DocScreen &screen)
+bool PosLineKeys::gridSpace(frames::document::DocScreen &screen)
 {
-    stock::DocModel &doc = screen.model();
+    frames::document::DocModel &doc = screen.model();
     data::DataSet &lines = doc.db2;
     const int column = screen.selectedLineColumn();
     if (column == DocColumn::Item || column == DocColumn::ItemName) {
@@ -34,7 +35,7 @@ bool PosLineKeys::gridSpace(stock::DocScreen &screen)
         screen.selectLineColumn(doc.UnitColumn + 1);
         screen.selectLineColumn(column);
         const QString text =
-            lines.isEditing() ? lines.fieldByName(u"Item_id")->asString() : QString();
+            lines.isEditing() ? lines.fieldByName(fld::Item_id)->asString() : QString();
         if (!lines.isEditing() || text.trimmed().isEmpty()) {
             const QString item = stock::PickItem(stock::ItemPickFlags(SellableItems));
             if (item.isEmpty()) {
@@ -45,7 +46,7 @@ bool PosLineKeys::gridSpace(stock::DocScreen &screen)
             }
             if (!lines.isEditing())
                 lines.append();
-            lines.fieldByName(u"Item_id")->setAsString(item);
+            lines.fieldByName(fld::Item_id)->setAsString(item);
             screen.selectLineColumn(DocColumn::Batch);
             return true;
         }
@@ -54,13 +55,13 @@ bool PosLineKeys::gridSpace(stock::DocScreen &screen)
         return true;
     }
     if (column == doc.UnitColumn || column == doc.UnitColumn + 1) {
-        const QString item = lines.fieldByName(u"Item_id")->asString();
+        const QString item = lines.fieldByName(fld::Item_id)->asString();
         if (item.trimmed().isEmpty())
             return true;
         if (const qint16 unit = stock::PickItemUnit(item); unit != 0) {
             if (!lines.isEditing())
                 lines.edit();
-            lines.fieldByName(u"Unit_id")->setAsInteger(unit);
+            lines.fieldByName(fld::Unit_id)->setAsInteger(unit);
         }
         return true;
     }
@@ -69,9 +70,9 @@ bool PosLineKeys::gridSpace(stock::DocScreen &screen)
     return false;
 }
 
-bool PosLineKeys::gridEnter(stock::DocScreen &screen)
+bool PosLineKeys::gridEnter(frames::document::DocScreen &screen)
 {
-    stock::DocModel &doc = screen.model();
+    frames::document::DocModel &doc = screen.model();
     data::DataSet &lines = doc.db2;
     if (screen.selectedLineColumn() == DocColumn::Batch && doc.useExpireDate()) {
         if (!lines.isEditing())
@@ -95,7 +96,7 @@ bool PosLineKeys::gridEnter(stock::DocScreen &screen)
     return true;
 }
 
-bool PosLineKeys::gridKey(stock::DocScreen &screen, QKeyEvent *event)
+bool PosLineKeys::gridKey(frames::document::DocScreen &screen, QKeyEvent *event)
 {
     // The quantity follows the unit.
     return screen.selectedLineColumn() == screen.model().UnitColumn + 1

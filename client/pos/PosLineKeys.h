@@ -12,15 +12,15 @@ namespace norvane::pos {
 
 class PosLineEntry;
 
-class PosLineKeys : public stock::DocumentLines
+class PosLineKeys : public frames::document::DocumentLines
 {
 public:
     explicit PosLineKeys(PosLineEntry &entry) : m_entry(entry) {}
-    std::unique_ptr<stock::DocumentLines> clone() const override;
+    std::unique_ptr<frames::document::DocumentLines> clone() const override;
 
-    bool gridSpace(stock::DocScreen &screen) override;
-    bool gridEnter(stock::DocScreen &screen) override;
-    bool gridKey(stock::DocScreen &screen, QKeyEvent *event) override;
+    bool gridSpace(frames::document::DocScreen &screen) override;
+    bool gridEnter(frames::document::DocScreen &screen) override;
+    bool gridKey(frames::document::DocScreen &screen, QKeyEvent *event) override;
 
 private:
     PosLineEntry &m_entry;

@@ -4,6 +4,7 @@
 #include "client/foundation/theme/MenuPictures.h"
 #include "client/foundation/theme/TmsControls.h"
 #include "client/pos/PosTicketModel.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/SharedText.h"
 #include "common/shared/Totals.h"
 #include "library/components/core/BiDi.h"
@@ -154,7 +155,7 @@ std::vector<MenuEntry> PosMenuButtons::readEntries(const QString &sql, bool item
     const data::Field *nameA = ds.fieldByName(items ? u"Name_a" : u"Group_name");
     const data::Field *nameE = ds.fieldByName(items ? u"Name_e" : u"Group_name_e");
     const data::Field *picture = ds.fieldByName(u"Picture_NAme");
-    const data::Field *price = items ? ds.fieldByName(u"Price") : nullptr;
+    const data::Field *price = items ? ds.fieldByName(fld::Price) : nullptr;
     for (int row = 0; row < ds.recordCount(); ++row)
         ds.withRow(row, [&] {
             out.push_back({key->asString(), nameA->asString(), nameE->asString(),

@@ -4,11 +4,12 @@
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/pos/POSAccounting.h"
-#include "client/pos/PosFieldValues.h"
 #include "client/pos/PosTicketModel.h"
 #include "common/shared/BiErrorText.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/FieldValues.h"
 
 #include <QKeyEvent>
 
@@ -43,8 +44,8 @@ void exec(const QString &script)
 // The voucher's key and the ticket it pays.
 clientui::SqlValues voucherKey(const data::DataSet &h, int voucher, int station)
 {
-    return {{QStringLiteral("sourceType"), intOf(h, u"Trans_type")},
-            {QStringLiteral("sourceId"), intOf(h, u"Trans_id")},
+    return {{QStringLiteral("sourceType"), intOf(h, fld::Trans_type)},
+            {QStringLiteral("sourceId"), intOf(h, fld::Trans_id)},
             {QStringLiteral("voucherId"), voucher},
             {QStringLiteral("station"), station}};
 }
@@ -63,22 +64,22 @@ void postToBox(PosTicketRules &rules, int date, Currency debits)
 void newVoucher(PosTicketRules &rules, const PayWay &way, Currency amount)
 {
     data::DataSet &h = rules.doc.db1;
-    const int station = intOf(h, u"Cashier_id");
+    const int station = intOf(h, fld::Cashier_id);
     const int number =
         dataaccess::RemoteNextID(QStringLiteral("POS_Vouchers"), QStringLiteral("Trans_ID"),
                                  QStringLiteral("(Trans_type=0) and(POS_id=%1)").arg(station));
-    const int date = intOf(h, u"Trans_date");
+    const int date = intOf(h, fld::Trans_date);
     exec(rules.doc.sqlText(
         QStringLiteral("InsertVoucher"),
         {{QStringLiteral("station"), station},
          {QStringLiteral("voucherId"), number},
          {QStringLiteral("date"), date},
-         {QStringLiteral("sourceType"), intOf(h, u"Trans_type")},
+         {QStringLiteral("sourceType"), intOf(h, fld::Trans_type)},
          {QStringLiteral("payMode"), way.payMode},
-         {QStringLiteral("sourceId"), intOf(h, u"Trans_id")},
+         {QStringLiteral("sourceId"), intOf(h, fld::Trans_id)},
          {QStringLiteral("amount"), QVariant::fromValue(amount)},
          {QStringLiteral("userId"), access::CurrentUser().User_ID},
-         {QStringLiteral("storeId"), intOf(h, u"Store_id")},
+         {QStringLiteral("storeId"), intOf(h, fld::Store_id)},
          // A card receipt names the station that took the card.
          {QStringLiteral("cashier"), way.inBox ? station : int(access::CurrentPOSID())}}));
     if (way.inBox)
@@ -99,12 +100,13 @@ void changedVoucher(PosTicketRules &rules, const PayWay &way, Currency amount)
                                        rules.doc.sqlText(QStringLiteral("StoredVoucher"), key),
                                        error))
         throw n47::Exception(error);
-    const Currency before = stored.isEmpty() ? Currency() : moneyOf(stored, u"Credits");
+    const Currency before = stored.isEmpty() ? Currency() : moneyOf(stored, fld::Credits);
     if (amount == before)
         return;
     if (way.inBox) {
         // This station's box must hold what the change takes out.
-        const int date = stored.isEmpty() ? intOf(h, u"Trans_date") : intOf(stored, u"Trans_date");
+        const int date =
+            stored.isEmpty() ? intOf(h, fld::Trans_date) : intOf(stored, fld::Trans_date);
         if (!ValidatePOSCashLedger(amount, Currency(), before, Currency(), date, true, 0,
                                    rules.POS_Cri))
             throw n47::Exception(rules.msg(PosMsg::NegativeCash));
@@ -137,15 +139,15 @@ void checkPayment(PosTicketRules &rules)
 {
     data::DataSet &h = rules.doc.db1;
     rules.invDue = {};
-    const Currency net = moneyOf(h, u"Net_cost");
-    const Currency card = moneyOf(h, u"Amount_Credit");
-    const Currency cash = moneyOf(h, u"Amount_Cash");
+    const Currency net = moneyOf(h, fld::Net_cost);
+    const Currency card = moneyOf(h, fld::Amount_Credit);
+    const Currency cash = moneyOf(h, fld::Amount_Cash);
     // No amount is paid back through the payment boxes: a negative one is refused too.
     if (card < Currency() || cash < Currency() || (card > Currency() && net < card))
         throw n47::Exception(rules.msg(PosMsg::PaidAboveNet));
     if (cash > Currency() && net < card + cash) {
         rules.invDue = net - (card + cash);
-        h.fieldByName(u"Amount_Cash")->setAsCurrency(std::max(net - card, Currency()));
+        h.fieldByName(fld::Amount_Cash)->setAsCurrency(std::max(net - card, Currency()));
     }
 }
 
@@ -181,9 +183,9 @@ bool fullPayment(PosTicketRules &rules, bool card)
     if (!hasLines(rules))
         return false;
     data::DataSet &h = rules.doc.db1;
-    const Currency net = moneyOf(h, u"Net_cost");
-    if (net.isZero() || moneyOf(h, u"Amount_Cash") > Currency()
-        || moneyOf(h, u"Amount_Credit") > Currency())
+    const Currency net = moneyOf(h, fld::Net_cost);
+    if (net.isZero() || moneyOf(h, fld::Amount_Cash) > Currency()
+        || moneyOf(h, fld::Amount_Credit) > Currency())
         return false;
     // The touch till refreshes the customer's points first.
     if (rules.screen == PosScreen::Touch)
@@ -197,7 +199,7 @@ bool fullPayment(PosTicketRules &rules, bool card)
 
 bool amountKeyPasses(const PosTicketRules &rules, int key, const QString &text)
 {
-    if (!hasLines(rules) || moneyOf(rules.doc.db1, u"Net_cost") <= Currency())
+    if (!hasLines(rules) || moneyOf(rules.doc.db1, fld::Net_cost) <= Currency())
         return false;
     if (key == Qt::Key_Backspace)
         return true;

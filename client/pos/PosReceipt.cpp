@@ -3,14 +3,15 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/printing/DocumentQr.h"
 #include "client/foundation/printing/ReportLoad.h"
-#include "client/pos/PosFieldValues.h"
 #include "client/pos/PosTicketModel.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/AmountText.h"
 #include "common/shared/DateFormats.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "platform/core/Clock.h"
+#include "platform/data/FieldValues.h"
 #include "platform/report/ui/ReportUi.h"
 #include "platform/ui/PromptBlock.h"
 
@@ -43,13 +44,13 @@ void setReceiptVariables(report::Report &rep, PosTicketRules &rules)
     rep.setVariableText(QStringLiteral("Footer1"), info.Footer1);
     rep.setVariableText(QStringLiteral("Footer2"), info.Footer2);
     rep.setVariableText(QStringLiteral("Footer3"), info.Footer3);
-    rep.setVariableText(QStringLiteral("Tax"), moneyOf(h, u"TaxAmount").toString());
+    rep.setVariableText(QStringLiteral("Tax"), moneyOf(h, fld::TaxAmount).toString());
     // The ticket's discount and every line's discount (a line's is per unit).
-    Currency discount = moneyOf(h, u"Disc_a");
+    Currency discount = moneyOf(h, fld::Disc_a);
     const data::DataSet &lines = rules.doc.db2;
     if (lines.isActive()) {
-        const data::Field *qty = lines.fieldByName(u"Qty");
-        const data::Field *lineDiscount = lines.fieldByName(u"Disc_a");
+        const data::Field *qty = lines.fieldByName(fld::Qty);
+        const data::Field *lineDiscount = lines.fieldByName(fld::Disc_a);
         for (int row = 0; row < lines.recordCount(); ++row)
             lines.withRow(row, [&] {
                 discount = discount + qty->asCurrency() * lineDiscount->asCurrency();
@@ -57,12 +58,12 @@ void setReceiptVariables(report::Report &rep, PosTicketRules &rules)
     }
     rep.setVariableText(QStringLiteral("Discount"), discount.toString());
     rep.setVariableText(QStringLiteral("_Words"),
-                        amountWords(moneyOf(h, u"Net_cost"), n47::IsRightToLeft()));
+                        amountWords(moneyOf(h, fld::Net_cost), n47::IsRightToLeft()));
     // The change to hand back (negative) when there is one, else what is left to pay.
     const Currency due = !rules.invDue.isZero() ? rules.invDue : moneyOf(h, u"Remainder");
     rep.setVariableText(QStringLiteral("Due"), due.toString());
     // What the customer handed over: the money kept plus the change.
-    Currency paid = moneyOf(h, u"Amount_Cash") + moneyOf(h, u"Amount_Credit");
+    Currency paid = moneyOf(h, fld::Amount_Cash) + moneyOf(h, fld::Amount_Credit);
     if (due <= Currency())
         paid = paid - due;
     rep.setVariableText(QStringLiteral("Paid"), paid.toString());
@@ -70,7 +71,7 @@ void setReceiptVariables(report::Report &rep, PosTicketRules &rules)
         QStringLiteral("CasherName"),
         dataaccess::RemoteDLookup(
             QStringLiteral("secUsers"), QStringLiteral("User_name"),
-            QStringLiteral("User_id = %1").arg(h.fieldByName(u"User_id")->asInteger())));
+            QStringLiteral("User_id = %1").arg(h.fieldByName(fld::User_id)->asInteger())));
 }
 
 void setPrintDate(report::Report &rep, const data::DataSet &h)
@@ -78,7 +79,7 @@ void setPrintDate(report::Report &rep, const data::DataSet &h)
     const QTime now = clock::now().time();
     rep.setVariableText(
         QStringLiteral("PrintDate"),
-        shared::DateIntToStrYMD(h.fieldByName(u"Trans_date")->asInteger()) + u' '
+        shared::DateIntToStrYMD(h.fieldByName(fld::Trans_date)->asInteger()) + u' '
             + shared::MinutesToTimeStr(qint16(now.hour() * 60 + now.minute()), true));
 }
 
@@ -88,7 +89,7 @@ void PrintReceipt(PosTicketRules &rules, bool Design)
 {
     // Never while a save holds the server.
     ui::refuseWhileBlocked(QStringLiteral("PrintReceipt"));
-    stock::DocModel &doc = rules.doc;
+    frames::document::DocModel &doc = rules.doc;
     const data::DataSet &h = doc.db1;
     const auto &setup = shared::SetupData();
     try {
@@ -101,8 +102,8 @@ void PrintReceipt(PosTicketRules &rules, bool Design)
         setPrintDate(rep, h);
         // The ticket's simplified e-invoice QR code on every QR object.
         const QString qr =
-            access::DocumentQrText(h.fieldByName(u"Store_id")->asInteger(),
-                                   h.fieldByName(u"Trans_id")->asInteger(), 7, true, true);
+            access::DocumentQrText(h.fieldByName(fld::Store_id)->asInteger(),
+                                   h.fieldByName(fld::Trans_id)->asInteger(), 7, true, true);
         rep.onBeforePrint = [&qr](report::ReportObject &o) {
             if (o.kind == report::ObjectKind::QRCode)
                 o.text = qr;
@@ -127,7 +128,7 @@ void PrintReceipt(PosTicketRules &rules, bool Design)
 
 bool printKey(PosTicketRules &rules)
 {
-    stock::DocModel &doc = rules.doc;
+    frames::document::DocModel &doc = rules.doc;
     if (!doc.hasHeader())
         return false;
     // Pending edits first on the keyboard till: a paid ticket's save prints it and moves on to
@@ -140,7 +141,7 @@ bool printKey(PosTicketRules &rules)
         data::DataSet &l = doc.db2;
         if (l.state() == DataSetState::Edit
             || (l.state() == DataSetState::Insert
-                && !l.fieldByName(u"Item_id")->asString().isEmpty()))
+                && !l.fieldByName(fld::Item_id)->asString().isEmpty()))
             l.post();
         else if (l.state() == DataSetState::Insert)
             l.cancel();
@@ -148,7 +149,7 @@ bool printKey(PosTicketRules &rules)
     if (doc.currentTransId() != ticket || !doc.hasLines())
         return false;
     const data::DataSet &h = doc.db1;
-    if (moneyOf(h, u"Amount_Cash") > Currency() || moneyOf(h, u"Amount_Credit") > Currency()) {
+    if (moneyOf(h, fld::Amount_Cash) > Currency() || moneyOf(h, fld::Amount_Credit) > Currency()) {
         PrintReceipt(rules, false);
         return true;
     }

@@ -7,6 +7,7 @@
 #include "client/foundation/stations/POSStation.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/foundation/ui/ScreenOpener.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/dates/IntDates.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Form.h"
@@ -20,12 +21,14 @@ namespace norvane::pos {
 
 namespace {
 
-const stock::ReturnParty ReturnCustomer{"xCust_Code", "xCustName", "Customer", "العميل"};
+const frames::document::ReturnParty ReturnCustomer{"xCust_Code", "xCustName", "Customer",
+                                                   "العميل"};
 
 } // namespace
 
-TPOSReject::TPOSReject(stock::RuledDocModel<PosRejectRules> *doc)
-    : InvoiceReturnScreen(std::unique_ptr<stock::DocModel>(doc), doc->rules, ReturnCustomer),
+TPOSReject::TPOSReject(frames::document::RuledDocModel<PosRejectRules> *doc)
+    : InvoiceReturnScreen(std::unique_ptr<frames::document::DocModel>(doc), doc->rules,
+                          ReturnCustomer),
       m_rules(doc->rules)
 {
     setObjectName(QStringLiteral("POSReject"));
@@ -51,7 +54,7 @@ TPOSReject::TPOSReject(stock::RuledDocModel<PosRejectRules> *doc)
 
 TPOSReject *TPOSReject::CreateForm(int pTrans_id, int Serial_Id, int StoreID, int CashierId)
 {
-    auto *doc = new stock::RuledDocModel<PosRejectRules>(PosRejectType(), pTrans_id);
+    auto *doc = new frames::document::RuledDocModel<PosRejectRules>(PosRejectType(), pTrans_id);
     doc->rules.PSerial_Id = Serial_Id;
     doc->rules.PStoreID = StoreID;
     doc->rules.PCashierId = CashierId;
@@ -61,7 +64,7 @@ TPOSReject *TPOSReject::CreateForm(int pTrans_id, int Serial_Id, int StoreID, in
 void TPOSReject::print(bool design)
 {
     n47::ShowingErrors([&] {
-        stock::DocModel &doc = model();
+        frames::document::DocModel &doc = model();
         if (!doc.hasHeader())
             return;
         for (data::DataSet *ds : {&doc.db2, &doc.db1})
@@ -70,9 +73,9 @@ void TPOSReject::print(bool design)
         if (!design && !doc.hasLines())
             return;
         const data::DataSet &h = doc.db1;
-        access::PrintPOSReturnInvoice(h.fieldByName(u"Store_id")->asInteger(),
+        access::PrintPOSReturnInvoice(h.fieldByName(fld::Store_id)->asInteger(),
                                       doc.currentTransId(), design,
-                                      h.fieldByName(u"Rej_Trans_id")->asInteger());
+                                      h.fieldByName(fld::Rej_Trans_id)->asInteger());
     });
 }
 
@@ -92,7 +95,7 @@ void TPOSReject::buildFindMenu()
 
 void TPOSReject::find(QAction *action)
 {
-    stock::DocModel &doc = model();
+    frames::document::DocModel &doc = model();
     const QString title = m_rules.msg(PRejMsg::GoTo);
     // The first return the condition finds, shown (message 1 when there is none).
     const auto locateFirst = [&doc](const QString &sqlName, const clientui::SqlValues &values) {
@@ -118,7 +121,7 @@ void TPOSReject::find(QAction *action)
                             {{QStringLiteral("pattern"), db::Dialect::likePattern(text + u'*')}});
         } else if (action == mDate) {
             QDate date = n47::IntToDate(
-                doc.hasHeader() ? doc.db1.fieldByName(u"Trans_date")->asInteger() : 0);
+                doc.hasHeader() ? doc.db1.fieldByName(fld::Trans_date)->asInteger() : 0);
             if (dialogs::AskForDate(title, m_rules.msg(PRejMsg::FindByDate), date, QDate(),
                                     QDate()))
                 doc.findByDate(n47::DateToInt(date));
@@ -143,7 +146,7 @@ TPOSReject *OpenPOSReturn(int pTrans_id, int Serial_Id, int StoreID, short Cashi
 
 void registerPosReject()
 {
-    const stock::DocType t = PosRejectType();
+    const frames::document::DocType t = PosRejectType();
     access::RegisterProc(t.commandName, [] {
         n47::ShowingErrors([] {
             if (!clientui::RequireOpenRight(PosRejectRules::ScreenKey))

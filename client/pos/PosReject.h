@@ -9,7 +9,7 @@
 
 namespace norvane::pos {
 
-class TPOSReject : public stock::InvoiceReturnScreen
+class TPOSReject : public frames::document::InvoiceReturnScreen
 {
     Q_OBJECT
 public:
@@ -25,7 +25,7 @@ public:
     QAction *mVName = nullptr;
 
 private:
-    explicit TPOSReject(stock::RuledDocModel<PosRejectRules> *doc);
+    explicit TPOSReject(frames::document::RuledDocModel<PosRejectRules> *doc);
     void buildFindMenu();
     void find(QAction *action);
     void print(bool design);

@@ -7,7 +7,8 @@
 #include "client/foundation/stations/POSStation.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/pos/POSAccounting.h"
-#include "client/pos/PosFieldValues.h"
+#include "common/shared/FieldNames.h"
+#include "platform/data/FieldValues.h"
 #include "client/pos/PosReturnLinePicker.h"
 #include "client/pos/SearchPOSInvoice.h"
 #include "client/stock/InPosting.h"
@@ -49,9 +50,9 @@ void run(const QString &script)
 
 } // namespace
 
-stock::DocType PosRejectType()
+frames::document::DocType PosRejectType()
 {
-    stock::DocType t;
+    frames::document::DocType t;
     t.transType = 8;
     t.commandName = QStringLiteral("POSReject");
     t.screenKey = PosRejectRules::ScreenKey;
@@ -60,7 +61,7 @@ stock::DocType PosRejectType()
     t.textTable = PosRejectRules::ScreenKey;
     t.headerTable = QStringLiteral("Trans_pos_a");
     t.lineTable = QStringLiteral("Trans_pos_b");
-    t.rights = stock::RightsStyle::Require;
+    t.rights = frames::document::RightsStyle::Require;
     t.strictRights = true;
     // The totals step saves the header inside a line's save: the lines stay as they are.
     t.reopenLinesAfterHeaderSave = false;
@@ -70,14 +71,14 @@ stock::DocType PosRejectType()
     t.lookupSets = {{QStringLiteral("Q21"), QStringLiteral("Q1")},
                     {QStringLiteral("Q22"), QStringLiteral("Q2")},
                     {QStringLiteral("Q23"), QStringLiteral("Q3")}};
-    t.messageIds = {{stock::DocMsg::AlreadyDeleted, PRejMsg::Deleted},
-                    {stock::DocMsg::ConfirmDelete, PRejMsg::ConfirmDelete},
-                    {stock::DocMsg::RecordNotFound, PRejMsg::NotFound},
-                    {stock::DocMsg::InvalidStore, PRejMsg::EnterStore},
-                    {stock::DocMsg::InvalidDate, PRejMsg::BadDate},
-                    {stock::DocMsg::GoTo, PRejMsg::GoTo},
-                    {stock::DocMsg::FindById, PRejMsg::FindById},
-                    {stock::DocMsg::FindByDate, PRejMsg::FindByDate}};
+    t.messageIds = {{frames::document::DocMsg::AlreadyDeleted, PRejMsg::Deleted},
+                    {frames::document::DocMsg::ConfirmDelete, PRejMsg::ConfirmDelete},
+                    {frames::document::DocMsg::RecordNotFound, PRejMsg::NotFound},
+                    {frames::document::DocMsg::InvalidStore, PRejMsg::EnterStore},
+                    {frames::document::DocMsg::InvalidDate, PRejMsg::BadDate},
+                    {frames::document::DocMsg::GoTo, PRejMsg::GoTo},
+                    {frames::document::DocMsg::FindById, PRejMsg::FindById},
+                    {frames::document::DocMsg::FindByDate, PRejMsg::FindByDate}};
     // The price is the sale's, less its discount: a refund never exceeds what was paid.
     t.columns = {
         {"Item_id", "Item_id", "Item no.", "رقم الصنف", true},
@@ -98,7 +99,7 @@ const QString PosRejectRules::ScreenKey = QStringLiteral("Sales_POS_Reject");
 PosRejectModel::PosRejectModel(int transId) : doc(PosRejectType(), transId), rules(doc.rules)
 {}
 
-PosRejectRules::PosRejectRules(stock::DocModel &model)
+PosRejectRules::PosRejectRules(frames::document::DocModel &model)
     : InvoiceReturnRules(model, {QStringLiteral("Cust_id"), 0, QStringLiteral("CustomerNames"),
                                  QStringLiteral("Cust_Code"), QStringLiteral("Cust_name"),
                                  QStringLiteral("Cust_nameE"), PRejMsg::BadInvoice,
@@ -109,7 +110,7 @@ PosRejectRules::PosRejectRules(stock::DocModel &model)
                      data::FieldKind::Calculated);
 }
 
-void PosRejectRules::opening(stock::DocModel &)
+void PosRejectRules::opening(frames::document::DocModel &)
 {
     POS_Cri = POSCriteria(access::CurrentPOSID());
     dataaccess::RemoteExec(doc.sqlText(QStringLiteral("ZeroRejected")));
@@ -123,17 +124,17 @@ void PosRejectRules::takeSale(int storeId, int cashierId, int saleId)
         return;
     editHeader();
     data::DataSet &h = doc.db1;
-    h.fieldByName(u"Rej_Trans_id")->setAsInteger(saleId);
-    h.fieldByName(u"Rej_Trans_type")->setAsInteger(7);
-    h.fieldByName(u"Rej_Cashier_id")->setAsInteger(cashierId);
-    h.fieldByName(u"Rej_Store_id")->setAsInteger(storeId);
-    h.fieldByName(u"Store_id")->setAsInteger(storeId);
+    h.fieldByName(fld::Rej_Trans_id)->setAsInteger(saleId);
+    h.fieldByName(fld::Rej_Trans_type)->setAsInteger(7);
+    h.fieldByName(fld::Rej_Cashier_id)->setAsInteger(cashierId);
+    h.fieldByName(fld::Rej_Store_id)->setAsInteger(storeId);
+    h.fieldByName(fld::Store_id)->setAsInteger(storeId);
     // The sale's VAT rate: a refund never returns more tax than the customer paid.
     data::DataSet sale;
     if (dataaccess::OpenQuery(sale, QStringLiteral("DoSelectRecord"),
                               doc.sqlText(QStringLiteral("SaleHeader"), invoiceValues()))
         && !sale.isEmpty())
-        h.fieldByName(u"TaxPercent")->setValue(sale.fieldByName(u"TaxPercent")->value());
+        h.fieldByName(fld::TaxPercent)->setValue(sale.fieldByName(fld::TaxPercent)->value());
     emit headerStateChanged();
 }
 
@@ -171,64 +172,64 @@ void PosRejectRules::readInvoice(int invoiceId)
             sale, QStringLiteral("DoSelectRecord"),
             doc.sqlText(QStringLiteral("LiveSale"), {{QStringLiteral("invoiceId"), invoiceId}}))
         && !sale.isEmpty())
-        store = sale.fieldByName(u"Store_id")->asInteger();
-    h.fieldByName(u"Rej_Trans_id")->setAsInteger(invoiceId);
-    h.fieldByName(u"Store_id")->setAsInteger(store);
+        store = sale.fieldByName(fld::Store_id)->asInteger();
+    h.fieldByName(fld::Rej_Trans_id)->setAsInteger(invoiceId);
+    h.fieldByName(fld::Store_id)->setAsInteger(store);
 }
 
 clientui::SqlValues PosRejectRules::invoiceValues() const
 {
     const data::DataSet &h = doc.db1;
-    return {{QStringLiteral("storeId"), intOf(h, u"Rej_Store_id")},
-            {QStringLiteral("cashierId"), intOf(h, u"Rej_Cashier_id")},
-            {QStringLiteral("invoiceId"), intOf(h, u"Rej_Trans_id")}};
+    return {{QStringLiteral("storeId"), intOf(h, fld::Rej_Store_id)},
+            {QStringLiteral("cashierId"), intOf(h, fld::Rej_Cashier_id)},
+            {QStringLiteral("invoiceId"), intOf(h, fld::Rej_Trans_id)}};
 }
 
 // ---- the header
 
-void PosRejectRules::newHeader(stock::DocModel &)
+void PosRejectRules::newHeader(frames::document::DocModel &)
 {
     data::DataSet &h = doc.db1;
-    h.fieldByName(u"Store_id")->setAsInteger(0);
-    h.fieldByName(u"Cashier_id")->setAsInteger(access::CurrentPOSID());
-    h.fieldByName(u"TaxAmount")->setAsCurrency(Currency());
-    h.fieldByName(u"TaxPercent")->setAsCurrency(shared::SetupData().TaxPercent);
+    h.fieldByName(fld::Store_id)->setAsInteger(0);
+    h.fieldByName(fld::Cashier_id)->setAsInteger(access::CurrentPOSID());
+    h.fieldByName(fld::TaxAmount)->setAsCurrency(Currency());
+    h.fieldByName(fld::TaxPercent)->setAsCurrency(shared::SetupData().TaxPercent);
     for (const char16_t *zero : {u"Items_cost", u"Extra_cost", u"Net_cost", u"Disc_a", u"Disc_b"})
         h.fieldByName(zero)->setAsCurrency(Currency());
     if (PSerial_Id <= 0)
         return;
-    h.fieldByName(u"Rej_Trans_id")->setAsInteger(PSerial_Id);
-    h.fieldByName(u"Rej_Trans_type")->setAsInteger(7);
-    h.fieldByName(u"Rej_Cashier_id")->setAsInteger(PCashierId);
-    h.fieldByName(u"Rej_Store_id")->setAsInteger(PStoreID);
-    h.fieldByName(u"Store_id")->setAsInteger(PStoreID);
+    h.fieldByName(fld::Rej_Trans_id)->setAsInteger(PSerial_Id);
+    h.fieldByName(fld::Rej_Trans_type)->setAsInteger(7);
+    h.fieldByName(fld::Rej_Cashier_id)->setAsInteger(PCashierId);
+    h.fieldByName(fld::Rej_Store_id)->setAsInteger(PStoreID);
+    h.fieldByName(fld::Store_id)->setAsInteger(PStoreID);
     data::DataSet sale;
     if (dataaccess::OpenQuery(sale, QStringLiteral("DoSelectRecord"),
                               doc.sqlText(QStringLiteral("SaleHeader"), invoiceValues()))
         && !sale.isEmpty())
-        h.fieldByName(u"TaxPercent")->setValue(sale.fieldByName(u"TaxPercent")->value());
+        h.fieldByName(fld::TaxPercent)->setValue(sale.fieldByName(fld::TaxPercent)->value());
 }
 
-void PosRejectRules::refuse(stock::DocModel &model, stock::DocAction action)
+void PosRejectRules::refuse(frames::document::DocModel &model, frames::document::DocAction action)
 {
     // The store of the sale is the header's check (19); no sale means no line to pick.
-    if (action == stock::DocAction::HeaderSave)
+    if (action == frames::document::DocAction::HeaderSave)
         return;
     InvoiceReturnRules::refuse(model, action);
 }
 
-void PosRejectRules::beforeHeaderPost(stock::DocModel &)
+void PosRejectRules::beforeHeaderPost(frames::document::DocModel &)
 {
     data::DataSet &h = doc.db1;
-    const Currency base = moneyOf(h, u"Items_cost") + moneyOf(h, u"Extra_cost");
-    const Currency tax = base * moneyOf(h, u"TaxPercent") / 100;
-    h.fieldByName(u"TaxAmount")->setAsCurrency(tax);
-    h.fieldByName(u"Net_cost")->setAsCurrency(base + tax);
+    const Currency base = moneyOf(h, fld::Items_cost) + moneyOf(h, fld::Extra_cost);
+    const Currency tax = base * moneyOf(h, fld::TaxPercent) / 100;
+    h.fieldByName(fld::TaxAmount)->setAsCurrency(tax);
+    h.fieldByName(fld::Net_cost)->setAsCurrency(base + tax);
 }
 
-void PosRejectRules::checkHeader(stock::DocModel &)
+void PosRejectRules::checkHeader(frames::document::DocModel &)
 {
-    if (moneyOf(doc.db1, u"Extra_cost") < Currency())
+    if (moneyOf(doc.db1, fld::Extra_cost) < Currency())
         doc.refuseHeader(PRejMsg::BadExtraCost, QStringLiteral("Extra_cost"));
 }
 
@@ -241,7 +242,7 @@ void PosRejectRules::settleSale(const clientui::SqlValues &sale, Currency amount
     run(doc.sqlText(QStringLiteral("SettleInvoice"), values));
 }
 
-void PosRejectRules::postHeader(stock::DocModel &)
+void PosRejectRules::postHeader(frames::document::DocModel &)
 {
     // The stored net goes back to the sale it was taken from, then the new net is taken: the
     // sale's cash and returned amounts always hold the latest Net_cost.
@@ -254,18 +255,18 @@ void PosRejectRules::postHeader(stock::DocModel &)
                                        error))
         throw n47::Exception(error);
     if (!stored.isEmpty())
-        settleSale({{QStringLiteral("storeId"), intOf(stored, u"Rej_Store_id")},
-                    {QStringLiteral("cashierId"), intOf(stored, u"Rej_Cashier_id")},
-                    {QStringLiteral("invoiceId"), intOf(stored, u"Rej_Trans_id")}},
-                   -moneyOf(stored, u"Net_cost"));
-    settleSale(invoiceValues(), moneyOf(doc.db1, u"Net_cost"));
+        settleSale({{QStringLiteral("storeId"), intOf(stored, fld::Rej_Store_id)},
+                    {QStringLiteral("cashierId"), intOf(stored, fld::Rej_Cashier_id)},
+                    {QStringLiteral("invoiceId"), intOf(stored, fld::Rej_Trans_id)}},
+                   -moneyOf(stored, fld::Net_cost));
+    settleSale(invoiceValues(), moneyOf(doc.db1, fld::Net_cost));
     syncRefundVoucher();
 }
 
 void PosRejectRules::syncRefundVoucher()
 {
     data::DataSet &h = doc.db1;
-    const Currency net = moneyOf(h, u"Net_cost");
+    const Currency net = moneyOf(h, fld::Net_cost);
     const int transId = doc.currentTransId();
     data::DataSet stored;
     QString error;
@@ -282,8 +283,8 @@ void PosRejectRules::syncRefundVoucher()
     if (stored.isEmpty()) {
         if (net <= Currency())
             return;
-        const int date = intOf(h, u"Trans_date");
-        const int station = intOf(h, u"Cashier_id");
+        const int date = intOf(h, fld::Trans_date);
+        const int station = intOf(h, fld::Cashier_id);
         const QString cri = POSCriteria(short(station));
         if (!ValidatePOSCashLedger(Currency(), net, Currency(), Currency(), date, false, 1, cri))
             refuseCash();
@@ -297,22 +298,22 @@ void PosRejectRules::syncRefundVoucher()
                          {QStringLiteral("transId"), transId},
                          {QStringLiteral("amount"), QVariant::fromValue(net)},
                          {QStringLiteral("userId"), access::CurrentUser().User_ID},
-                         {QStringLiteral("storeId"), intOf(h, u"Store_id")}}));
+                         {QStringLiteral("storeId"), intOf(h, fld::Store_id)}}));
         toBox(date, cri, net);
-        h.fieldByName(u"V_Cash_Id")->setAsInteger(id);
-        h.fieldByName(u"V_Cash_Type")->setAsInteger(1);
-        h.fieldByName(u"V_Cash_POS")->setAsInteger(station);
+        h.fieldByName(fld::V_Cash_Id)->setAsInteger(id);
+        h.fieldByName(fld::V_Cash_Type)->setAsInteger(1);
+        h.fieldByName(fld::V_Cash_POS)->setAsInteger(station);
         return;
     }
     // The voucher's own station pays the change, in the voucher's month.
-    const int station = intOf(stored, u"POS_id");
-    const int id = intOf(stored, u"Trans_id");
-    const int date = intOf(stored, u"Trans_date");
-    const Currency old = moneyOf(stored, u"Debits");
+    const int station = intOf(stored, fld::POS_id);
+    const int id = intOf(stored, fld::Trans_id);
+    const int date = intOf(stored, fld::Trans_date);
+    const Currency old = moneyOf(stored, fld::Debits);
     const QString cri = POSCriteria(short(station));
-    h.fieldByName(u"V_Cash_Id")->setAsInteger(id);
-    h.fieldByName(u"V_Cash_Type")->setAsInteger(1);
-    h.fieldByName(u"V_Cash_POS")->setAsInteger(station);
+    h.fieldByName(fld::V_Cash_Id)->setAsInteger(id);
+    h.fieldByName(fld::V_Cash_Type)->setAsInteger(1);
+    h.fieldByName(fld::V_Cash_POS)->setAsInteger(station);
     const Currency paid = net > Currency() ? net : Currency();
     if (paid == old)
         return;
@@ -343,60 +344,60 @@ Currency PosRejectRules::itemsCost()
                     {{QStringLiteral("transId"), doc.currentTransId()}}));
 }
 
-void PosRejectRules::lineDefaults(stock::DocModel &)
+void PosRejectRules::lineDefaults(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
     const data::DataSet &h = doc.db1;
-    l.fieldByName(u"Trans_type")->setAsInteger(8);
-    l.fieldByName(u"Trans_date")->setValue(h.fieldByName(u"Trans_date")->value());
-    l.fieldByName(u"Cashier_id")->setValue(h.fieldByName(u"Cashier_id")->value());
-    l.fieldByName(u"Store_id")->setValue(h.fieldByName(u"Store_id")->value());
+    l.fieldByName(fld::Trans_type)->setAsInteger(8);
+    l.fieldByName(fld::Trans_date)->setValue(h.fieldByName(fld::Trans_date)->value());
+    l.fieldByName(fld::Cashier_id)->setValue(h.fieldByName(fld::Cashier_id)->value());
+    l.fieldByName(fld::Store_id)->setValue(h.fieldByName(fld::Store_id)->value());
     Row = 0;
     for (const char16_t *zero : {u"Row_id", u"Return_id", u"Batch_id", u"Exp_date"})
         l.fieldByName(zero)->setAsInteger(0);
     for (const char16_t *zero : {u"Unit_qty", u"Qty", u"Qty_in", u"Qty_out", u"Cost", u"Price",
                                  u"Disc_a", u"Disc_b", u"Profit", u"TaxPercent", u"TaxAmount"})
         l.fieldByName(zero)->setAsCurrency(Currency());
-    l.fieldByName(u"Deleted")->setAsBoolean(false);
+    l.fieldByName(fld::Deleted)->setAsBoolean(false);
 }
 
 int PosRejectRules::pickInvoiceLine(Currency &left)
 {
     const data::DataSet &h = doc.db1;
-    return PickReturnablePOSLine(intOf(h, u"Rej_Store_id"), intOf(h, u"Rej_Cashier_id"),
-                                 intOf(h, u"Rej_Trans_id"), left);
+    return PickReturnablePOSLine(intOf(h, fld::Rej_Store_id), intOf(h, fld::Rej_Cashier_id),
+                                 intOf(h, fld::Rej_Trans_id), left);
 }
 
 void PosRejectRules::takeInvoiceLine(const data::DataSet &line, Currency left)
 {
     // The sale's price less its line discount; what is still returnable, in the line's unit.
     data::DataSet &l = doc.db2;
-    l.fieldByName(u"Price")->setAsCurrency(moneyOf(line, u"NetCost"));
-    const Currency unitQty = moneyOf(line, u"Unit_qty");
-    l.fieldByName(u"Qty")->setAsCurrency(unitQty > Currency() ? left / unitQty : left);
+    l.fieldByName(fld::Price)->setAsCurrency(moneyOf(line, u"NetCost"));
+    const Currency unitQty = moneyOf(line, fld::Unit_qty);
+    l.fieldByName(fld::Qty)->setAsCurrency(unitQty > Currency() ? left / unitQty : left);
 }
 
-void PosRejectRules::checkLine(stock::DocModel &)
+void PosRejectRules::checkLine(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
-    const Currency qty = moneyOf(l, u"Qty");
+    const Currency qty = moneyOf(l, fld::Qty);
     if (qty < Currency::fromUnits(1))
         n47::RaiseError(msg(PRejMsg::BadQty));
     data::DataSet sold;
     if (!dataaccess::OpenQuery(sold, QStringLiteral("DoSelectRecord"),
-                               invoiceLineSql(intOf(l, u"Return_id")))
+                               invoiceLineSql(intOf(l, fld::Return_id)))
         || sold.isEmpty())
         n47::RaiseError(msg(PRejMsg::AboveSold));
-    const Currency soldQty = moneyOf(sold, u"Qty_out");
-    const Currency returned = moneyOf(sold, u"Qty_in");
+    const Currency soldQty = moneyOf(sold, fld::Qty_out);
+    const Currency returned = moneyOf(sold, fld::Qty_in);
     if (soldQty < Currency() || returned < Currency())
         n47::RaiseError(n47::IsRightToLeft() ? QStringLiteral("لايوجد رصيد للصنف.")
                                              : QStringLiteral("Out of stock for item."));
-    const Currency qtyIn = qty * moneyOf(l, u"Unit_qty");
+    const Currency qtyIn = qty * moneyOf(l, fld::Unit_qty);
     // Returned holds this line as last saved too.
     if (soldQty - returned + doc.Trans_b.Qty_in - qtyIn < Currency())
         n47::RaiseError(msg(PRejMsg::AboveSold));
-    l.fieldByName(u"Qty_in")->setAsCurrency(qtyIn);
+    l.fieldByName(fld::Qty_in)->setAsCurrency(qtyIn);
 }
 
 void PosRejectRules::returnToSaleLine(int rowId, Currency qty)
@@ -405,9 +406,9 @@ void PosRejectRules::returnToSaleLine(int rowId, Currency qty)
         return;
     const data::DataSet &h = doc.db1;
     auto &stock = access::StockClient();
-    if (stock.ReturnPOSLineToStock(qint16(intOf(h, u"Rej_Store_id")),
-                                   qint16(intOf(h, u"Rej_Cashier_id")), intOf(h, u"Rej_Trans_id"),
-                                   qint16(rowId), qty, intOf(doc.db2, u"Trans_date")))
+    if (stock.ReturnPOSLineToStock(
+            qint16(intOf(h, fld::Rej_Store_id)), qint16(intOf(h, fld::Rej_Cashier_id)),
+            intOf(h, fld::Rej_Trans_id), qint16(rowId), qty, intOf(doc.db2, fld::Trans_date)))
         return;
     // Above what was sold is the screen's own message; any other refusal is the server's.
     const QString error = stock.ErrorMessage();
@@ -419,28 +420,28 @@ void PosRejectRules::returnToSaleLine(int rowId, Currency qty)
 
 // The goods come back into stock with the sale line's returned quantity, in one server call:
 // the stock receipt is bound to what the sale line can give back.
-void PosRejectRules::postLine(stock::DocModel &)
+void PosRejectRules::postLine(frames::document::DocModel &)
 {
     const data::DataSet &l = doc.db2;
     // The snapshot is empty for a new line: its old quantity is 0.
-    returnToSaleLine(intOf(l, u"Return_id"), moneyOf(l, u"Qty_in") - doc.Trans_b.Qty_in);
+    returnToSaleLine(intOf(l, fld::Return_id), moneyOf(l, fld::Qty_in) - doc.Trans_b.Qty_in);
 }
 
-void PosRejectRules::unpostLine(stock::DocModel &)
+void PosRejectRules::unpostLine(frames::document::DocModel &)
 {
-    returnToSaleLine(intOf(doc.db2, u"Return_id"), -moneyOf(doc.db2, u"Qty_in"));
+    returnToSaleLine(intOf(doc.db2, fld::Return_id), -moneyOf(doc.db2, fld::Qty_in));
 }
 
-void PosRejectRules::calcLine(stock::DocModel &)
+void PosRejectRules::calcLine(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
     l.fieldByName(u"Gross")->setAsCurrency(
-        shared::LineTotalsOf(moneyOf(l, u"Price"), {}, moneyOf(l, u"Qty")).net);
+        shared::LineTotalsOf(moneyOf(l, fld::Price), {}, moneyOf(l, fld::Qty)).net);
 }
 
 // ---- deletion and closing
 
-bool PosRejectRules::deleteDocument(stock::DocModel &)
+bool PosRejectRules::deleteDocument(frames::document::DocModel &)
 {
     deleteReturn();
     return true;
@@ -455,7 +456,7 @@ void PosRejectRules::deleteReturn()
     clientui::RequireEditRight(ScreenKey);
     if (doc.isDeleted())
         n47::RaiseError(msg(PRejMsg::Deleted));
-    if (h.fieldByName(u"Posted")->asBoolean())
+    if (h.fieldByName(fld::Posted)->asBoolean())
         n47::RaiseError(msg(PRejMsg::Posted));
     const int transId = doc.currentTransId();
     if (!n47::Sure(msg(PRejMsg::ConfirmDelete).replace(u'@', QString::number(transId))))
@@ -469,18 +470,18 @@ void PosRejectRules::deleteReturn()
             values.append({QStringLiteral("transId"), transId});
             run(doc.sqlText(QStringLiteral("ReleaseInvoiceLines"), values));
             auto &stock = access::StockClient();
-            if (!stock.DelPOSTransaction(qint16(intOf(h, u"Store_id")), 8,
-                                         qint16(intOf(h, u"Cashier_id")), transId))
+            if (!stock.DelPOSTransaction(qint16(intOf(h, fld::Store_id)), 8,
+                                         qint16(intOf(h, fld::Cashier_id)), transId))
                 throw n47::Exception(shared::BiErrorText(stock.ErrorMessage()));
         } else {
             run(doc.sqlText(QStringLiteral("DeleteHeader"),
                             {{QStringLiteral("transId"), transId}}));
         }
-        settleSale(invoiceValues(), -moneyOf(h, u"Net_cost"));
+        settleSale(invoiceValues(), -moneyOf(h, fld::Net_cost));
         // The refund leaves the books with its own station's box.
-        if (intOf(h, u"V_Cash_Id") > 0
-            && !DeletePOSCashVoucher(h.fieldByName(u"V_Cash_Type"), h.fieldByName(u"V_Cash_Id"),
-                                     POSCriteria(short(intOf(h, u"V_Cash_POS")))))
+        if (intOf(h, fld::V_Cash_Id) > 0
+            && !DeletePOSCashVoucher(h.fieldByName(fld::V_Cash_Type), h.fieldByName(fld::V_Cash_Id),
+                                     POSCriteria(short(intOf(h, fld::V_Cash_POS)))))
             throw n47::Exception(shared::BiErrorText(access::CashLedgerClient().ErrorMessage()));
     });
     if (!failure.isEmpty()) {
@@ -498,7 +499,7 @@ bool PosRejectRules::mayClose()
     // A new return with no sale typed holds nothing to keep: it is dropped.
     const data::DataSet &h = doc.db1;
     if (!h.isActive() || h.state() == DataSetState::Browse || doc.hasLines()
-        || intOf(h, u"Store_id") > 0 || intOf(h, u"Rej_Trans_id") == 0)
+        || intOf(h, fld::Store_id) > 0 || intOf(h, fld::Rej_Trans_id) == 0)
         return true;
     emit doc.focusStore();
     n47::ShowError(msg(PRejMsg::EnterStore));
@@ -510,18 +511,18 @@ void PosRejectRules::closed()
     access::ReleasePOSStation();
 }
 
-void PosRejectRules::closingEmpty(stock::DocModel &)
+void PosRejectRules::closingEmpty(frames::document::DocModel &)
 {
     // A header saved with an extra cost has paid it out: that goes with the header.
     const data::DataSet &h = doc.db1;
-    const Currency net = moneyOf(h, u"Net_cost");
+    const Currency net = moneyOf(h, fld::Net_cost);
     if (net.isZero())
         return;
     const QString failure = dataaccess::inTransaction([&] {
         settleSale(invoiceValues(), -net);
-        if (intOf(h, u"V_Cash_Id") > 0
-            && !DeletePOSCashVoucher(h.fieldByName(u"V_Cash_Type"), h.fieldByName(u"V_Cash_Id"),
-                                     POSCriteria(short(intOf(h, u"V_Cash_POS")))))
+        if (intOf(h, fld::V_Cash_Id) > 0
+            && !DeletePOSCashVoucher(h.fieldByName(fld::V_Cash_Type), h.fieldByName(fld::V_Cash_Id),
+                                     POSCriteria(short(intOf(h, fld::V_Cash_POS)))))
             throw n47::Exception(shared::BiErrorText(access::CashLedgerClient().ErrorMessage()));
     });
     if (!failure.isEmpty())

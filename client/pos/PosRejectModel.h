@@ -13,9 +13,10 @@
 //   r.doc.open();                          // a new return of this station
 //   r.rules.takeSale(1, 1, 10);            // store, station and number of the sale
 //   r.doc.db2.append();                    // saves the header, then PickReturnablePOSLine
-//   r.doc.db2.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
+//   r.doc.db2.fieldByName(fld::Qty)->setAsCurrency(Currency::fromUnits(1));
 //   r.doc.db2.post();                      // checks, stock in, sale line, header and refund
 #include "client/frames/document/InvoiceReturnRules.h"
+#include "common/shared/FieldNames.h"
 #include "platform/core/Currency.h"
 
 namespace norvane::pos {
@@ -44,13 +45,13 @@ enum : int {
 }
 
 // Type 8 of Trans_pos_a/Trans_pos_b, "POSReject", "Sales_POS_Reject", with PosRejectRules.
-stock::DocType PosRejectType();
+frames::document::DocType PosRejectType();
 
-class PosRejectRules : public stock::InvoiceReturnRules
+class PosRejectRules : public frames::document::InvoiceReturnRules
 {
     Q_OBJECT
 public:
-    explicit PosRejectRules(stock::DocModel &doc);
+    explicit PosRejectRules(frames::document::DocModel &doc);
 
     static const QString ScreenKey;
 
@@ -67,21 +68,21 @@ public:
     void pickInvoice() override;
 
     // ---- the frame's fixed points
-    void opening(stock::DocModel &doc) override;
-    void newHeader(stock::DocModel &doc) override;
-    void refuse(stock::DocModel &doc, stock::DocAction action) override;
-    void beforeHeaderPost(stock::DocModel &doc) override;
-    void checkHeader(stock::DocModel &doc) override;
+    void opening(frames::document::DocModel &doc) override;
+    void newHeader(frames::document::DocModel &doc) override;
+    void refuse(frames::document::DocModel &doc, frames::document::DocAction action) override;
+    void beforeHeaderPost(frames::document::DocModel &doc) override;
+    void checkHeader(frames::document::DocModel &doc) override;
     // The sale's amounts and the refund voucher follow the return's Net_cost.
-    void postHeader(stock::DocModel &doc) override;
-    void lineDefaults(stock::DocModel &doc) override;
+    void postHeader(frames::document::DocModel &doc) override;
+    void lineDefaults(frames::document::DocModel &doc) override;
     // Messages 8 and 9 against the sale line as stored.
-    void checkLine(stock::DocModel &doc) override;
-    void postLine(stock::DocModel &doc) override;
-    void unpostLine(stock::DocModel &doc) override;
-    void calcLine(stock::DocModel &doc) override;
-    bool deleteDocument(stock::DocModel &doc) override;
-    void closingEmpty(stock::DocModel &doc) override;
+    void checkLine(frames::document::DocModel &doc) override;
+    void postLine(frames::document::DocModel &doc) override;
+    void unpostLine(frames::document::DocModel &doc) override;
+    void calcLine(frames::document::DocModel &doc) override;
+    bool deleteDocument(frames::document::DocModel &doc) override;
+    void closingEmpty(frames::document::DocModel &doc) override;
 
     // Whether the screen may close: a return being typed without lines is saved before it is
     // removed, so one with a sale number and no store keeps the screen open (19).
@@ -118,7 +119,7 @@ private:
 // The rules with their frame model, for the screen and its tests.
 struct PosRejectModel {
     explicit PosRejectModel(int transId);
-    stock::RuledDocModel<PosRejectRules> doc;
+    frames::document::RuledDocModel<PosRejectRules> doc;
     PosRejectRules &rules;
 };
 

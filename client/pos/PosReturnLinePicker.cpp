@@ -5,6 +5,7 @@
 #include "client/foundation/ui/FormRoutines.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/foundation/ui/ScreenTexts.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "platform/data/DataSet.h"
@@ -63,7 +64,7 @@ bool TSalesSelectPOSItem::load()
 void TSalesSelectPOSItem::onOk()
 {
     const bool any = rows().isActive() && !rows().isEmpty();
-    m_row = any ? short(rows().fieldByName(u"Row_id")->asInteger()) : 0;
+    m_row = any ? short(rows().fieldByName(fld::Row_id)->asInteger()) : 0;
     m_qty = any ? rows().fieldByName(u"Q")->asCurrency() : Currency();
     accept();
 }

@@ -11,7 +11,8 @@
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/frames/document/PostingPolicy.h"
 #include "client/pos/POSAccounting.h"
-#include "client/pos/PosFieldValues.h"
+#include "common/shared/FieldNames.h"
+#include "platform/data/FieldValues.h"
 #include "client/pos/PosPayment.h"
 #include "client/pos/PosReceipt.h"
 #include "client/sales/SalesLinePricing.h"
@@ -63,9 +64,9 @@ QString PosScreenKey(PosScreen screen)
     return screen == PosScreen::Touch ? QStringLiteral("Pos_Invoice_Touch") : ScreenKey;
 }
 
-stock::DocType PosTicketType(PosScreen screen)
+frames::document::DocType PosTicketType(PosScreen screen)
 {
-    stock::DocType t;
+    frames::document::DocType t;
     t.transType = 7;
     t.commandName = screen == PosScreen::Touch ? QStringLiteral("PosInvoiceList")
                                                : QStringLiteral("PosInvoice");
@@ -75,7 +76,7 @@ stock::DocType PosTicketType(PosScreen screen)
     t.textTable = t.screenKey;
     t.headerTable = QStringLiteral("Trans_pos_a");
     t.lineTable = QStringLiteral("Trans_pos_b");
-    t.rights = stock::RightsStyle::Require;
+    t.rights = frames::document::RightsStyle::Require;
     // The store is fixed once the ticket has lines.
     t.headerChangesWithLines = false;
     // A saved ticket without lines stays: it is the one the station shows next time.
@@ -85,15 +86,15 @@ stock::DocType PosTicketType(PosScreen screen)
     t.lookupSets = {{QStringLiteral("Q21"), QStringLiteral("Q1")},
                     {QStringLiteral("Q22"), QStringLiteral("Q2")},
                     {QStringLiteral("Q23"), QStringLiteral("Q3")}};
-    t.messageIds = {{stock::DocMsg::RecordNotFound, PosMsg::NotFound},
-                    {stock::DocMsg::ConfirmDelete, PosMsg::ConfirmDelete},
-                    {stock::DocMsg::InvalidStore, PosMsg::BadStore},
-                    {stock::DocMsg::AlreadyDeleted, PosMsg::PaidOrReturned}};
+    t.messageIds = {{frames::document::DocMsg::RecordNotFound, PosMsg::NotFound},
+                    {frames::document::DocMsg::ConfirmDelete, PosMsg::ConfirmDelete},
+                    {frames::document::DocMsg::InvalidStore, PosMsg::BadStore},
+                    {frames::document::DocMsg::AlreadyDeleted, PosMsg::PaidOrReturned}};
     // The ticket checks its own store (121).
     t.frameHeaderChecks = false;
     // The lines' stock comes with the line rules; the header posts nothing itself.
-    t.posting = std::make_shared<stock::NonePosting>();
-    t.rules = [screen](stock::DocModel &doc) {
+    t.posting = std::make_shared<frames::document::NonePosting>();
+    t.rules = [screen](frames::document::DocModel &doc) {
         return std::make_unique<PosTicketRules>(doc, screen);
     };
     return t;
@@ -103,7 +104,7 @@ PosTicketModel::PosTicketModel(PosScreen screen, int transId)
     : doc(PosTicketType(screen), transId, screen), rules(doc.rules)
 {}
 
-PosTicketRules::PosTicketRules(stock::DocModel &model, PosScreen till)
+PosTicketRules::PosTicketRules(frames::document::DocModel &model, PosScreen till)
     : doc(model), screen(till), entry(model, till == PosScreen::Touch)
 {
     data::DataSet &h = doc.db1;
@@ -130,11 +131,13 @@ PosTicketRules::PosTicketRules(stock::DocModel &model, PosScreen till)
             addCalculated(l, FieldType::Currency, name);
         addCalculated(l, FieldType::String, "Exp_datestr", 20);
     }
-    connect(&doc, &stock::DocModel::headerShown, this, &PosTicketRules::tillStateChanged);
-    connect(&doc, &stock::DocModel::totalsChanged, this, &PosTicketRules::tillStateChanged);
+    connect(&doc, &frames::document::DocModel::headerShown, this,
+            &PosTicketRules::tillStateChanged);
+    connect(&doc, &frames::document::DocModel::totalsChanged, this,
+            &PosTicketRules::tillStateChanged);
     // A line saved or deleted on the touch till: the coupon and class discount again.
     if (touch())
-        connect(&doc, &stock::DocModel::totalsChanged, this, [this] {
+        connect(&doc, &frames::document::DocModel::totalsChanged, this, [this] {
             if (!std::exchange(m_lineChanged, false) || m_deletingAll)
                 return;
             recalcInvoiceTotals();
@@ -153,7 +156,7 @@ bool PosTicketRules::open()
     return doc.open();
 }
 
-void PosTicketRules::opening(stock::DocModel &)
+void PosTicketRules::opening(frames::document::DocModel &)
 {
     POS_Cri = POSCriteria(station());
     Busy = Busy2 = false;
@@ -166,13 +169,13 @@ void PosTicketRules::opening(stock::DocModel &)
     m_emptyTicket = 0;
 }
 
-void PosTicketRules::opened(stock::DocModel &)
+void PosTicketRules::opened(frames::document::DocModel &)
 {
     try {
         if (m_emptyTicket != 0)
             showTicket(m_emptyTicket);
         else if (doc.db1.state() == DataSetState::Insert
-                 && doc.db1.fieldByName(u"Store_id")->asInteger() > 0)
+                 && doc.db1.fieldByName(fld::Store_id)->asInteger() > 0)
             doc.db1.post();
     } catch (const std::exception &) {
         // The new ticket stays on screen unsaved, as a refused save leaves it.
@@ -202,11 +205,11 @@ void PosTicketRules::addTicket()
         showTicket(m_emptyTicket);
         return;
     }
-    if (h.fieldByName(u"Store_id")->asInteger() > 0)
+    if (h.fieldByName(fld::Store_id)->asInteger() > 0)
         h.post();
 }
 
-bool PosTicketRules::deleteDocument(stock::DocModel &)
+bool PosTicketRules::deleteDocument(frames::document::DocModel &)
 {
     if (doc.hasHeader() && !doc.db1.isEditing() && doc.hasLines()) {
         clientui::RequireDeleteRight(doc.type().screenKey);
@@ -233,18 +236,18 @@ void PosTicketRules::deleteTicket()
 bool PosTicketRules::paid() const
 {
     const data::DataSet &h = doc.db1;
-    return moneyOf(h, u"Amount_Cash") + moneyOf(h, u"Amount_Credit") > Currency();
+    return moneyOf(h, fld::Amount_Cash) + moneyOf(h, fld::Amount_Credit) > Currency();
 }
 
-bool PosTicketRules::deleteOnServer(stock::DocModel &)
+bool PosTicketRules::deleteOnServer(frames::document::DocModel &)
 {
     // Every line's stock and ledger back, lines and header marked, in one call.
     const data::DataSet &h = doc.db1;
     access::TTStockClient &stockService = access::StockClient();
-    if (stockService.DelPOSTransaction(qint16(h.fieldByName(u"Store_id")->asInteger()),
-                                       qint16(h.fieldByName(u"Trans_type")->asInteger()),
-                                       qint16(h.fieldByName(u"Cashier_id")->asInteger()),
-                                       h.fieldByName(u"Trans_id")->asInteger()))
+    if (stockService.DelPOSTransaction(qint16(h.fieldByName(fld::Store_id)->asInteger()),
+                                       qint16(h.fieldByName(fld::Trans_type)->asInteger()),
+                                       qint16(h.fieldByName(fld::Cashier_id)->asInteger()),
+                                       h.fieldByName(fld::Trans_id)->asInteger()))
         return true;
     n47::ShowError(shared::BiErrorText(stockService.ErrorMessage()));
     return false;
@@ -252,17 +255,17 @@ bool PosTicketRules::deleteOnServer(stock::DocModel &)
 
 // ---- the lines
 
-void PosTicketRules::linesOpened(stock::DocModel &)
+void PosTicketRules::linesOpened(frames::document::DocModel &)
 {
     entry.linesOpened();
 }
 
-void PosTicketRules::lineInserting(stock::DocModel &)
+void PosTicketRules::lineInserting(frames::document::DocModel &)
 {
     entry.lineInserting();
 }
 
-void PosTicketRules::lineDefaults(stock::DocModel &)
+void PosTicketRules::lineDefaults(frames::document::DocModel &)
 {
     if (m_linesOf != doc.currentTransId()) {
         m_linesOf = doc.currentTransId();
@@ -273,22 +276,22 @@ void PosTicketRules::lineDefaults(stock::DocModel &)
         return;
     // No class discount before the item; the VAT waits for the item too.
     data::DataSet &l = doc.db2;
-    l.fieldByName(u"Disc_b")->setAsCurrency(Currency());
-    l.fieldByName(u"TaxAmount")->setAsCurrency(Currency());
-    l.fieldByName(u"TaxPercent")->setAsCurrency(shared::SetupData().TaxPercent);
+    l.fieldByName(fld::Disc_b)->setAsCurrency(Currency());
+    l.fieldByName(fld::TaxAmount)->setAsCurrency(Currency());
+    l.fieldByName(fld::TaxPercent)->setAsCurrency(shared::SetupData().TaxPercent);
 }
 
-void PosTicketRules::lineEditChecks(stock::DocModel &)
+void PosTicketRules::lineEditChecks(frames::document::DocModel &)
 {
     entry.lineEditing();
 }
 
-void PosTicketRules::lineDeleting(stock::DocModel &)
+void PosTicketRules::lineDeleting(frames::document::DocModel &)
 {
     entry.lineDeleting();
 }
 
-void PosTicketRules::checkLine(stock::DocModel &)
+void PosTicketRules::checkLine(frames::document::DocModel &)
 {
     if (touch())
         setLineVat();
@@ -298,15 +301,15 @@ void PosTicketRules::checkLine(stock::DocModel &)
 void PosTicketRules::setLineVat()
 {
     data::DataSet &l = doc.db2;
-    const QString item = l.fieldByName(u"Item_id")->asString();
+    const QString item = l.fieldByName(fld::Item_id)->asString();
     sales::SalesLineMoney m = sales::SalesLineMoney::of(l);
     sales::applyVat(m, !item.trimmed().isEmpty() && entry.itemHasVat(item),
                     shared::SetupData().TaxPercent);
-    l.fieldByName(u"TaxPercent")->setAsCurrency(m.TaxPercent);
-    l.fieldByName(u"TaxAmount")->setAsCurrency(m.TaxAmount);
+    l.fieldByName(fld::TaxPercent)->setAsCurrency(m.TaxPercent);
+    l.fieldByName(fld::TaxAmount)->setAsCurrency(m.TaxAmount);
 }
 
-bool PosTicketRules::saveLineItself(stock::DocModel &)
+bool PosTicketRules::saveLineItself(frames::document::DocModel &)
 {
     const bool saved = entry.saveLine();
     m_lineChanged = touch();
@@ -314,7 +317,7 @@ bool PosTicketRules::saveLineItself(stock::DocModel &)
     return saved;
 }
 
-bool PosTicketRules::deleteLineItself(stock::DocModel &)
+bool PosTicketRules::deleteLineItself(frames::document::DocModel &)
 {
     const bool deleted = entry.deleteLine();
     m_lineChanged = touch();
@@ -322,28 +325,28 @@ bool PosTicketRules::deleteLineItself(stock::DocModel &)
     return deleted;
 }
 
-void PosTicketRules::calcLine(stock::DocModel &)
+void PosTicketRules::calcLine(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
     // Every line with an item, whatever its code looks like.
-    if (l.fieldByName(u"Item_id")->asString().trimmed().isEmpty())
+    if (l.fieldByName(fld::Item_id)->asString().trimmed().isEmpty())
         return;
-    const Currency price = moneyOf(l, u"Price");
-    const Currency tax = moneyOf(l, u"TaxAmount");
+    const Currency price = moneyOf(l, fld::Price);
+    const Currency tax = moneyOf(l, fld::TaxAmount);
     l.fieldByName(u"Gross")->setAsCurrency(
-        shared::LineTotalsOf(price, moneyOf(l, u"Disc_a"), moneyOf(l, u"Qty"), tax).gross);
+        shared::LineTotalsOf(price, moneyOf(l, fld::Disc_a), moneyOf(l, fld::Qty), tax).gross);
     if (!touch())
         return;
-    l.fieldByName(u"Order_id")->setAsInteger(doc.currentTransId());
+    l.fieldByName(fld::Order_id)->setAsInteger(doc.currentTransId());
     l.fieldByName(u"Rate")->setAsCurrency(price);
-    l.fieldByName(u"Added_Tax_Perc")->setAsCurrency(moneyOf(l, u"TaxPercent"));
+    l.fieldByName(u"Added_Tax_Perc")->setAsCurrency(moneyOf(l, fld::TaxPercent));
     l.fieldByName(u"Added_Tax_amount")->setAsCurrency(tax);
-    const int expiry = l.fieldByName(u"Exp_date")->asInteger();
+    const int expiry = l.fieldByName(fld::Exp_date)->asInteger();
     l.fieldByName(u"Exp_datestr")
         ->setAsString(expiry < 1 ? QString() : u'-' + shared::DateIntToStrDMY(expiry));
 }
 
-void PosTicketRules::lineShown(stock::DocModel &)
+void PosTicketRules::lineShown(frames::document::DocModel &)
 {
     entry.lineShown();
 }
@@ -422,15 +425,15 @@ bool PosTicketRules::rejected() const
 
 bool PosTicketRules::notPaidShown() const
 {
-    return doc.hasHeader() && moneyOf(doc.db1, u"Amount_Cash").isZero()
-           && moneyOf(doc.db1, u"Amount_Credit").isZero() && doc.hasLines();
+    return doc.hasHeader() && moneyOf(doc.db1, fld::Amount_Cash).isZero()
+           && moneyOf(doc.db1, fld::Amount_Credit).isZero() && doc.hasLines();
 }
 
 bool PosTicketRules::returnShown() const
 {
     return doc.hasHeader()
-           && !(moneyOf(doc.db1, u"Amount_Cash").isZero()
-                && moneyOf(doc.db1, u"Amount_Credit").isZero());
+           && !(moneyOf(doc.db1, fld::Amount_Cash).isZero()
+                && moneyOf(doc.db1, fld::Amount_Credit).isZero());
 }
 
 bool PosTicketRules::lineToolbarEnabled() const
@@ -445,20 +448,20 @@ bool PosTicketRules::storeLocked() const
 
 // ---- the frame's fixed points
 
-clientui::SqlValues PosTicketRules::headerTextValues(const stock::DocModel &) const
+clientui::SqlValues PosTicketRules::headerTextValues(const frames::document::DocModel &) const
 {
     return {{QStringLiteral("station"), station()},
             {QStringLiteral("top"), m_top > 0 ? m_top : std::numeric_limits<qint32>::max()}};
 }
 
-void PosTicketRules::dataOpened(stock::DocModel &)
+void PosTicketRules::dataOpened(frames::document::DocModel &)
 {
     data::DataSet &h = doc.db1;
     if (!h.isActive())
         return;
-    h.fieldByName(u"Disc_a")->onChange = [this](Field &) { discountChanged(true); };
-    h.fieldByName(u"Disc_b")->onChange = [this](Field &) { discountChanged(false); };
-    h.fieldByName(u"Items_cost")->onChange = [this](Field &) { discountChanged(false); };
+    h.fieldByName(fld::Disc_a)->onChange = [this](Field &) { discountChanged(true); };
+    h.fieldByName(fld::Disc_b)->onChange = [this](Field &) { discountChanged(false); };
+    h.fieldByName(fld::Items_cost)->onChange = [this](Field &) { discountChanged(false); };
     if (!touch())
         return;
     dataaccess::OpenQuery(q5_, doc.type().provider("Q5"),
@@ -468,15 +471,15 @@ void PosTicketRules::dataOpened(stock::DocModel &)
         if (!Busy && !Busy2 && shared::VarAsInt(f.value()) > 0 && doc.db1.isEditing())
             applyCouponDiscount();
     };
-    h.fieldByName(u"Cust_id")->onChange = couponRule;
-    h.fieldByName(u"couponNo")->onChange = [couponRule](Field &f) {
+    h.fieldByName(fld::Cust_id)->onChange = couponRule;
+    h.fieldByName(fld::couponNo)->onChange = [couponRule](Field &f) {
         bool number = false;
         if (f.asString().trimmed().toInt(&number) > 0 && number)
             couponRule(f);
     };
 }
 
-void PosTicketRules::newHeader(stock::DocModel &)
+void PosTicketRules::newHeader(frames::document::DocModel &)
 {
     data::DataSet &h = doc.db1;
     auto &setup = shared::SetupData();
@@ -510,15 +513,15 @@ void PosTicketRules::newHeader(stock::DocModel &)
                 // The ticket takes the store all the same; the next one asks again.
                 n47::ShowError(QString::fromUtf8(e.what()));
             }
-            h.fieldByName(u"Store_id")->setAsInteger(chosen);
+            h.fieldByName(fld::Store_id)->setAsInteger(chosen);
         }
     }
     for (const char *zero : {"Items_cost", "Disc_a", "Disc_b", "Extra_cost", "Net_cost",
                              "Amount_Cash", "Amount_Credit", "AmountRejected", "TaxAmount"})
         h.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
-    h.fieldByName(u"Trans_type")->setAsInteger(7);
-    h.fieldByName(u"TaxPercent")->setAsCurrency(setup.TaxPercent);
-    h.fieldByName(u"Cashier_id")->setAsInteger(station());
+    h.fieldByName(fld::Trans_type)->setAsInteger(7);
+    h.fieldByName(fld::TaxPercent)->setAsCurrency(setup.TaxPercent);
+    h.fieldByName(fld::Cashier_id)->setAsInteger(station());
     Busy = false;
     if (touch()) {
         for (const char *no : {"ISBill", "ISOrder"})
@@ -528,7 +531,7 @@ void PosTicketRules::newHeader(stock::DocModel &)
     }
 }
 
-void PosTicketRules::headerEditing(stock::DocModel &)
+void PosTicketRules::headerEditing(frames::document::DocModel &)
 {
     // A line's save re-saves the header it has already checked.
     if (Busy2)
@@ -536,11 +539,11 @@ void PosTicketRules::headerEditing(stock::DocModel &)
     if (!doc.pNewRecord)
         clientui::RequireEditRight(doc.type().screenKey);
     const data::DataSet &l = doc.db2;
-    if (l.isActive() && !l.isEmpty() && moneyOf(l, u"Qty_in") > Currency())
+    if (l.isActive() && !l.isEmpty() && moneyOf(l, fld::Qty_in) > Currency())
         n47::RaiseError(msg(PosMsg::ReturnedLine));
     const data::DataSet &h = doc.db1;
-    const Currency paid = moneyOf(h, u"Amount_Cash") + moneyOf(h, u"Amount_Credit");
-    if (paid > Currency() && paid == moneyOf(h, u"Net_cost"))
+    const Currency paid = moneyOf(h, fld::Amount_Cash) + moneyOf(h, fld::Amount_Credit);
+    if (paid > Currency() && paid == moneyOf(h, fld::Net_cost))
         n47::RaiseError(msg(PosMsg::PaidOrReturned));
     // A re-save of a ticket a return points to would set its cash voucher to the lowered
     // amount and pay the refund out twice: it is asked of the server, not of the list.
@@ -550,33 +553,33 @@ void PosTicketRules::headerEditing(stock::DocModel &)
                doc.sqlText(
                    QStringLiteral("LiveReturns"),
                    {{QStringLiteral("transId"), doc.currentTransId()},
-                    {QStringLiteral("storeId"), h.fieldByName(u"Store_id")->asInteger()},
-                    {QStringLiteral("station"), h.fieldByName(u"Cashier_id")->asInteger()}}))
+                    {QStringLiteral("storeId"), h.fieldByName(fld::Store_id)->asInteger()},
+                    {QStringLiteral("station"), h.fieldByName(fld::Cashier_id)->asInteger()}}))
                > 0)
         n47::RaiseError(msg(PosMsg::PaidOrReturned));
 }
 
-void PosTicketRules::beforeHeaderPost(stock::DocModel &)
+void PosTicketRules::beforeHeaderPost(frames::document::DocModel &)
 {
     data::DataSet &h = doc.db1;
     if (touch()) {
-        h.fieldByName(u"Order_date")->setValue(h.fieldByName(u"Trans_date")->value());
-        h.fieldByName(u"Order_time")->setAsInteger(nowHhmm());
+        h.fieldByName(fld::Order_date)->setValue(h.fieldByName(fld::Trans_date)->value());
+        h.fieldByName(fld::Order_time)->setAsInteger(nowHhmm());
     }
     // Without items there is nothing to discount (an amount up to 1 passes).
-    if (moneyOf(h, u"Items_cost") <= Currency()
-        && (moneyOf(h, u"Disc_b") > Currency()
-            || moneyOf(h, u"Disc_a") > Currency::fromUnits(1))) {
+    if (moneyOf(h, fld::Items_cost) <= Currency()
+        && (moneyOf(h, fld::Disc_b) > Currency()
+            || moneyOf(h, fld::Disc_a) > Currency::fromUnits(1))) {
         const QScopedValueRollback<bool> done(Busy, true);
-        h.fieldByName(u"Net_cost")->setAsCurrency(Currency());
-        h.fieldByName(u"Disc_b")->setAsCurrency(Currency());
+        h.fieldByName(fld::Net_cost)->setAsCurrency(Currency());
+        h.fieldByName(fld::Disc_b)->setAsCurrency(Currency());
         n47::RaiseError(msg(PosMsg::BadDiscount));
     }
 }
 
-void PosTicketRules::checkHeader(stock::DocModel &)
+void PosTicketRules::checkHeader(frames::document::DocModel &)
 {
-    const Field *store = doc.db1.fieldByName(u"Store_id");
+    const Field *store = doc.db1.fieldByName(fld::Store_id);
     if (store->asInteger() <= 0
         || dataaccess::RemoteDCount(QStringLiteral("Stores"),
                                     doc.sqlText(QStringLiteral("StoreExists"),
@@ -587,29 +590,29 @@ void PosTicketRules::checkHeader(stock::DocModel &)
     }
 }
 
-void PosTicketRules::postHeader(stock::DocModel &model)
+void PosTicketRules::postHeader(frames::document::DocModel &model)
 {
-    stock::DocumentRules::postHeader(model);
+    frames::document::DocumentRules::postHeader(model);
     data::DataSet &h = doc.db1;
     const QScopedValueRollback<bool> done(Busy, true);
-    if (moneyOf(h, u"Extra_cost") < Currency())
-        h.fieldByName(u"Extra_cost")->setAsCurrency(Currency());
+    if (moneyOf(h, fld::Extra_cost) < Currency())
+        h.fieldByName(fld::Extra_cost)->setAsCurrency(Currency());
     // VAT on the discounted items and the extra cost, at the ticket's own rate; no rounding.
     const Currency base =
-        moneyOf(h, u"Items_cost") - moneyOf(h, u"Disc_a") + moneyOf(h, u"Extra_cost");
-    const Currency tax = base * moneyOf(h, u"TaxPercent") / Currency::fromUnits(100);
-    h.fieldByName(u"TaxAmount")->setAsCurrency(tax);
-    h.fieldByName(u"Net_cost")->setAsCurrency(base + tax);
+        moneyOf(h, fld::Items_cost) - moneyOf(h, fld::Disc_a) + moneyOf(h, fld::Extra_cost);
+    const Currency tax = base * moneyOf(h, fld::TaxPercent) / Currency::fromUnits(100);
+    h.fieldByName(fld::TaxAmount)->setAsCurrency(tax);
+    h.fieldByName(fld::Net_cost)->setAsCurrency(base + tax);
     // The money paid, its vouchers and the cash box, in the same transaction.
     PostPayments(*this);
 }
 
-void PosTicketRules::afterHeaderPost(stock::DocModel &)
+void PosTicketRules::afterHeaderPost(frames::document::DocModel &)
 {
     // A line's save re-saves the header; an unpaid ticket stays on screen.
     if (!doc.headerSaved() || Busy2)
         return;
-    const int cust = shared::VarAsInt(doc.db1.fieldByName(u"Cust_id")->value());
+    const int cust = shared::VarAsInt(doc.db1.fieldByName(fld::Cust_id)->value());
     if (paid()) {
         // The receipt prints after the commit: nothing of the server is held while it prints.
         if (printInvoice && receiptHook)
@@ -628,30 +631,30 @@ void PosTicketRules::calcHeader(data::DataSet &h)
         return;
     const QScopedValueRollback<bool> done(m_calcBusy, true);
     const Currency gross =
-        moneyOf(h, u"Items_cost") + moneyOf(h, u"Extra_cost") - moneyOf(h, u"Disc_a");
+        moneyOf(h, fld::Items_cost) + moneyOf(h, fld::Extra_cost) - moneyOf(h, fld::Disc_a);
     h.fieldByName(u"Gross2")->setAsCurrency(gross);
     h.fieldByName(u"Remainder")
-        ->setAsCurrency(gross + moneyOf(h, u"TaxAmount") - moneyOf(h, u"Amount_Cash")
-                        - moneyOf(h, u"Amount_Credit") - moneyOf(h, u"AmountRejected"));
+        ->setAsCurrency(gross + moneyOf(h, fld::TaxAmount) - moneyOf(h, fld::Amount_Cash)
+                        - moneyOf(h, fld::Amount_Credit) - moneyOf(h, fld::AmountRejected));
     if (touch())
         calcTouchHeader(h);
 }
 
 void PosTicketRules::calcTouchHeader(data::DataSet &h)
 {
-    const int transId = h.fieldByName(u"Trans_id")->asInteger();
-    h.fieldByName(u"Order_id")->setAsInteger(transId);
-    h.fieldByName(u"Bill_id")->setAsInteger(transId);
-    h.fieldByName(u"Bill_date")->setValue(h.fieldByName(u"Trans_date")->value());
+    const int transId = h.fieldByName(fld::Trans_id)->asInteger();
+    h.fieldByName(fld::Order_id)->setAsInteger(transId);
+    h.fieldByName(fld::Bill_id)->setAsInteger(transId);
+    h.fieldByName(u"Bill_date")->setValue(h.fieldByName(fld::Trans_date)->value());
     h.fieldByName(u"Bill_time")->setAsInteger(nowHhmm());
-    h.fieldByName(u"UserName")->setAsString(access::CurrentUser().User_name);
-    h.fieldByName(u"Total_cost")->setAsCurrency(moneyOf(h, u"Net_cost"));
+    h.fieldByName(fld::UserName)->setAsString(access::CurrentUser().User_name);
+    h.fieldByName(fld::Total_cost)->setAsCurrency(moneyOf(h, fld::Net_cost));
     h.fieldByName(u"Dues")->setAsCurrency(moneyOf(h, u"Remainder"));
-    h.fieldByName(u"Credits")
-        ->setAsCurrency(moneyOf(h, u"Amount_Cash") + moneyOf(h, u"Amount_Credit"));
-    h.fieldByName(u"Added_Tax_Perc")->setAsCurrency(moneyOf(h, u"TaxPercent"));
-    h.fieldByName(u"Added_Tax_amount")->setAsCurrency(moneyOf(h, u"TaxAmount"));
-    const int cust = shared::VarAsInt(h.fieldByName(u"Cust_id")->value());
+    h.fieldByName(fld::Credits)
+        ->setAsCurrency(moneyOf(h, fld::Amount_Cash) + moneyOf(h, fld::Amount_Credit));
+    h.fieldByName(u"Added_Tax_Perc")->setAsCurrency(moneyOf(h, fld::TaxPercent));
+    h.fieldByName(u"Added_Tax_amount")->setAsCurrency(moneyOf(h, fld::TaxAmount));
+    const int cust = shared::VarAsInt(h.fieldByName(fld::Cust_id)->value());
     h.fieldByName(u"CustNameA")->setAsString(customerName(cust, true));
     h.fieldByName(u"CustNameE")->setAsString(customerName(cust, false));
 }
@@ -671,9 +674,9 @@ QString PosTicketRules::customerName(int custId, bool arabic) const
 void PosTicketRules::applyCouponDiscount()
 {
     data::DataSet &h = doc.db1;
-    const int cust = shared::VarAsInt(h.fieldByName(u"Cust_id")->value());
+    const int cust = shared::VarAsInt(h.fieldByName(fld::Cust_id)->value());
     bool number = false;
-    int coupon = h.fieldByName(u"couponNo")->asString().trimmed().toInt(&number);
+    int coupon = h.fieldByName(fld::couponNo)->asString().trimmed().toInt(&number);
     if (!number)
         coupon = 0;
     // A walk-in ticket without a coupon has no class to ask about.
@@ -681,21 +684,21 @@ void PosTicketRules::applyCouponDiscount()
         return;
     Currency amount;
     double percent = 0;
-    if (!dataaccess::CustClassDiscount(qMax(cust, 0), amount, percent, moneyOf(h, u"Items_cost"),
+    if (!dataaccess::CustClassDiscount(qMax(cust, 0), amount, percent, moneyOf(h, fld::Items_cost),
                                        Currency(), coupon, doc.currentTransId()))
         return;
     // The header's discount rule keeps the other half of the pair in step.
     if (amount > Currency())
-        h.fieldByName(u"Disc_a")->setAsCurrency(amount);
+        h.fieldByName(fld::Disc_a)->setAsCurrency(amount);
     else if (percent > 0)
-        h.fieldByName(u"Disc_b")->setAsCurrency(Currency::fromDouble(percent));
+        h.fieldByName(fld::Disc_b)->setAsCurrency(Currency::fromDouble(percent));
 }
 
 void PosTicketRules::refreshPoints()
 {
     if (!doc.hasHeader())
         return;
-    const int cust = shared::VarAsInt(doc.db1.fieldByName(u"Cust_id")->value());
+    const int cust = shared::VarAsInt(doc.db1.fieldByName(fld::Cust_id)->value());
     if (cust > 0)
         dataaccess::UpdateCustPoints(cust);
 }
@@ -705,23 +708,23 @@ void PosTicketRules::recalcInvoiceTotals()
     data::DataSet &h = doc.db1;
     if (!doc.hasHeader() || h.isEditing() || Busy2)
         return;
-    const bool hasCoupon = h.fieldByName(u"couponNo")->asString().trimmed().toInt() > 0;
-    const bool hasCustomer = shared::VarAsInt(h.fieldByName(u"Cust_id")->value()) > 0;
+    const bool hasCoupon = h.fieldByName(fld::couponNo)->asString().trimmed().toInt() > 0;
+    const bool hasCustomer = shared::VarAsInt(h.fieldByName(fld::Cust_id)->value()) > 0;
     // The server's totals stand for a walk-in ticket whose net due is not below 0.
-    if (!hasCoupon && !hasCustomer && moneyOf(h, u"Net_cost") >= Currency())
+    if (!hasCoupon && !hasCustomer && moneyOf(h, fld::Net_cost) >= Currency())
         return;
-    const Currency discA = moneyOf(h, u"Disc_a");
+    const Currency discA = moneyOf(h, fld::Disc_a);
     const QScopedValueRollback<bool> done(Busy2, true);
     h.edit();
     applyCouponDiscount();
     const Currency net =
-        moneyOf(h, u"Items_cost") + moneyOf(h, u"Extra_cost") - moneyOf(h, u"Disc_a");
+        moneyOf(h, fld::Items_cost) + moneyOf(h, fld::Extra_cost) - moneyOf(h, fld::Disc_a);
     if (net < Currency()) {
         const QScopedValueRollback<bool> calm(Busy, true);
         for (const char *zero : {"Net_cost", "Disc_a", "Disc_b"})
             h.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
     }
-    if (moneyOf(h, u"Disc_a") == discA && net >= Currency()) {
+    if (moneyOf(h, fld::Disc_a) == discA && net >= Currency()) {
         h.cancel();
         return;
     }
@@ -742,7 +745,7 @@ bool PosTicketRules::addItemToTicket(const QString &code)
         // With no line open, the line of this item takes one more.
         if (!l.isEmpty() && l.locate(QStringLiteral("Item_id"), code)) {
             l.edit();
-            l.fieldByName(u"Qty")->setAsCurrency(moneyOf(l, u"Qty") + Currency::fromUnits(1));
+            l.fieldByName(fld::Qty)->setAsCurrency(moneyOf(l, fld::Qty) + Currency::fromUnits(1));
             try {
                 l.post();
             } catch (const std::exception &) {
@@ -753,14 +756,14 @@ bool PosTicketRules::addItemToTicket(const QString &code)
         }
         l.append();
     }
-    Field *item = l.fieldByName(u"Item_id");
+    Field *item = l.fieldByName(fld::Item_id);
     if (item->asString() != code)
         item->setAsString(code);
     // A code the item rule did not take as typed (one that reads as a structured barcode) is
     // still this item: a button names items only.
-    if (l.fieldByName(u"Unit_id")->asInteger() <= 0)
+    if (l.fieldByName(fld::Unit_id)->asInteger() <= 0)
         entry.pricing.itemEntered();
-    l.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
+    l.fieldByName(fld::Qty)->setAsCurrency(Currency::fromUnits(1));
     return entry.saveTyped();
 }
 
@@ -771,7 +774,7 @@ void PosTicketRules::setOrderCustomer(int custId)
     data::DataSet &h = doc.db1;
     if (!h.isEditing())
         h.edit();
-    h.fieldByName(u"Cust_id")->setAsCurrency(Currency::fromUnits(custId));
+    h.fieldByName(fld::Cust_id)->setAsCurrency(Currency::fromUnits(custId));
 }
 
 bool PosTicketRules::pickOrderCustomer()
@@ -851,15 +854,15 @@ void PosTicketRules::discountChanged(bool amountChanged)
     if (Busy)
         return;
     data::DataSet &h = doc.db1;
-    const Currency items = moneyOf(h, u"Items_cost");
+    const Currency items = moneyOf(h, fld::Items_cost);
     if (items <= Currency())
         return;
     const QScopedValueRollback<bool> done(Busy, true);
     const Currency hundred = Currency::fromUnits(100);
     if (amountChanged)
-        h.fieldByName(u"Disc_b")->setAsCurrency(moneyOf(h, u"Disc_a") * hundred / items);
+        h.fieldByName(fld::Disc_b)->setAsCurrency(moneyOf(h, fld::Disc_a) * hundred / items);
     else
-        h.fieldByName(u"Disc_a")->setAsCurrency(items * moneyOf(h, u"Disc_b") / hundred);
+        h.fieldByName(fld::Disc_a)->setAsCurrency(items * moneyOf(h, fld::Disc_b) / hundred);
 }
 
 } // namespace norvane::pos

@@ -8,7 +8,7 @@
 //   if (!t.open()) return;                   // rights, this station's newest tickets, a new one
 //   t.rules.findById(12);                    // or by date, or by the customer in the remarks
 //   t.doc.db1.edit();                        // refused when paid (18) or returned (16, 18)
-//   t.doc.db1.fieldByName(u"Disc_b")->setAsCurrency(Currency::fromUnits(10));
+//   t.doc.db1.fieldByName(fld::Disc_b)->setAsCurrency(Currency::fromUnits(10));
 //   t.doc.db1.post();                        // checks, number, VAT, net due
 //
 // The list holds the station's newest 500 tickets; a find reaches older ones on the server and
@@ -17,6 +17,7 @@
 #include "client/frames/document/DocumentRules.h"
 #include "client/pos/PosLineEntry.h"
 #include "client/pos/PosLineKeys.h"
+#include "common/shared/FieldNames.h"
 #include "platform/core/Currency.h"
 
 #include <QObject>
@@ -58,18 +59,18 @@ QString PosScreenKey(PosScreen screen);
 
 // Type 7 of Trans_pos_a/Trans_pos_b with PosTicketRules: "PosInvoice" on "Pos_Invoice" for the
 // keyboard till, "PosInvoiceList" on "Pos_Invoice_Touch" for the touch till.
-stock::DocType PosTicketType(PosScreen screen = PosScreen::Keyboard);
+frames::document::DocType PosTicketType(PosScreen screen = PosScreen::Keyboard);
 
 // How many of the station's newest tickets the list holds.
 inline constexpr int TicketListSize = 500;
 
-class PosTicketRules : public QObject, public stock::DocumentRules
+class PosTicketRules : public QObject, public frames::document::DocumentRules
 {
     Q_OBJECT
 public:
-    PosTicketRules(stock::DocModel &doc, PosScreen screen);
+    PosTicketRules(frames::document::DocModel &doc, PosScreen screen);
 
-    stock::DocModel &doc;
+    frames::document::DocModel &doc;
     const PosScreen screen;
 
     // The till's state.
@@ -155,31 +156,31 @@ public:
     bool storeLocked() const;
 
     // ---- the frame's fixed points
-    void opening(stock::DocModel &doc) override;
-    void opened(stock::DocModel &doc) override;
-    clientui::SqlValues headerTextValues(const stock::DocModel &doc) const override;
-    void dataOpened(stock::DocModel &doc) override;
-    void newHeader(stock::DocModel &doc) override;
-    void headerEditing(stock::DocModel &doc) override;
-    void beforeHeaderPost(stock::DocModel &doc) override;
-    void checkHeader(stock::DocModel &doc) override;
-    void postHeader(stock::DocModel &doc) override;
+    void opening(frames::document::DocModel &doc) override;
+    void opened(frames::document::DocModel &doc) override;
+    clientui::SqlValues headerTextValues(const frames::document::DocModel &doc) const override;
+    void dataOpened(frames::document::DocModel &doc) override;
+    void newHeader(frames::document::DocModel &doc) override;
+    void headerEditing(frames::document::DocModel &doc) override;
+    void beforeHeaderPost(frames::document::DocModel &doc) override;
+    void checkHeader(frames::document::DocModel &doc) override;
+    void postHeader(frames::document::DocModel &doc) override;
     // A saved ticket with something paid: its receipt when asked for, then a new ticket.
-    void afterHeaderPost(stock::DocModel &doc) override;
-    bool deleteDocument(stock::DocModel &doc) override;
-    bool deleteOnServer(stock::DocModel &doc) override;
+    void afterHeaderPost(frames::document::DocModel &doc) override;
+    bool deleteDocument(frames::document::DocModel &doc) override;
+    bool deleteOnServer(frames::document::DocModel &doc) override;
     // The lines (PosLineEntry) and their keys.
-    stock::DocumentLines *lines() override { return &m_keys; }
-    void linesOpened(stock::DocModel &doc) override;
-    void lineInserting(stock::DocModel &doc) override;
-    void lineDefaults(stock::DocModel &doc) override;
-    void lineEditChecks(stock::DocModel &doc) override;
-    void lineDeleting(stock::DocModel &doc) override;
-    void checkLine(stock::DocModel &doc) override;
-    bool saveLineItself(stock::DocModel &doc) override;
-    bool deleteLineItself(stock::DocModel &doc) override;
-    void lineShown(stock::DocModel &doc) override;
-    void calcLine(stock::DocModel &doc) override;
+    frames::document::DocumentLines *lines() override { return &m_keys; }
+    void linesOpened(frames::document::DocModel &doc) override;
+    void lineInserting(frames::document::DocModel &doc) override;
+    void lineDefaults(frames::document::DocModel &doc) override;
+    void lineEditChecks(frames::document::DocModel &doc) override;
+    void lineDeleting(frames::document::DocModel &doc) override;
+    void checkLine(frames::document::DocModel &doc) override;
+    bool saveLineItself(frames::document::DocModel &doc) override;
+    bool deleteLineItself(frames::document::DocModel &doc) override;
+    void lineShown(frames::document::DocModel &doc) override;
+    void calcLine(frames::document::DocModel &doc) override;
 
     // The ticket's lines: entry, pricing, checks and the one call of each save.
     PosLineEntry entry;
@@ -218,7 +219,7 @@ private:
 struct PosTicketModel {
     explicit PosTicketModel(PosScreen screen = PosScreen::Keyboard, int transId = 0);
     bool open() { return rules.open(); }
-    stock::RuledDocModel<PosTicketRules> doc;
+    frames::document::RuledDocModel<PosTicketRules> doc;
     PosTicketRules &rules;
 };
 

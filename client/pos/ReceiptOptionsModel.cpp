@@ -5,6 +5,7 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/printing/DocumentQr.h"
 #include "client/foundation/ui/ScreenTexts.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/core/Log.h"
 #include "library/components/core/ProgramPaths.h"
@@ -63,7 +64,7 @@ Currency units(int value)
 // The sample's customer and user names.
 void setNames(data::DataSet &ds)
 {
-    const int cust = ds.fieldByName(u"Cust_id")->asInteger();
+    const int cust = ds.fieldByName(fld::Cust_id)->asInteger();
     if (cust > 0) {
         set(ds, "CustNameA", QStringLiteral("عميل 1"));
         set(ds, "CustNameE", QStringLiteral("Customert no 1"));
@@ -438,7 +439,7 @@ void ReceiptOptionsModel::buildSample()
             const Currency price = (units(l.rate) + tax) * units(2);
             set(m_lines, "Price", QVariant::fromValue(price));
             set(m_lines, "Gross", QVariant::fromValue(price));
-            const int exp = m_lines.fieldByName(u"Exp_date")->asInteger();
+            const int exp = m_lines.fieldByName(fld::Exp_date)->asInteger();
             set(m_lines, "Exp_datestr",
                 exp < 1 ? QString() : u'-' + shared::DateIntToStrDMY(exp));
             m_lines.post();

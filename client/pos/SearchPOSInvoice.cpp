@@ -12,6 +12,7 @@
 #include "client/stock/pickers/ItemPickers.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Criteria.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dates/IntDates.h"
@@ -117,7 +118,7 @@ bool TSearchPOsSalesInvoiceForm::reload()
              {QStringLiteral("items"), QVariant::fromValue(clientui::SqlFragment{items})},
              {QStringLiteral("unit"), codes.isEmpty() ? 0 : m_unit}}));
     if (read)
-        stock::showAsDate(rows().fieldByName(u"Trans_date"));
+        frames::document::showAsDate(rows().fieldByName(fld::Trans_date));
     return read;
 }
 
@@ -190,9 +191,9 @@ void TSearchPOsSalesInvoiceForm::browse()
 {
     if (!rows().isActive() || rows().isEmpty())
         return;
-    ShowPOSInvoiceDetail(rows().fieldByName(u"Trans_type")->asInteger(),
-                         rows().fieldByName(u"Trans_id")->asInteger(),
-                         rows().fieldByName(u"Store_id")->asInteger());
+    ShowPOSInvoiceDetail(rows().fieldByName(fld::Trans_type)->asInteger(),
+                         rows().fieldByName(fld::Trans_id)->asInteger(),
+                         rows().fieldByName(fld::Store_id)->asInteger());
 }
 
 bool TSearchPOsSalesInvoiceForm::eventFilter(QObject *watched, QEvent *event)
@@ -241,9 +242,9 @@ void SelectPOSInvoice(short &Store_id, short &Cashier_id, int &Trans_id)
     if (form.exec() != QDialog::Accepted || !form.rows().isActive() || form.rows().isEmpty())
         return;
     const data::DataSet &r = form.rows();
-    Store_id = short(r.fieldByName(u"Store_id")->asInteger());
-    Cashier_id = short(r.fieldByName(u"Cashier_id")->asInteger());
-    Trans_id = r.fieldByName(u"Trans_id")->asInteger();
+    Store_id = short(r.fieldByName(fld::Store_id)->asInteger());
+    Cashier_id = short(r.fieldByName(fld::Cashier_id)->asInteger());
+    Trans_id = r.fieldByName(fld::Trans_id)->asInteger();
 }
 
 TPOS_Invoice_details::TPOS_Invoice_details(int transType, int transId, int storeId,

@@ -5,6 +5,7 @@
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/picker/Picker.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Prompt.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
@@ -61,7 +62,7 @@ protected:
     {
         if (List().isEmpty())
             return false;
-        Answer_ = short(List().fieldByName(u"POS_id")->asInteger());
+        Answer_ = short(List().fieldByName(fld::POS_id)->asInteger());
         return true;
     }
 

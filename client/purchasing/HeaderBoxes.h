@@ -4,8 +4,8 @@
 
 namespace norvane::purchasing {
 
-using stock::caption;
-using stock::fieldBox;
-using stock::addCaptioned;
+using frames::document::addCaptioned;
+using frames::document::caption;
+using frames::document::fieldBox;
 
 } // namespace norvane::purchasing

@@ -6,6 +6,7 @@
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/purchasing/PostingSteps.h"
 #include "client/purchasing/PostponedInvoice.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/widgets/N47Boxes.h"
 
 namespace norvane::purchasing {
@@ -89,7 +90,7 @@ void InvoiceSearchModel::applyFilter()
 
 bool InvoiceSearchModel::hasCurrent() const
 {
-    return m_rows.isActive() && !m_rows.isEmpty() && !m_rows.fieldByName(u"Trans_id")->isNull();
+    return m_rows.isActive() && !m_rows.isEmpty() && !m_rows.fieldByName(fld::Trans_id)->isNull();
 }
 
 ListedInvoice InvoiceSearchModel::current() const

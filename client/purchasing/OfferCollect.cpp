@@ -8,6 +8,7 @@
 #include "client/purchasing/OfferCollectType.h"
 #include "client/purchasing/PurchaseDocRules.h"
 #include "client/purchasing/OfferSelect.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/widgets/Tk47Labels.h"
 #include "library/generations/data/grid/N52Grids.h"
@@ -37,9 +38,9 @@ n47::TsDBSpeedButtonMod *barButton(QWidget *bar, data::DataSource *source, const
 }
 
 // The collection's lines are the offers' rows, never typed; its one total is their gross.
-stock::DocView collectView()
+frames::document::DocView collectView()
 {
-    stock::DocView v = purchaseDocView();
+    frames::document::DocView v = purchaseDocView();
     v.linesTyped = false;
     v.totalCaptionE = QStringLiteral("Total Gross");
     v.totalCaptionA = QStringLiteral("الإجمالي الكلي");
@@ -57,7 +58,7 @@ TOfferPurchaseCollect::TOfferPurchaseCollect(int transId)
         w->hide();
     G->SetReadonly(true);
     G->setSelectionBehavior(QAbstractItemView::SelectRows);
-    stock::DocModel &doc = model();
+    frames::document::DocModel &doc = model();
     btnAddOffer = barButton(Toolbar, &doc.ds1, "btnAddOffer", "Add Offer", "اضافة عرض",
                             QKeySequence(Qt::Key_F8), 6);
     btnAddOffer->SetOnClick([this] { addOffer(); });
@@ -73,8 +74,10 @@ TOfferPurchaseCollect::TOfferPurchaseCollect(int transId)
     lbVendor = new n47::Tk47Label(Toolbar2);
     lbVendor->setObjectName(QStringLiteral("lbVendor"));
     qobject_cast<QBoxLayout *>(Toolbar2->layout())->insertWidget(2, lbVendor);
-    connect(&doc, &stock::DocModel::lineShown, this, &TOfferPurchaseCollect::showLineVendor);
-    connect(&doc, &stock::DocModel::totalsChanged, this, &TOfferPurchaseCollect::showLineVendor);
+    connect(&doc, &frames::document::DocModel::lineShown, this,
+            &TOfferPurchaseCollect::showLineVendor);
+    connect(&doc, &frames::document::DocModel::totalsChanged, this,
+            &TOfferPurchaseCollect::showLineVendor);
 }
 
 void TOfferPurchaseCollect::addOffer()
@@ -88,9 +91,9 @@ void TOfferPurchaseCollect::addOffer()
 
 void TOfferPurchaseCollect::showLineVendor()
 {
-    const stock::DocModel &doc = model();
-    const int vendor = doc.hasLines() && !doc.db2.fieldByName(u"Vendor_id")->isNull()
-                           ? doc.db2.fieldByName(u"Vendor_id")->asInteger()
+    const frames::document::DocModel &doc = model();
+    const int vendor = doc.hasLines() && !doc.db2.fieldByName(fld::Vendor_id)->isNull()
+                           ? doc.db2.fieldByName(fld::Vendor_id)->asInteger()
                            : -1;
     if (vendor < 1) {
         lbVendor->setText(QString());
@@ -110,7 +113,7 @@ TOfferPurchaseCollect *TOfferPurchaseCollect::CreateForm(int transId)
 
 void registerOfferCollect()
 {
-    const stock::DocType t = OfferCollectType();
+    const frames::document::DocType t = OfferCollectType();
     access::RegisterProc(t.commandName, [] {
         clientui::OpenScreen(
             QStringLiteral("OfferPurchaseCollect"), QStringLiteral("Purchase_Offer_Collect"),

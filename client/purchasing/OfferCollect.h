@@ -6,7 +6,7 @@
 
 namespace norvane::purchasing {
 
-class TOfferPurchaseCollect : public stock::DocScreen
+class TOfferPurchaseCollect : public frames::document::DocScreen
 {
     Q_OBJECT
 public:

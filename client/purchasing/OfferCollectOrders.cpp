@@ -8,6 +8,7 @@
 #include "client/purchasing/OfferCollectType.h"
 #include "client/frames/document/DocModel.h"
 #include "client/stock/pickers/ListPickers.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dates/IntDates.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -45,7 +46,7 @@ std::optional<QString> createCollectionOrders(int collectionId, int storeId, QSt
         QString made;
         const int today = n47::DateToInt(clock::today());
         for (vendors.first(); !vendors.eof(); vendors.next()) {
-            const data::Field *vendor = vendors.fieldByName(u"Vendor_id");
+            const data::Field *vendor = vendors.fieldByName(fld::Vendor_id);
             // Lines of an offer without a vendor make an order without one.
             const QString of = vendor->isNull()
                                    ? QStringLiteral("Vendor_id IS NULL")
@@ -81,7 +82,7 @@ std::optional<QString> createCollectionOrders(int collectionId, int storeId, QSt
     return error.isEmpty() ? result : std::nullopt;
 }
 
-bool createOrders(stock::DocModel &doc)
+bool createOrders(frames::document::DocModel &doc)
 {
     if (!collectionOpen(doc) || !clientui::RequireAddRight(doc.type().screenKey))
         return false;

@@ -7,9 +7,9 @@
 
 #include <optional>
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 class DocModel;
-}
+} // namespace norvane::frames::document
 
 namespace norvane::purchasing {
 
@@ -20,6 +20,6 @@ std::optional<QString> createCollectionOrders(int collectionId, int storeId, QSt
 // The Create Order button of the collection screen: the Add right, PickStore (0 stops),
 // nothing on an empty collection, the question 117, the orders, then message 121 and the list.
 // Answers whether orders were made.
-bool createOrders(stock::DocModel &doc);
+bool createOrders(frames::document::DocModel &doc);
 
 } // namespace norvane::purchasing

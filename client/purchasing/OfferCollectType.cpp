@@ -8,13 +8,14 @@
 #include "client/purchasing/PurchaseDocRules.h"
 #include "client/frames/document/DocModel.h"
 #include "client/frames/document/PostingPolicy.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 
 namespace norvane::purchasing {
 
-using stock::DocAction;
-using stock::DocModel;
+using frames::document::DocAction;
+using frames::document::DocModel;
 
 namespace {
 
@@ -33,9 +34,9 @@ void guardCollection(DocModel &doc, DocAction change)
     if (change == DocAction::LineInsert || change == DocAction::LineEdit
         || change == DocAction::LineDelete)
         n47::Abort();
-    if (change == DocAction::HeaderEdit && h.fieldByName(u"Deleted")->asBoolean())
+    if (change == DocAction::HeaderEdit && h.fieldByName(fld::Deleted)->asBoolean())
         n47::RaiseError(doc.msg(CollectMsg::AlreadyDeleted));
-    if (h.fieldByName(u"Posted")->asBoolean())
+    if (h.fieldByName(fld::Posted)->asBoolean())
         n47::RaiseError(doc.msg(CollectMsg::Converted));
 }
 
@@ -62,7 +63,7 @@ bool collectionOpen(const DocModel &doc)
 {
     return doc.hasHeader() && doc.currentTransId() != 0
            && doc.db1.state() == data::DataSetState::Browse && !doc.isDeleted()
-           && !doc.db1.fieldByName(u"Posted")->asBoolean();
+           && !doc.db1.fieldByName(fld::Posted)->asBoolean();
 }
 
 bool addOffer(DocModel &doc, int offerId)
@@ -93,10 +94,10 @@ int deleteHighestCost(DocModel &doc)
         const int at = view.recNo();
         view.first();
         while (!view.eof()) {
-            lines.append({view.fieldByName(u"Item_id")->asString(),
-                          view.fieldByName(u"Unit_id")->asInteger(),
-                          view.fieldByName(u"Item_Cost")->asCurrency(),
-                          view.fieldByName(u"Row_id")->asInteger()});
+            lines.append({view.fieldByName(fld::Item_id)->asString(),
+                          view.fieldByName(fld::Unit_id)->asInteger(),
+                          view.fieldByName(fld::Item_Cost)->asCurrency(),
+                          view.fieldByName(fld::Row_id)->asInteger()});
             view.next();
         }
         if (at > 0)
@@ -126,7 +127,7 @@ bool removeLine(DocModel &doc)
         doc, {QStringLiteral("RemoveLines")},
         {{QStringLiteral("collectionId"), doc.currentTransId()},
          {QStringLiteral("rows"), QVariant::fromValue(clientui::SqlFragment{QString::number(
-                                      doc.db2.fieldByName(u"Row_id")->asInteger())})}});
+                                      doc.db2.fieldByName(fld::Row_id)->asInteger())})}});
     doc.openLines();
     return removed;
 }
@@ -134,37 +135,40 @@ bool removeLine(DocModel &doc)
 namespace {
 
 // A collection's own rules: a converted collection locked, soft deletion.
-class CollectRules : public stock::DocumentRules
+class CollectRules : public frames::document::DocumentRules
 {
 public:
-    void refuse(DocModel &doc, stock::DocAction action) override { guardCollection(doc, action); }
+    void refuse(DocModel &doc, frames::document::DocAction action) override
+    {
+        guardCollection(doc, action);
+    }
     bool deleteOnServer(DocModel &doc) override { return markDeleted(doc); }
 };
 
 } // namespace
 
-stock::DocType OfferCollectType()
+frames::document::DocType OfferCollectType()
 {
-    stock::DocType t = purchaseDocType(QStringLiteral("Purchase_Offer_Collect_a"),
-                                       QStringLiteral("Purchase_Offer_Collect_b"));
+    frames::document::DocType t = purchaseDocType(QStringLiteral("Purchase_Offer_Collect_a"),
+                                                  QStringLiteral("Purchase_Offer_Collect_b"));
     t.commandName = QStringLiteral("PurchaseOfferCollectAndCompare");
     t.screenKey = collection::ScreenKey;
     t.titleE = QStringLiteral("Collecting purchase offers");
     t.titleA = QStringLiteral("تجميع عروض أسعار");
     t.textTable = collection::ScreenKey;
     t.print = [](int, int transId) { access::PrintPurchaseOfferCollection(transId); };
-    t.posting = std::make_shared<stock::NonePosting>();
-    t.messageIds = {{stock::DocMsg::RecordNotFound, CollectMsg::NotFound},
-                    {stock::DocMsg::AlreadyDeleted, CollectMsg::AlreadyDeleted},
-                    {stock::DocMsg::ConfirmDelete, CollectMsg::ConfirmDelete},
-                    {stock::DocMsg::GoTo, CollectMsg::GoTo},
-                    {stock::DocMsg::FindById, CollectMsg::FindById},
-                    {stock::DocMsg::FindByDate, CollectMsg::FindByDate}};
+    t.posting = std::make_shared<frames::document::NonePosting>();
+    t.messageIds = {{frames::document::DocMsg::RecordNotFound, CollectMsg::NotFound},
+                    {frames::document::DocMsg::AlreadyDeleted, CollectMsg::AlreadyDeleted},
+                    {frames::document::DocMsg::ConfirmDelete, CollectMsg::ConfirmDelete},
+                    {frames::document::DocMsg::GoTo, CollectMsg::GoTo},
+                    {frames::document::DocMsg::FindById, CollectMsg::FindById},
+                    {frames::document::DocMsg::FindByDate, CollectMsg::FindByDate}};
     t.hasStore = false;
     t.frameHeaderChecks = false;
     t.rules = [](DocModel &) { return std::make_unique<CollectRules>(); };
     auto col = [](const char *a, const char *e, const char *en, const char *ar) {
-        return stock::DocGridColumn{a, e, en, ar, true};
+        return frames::document::DocGridColumn{a, e, en, ar, true};
     };
     t.columns = {col("Item_id", "Item_id", "Item code", "رقم الصنف"),
                  col("ItemName_a", "ItemName_e", "Item name", "اسم الصنف"),

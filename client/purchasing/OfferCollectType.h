@@ -6,9 +6,9 @@
 // (OfferCollectOrders.h).
 #include "client/frames/document/DocType.h"
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 class DocModel;
-}
+} // namespace norvane::frames::document
 
 namespace norvane::purchasing {
 
@@ -28,18 +28,18 @@ enum : int {
 }
 
 // "PurchaseOfferCollectAndCompare", "Purchase_Offer_Collect".
-stock::DocType OfferCollectType();
+frames::document::DocType OfferCollectType();
 
 // A saved collection that is neither deleted nor posted: the one its operations act on.
-bool collectionOpen(const stock::DocModel &doc);
+bool collectionOpen(const frames::document::DocModel &doc);
 
 // Adds every line of the offer (Edit right; message 116 when the offer is in already); a
 // refusal of the server shows its text and adds nothing. True when lines were added.
-bool addOffer(stock::DocModel &doc, int offerId);
+bool addOffer(frames::document::DocModel &doc, int offerId);
 // Removes the lines dearer than the first of their item and unit (Edit and Delete rights).
 // Answers how many went.
-int deleteHighestCost(stock::DocModel &doc);
+int deleteHighestCost(frames::document::DocModel &doc);
 // Removes the current line (Edit and Delete rights).
-bool removeLine(stock::DocModel &doc);
+bool removeLine(frames::document::DocModel &doc);
 
 } // namespace norvane::purchasing

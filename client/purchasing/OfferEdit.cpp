@@ -8,6 +8,7 @@
 #include "client/purchasing/OfferType.h"
 #include "client/purchasing/PurchaseDocRules.h"
 #include "client/purchasing/PurchaseOrder.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Form.h"
@@ -20,11 +21,12 @@
 
 namespace norvane::purchasing {
 
-using stock::DocModel;
+using frames::document::DocModel;
 
 namespace {
 
-n47::Tk47dbEdit *headerBox(stock::DocScreen &screen, const char *field, bool readOnly = false)
+n47::Tk47dbEdit *headerBox(frames::document::DocScreen &screen, const char *field,
+                           bool readOnly = false)
 {
     auto *e = new n47::Tk47dbEdit(screen.PA);
     e->setObjectName(QStringLiteral("x") + QLatin1String(field));
@@ -35,7 +37,8 @@ n47::Tk47dbEdit *headerBox(stock::DocScreen &screen, const char *field, bool rea
     return e;
 }
 
-n47::Tk47Label *captionLabel(stock::DocScreen &screen, const char *english, const char *arabic)
+n47::Tk47Label *captionLabel(frames::document::DocScreen &screen, const char *english,
+                             const char *arabic)
 {
     auto *l = new n47::Tk47Label(screen.PA);
     l->setCaptionE(QString::fromUtf8(english));
@@ -44,9 +47,9 @@ n47::Tk47Label *captionLabel(stock::DocScreen &screen, const char *english, cons
 }
 
 // The offer's end of validity shows as a date; its one total is the items' cost.
-stock::DocView offerView()
+frames::document::DocView offerView()
 {
-    stock::DocView v = purchaseDocView();
+    frames::document::DocView v = purchaseDocView();
     v.headerDates = {QStringLiteral("Valid_end")};
     v.totalCaptionE = QStringLiteral("Items cost");
     v.totalCaptionA = QStringLiteral("قيمة الأصناف");
@@ -61,7 +64,7 @@ TOfferPurchaseEdit::TOfferPurchaseEdit(int transId) : DocScreen(OfferType(), tra
         DocModel &doc = model();
         if (doc.isDeleted())
             n47::RaiseError(doc.msg(OfferMsg::AlreadyDeleted));
-        if (doc.db1.fieldByName(u"Posted")->asBoolean())
+        if (doc.db1.fieldByName(fld::Posted)->asBoolean())
             n47::RaiseError(doc.msg(OfferMsg::Converted));
         return doc.pNewRecord || clientui::RequireEditRight(doc.type().screenKey);
     });
@@ -109,7 +112,7 @@ TOfferPurchaseEdit *TOfferPurchaseEdit::CreateForm(int transId)
 
 void registerPurchaseOffer()
 {
-    const stock::DocType t = OfferType();
+    const frames::document::DocType t = OfferType();
     access::RegisterProc(t.commandName, [] {
         clientui::OpenScreen(QStringLiteral("PurchaseOfferEdit"),
                              QStringLiteral("Offer_Purchase_Edit"), clientui::OpenRight::Refusal,

@@ -9,7 +9,7 @@ namespace norvane::purchasing {
 class VendorFinds;
 class VendorHeaderBoxes;
 
-class TOfferPurchaseEdit : public stock::DocScreen
+class TOfferPurchaseEdit : public frames::document::DocScreen
 {
     Q_OBJECT
 public:

@@ -5,17 +5,18 @@
 #include "client/purchasing/OfferSelect.h"
 #include "client/purchasing/OfferType.h"
 #include "client/frames/document/DocModel.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 
 namespace norvane::purchasing {
 
-bool importRequestLines(stock::DocModel &offer)
+bool importRequestLines(frames::document::DocModel &offer)
 {
     if (!offer.hasHeader() || offer.currentTransId() == 0 || offer.isDeleted()
-        || offer.db1.fieldByName(u"Posted")->asBoolean())
+        || offer.db1.fieldByName(fld::Posted)->asBoolean())
         return false;
-    if (offer.db1.fieldByName(u"P_Offer_Req_ID")->asInteger() > 0) {
+    if (offer.db1.fieldByName(fld::P_Offer_Req_ID)->asInteger() > 0) {
         n47::ShowError(offer.msg(OfferMsg::FollowsRequest));
         return false;
     }
@@ -25,7 +26,7 @@ bool importRequestLines(stock::DocModel &offer)
     return importRequestLines(offer, requestId);
 }
 
-bool importRequestLines(stock::DocModel &offer, int requestId)
+bool importRequestLines(frames::document::DocModel &offer, int requestId)
 {
     const clientui::SqlValues request{{QStringLiteral("requestId"), requestId}};
     if (dataaccess::RemoteDCount(QStringLiteral("Purchase_a_REQ"),
@@ -48,7 +49,7 @@ bool importRequestLines(stock::DocModel &offer, int requestId)
             {QStringLiteral("ImportLines"),
              {{QStringLiteral("offerId"), offerId},
               {QStringLiteral("requestId"), requestId},
-              {QStringLiteral("date"), offer.db1.fieldByName(u"Trans_date")->asInteger()}}},
+              {QStringLiteral("date"), offer.db1.fieldByName(fld::Trans_date)->asInteger()}}},
             {QStringLiteral("LinkRequest"),
              {{QStringLiteral("offerId"), offerId},
               {QStringLiteral("requestId"), requestId},

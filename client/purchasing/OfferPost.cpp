@@ -5,6 +5,7 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "client/foundation/ui/ScreenTexts.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dates/IntDates.h"
 #include "platform/core/Clock.h"
@@ -51,9 +52,9 @@ std::optional<int> postOfferToOrder(int offerId, int storeId, QString &error)
         script << offerPostTexts().sql(QStringLiteral("InsertOrder"), header);
         int row = 0;
         for (lines.first(); !lines.eof(); lines.next()) {
-            const QString item = lines.fieldByName(u"Item_id")->asString();
-            const Currency net = lines.fieldByName(u"Cost")->asCurrency()
-                                 - lines.fieldByName(u"Disc_a")->asCurrency();
+            const QString item = lines.fieldByName(fld::Item_id)->asString();
+            const Currency net = lines.fieldByName(fld::Cost)->asCurrency()
+                                 - lines.fieldByName(fld::Disc_a)->asCurrency();
             script << offerPostTexts().sql(
                 QStringLiteral("InsertLine"),
                 {{QStringLiteral("orderId"), orderId},
@@ -61,10 +62,10 @@ std::optional<int> postOfferToOrder(int offerId, int storeId, QString &error)
                  {QStringLiteral("rowId"), ++row},
                  {QStringLiteral("itemId"), item},
                  {QStringLiteral("qty"),
-                  QVariant::fromValue(lines.fieldByName(u"Qty")->asCurrency())},
-                 {QStringLiteral("unitId"), lines.fieldByName(u"Unit_id")->asInteger()},
+                  QVariant::fromValue(lines.fieldByName(fld::Qty)->asCurrency())},
+                 {QStringLiteral("unitId"), lines.fieldByName(fld::Unit_id)->asInteger()},
                  {QStringLiteral("unitQty"),
-                  QVariant::fromValue(lines.fieldByName(u"Unit_qty")->asCurrency())},
+                  QVariant::fromValue(lines.fieldByName(fld::Unit_qty)->asCurrency())},
                  {QStringLiteral("current"),
                   QVariant::fromValue(access::StockClient().GetCurItemQty(item, storeId))},
                  {QStringLiteral("lastMonth"),

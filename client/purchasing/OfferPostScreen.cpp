@@ -4,6 +4,7 @@
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/purchasing/OfferPost.h"
 #include "client/stock/pickers/ListPickers.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "platform/data/DataSet.h"
 
@@ -50,9 +51,9 @@ int postOffer(int offer)
     return *order;
 }
 
-stock::ConversionListType offerPostType()
+frames::document::ConversionListType offerPostType()
 {
-    stock::ConversionListType t;
+    frames::document::ConversionListType t;
     t.objectName = QStringLiteral("PurchaseOfferPosttoOrder");
     t.screenKey = posting::ScreenKey;
     t.listProvider = QStringLiteral("POPostdb1");
@@ -70,9 +71,11 @@ stock::ConversionListType offerPostType()
     t.convertCaptionA = QStringLiteral("تحويل الى طلب شراء");
     t.lineValues = [](const data::DataSet *offers) -> clientui::SqlValues {
         return {{QStringLiteral("offerId"),
-                 offers ? offers->fieldByName(u"Trans_id")->asInteger() : 0}};
+                 offers ? offers->fieldByName(fld::Trans_id)->asInteger() : 0}};
     };
-    t.convert = [](int offer, const stock::BookIdQuestion &) { return postOffer(offer); };
+    t.convert = [](int offer, const frames::document::BookIdQuestion &) {
+        return postOffer(offer);
+    };
     return t;
 }
 
@@ -84,7 +87,7 @@ TPurchaseOfferPosttoOrder::TPurchaseOfferPosttoOrder(QWidget *parent)
 
 void registerOfferPost()
 {
-    stock::registerConversionList(
+    frames::document::registerConversionList(
         QStringLiteral("PurchOfferPosttoOrder"), posting::ScreenKey,
         QStringLiteral("Purchase offer Post to order"),
         QStringLiteral("تحويل عرض سعر مشتريات الى طلب شراء"),

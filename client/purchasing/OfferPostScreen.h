@@ -7,7 +7,7 @@
 
 namespace norvane::purchasing {
 
-class TPurchaseOfferPosttoOrder : public stock::TConversionList
+class TPurchaseOfferPosttoOrder : public frames::document::TConversionList
 {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/picker/Picker.h"
 #include "client/stock/pickers/VendorDateFilter.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/generations/data/grid/N52Grids.h"
 #include "platform/data/DataSet.h"
@@ -30,7 +31,7 @@ const ScreenTexts &searchRequestTexts()
 
 int currentId(const data::DataSet &rows)
 {
-    return rows.isActive() && !rows.isEmpty() ? rows.fieldByName(u"Trans_id")->asInteger() : 0;
+    return rows.isActive() && !rows.isEmpty() ? rows.fieldByName(fld::Trans_id)->asInteger() : 0;
 }
 
 // An open picker of that name comes to the front.

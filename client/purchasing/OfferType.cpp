@@ -9,17 +9,19 @@
 #include "client/stock/pickers/ItemPickers.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Criteria.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dates/IntDates.h"
 #include "library/components/widgets/N47Boxes.h"
+#include "platform/data/FieldValues.h"
 
 #include <QScopedValueRollback>
 
 namespace norvane::purchasing {
 
 using data::Field;
-using stock::DocAction;
-using stock::DocModel;
+using frames::document::DocAction;
+using frames::document::DocModel;
 
 namespace {
 
@@ -30,11 +32,6 @@ const QString ScreenKey = QStringLiteral("Offer_Purchase_Edit");
 
 const Currency Hundred = Currency::fromUnits(100);
 
-Currency offerMoney(const data::DataSet &ds, QStringView name)
-{
-    return ds.fieldByName(name)->asCurrency();
-}
-
 int validEnd(int transDate)
 {
     return n47::DateToInt(n47::IntToDate(transDate).addDays(shared::SetupData().Valid_days));
@@ -43,48 +40,48 @@ int validEnd(int transDate)
 void checkOfferHeader(DocModel &doc)
 {
     data::DataSet &h = doc.db1;
-    const Field *vendorField = h.fieldByName(u"Vendor_ID");
+    const Field *vendorField = h.fieldByName(fld::Vendor_ID);
     const int vendor = vendorField->isNull() ? -1 : vendorField->asInteger();
     if (!vendorExists(vendor))
         n47::RaiseError(doc.msg(OfferMsg::InvalidVendor));
     if (!vendorActive(vendor))
         n47::RaiseError(doc.msg(OfferMsg::VendorSuspended));
-    const Currency items = offerMoney(h, u"Items_cost");
-    const Currency discA = offerMoney(h, u"Disc_a");
-    const Currency discB = offerMoney(h, u"Disc_b");
+    const Currency items = moneyOf(h, fld::Items_cost);
+    const Currency discA = moneyOf(h, fld::Disc_a);
+    const Currency discB = moneyOf(h, fld::Disc_b);
     // An offer without lines takes a discount amount up to 1 and no percentage.
     if (items <= Currency() && (discB > Currency() || discA > Currency::fromUnits(1))) {
-        h.fieldByName(u"Net_cost")->setAsCurrency(Currency());
-        h.fieldByName(u"Disc_b")->setAsCurrency(Currency());
+        h.fieldByName(fld::Net_cost)->setAsCurrency(Currency());
+        h.fieldByName(fld::Disc_b)->setAsCurrency(Currency());
         n47::RaiseError(doc.msg(OfferMsg::InvalidDiscount));
     }
     if (discB < Currency() || discB > Hundred)
         n47::RaiseError(doc.msg(OfferMsg::InvalidDiscount));
-    if (offerMoney(h, u"Extra_cost") < Currency())
+    if (moneyOf(h, fld::Extra_cost) < Currency())
         n47::RaiseError(doc.msg(OfferMsg::InvalidExtraCost));
-    h.fieldByName(u"Net_cost")->setAsCurrency(items + offerMoney(h, u"Extra_cost") - discA);
+    h.fieldByName(fld::Net_cost)->setAsCurrency(items + moneyOf(h, fld::Extra_cost) - discA);
 }
 
 void checkOfferLine(DocModel &doc)
 {
     data::DataSet &l = doc.db2;
-    const QString item = l.fieldByName(u"Item_id")->asString();
-    const int unit = l.fieldByName(u"Unit_id")->asInteger();
+    const QString item = l.fieldByName(fld::Item_id)->asString();
+    const int unit = l.fieldByName(fld::Unit_id)->asInteger();
     if (!stock::CheckItemExists(item, true)) {
-        emit doc.selectColumn(stock::DocColumn::Item);
+        emit doc.selectColumn(frames::document::DocColumn::Item);
         n47::Abort();
     }
     if (!stock::CheckCanBuyItem(item, true))
         n47::Abort();
     if (unit < 1)
         n47::RaiseError(doc.msg(OfferMsg::InvalidUnit));
-    const Currency qty = offerMoney(l, u"Qty");
-    const Currency cost = offerMoney(l, u"Cost");
+    const Currency qty = moneyOf(l, fld::Qty);
+    const Currency cost = moneyOf(l, fld::Cost);
     if (qty <= Currency())
         n47::RaiseError(doc.msg(OfferMsg::InvalidQty));
     if (cost <= Currency())
         n47::RaiseError(doc.msg(OfferMsg::InvalidCost));
-    const Currency discB = offerMoney(l, u"Disc_b");
+    const Currency discB = moneyOf(l, fld::Disc_b);
     if (discB < Currency() || discB > Hundred)
         n47::RaiseError(doc.msg(OfferMsg::InvalidDiscount));
     const bool newLine = l.state() == data::DataSetState::Insert;
@@ -94,13 +91,13 @@ void checkOfferLine(DocModel &doc)
                         {{QStringLiteral("transId"), doc.currentTransId()},
                          {QStringLiteral("item"), item},
                          {QStringLiteral("unitId"), unit},
-                         {QStringLiteral("rowId"), l.fieldByName(u"Row_id")->asInteger()}});
+                         {QStringLiteral("rowId"), l.fieldByName(fld::Row_id)->asInteger()}});
         if (dataaccess::RemoteDCount(QStringLiteral("Purchase_Offers_b"), duplicate) > 0)
             n47::RaiseError(doc.msg(OfferMsg::DuplicateItem));
     }
-    l.fieldByName(u"Item_Cost")
+    l.fieldByName(fld::Item_Cost)
         ->setAsCurrency(
-            offerItemCost(cost, offerMoney(l, u"Disc_a"), qty, offerMoney(l, u"Bonus_Qty")));
+            offerItemCost(cost, moneyOf(l, fld::Disc_a), qty, moneyOf(l, fld::Bonus_Qty)));
 }
 
 void guardOffer(DocModel &doc, DocAction change)
@@ -108,11 +105,11 @@ void guardOffer(DocModel &doc, DocAction change)
     if (!doc.hasHeader())
         return;
     const data::DataSet &h = doc.db1;
-    if (change == DocAction::HeaderEdit && h.fieldByName(u"Deleted")->asBoolean())
+    if (change == DocAction::HeaderEdit && h.fieldByName(fld::Deleted)->asBoolean())
         n47::RaiseError(doc.msg(OfferMsg::AlreadyDeleted));
-    if (h.fieldByName(u"Posted")->asBoolean())
+    if (h.fieldByName(fld::Posted)->asBoolean())
         n47::RaiseError(doc.msg(OfferMsg::Converted));
-    if (change == DocAction::DocumentDelete && h.fieldByName(u"Invoice_id")->asInteger() > 0)
+    if (change == DocAction::DocumentDelete && h.fieldByName(fld::Invoice_id)->asInteger() > 0)
         n47::RaiseError(doc.msg(OfferMsg::HasRelated));
 }
 
@@ -125,29 +122,29 @@ void linkHeaderDiscounts(DocModel &doc, const std::shared_ptr<DiscountLink> &lin
         if (link->busy || doc.Bussy)
             return;
         data::DataSet &h = doc.db1;
-        const Currency items = offerMoney(h, u"Items_cost");
+        const Currency items = moneyOf(h, fld::Items_cost);
         if (items <= Currency())
             return;
         const QScopedValueRollback<bool> done(link->busy, true);
-        h.fieldByName(u"Disc_b")->setAsCurrency(offerMoney(h, u"Disc_a") * Hundred / items);
+        h.fieldByName(fld::Disc_b)->setAsCurrency(moneyOf(h, fld::Disc_a) * Hundred / items);
     };
     auto fromPercent = [&doc, link](Field &) {
         if (link->busy || doc.Bussy)
             return;
         data::DataSet &h = doc.db1;
-        const Currency items = offerMoney(h, u"Items_cost");
+        const Currency items = moneyOf(h, fld::Items_cost);
         if (items <= Currency())
             return;
         const QScopedValueRollback<bool> done(link->busy, true);
-        h.fieldByName(u"Disc_a")->setAsCurrency(items * offerMoney(h, u"Disc_b") / Hundred);
+        h.fieldByName(fld::Disc_a)->setAsCurrency(items * moneyOf(h, fld::Disc_b) / Hundred);
     };
-    h.fieldByName(u"Disc_a")->onChange = fromAmount;
-    h.fieldByName(u"Disc_b")->onChange = fromPercent;
+    h.fieldByName(fld::Disc_a)->onChange = fromAmount;
+    h.fieldByName(fld::Disc_b)->onChange = fromPercent;
     // A new date moves the end of validity with it.
-    h.fieldByName(u"Trans_date")->onChange = [&doc](Field &f) {
-        doc.db1.fieldByName(u"Valid_end")->setAsInteger(validEnd(f.asInteger()));
+    h.fieldByName(fld::Trans_date)->onChange = [&doc](Field &f) {
+        doc.db1.fieldByName(fld::Valid_end)->setAsInteger(validEnd(f.asInteger()));
     };
-    h.fieldByName(u"Items_cost")->onChange = [fromPercent](Field &f) {
+    h.fieldByName(fld::Items_cost)->onChange = [fromPercent](Field &f) {
         const QVariant stored = f.oldValue();
         if (f.asCurrency() > Currency()
             && (!stored.isValid() || f.asCurrency() != stored.value<Currency>()))
@@ -160,28 +157,28 @@ void linkLineDiscounts(DocModel &doc, const std::shared_ptr<DiscountLink> &link)
     data::DataSet &l = doc.db2;
     auto fromAmount = [&doc, link](Field &) {
         data::DataSet &l = doc.db2;
-        const Currency cost = offerMoney(l, u"Cost");
-        if (link->busy || cost <= Currency() || offerMoney(l, u"Qty") <= Currency())
+        const Currency cost = moneyOf(l, fld::Cost);
+        if (link->busy || cost <= Currency() || moneyOf(l, fld::Qty) <= Currency())
             return;
         const QScopedValueRollback<bool> done(link->busy, true);
-        l.fieldByName(u"Disc_b")->setAsCurrency(offerMoney(l, u"Disc_a") * Hundred / cost);
+        l.fieldByName(fld::Disc_b)->setAsCurrency(moneyOf(l, fld::Disc_a) * Hundred / cost);
     };
     auto fromPercent = [&doc, link](Field &) {
         data::DataSet &l = doc.db2;
-        const Currency cost = offerMoney(l, u"Cost");
-        if (link->busy || cost <= Currency() || offerMoney(l, u"Qty") <= Currency())
+        const Currency cost = moneyOf(l, fld::Cost);
+        if (link->busy || cost <= Currency() || moneyOf(l, fld::Qty) <= Currency())
             return;
         const QScopedValueRollback<bool> done(link->busy, true);
-        l.fieldByName(u"Disc_a")->setAsCurrency(cost * offerMoney(l, u"Disc_b") / Hundred);
+        l.fieldByName(fld::Disc_a)->setAsCurrency(cost * moneyOf(l, fld::Disc_b) / Hundred);
     };
     for (const char *name : {"Disc_a", "Cost", "Qty"})
         l.fieldByName(QString::fromLatin1(name))->onChange = fromAmount;
-    l.fieldByName(u"Disc_b")->onChange = fromPercent;
+    l.fieldByName(fld::Disc_b)->onChange = fromPercent;
 }
 
 // An offer's own rules: vendor, discount and cost checks, a converted offer locked, the
 // header's discount pair and validity kept in step, lines numbered per offer.
-class OfferRules : public stock::DocumentRules
+class OfferRules : public frames::document::DocumentRules
 {
 public:
     explicit OfferRules(std::shared_ptr<DiscountLink> link) : m_link(std::move(link)) {}
@@ -196,9 +193,9 @@ public:
     void newHeader(DocModel &doc) override
     {
         data::DataSet &h = doc.db1;
-        h.fieldByName(u"Vendor_ID")->setAsInteger(-1);
-        h.fieldByName(u"Valid_end")
-            ->setAsInteger(validEnd(h.fieldByName(u"Trans_date")->asInteger()));
+        h.fieldByName(fld::Vendor_ID)->setAsInteger(-1);
+        h.fieldByName(fld::Valid_end)
+            ->setAsInteger(validEnd(h.fieldByName(fld::Trans_date)->asInteger()));
         for (const char *zero : {"Items_cost", "Disc_a", "Disc_b", "Extra_cost", "Net_cost"})
             h.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
     }
@@ -207,7 +204,7 @@ public:
         data::DataSet &l = doc.db2;
         for (const char *zero : {"Bonus_Qty", "Disc_a", "Disc_b", "Item_Cost"})
             l.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
-        l.fieldByName(u"Posted")->setAsBoolean(false);
+        l.fieldByName(fld::Posted)->setAsBoolean(false);
     }
     bool deleteOnServer(DocModel &doc) override { return markDeleted(doc); }
     void dataOpened(DocModel &doc) override
@@ -222,8 +219,8 @@ public:
             return;
         data::DataSet &l = doc.db2;
         l.fieldByName(u"TotalPurch")
-            ->setAsCurrency((offerMoney(l, u"Cost") - offerMoney(l, u"Disc_a"))
-                            * offerMoney(l, u"Qty"));
+            ->setAsCurrency((moneyOf(l, fld::Cost) - moneyOf(l, fld::Disc_a))
+                            * moneyOf(l, fld::Qty));
     }
 
 private:
@@ -237,8 +234,8 @@ void OfferPosting::afterLinePost(DocModel &doc)
     // The discount amount stays as typed: only the total and the net cost follow the lines.
     const QScopedValueRollback<bool> busy(doc.Bussy, true);
     storeHeaderTotal(doc, [](data::DataSet &h) {
-        if (offerMoney(h, u"Items_cost") <= Currency())
-            h.fieldByName(u"Disc_a")->setAsCurrency(Currency());
+        if (moneyOf(h, fld::Items_cost) <= Currency())
+            h.fieldByName(fld::Disc_a)->setAsCurrency(Currency());
     });
 }
 
@@ -251,17 +248,17 @@ void OfferPosting::afterLineDelete(DocModel &doc)
 {
     storeHeaderTotal(doc, [&doc](data::DataSet &h) {
         if (!doc.hasLines()) {
-            h.fieldByName(u"P_Offer_Req_ID")->clear();
-            h.fieldByName(u"P_Of_Req_Store_ID")->clear();
+            h.fieldByName(fld::P_Offer_Req_ID)->clear();
+            h.fieldByName(fld::P_Of_Req_Store_ID)->clear();
         }
-        if (offerMoney(h, u"Items_cost") <= Currency())
-            h.fieldByName(u"Disc_a")->setAsCurrency(Currency());
+        if (moneyOf(h, fld::Items_cost) <= Currency())
+            h.fieldByName(fld::Disc_a)->setAsCurrency(Currency());
     });
 }
 
-stock::DocType OfferType()
+frames::document::DocType OfferType()
 {
-    stock::DocType t =
+    frames::document::DocType t =
         purchaseDocType(QStringLiteral("Purchase_Offers_a"), QStringLiteral("Purchase_Offers_b"));
     t.transType = 0;
     t.commandName = QStringLiteral("PurchaseOfferEdit");
@@ -272,23 +269,23 @@ stock::DocType OfferType()
     t.print = [](int, int transId) { access::PrintPurchaseOffer(transId); };
     auto posting = std::make_shared<OfferPosting>();
     t.posting = posting;
-    t.messageIds = {{stock::DocMsg::RecordNotFound, OfferMsg::NotFound},
-                    {stock::DocMsg::AlreadyDeleted, OfferMsg::AlreadyDeleted},
-                    {stock::DocMsg::ConfirmDelete, OfferMsg::ConfirmDelete},
-                    {stock::DocMsg::InvalidUnit, OfferMsg::InvalidUnit},
-                    {stock::DocMsg::InvalidQty, OfferMsg::InvalidQty},
-                    {stock::DocMsg::GoTo, OfferMsg::GoTo},
-                    {stock::DocMsg::FindById, OfferMsg::FindById},
-                    {stock::DocMsg::FindByDate, OfferMsg::FindByDate}};
+    t.messageIds = {{frames::document::DocMsg::RecordNotFound, OfferMsg::NotFound},
+                    {frames::document::DocMsg::AlreadyDeleted, OfferMsg::AlreadyDeleted},
+                    {frames::document::DocMsg::ConfirmDelete, OfferMsg::ConfirmDelete},
+                    {frames::document::DocMsg::InvalidUnit, OfferMsg::InvalidUnit},
+                    {frames::document::DocMsg::InvalidQty, OfferMsg::InvalidQty},
+                    {frames::document::DocMsg::GoTo, OfferMsg::GoTo},
+                    {frames::document::DocMsg::FindById, OfferMsg::FindById},
+                    {frames::document::DocMsg::FindByDate, OfferMsg::FindByDate}};
     t.hasStore = false;
     t.frameHeaderChecks = false;
     t.rules = [link = posting->link](DocModel &) { return std::make_unique<OfferRules>(link); };
     t.lines = purchaseDocLines([](DocModel &doc) {
-        doc.db2.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
-        doc.db2.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
+        doc.db2.fieldByName(fld::Qty)->setAsCurrency(Currency::fromUnits(1));
+        doc.db2.fieldByName(fld::Unit_qty)->setAsCurrency(Currency::fromUnits(1));
     });
     auto col = [](const char *a, const char *e, const char *en, const char *ar, bool ro = false) {
-        return stock::DocGridColumn{a, e, en, ar, ro};
+        return frames::document::DocGridColumn{a, e, en, ar, ro};
     };
     t.columns = {col("Item_id", "Item_id", "Item code", "رقم الصنف"),
                  col("ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true),

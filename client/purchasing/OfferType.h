@@ -37,7 +37,7 @@ enum : int {
 
 // The header's items cost follows the lines; a header left without lines follows no request.
 // The discount amount and percentage of the header and of each line follow each other.
-class OfferPosting : public stock::NonePosting
+class OfferPosting : public frames::document::NonePosting
 {
 public:
     // Set while one discount field fills the other, so that the other's handler does not run
@@ -46,14 +46,14 @@ public:
         bool busy = false;
     };
 
-    void afterLinePost(stock::DocModel &doc) override;
-    void afterLineDelete(stock::DocModel &doc) override;
-    void linesOpened(stock::DocModel &doc) override;
+    void afterLinePost(frames::document::DocModel &doc) override;
+    void afterLineDelete(frames::document::DocModel &doc) override;
+    void linesOpened(frames::document::DocModel &doc) override;
 
     const std::shared_ptr<DiscountLink> link = std::make_shared<DiscountLink>();
 };
 
 // "PurchaseOfferEdit", "Offer_Purchase_Edit".
-stock::DocType OfferType();
+frames::document::DocType OfferType();
 
 } // namespace norvane::purchasing

@@ -38,9 +38,9 @@ n47::TsDBSpeedButtonMod *rowButton(QWidget *bar, const char *name, const char *e
 }
 
 // The request's one total is the quantity asked.
-stock::DocView requestView()
+frames::document::DocView requestView()
 {
-    stock::DocView v = purchaseDocView();
+    frames::document::DocView v = purchaseDocView();
     v.totalCaptionE = QStringLiteral("Total Qty");
     v.totalCaptionA = QStringLiteral("إجمالي الكمية");
     return v;
@@ -121,11 +121,12 @@ TPurchaseOrderPriceRequest::TPurchaseOrderPriceRequest(int transId)
     split->setStretchFactor(1, 1);
     layout->insertWidget(at, split, 1);
 
-    connect(&model(), &stock::DocModel::headerShown, this, [this] {
+    connect(&model(), &frames::document::DocModel::headerShown, this, [this] {
         m_vendors->open();
         Toolbar3->setEnabled(!model().isDeleted());
     });
-    connect(&model(), &stock::DocModel::totalsChanged, this, [this] { m_vendors->open(); });
+    connect(&model(), &frames::document::DocModel::totalsChanged, this,
+            [this] { m_vendors->open(); });
 }
 
 TPurchaseOrderPriceRequest *TPurchaseOrderPriceRequest::CreateForm(int transId)
@@ -135,7 +136,7 @@ TPurchaseOrderPriceRequest *TPurchaseOrderPriceRequest::CreateForm(int transId)
 
 void registerPriceRequest()
 {
-    const stock::DocType t = PriceRequestType();
+    const frames::document::DocType t = PriceRequestType();
     access::RegisterProc(t.commandName, [] {
         clientui::OpenScreen(QStringLiteral("PurchaseOrderPriceRequest"),
                              QStringLiteral("Purchase_Order_Price_Request"),

@@ -6,7 +6,7 @@
 
 namespace norvane::purchasing {
 
-class TPurchaseOrderPriceRequest : public stock::DocScreen
+class TPurchaseOrderPriceRequest : public frames::document::DocScreen
 {
     Q_OBJECT
 public:

@@ -9,15 +9,16 @@
 #include "client/stock/pickers/ItemPickers.h"
 #include "client/frames/document/PostingPolicy.h"
 #include "common/shared/Criteria.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dates/IntDates.h"
 #include "library/components/widgets/N47Boxes.h"
 
 namespace norvane::purchasing {
 
-using stock::DocAction;
-using stock::DocModel;
-using stock::DocumentLines;
+using frames::document::DocAction;
+using frames::document::DocModel;
+using frames::document::DocumentLines;
 
 namespace {
 
@@ -41,7 +42,7 @@ int askedVendors(int transId)
 
 void checkRequestHeader(DocModel &doc)
 {
-    const data::Field *store = doc.db1.fieldByName(u"Store_id");
+    const data::Field *store = doc.db1.fieldByName(fld::Store_id);
     if (store->asInteger() < 1
         || dataaccess::RemoteDCount(QStringLiteral("Stores"),
                                     doc.sqlText(QStringLiteral("StoreExists"),
@@ -50,7 +51,7 @@ void checkRequestHeader(DocModel &doc)
         emit doc.focusStore();
         n47::RaiseError(doc.msg(RequestMsg::InvalidStore));
     }
-    if (!n47::IntToDate(doc.db1.fieldByName(u"Trans_date")->asInteger()).isValid())
+    if (!n47::IntToDate(doc.db1.fieldByName(fld::Trans_date)->asInteger()).isValid())
         n47::RaiseError(doc.msg(RequestMsg::InvalidDate));
 }
 
@@ -58,7 +59,7 @@ void guardRequest(DocModel &doc, DocAction change)
 {
     if (!doc.hasHeader())
         return;
-    if (doc.db1.fieldByName(u"Posted")->asBoolean())
+    if (doc.db1.fieldByName(fld::Posted)->asBoolean())
         n47::RaiseError(doc.msg(RequestMsg::Closed));
     if (change == DocAction::DocumentDelete
         && dataaccess::RemoteDCount(
@@ -71,7 +72,7 @@ void guardRequest(DocModel &doc, DocAction change)
 
 // A price request's own rules: store and date checks in place of the frame's, a closed request
 // locked, one line per item, lines numbered per request, the asked vendors kept on deletion.
-class RequestRules : public stock::DocumentRules
+class RequestRules : public frames::document::DocumentRules
 {
     stock::StockLineRules m_lines{wantedLineOptions()};
 
@@ -90,7 +91,7 @@ public:
     }
     void lineDefaults(DocModel &doc) override
     {
-        doc.db2.fieldByName(u"Posted")->setAsBoolean(false);
+        doc.db2.fieldByName(fld::Posted)->setAsBoolean(false);
     }
     bool deleteOnServer(DocModel &doc) override { return markDeleted(doc); }
     bool hasOtherRows(const DocModel &doc) const override
@@ -102,15 +103,15 @@ public:
     {
         if (doc.lineHasUnit())
             doc.db2.fieldByName(u"TotalPurch")
-                ->setAsCurrency(doc.db2.fieldByName(u"Qty")->asCurrency());
+                ->setAsCurrency(doc.db2.fieldByName(fld::Qty)->asCurrency());
     }
 };
 
 } // namespace
 
-stock::DocType PriceRequestType()
+frames::document::DocType PriceRequestType()
 {
-    stock::DocType t =
+    frames::document::DocType t =
         purchaseDocType(QStringLiteral("Purchase_a_REQ"), QStringLiteral("Purchase_b_REQ"));
     t.commandName = QStringLiteral("PurchaseOrderRequest");
     t.screenKey = request::ScreenKey;
@@ -122,21 +123,21 @@ stock::DocType PriceRequestType()
         if (askedVendors(transId) > 0)
             access::PrintPurchaseOfferRequest(storeId, transId);
     };
-    t.posting = std::make_shared<stock::NonePosting>();
-    t.messageIds = {{stock::DocMsg::RecordNotFound, RequestMsg::NotFound},
-                    {stock::DocMsg::AlreadyDeleted, RequestMsg::AlreadyDeleted},
-                    {stock::DocMsg::ConfirmDelete, RequestMsg::ConfirmDelete},
-                    {stock::DocMsg::InvalidStore, RequestMsg::InvalidStore},
-                    {stock::DocMsg::InvalidDate, RequestMsg::InvalidDate},
-                    {stock::DocMsg::AssembledItem, RequestMsg::AssembledItem},
-                    {stock::DocMsg::InvalidQty, RequestMsg::InvalidQty},
-                    {stock::DocMsg::GoTo, RequestMsg::GoTo},
-                    {stock::DocMsg::FindById, RequestMsg::FindById},
-                    {stock::DocMsg::FindByDate, RequestMsg::FindByDate}};
+    t.posting = std::make_shared<frames::document::NonePosting>();
+    t.messageIds = {{frames::document::DocMsg::RecordNotFound, RequestMsg::NotFound},
+                    {frames::document::DocMsg::AlreadyDeleted, RequestMsg::AlreadyDeleted},
+                    {frames::document::DocMsg::ConfirmDelete, RequestMsg::ConfirmDelete},
+                    {frames::document::DocMsg::InvalidStore, RequestMsg::InvalidStore},
+                    {frames::document::DocMsg::InvalidDate, RequestMsg::InvalidDate},
+                    {frames::document::DocMsg::AssembledItem, RequestMsg::AssembledItem},
+                    {frames::document::DocMsg::InvalidQty, RequestMsg::InvalidQty},
+                    {frames::document::DocMsg::GoTo, RequestMsg::GoTo},
+                    {frames::document::DocMsg::FindById, RequestMsg::FindById},
+                    {frames::document::DocMsg::FindByDate, RequestMsg::FindByDate}};
     t.frameHeaderChecks = false;
     t.rules = [](DocModel &) { return std::make_unique<RequestRules>(); };
     auto col = [](const char *a, const char *e, const char *en, const char *ar, bool ro = false) {
-        return stock::DocGridColumn{a, e, en, ar, ro};
+        return frames::document::DocGridColumn{a, e, en, ar, ro};
     };
     t.columns = {col("Item_id", "Item_id", "Item no.", "رقم الصنف"),
                  col("ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true),

@@ -27,6 +27,6 @@ enum : int {
 }
 
 // "PurchaseOrderRequest", "Purchase_Order_Price_Request".
-stock::DocType PriceRequestType();
+frames::document::DocType PriceRequestType();
 
 } // namespace norvane::purchasing

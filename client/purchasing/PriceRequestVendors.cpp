@@ -5,6 +5,7 @@
 #include "client/purchasing/PriceRequestType.h"
 #include "client/frames/document/DocModel.h"
 #include "client/stock/pickers/ListPickers.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 
@@ -12,7 +13,7 @@ namespace norvane::purchasing {
 
 using data::DataSetState;
 
-PriceRequestVendors::PriceRequestVendors(stock::DocModel &doc, QObject *parent)
+PriceRequestVendors::PriceRequestVendors(frames::document::DocModel &doc, QObject *parent)
     : QObject(parent), ds3(&db3), m_doc(doc)
 {
     db3.setObjectName(QStringLiteral("db3"));
@@ -48,7 +49,7 @@ void PriceRequestVendors::refuseChange() const
 {
     if (m_doc.isDeleted())
         n47::RaiseError(m_doc.msg(RequestMsg::AlreadyDeleted));
-    if (m_doc.db1.fieldByName(u"Posted")->asBoolean())
+    if (m_doc.db1.fieldByName(fld::Posted)->asBoolean())
         n47::RaiseError(m_doc.msg(RequestMsg::Closed));
 }
 
@@ -67,8 +68,8 @@ void PriceRequestVendors::wireEvents()
         clientui::RequireAddRight(key);
     };
     db3.onNewRecord = [this](data::DataSet &ds) {
-        ds.fieldByName(u"Trans_id")->setAsInteger(m_doc.currentTransId());
-        ds.fieldByName(u"Store_id")->setValue(m_doc.db1.fieldByName(u"Store_id")->value());
+        ds.fieldByName(fld::Trans_id)->setAsInteger(m_doc.currentTransId());
+        ds.fieldByName(fld::Store_id)->setValue(m_doc.db1.fieldByName(fld::Store_id)->value());
     };
     db3.beforeEdit = [this, key](data::DataSet &) {
         refuseChange();
@@ -76,20 +77,20 @@ void PriceRequestVendors::wireEvents()
             clientui::RequireEditRight(key);
     };
     db3.beforePost = [this](data::DataSet &ds) {
-        const int vendor = ds.fieldByName(u"Vendor_id")->asInteger();
+        const int vendor = ds.fieldByName(fld::Vendor_id)->asInteger();
         // The row being saved is left out, so a stored row saves again with its own vendor.
-        const QVariant stored = ds.fieldByName(u"Vendor_id")->oldValue();
+        const QVariant stored = ds.fieldByName(fld::Vendor_id)->oldValue();
         const QString duplicate = m_doc.sqlText(
             QStringLiteral("DuplicateVendor"),
             {{QStringLiteral("vendorId"), vendor},
              {QStringLiteral("transId"), m_doc.currentTransId()},
-             {QStringLiteral("storeId"), m_doc.db1.fieldByName(u"Store_id")->asInteger()},
+             {QStringLiteral("storeId"), m_doc.db1.fieldByName(fld::Store_id)->asInteger()},
              {QStringLiteral("storedVendor"), stored.isValid() ? stored.toInt() : -1}});
         if (dataaccess::RemoteDCount(QStringLiteral("Purchase_Offers_Vend_Req"), duplicate) > 0)
             n47::RaiseError(m_doc.msg(RequestMsg::DuplicateVendor));
-        if (ds.fieldByName(u"Store_id")->asInteger() == 0)
-            ds.fieldByName(u"Store_id")->setValue(m_doc.db1.fieldByName(u"Store_id")->value());
-        if (ds.fieldByName(u"Vendor_id")->isNull() || vendor < 0)
+        if (ds.fieldByName(fld::Store_id)->asInteger() == 0)
+            ds.fieldByName(fld::Store_id)->setValue(m_doc.db1.fieldByName(fld::Store_id)->value());
+        if (ds.fieldByName(fld::Vendor_id)->isNull() || vendor < 0)
             n47::RaiseError(m_doc.msg(RequestMsg::InvalidVendor));
     };
     db3.afterPost = [this](data::DataSet &ds) {
@@ -105,11 +106,11 @@ void PriceRequestVendors::wireEvents()
     };
     db3.onCalcFields = [this](data::DataSet &ds) {
         const QVariantList names =
-            Q22_.isActive()
-                ? Q22_.lookup(QStringLiteral("Vendor_id"), {ds.fieldByName(u"Vendor_id")->value()},
-                              QStringLiteral("Vendor_Code;Vendor_name;Vendor_nameE"))
-                      .toList()
-                : QVariantList();
+            Q22_.isActive() ? Q22_.lookup(QStringLiteral("Vendor_id"),
+                                          {ds.fieldByName(fld::Vendor_id)->value()},
+                                          QStringLiteral("Vendor_Code;Vendor_name;Vendor_nameE"))
+                                  .toList()
+                            : QVariantList();
         ds.fieldByName(u"VendorCode")->setValue(names.value(0));
         ds.fieldByName(u"VendorNameA")->setValue(names.value(1));
         ds.fieldByName(u"VendorNameE")->setValue(names.value(2));
@@ -118,7 +119,7 @@ void PriceRequestVendors::wireEvents()
 
 void PriceRequestVendors::pickVendor()
 {
-    if (!m_doc.hasHeader() || m_doc.isDeleted() || m_doc.db1.fieldByName(u"Posted")->asBoolean())
+    if (!m_doc.hasHeader() || m_doc.isDeleted() || m_doc.db1.fieldByName(fld::Posted)->asBoolean())
         return;
     if (!m_doc.pNewRecord && !clientui::RequireEditRight(m_doc.type().screenKey))
         return;
@@ -131,7 +132,7 @@ void PriceRequestVendors::pickVendor()
         else
             db3.edit();
     }
-    db3.fieldByName(u"Vendor_id")->setAsInteger(vendor);
+    db3.fieldByName(fld::Vendor_id)->setAsInteger(vendor);
 }
 
 } // namespace norvane::purchasing

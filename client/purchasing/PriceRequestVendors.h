@@ -7,9 +7,9 @@
 
 #include <QObject>
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 class DocModel;
-}
+} // namespace norvane::frames::document
 
 namespace norvane::purchasing {
 
@@ -17,7 +17,7 @@ class PriceRequestVendors : public QObject
 {
     Q_OBJECT
 public:
-    explicit PriceRequestVendors(stock::DocModel &doc, QObject *parent = nullptr);
+    explicit PriceRequestVendors(frames::document::DocModel &doc, QObject *parent = nullptr);
 
     data::DataSet db3;
     data::DataSet Q22_; // vendor codes and names
@@ -33,7 +33,7 @@ public:
 private:
     void wireEvents();
     void refuseChange() const;
-    stock::DocModel &m_doc;
+    frames::document::DocModel &m_doc;
     int m_shownId = -1;
 };
 

@@ -5,6 +5,7 @@
 #include "client/stock/StockPosting.h"
 #include "client/stock/lines/StockLineRules.h"
 #include "client/stock/pickers/ItemPickers.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "platform/db/Dialect.h"
@@ -21,16 +22,16 @@ QString vendorCriteria(int vendorId)
 
 } // namespace
 
-stock::DocType purchaseDocType(const QString &headerTable, const QString &lineTable)
+frames::document::DocType purchaseDocType(const QString &headerTable, const QString &lineTable)
 {
-    stock::DocType t = stock::unpostedDocType(headerTable, lineTable);
+    frames::document::DocType t = frames::document::unpostedDocType(headerTable, lineTable);
     t.lines = purchaseDocLines();
     return t;
 }
 
-stock::DocView purchaseDocView()
+frames::document::DocView purchaseDocView()
 {
-    stock::DocView v;
+    frames::document::DocView v;
     v.addNeedsLines = true;
     v.postedLocksLines = true;
     v.refreshListsDeleted = true;
@@ -38,7 +39,7 @@ stock::DocView purchaseDocView()
 }
 
 stock::StockLineOptions
-purchaseLineOptions(const std::function<void(stock::DocModel &)> &itemChosen)
+purchaseLineOptions(const std::function<void(frames::document::DocModel &)> &itemChosen)
 {
     stock::StockLineOptions lines;
     lines.serials = false;
@@ -49,8 +50,8 @@ purchaseLineOptions(const std::function<void(stock::DocModel &)> &itemChosen)
     return lines;
 }
 
-std::shared_ptr<const stock::DocumentLines>
-purchaseDocLines(const std::function<void(stock::DocModel &)> &itemChosen)
+std::shared_ptr<const frames::document::DocumentLines>
+purchaseDocLines(const std::function<void(frames::document::DocModel &)> &itemChosen)
 {
     return std::make_shared<stock::StockLineRules>(purchaseLineOptions(itemChosen));
 }
@@ -68,50 +69,50 @@ bool vendorActive(int vendorId)
            != 0;
 }
 
-void fillStockFigures(stock::DocModel &doc, const QString &item, int storeId)
+void fillStockFigures(frames::document::DocModel &doc, const QString &item, int storeId)
 {
     data::DataSet &line = doc.db2;
-    line.fieldByName(u"CurrentItemQty")
+    line.fieldByName(fld::CurrentItemQty)
         ->setAsCurrency(access::StockClient().GetCurItemQty(item, storeId));
-    line.fieldByName(u"LastMonthSoldItemQty")
+    line.fieldByName(fld::LastMonthSoldItemQty)
         ->setAsCurrency(access::StockClient().GetLastMonthItemConsumedQty(item, storeId));
 }
 
 stock::StockLineOptions wantedLineOptions()
 {
-    return purchaseLineOptions([](stock::DocModel &doc) {
-        doc.db2.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
-        fillStockFigures(doc, doc.db2.fieldByName(u"Item_id")->asString(),
-                         doc.db1.fieldByName(u"Store_id")->asInteger());
+    return purchaseLineOptions([](frames::document::DocModel &doc) {
+        doc.db2.fieldByName(fld::Unit_qty)->setAsCurrency(Currency::fromUnits(1));
+        fillStockFigures(doc, doc.db2.fieldByName(fld::Item_id)->asString(),
+                         doc.db1.fieldByName(fld::Store_id)->asInteger());
     });
 }
 
-void checkWantedLine(stock::DocModel &doc, const stock::StockLineRules &lines, int assembledMsg,
-                     int qtyMsg, int duplicateMsg)
+void checkWantedLine(frames::document::DocModel &doc, const stock::StockLineRules &lines,
+                     int assembledMsg, int qtyMsg, int duplicateMsg)
 {
     const data::DataSet &l = doc.db2;
-    const QString item = l.fieldByName(u"Item_id")->asString();
+    const QString item = l.fieldByName(fld::Item_id)->asString();
     if (!stock::CheckItemExists(item, true)) {
-        emit doc.selectColumn(stock::DocColumn::Item);
+        emit doc.selectColumn(frames::document::DocColumn::Item);
         n47::Abort();
     }
     if (!stock::CheckCanBuyItem(item, true))
         n47::Abort();
     if (lines.itemIsAssembled(doc, item))
         n47::RaiseError(doc.msg(assembledMsg));
-    if (l.fieldByName(u"Qty")->asCurrency() <= Currency())
+    if (l.fieldByName(fld::Qty)->asCurrency() <= Currency())
         n47::RaiseError(doc.msg(qtyMsg));
     const QString duplicate =
         doc.sqlText(QStringLiteral("DuplicateItem"),
                     {{QStringLiteral("item"), item},
                      {QStringLiteral("transId"), doc.currentTransId()},
-                     {QStringLiteral("storeId"), doc.db1.fieldByName(u"Store_id")->asInteger()},
-                     {QStringLiteral("rowId"), l.fieldByName(u"Row_id")->asInteger()}});
+                     {QStringLiteral("storeId"), doc.db1.fieldByName(fld::Store_id)->asInteger()},
+                     {QStringLiteral("rowId"), l.fieldByName(fld::Row_id)->asInteger()}});
     if (dataaccess::RemoteDCount(doc.type().lineTable, duplicate) > 0)
         n47::RaiseError(doc.msg(duplicateMsg));
 }
 
-bool findByVendor(stock::DocModel &doc, const QString &vendorSql, const QString &typed,
+bool findByVendor(frames::document::DocModel &doc, const QString &vendorSql, const QString &typed,
                   int notFoundMsg)
 {
     const QString criteria = doc.sqlText(

@@ -13,18 +13,18 @@ namespace norvane::purchasing {
 
 // A purchase document on its own header and line tables: the Require rights, the header
 // fixed once lines exist, no batches or serial numbers, numbers over the whole table.
-stock::DocType purchaseDocType(const QString &headerTable, const QString &lineTable);
+frames::document::DocType purchaseDocType(const QString &headerTable, const QString &lineTable);
 // Its window: Add only after lines, Refresh listing deleted documents too, no picks in the
 // lines of a posted one.
-stock::DocView purchaseDocView();
+frames::document::DocView purchaseDocView();
 
 // The lines of a purchase document: items without serial numbers; with itemChosen, Space
 // offers the items that may be bought and are not assembled, and itemChosen runs once one is
 // typed or picked.
 stock::StockLineOptions
-purchaseLineOptions(const std::function<void(stock::DocModel &)> &itemChosen = {});
-std::shared_ptr<const stock::DocumentLines>
-purchaseDocLines(const std::function<void(stock::DocModel &)> &itemChosen = {});
+purchaseLineOptions(const std::function<void(frames::document::DocModel &)> &itemChosen = {});
+std::shared_ptr<const frames::document::DocumentLines>
+purchaseDocLines(const std::function<void(frames::document::DocModel &)> &itemChosen = {});
 
 // Vendors.Vendor_id is stored / Vendors.Is_active of it.
 bool vendorExists(int vendorId);
@@ -32,7 +32,7 @@ bool vendorActive(int vendorId);
 
 // The store's stock of the item and its consumption in the last month, into the line's
 // CurrentItemQty and LastMonthSoldItemQty.
-void fillStockFigures(stock::DocModel &doc, const QString &item, int storeId);
+void fillStockFigures(frames::document::DocModel &doc, const QString &item, int storeId);
 
 // The lines of an order or a request: a chosen item's unit size 1 and its stock figures.
 stock::StockLineOptions wantedLineOptions();
@@ -41,16 +41,16 @@ stock::StockLineOptions wantedLineOptions();
 // boxes), it is not assembled (assembledMsg), a quantity above 0 (qtyMsg), and no other line of
 // the document holds the item (the screen's "DuplicateItem" text over its line table;
 // duplicateMsg). The line being saved is left out, so an edited line keeps its item.
-void checkWantedLine(stock::DocModel &doc, const stock::StockLineRules &lines, int assembledMsg,
-                     int qtyMsg, int duplicateMsg);
+void checkWantedLine(frames::document::DocModel &doc, const stock::StockLineRules &lines,
+                     int assembledMsg, int qtyMsg, int duplicateMsg);
 
 // The header total, the soft deletion and the search pattern of the document frame.
-using stock::markDeleted;
-using stock::storeHeaderTotal;
+using frames::document::markDeleted;
+using frames::document::storeHeaderTotal;
 
 // The first header whose vendor matches the typed code or Arabic name (sqlName of the
 // screen's texts, with :pattern and, for the header, :vendorId); message notFound when none.
-bool findByVendor(stock::DocModel &doc, const QString &vendorSql, const QString &typed,
+bool findByVendor(frames::document::DocModel &doc, const QString &vendorSql, const QString &typed,
                   int notFoundMsg);
 
 } // namespace norvane::purchasing

@@ -5,6 +5,7 @@
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/purchasing/HeaderBoxes.h"
 #include "client/stock/pickers/ItemPickers.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/Totals.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/dataaware/DbControls.h"
@@ -30,9 +31,9 @@ using data::DataSetState;
 
 namespace {
 
-stock::DocType screenType()
+frames::document::DocType screenType()
 {
-    stock::DocType t = PurchaseInvoiceType();
+    frames::document::DocType t = PurchaseInvoiceType();
     t.columns = {
         {"Item_id", "Item_id", "Item no.", "رقم الصنف"},
         {"ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true},
@@ -53,9 +54,9 @@ stock::DocType screenType()
 }
 
 // Add only after lines; Refresh lists deleted invoices too.
-stock::DocView invoiceView()
+frames::document::DocView invoiceView()
 {
-    stock::DocView v;
+    frames::document::DocView v;
     v.addNeedsLines = true;
     v.refreshListsDeleted = true;
     return v;
@@ -72,12 +73,13 @@ stock::StockLineOptions screenLines()
 } // namespace
 
 TPurchaseInvoice::TPurchaseInvoice(int pTrans_id)
-    : TPurchaseInvoice(
-        new stock::RuledDocModel<PurchaseInvoiceRules>(screenType(), pTrans_id, screenLines()))
+    : TPurchaseInvoice(new frames::document::RuledDocModel<PurchaseInvoiceRules>(
+        screenType(), pTrans_id, screenLines()))
 {}
 
-TPurchaseInvoice::TPurchaseInvoice(stock::RuledDocModel<PurchaseInvoiceRules> *doc)
-    : DocScreen(std::unique_ptr<stock::DocModel>(doc), invoiceView()), m_rules(doc->rules)
+TPurchaseInvoice::TPurchaseInvoice(frames::document::RuledDocModel<PurchaseInvoiceRules> *doc)
+    : DocScreen(std::unique_ptr<frames::document::DocModel>(doc), invoiceView()),
+      m_rules(doc->rules)
 {
     setObjectName(QStringLiteral("PurchaseInvoice"));
     buildHeaderBoxes();
@@ -92,12 +94,12 @@ TPurchaseInvoice::TPurchaseInvoice(stock::RuledDocModel<PurchaseInvoiceRules> *d
     // Print saves what is being typed, then prints an invoice that has lines.
     btnPrint->SetOnClick([this] {
         n47::ShowingErrors([this] {
-            stock::DocModel &doc = model();
+            frames::document::DocModel &doc = model();
             for (data::DataSet *ds : {&doc.db1, &doc.db2})
                 if (ds->isEditing())
                     ds->post();
             if (doc.hasLines())
-                doc.type().print(doc.db1.fieldByName(u"Store_id")->asInteger(),
+                doc.type().print(doc.db1.fieldByName(fld::Store_id)->asInteger(),
                                  doc.currentTransId());
         });
     });
@@ -107,8 +109,10 @@ TPurchaseInvoice::TPurchaseInvoice(stock::RuledDocModel<PurchaseInvoiceRules> *d
 
     connect(&m_rules, &PurchaseInvoiceRules::headerStateChanged, this,
             &TPurchaseInvoice::showHeaderBoxes);
-    connect(&model(), &stock::DocModel::headerShown, this, &TPurchaseInvoice::showHeaderBoxes);
-    connect(&model(), &stock::DocModel::totalsChanged, this, &TPurchaseInvoice::showHeaderBoxes);
+    connect(&model(), &frames::document::DocModel::headerShown, this,
+            &TPurchaseInvoice::showHeaderBoxes);
+    connect(&model(), &frames::document::DocModel::totalsChanged, this,
+            &TPurchaseInvoice::showHeaderBoxes);
     connect(&m_rules, &PurchaseInvoiceRules::stockLabelChanged, this,
             &TPurchaseInvoice::showStockLabel);
     connect(&m_rules, &PurchaseInvoiceRules::focusVendorCode, this,
@@ -223,9 +227,9 @@ void TPurchaseInvoice::buildGridKeys()
         if (!G->hasFocus() && !G->isAncestorOf(QApplication::focusWidget()))
             return false;
         if (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier) {
-            const stock::DocModel &doc = model();
+            const frames::document::DocModel &doc = model();
             return doc.hasHeader()
-                   && (doc.db1.fieldByName(u"Posted")->asBoolean()
+                   && (doc.db1.fieldByName(fld::Posted)->asBoolean()
                        || !m_rules.checkNoOtherVouchers());
         }
         if (selectedLineColumn() != model().UnitColumn + 2 || e->text().isEmpty())
@@ -288,7 +292,7 @@ void TPurchaseInvoice::find(QAction *action)
             }
         } else if (action == mDate) {
             QDate date = n47::IntToDate(
-                model().hasHeader() ? model().db1.fieldByName(u"Trans_date")->asInteger() : 0);
+                model().hasHeader() ? model().db1.fieldByName(fld::Trans_date)->asInteger() : 0);
             if (dialogs::AskForDate(title, r.msg(PInvMsg::FindByDate), date, QDate(), QDate()))
                 r.findByDate(n47::DateToInt(date));
         }
@@ -300,7 +304,7 @@ void TPurchaseInvoice::leaveVendorCode()
     if (!model().hasHeader() || model().hasLines())
         return;
     if (m_rules.vendorCode() == xVendor_code->text()
-        && model().db1.fieldByName(u"Vendor_id")->asInteger() >= 0)
+        && model().db1.fieldByName(fld::Vendor_id)->asInteger() >= 0)
         return;
     n47::ShowingErrors([this] { m_rules.setVendorCode(xVendor_code->text()); });
     showHeaderBoxes();
@@ -308,7 +312,7 @@ void TPurchaseInvoice::leaveVendorCode()
 
 void TPurchaseInvoice::showHeaderBoxes()
 {
-    const stock::DocModel &doc = model();
+    const frames::document::DocModel &doc = model();
     const bool lines = doc.hasLines();
     // Once the invoice has lines its store, date, book number and vendor are fixed.
     for (QLineEdit *box :
@@ -317,7 +321,7 @@ void TPurchaseInvoice::showHeaderBoxes()
     btnPickDate->setEnabled(!lines);
     btnPick->setEnabled(!lines);
     xAmount->setReadOnly(!lines || !doc.hasHeader()
-                         || doc.db1.fieldByName(u"Net_cost")->asCurrency() <= Currency());
+                         || doc.db1.fieldByName(fld::Net_cost)->asCurrency() <= Currency());
     if (!xVendor_code->hasFocus())
         xVendor_code->setText(m_rules.vendorCode());
     xVendorName->setText(m_rules.vendorName());
@@ -336,7 +340,7 @@ bool TPurchaseInvoice::event(QEvent *event)
 {
     // Coming back to the screen reads the shown invoice again (another screen may have paid or
     // returned it), unless something is being typed.
-    stock::DocModel &doc = model();
+    frames::document::DocModel &doc = model();
     if (event->type() == QEvent::WindowActivate && doc.db1.isActive() && doc.hasLines()
         && doc.db1.state() == DataSetState::Browse && doc.db2.state() == DataSetState::Browse)
         n47::ShowingErrors([&doc] { doc.refresh(); });
@@ -363,7 +367,7 @@ bool TPurchaseInvoice::eventFilter(QObject *watched, QEvent *event)
 
 void registerPurchaseInvoice()
 {
-    const stock::DocType t = PurchaseInvoiceType();
+    const frames::document::DocType t = PurchaseInvoiceType();
     access::RegisterProc(t.commandName, [] {
         clientui::OpenScreen(QStringLiteral("PurchaseInvoice"), QStringLiteral("Purchase_Invoice"),
                              clientui::OpenRight::None,

@@ -10,7 +10,7 @@ class QLineEdit;
 
 namespace norvane::purchasing {
 
-class TPurchaseInvoice : public stock::DocScreen
+class TPurchaseInvoice : public frames::document::DocScreen
 {
     Q_OBJECT
 public:
@@ -43,7 +43,7 @@ protected:
 
 private:
     explicit TPurchaseInvoice(int pTrans_id);
-    explicit TPurchaseInvoice(stock::RuledDocModel<PurchaseInvoiceRules> *doc);
+    explicit TPurchaseInvoice(frames::document::RuledDocModel<PurchaseInvoiceRules> *doc);
     void buildHeaderBoxes();
     void buildFinanceBox();
     void buildGridKeys();

@@ -16,6 +16,7 @@
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Barcode.h"
 #include "common/shared/Criteria.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/Totals.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
@@ -57,16 +58,16 @@ stock::StockLineOptions PurchaseInvoiceLines()
     return lines;
 }
 
-stock::DocType PurchaseInvoiceType()
+frames::document::DocType PurchaseInvoiceType()
 {
-    stock::DocType t;
+    frames::document::DocType t;
     t.transType = 5;
     t.commandName = QStringLiteral("PurchaseInvoice");
     t.screenKey = ScreenKey;
     t.titleE = QStringLiteral("  Purchases invoice");
     t.titleA = QStringLiteral("  فاتورة مشتريات");
     t.textTable = ScreenKey;
-    t.rights = stock::RightsStyle::Require;
+    t.rights = frames::document::RightsStyle::Require;
     // Store and date are fixed once the invoice has lines (message 125).
     t.headerChangesWithLines = false;
     // The totals step saves the header inside a line's save: the lines stay as they are.
@@ -80,7 +81,9 @@ stock::DocType PurchaseInvoiceType()
     t.print = [](int storeId, int transId) { access::PrintPurchaseInvoice(storeId, transId); };
     // Each line receives its goods as a receiving voucher's does; the rules add the rest.
     t.posting = std::make_shared<stock::InPosting>();
-    t.rules = [](stock::DocModel &doc) { return std::make_unique<PurchaseInvoiceRules>(doc); };
+    t.rules = [](frames::document::DocModel &doc) {
+        return std::make_unique<PurchaseInvoiceRules>(doc);
+    };
     return t;
 }
 
@@ -88,7 +91,8 @@ PurchaseInvoiceModel::PurchaseInvoiceModel(int transId)
     : doc(PurchaseInvoiceType(), transId), rules(doc.rules)
 {}
 
-PurchaseInvoiceRules::PurchaseInvoiceRules(stock::DocModel &model, stock::StockLineOptions lines)
+PurchaseInvoiceRules::PurchaseInvoiceRules(frames::document::DocModel &model,
+                                           stock::StockLineOptions lines)
     : doc(model), m_lines(std::move(lines))
 {
     Q2_.setObjectName(QStringLiteral("Q2_"));
@@ -97,13 +101,13 @@ PurchaseInvoiceRules::PurchaseInvoiceRules(stock::DocModel &model, stock::StockL
     doc.db2.addField(data::FieldType::Currency, QStringLiteral("Gross"), 0,
                      data::FieldKind::Calculated);
     // The lookups and the header fields come anew with every opening of the list.
-    connect(&doc, &stock::DocModel::headerShown, this, [this] {
+    connect(&doc, &frames::document::DocModel::headerShown, this, [this] {
         if (!Q2_.isActive())
             dataaccess::OpenQuery(Q2_, QStringLiteral("PInvoiceQ2"),
                                   doc.sqlText(QStringLiteral("VendorNames")));
         wireHeaderFields();
         m_vendorCode = doc.hasHeader()
-                           ? codeOfVendor(doc.db1.fieldByName(u"Vendor_id")->asInteger())
+                           ? codeOfVendor(doc.db1.fieldByName(fld::Vendor_id)->asInteger())
                            : QString();
         emit headerStateChanged();
         emit stockLabelChanged();
@@ -121,23 +125,24 @@ QString PurchaseInvoiceRules::codeOfVendor(int vendorId) const
 
 int PurchaseInvoiceRules::headerType() const
 {
-    return doc.db1.fieldByName(u"Trans_type")->asInteger() == 10 ? 10 : 5;
+    return doc.db1.fieldByName(fld::Trans_type)->asInteger() == 10 ? 10 : 5;
 }
 
 // ---- the header
 
-void PurchaseInvoiceRules::headerEvent(stock::DocModel &, stock::HeaderEvent event)
+void PurchaseInvoiceRules::headerEvent(frames::document::DocModel &,
+                                       frames::document::HeaderEvent event)
 {
-    if (event != stock::HeaderEvent::Calculating || db1CalcBusy)
+    if (event != frames::document::HeaderEvent::Calculating || db1CalcBusy)
         return;
     data::DataSet &ds = doc.db1;
     const QScopedValueRollback<bool> busy(db1CalcBusy, true);
     ds.fieldByName(u"Remainder")
-        ->setAsCurrency(ds.fieldByName(u"Net_cost")->asCurrency()
-                        - ds.fieldByName(u"Amount")->asCurrency());
+        ->setAsCurrency(ds.fieldByName(fld::Net_cost)->asCurrency()
+                        - ds.fieldByName(fld::Amount)->asCurrency());
 }
 
-void PurchaseInvoiceRules::headerEditing(stock::DocModel &)
+void PurchaseInvoiceRules::headerEditing(frames::document::DocModel &)
 {
     // The totals step edits a header whose line save already passed these checks.
     if (Busy2)
@@ -147,19 +152,19 @@ void PurchaseInvoiceRules::headerEditing(stock::DocModel &)
     headerEditGuards();
 }
 
-void PurchaseInvoiceRules::afterHeaderPost(stock::DocModel &)
+void PurchaseInvoiceRules::afterHeaderPost(frames::document::DocModel &)
 {
     emit headerStateChanged();
 }
 
-void PurchaseInvoiceRules::headerDeleting(stock::DocModel &)
+void PurchaseInvoiceRules::headerDeleting(frames::document::DocModel &)
 {
     // Only a live header without payment goes; a posted one is refused.
     const data::DataSet &h = doc.db1;
-    if (h.fieldByName(u"Deleted")->asBoolean()
-        || h.fieldByName(u"Amount")->asCurrency() > Currency())
+    if (h.fieldByName(fld::Deleted)->asBoolean()
+        || h.fieldByName(fld::Amount)->asCurrency() > Currency())
         n47::Abort();
-    if (h.fieldByName(u"Posted")->asBoolean())
+    if (h.fieldByName(fld::Posted)->asBoolean())
         n47::RaiseError(msg(PInvMsg::PostedToAccounts));
 }
 
@@ -168,25 +173,25 @@ void PurchaseInvoiceRules::wireHeaderFields()
     data::DataSet &h = doc.db1;
     if (!h.isActive())
         return;
-    h.fieldByName(u"Disc_a")->onChange = [this](Field &) { headerDiscountChanged(true); };
-    h.fieldByName(u"Disc_b")->onChange = [this](Field &) { headerDiscountChanged(false); };
-    h.fieldByName(u"Items_cost")->onChange = [this](Field &) { headerDiscountChanged(false); };
-    h.fieldByName(u"Extra_cost")->onChange = [this](Field &) { computeNetCost(); };
+    h.fieldByName(fld::Disc_a)->onChange = [this](Field &) { headerDiscountChanged(true); };
+    h.fieldByName(fld::Disc_b)->onChange = [this](Field &) { headerDiscountChanged(false); };
+    h.fieldByName(fld::Items_cost)->onChange = [this](Field &) { headerDiscountChanged(false); };
+    h.fieldByName(fld::Extra_cost)->onChange = [this](Field &) { computeNetCost(); };
 }
 
-void PurchaseInvoiceRules::newHeader(stock::DocModel &)
+void PurchaseInvoiceRules::newHeader(frames::document::DocModel &)
 {
     const auto &setup = shared::SetupData();
     data::DataSet &h = doc.db1;
-    h.fieldByName(u"Cust_id")->setAsInteger(-1);
-    h.fieldByName(u"Trans_type")->setAsInteger(5);
+    h.fieldByName(fld::Cust_id)->setAsInteger(-1);
+    h.fieldByName(fld::Trans_type)->setAsInteger(5);
     for (const char *zero : {"Amount", "Book_Id", "Vendor_Inv_ID", "TaxAmount", "Items_cost",
                              "Disc_a", "Disc_b", "Extra_cost", "Net_cost"})
         h.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
-    h.fieldByName(u"Voucher_Id")->setAsInteger(0);
-    h.fieldByName(u"Pay_Method_no")->setAsInteger(0);
-    h.fieldByName(u"Vendor_id")->setAsInteger(setup.UseGeneralVendor ? 0 : -1);
-    h.fieldByName(u"TaxPercent")->setAsCurrency(setup.TaxPercent);
+    h.fieldByName(fld::Voucher_Id)->setAsInteger(0);
+    h.fieldByName(fld::Pay_Method_no)->setAsInteger(0);
+    h.fieldByName(fld::Vendor_id)->setAsInteger(setup.UseGeneralVendor ? 0 : -1);
+    h.fieldByName(fld::TaxPercent)->setAsCurrency(setup.TaxPercent);
     db1CalcBusy = false;
     m_vendorCode = setup.UseGeneralVendor ? codeOfVendor(0) : QString();
 }
@@ -196,15 +201,15 @@ void PurchaseInvoiceRules::headerDiscountChanged(bool amountChanged)
     if (Dis_Busy)
         return;
     data::DataSet &h = doc.db1;
-    const Currency items = h.fieldByName(u"Items_cost")->asCurrency();
+    const Currency items = h.fieldByName(fld::Items_cost)->asCurrency();
     const QScopedValueRollback<bool> done(Dis_Busy, true);
     if (items > Currency()) {
         if (amountChanged)
-            h.fieldByName(u"Disc_b")->setAsCurrency(h.fieldByName(u"Disc_a")->asCurrency()
+            h.fieldByName(fld::Disc_b)->setAsCurrency(h.fieldByName(fld::Disc_a)->asCurrency()
                                                     * Currency::fromUnits(100) / items);
         else
-            h.fieldByName(u"Disc_a")->setAsCurrency(
-                percentOf(items, h.fieldByName(u"Disc_b")->asCurrency()));
+            h.fieldByName(fld::Disc_a)->setAsCurrency(
+                percentOf(items, h.fieldByName(fld::Disc_b)->asCurrency()));
     }
     computeNetCost();
 }
@@ -212,10 +217,10 @@ void PurchaseInvoiceRules::headerDiscountChanged(bool amountChanged)
 void PurchaseInvoiceRules::computeNetCost()
 {
     data::DataSet &h = doc.db1;
-    const Currency net = h.fieldByName(u"Items_cost")->asCurrency()
-                         + h.fieldByName(u"Extra_cost")->asCurrency()
-                         - h.fieldByName(u"Disc_a")->asCurrency();
-    h.fieldByName(u"Net_cost")->setAsCurrency(net > Currency() ? shared::RoundTotal(net) : net);
+    const Currency net = h.fieldByName(fld::Items_cost)->asCurrency()
+                         + h.fieldByName(fld::Extra_cost)->asCurrency()
+                         - h.fieldByName(fld::Disc_a)->asCurrency();
+    h.fieldByName(fld::Net_cost)->setAsCurrency(net > Currency() ? shared::RoundTotal(net) : net);
 }
 
 void PurchaseInvoiceRules::setVendorCode(const QString &code)
@@ -227,7 +232,7 @@ void PurchaseInvoiceRules::setVendorCode(const QString &code)
 void PurchaseInvoiceRules::resolveVendorCode()
 {
     data::DataSet &h = doc.db1;
-    Field *vendor = h.fieldByName(u"Vendor_id");
+    Field *vendor = h.fieldByName(fld::Vendor_id);
     const QString code = m_vendorCode.trimmed();
     if (code.isEmpty()) {
         if (vendor->asInteger() != -1) {
@@ -264,7 +269,7 @@ void PurchaseInvoiceRules::pickVendor()
         return;
     if (!doc.db1.isEditing())
         doc.db1.edit();
-    doc.db1.fieldByName(u"Vendor_id")->setAsInteger(vendor);
+    doc.db1.fieldByName(fld::Vendor_id)->setAsInteger(vendor);
     m_vendorCode = codeOfVendor(vendor);
     emit headerStateChanged();
 }
@@ -274,21 +279,21 @@ QString PurchaseInvoiceRules::vendorName() const
     if (!doc.hasHeader() || !Q2_.isActive())
         return QString();
     const QVariant name = Q2_.lookup(
-        QStringLiteral("Vendor_id"), {doc.db1.fieldByName(u"Vendor_id")->asInteger()},
+        QStringLiteral("Vendor_id"), {doc.db1.fieldByName(fld::Vendor_id)->asInteger()},
         n47::IsRightToLeft() ? QStringLiteral("Vendor_name") : QStringLiteral("Vendor_nameE"));
     return name.toString();
 }
 
 Currency PurchaseInvoiceRules::invoiceTax() const
 {
-    return doc.hasHeader() ? doc.db1.fieldByName(u"TaxAmount")->asCurrency() : Currency();
+    return doc.hasHeader() ? doc.db1.fieldByName(fld::TaxAmount)->asCurrency() : Currency();
 }
 
 void PurchaseInvoiceRules::validateHeaderKeys()
 {
     data::DataSet &h = doc.db1;
     resolveVendorCode();
-    Field *store = h.fieldByName(u"Store_id");
+    Field *store = h.fieldByName(fld::Store_id);
     if (store->isNull()
         || dataaccess::RemoteDCount(QStringLiteral("Stores"),
                                     doc.sqlText(QStringLiteral("StoreExists"),
@@ -300,17 +305,17 @@ void PurchaseInvoiceRules::validateHeaderKeys()
     if (h.state() == DataSetState::Edit && doc.hasLines()
         && store->asInteger() != doc.Trans_a.Store_id)
         n47::RaiseError(msg(PInvMsg::StoreWithLines));
-    const Currency book = h.fieldByName(u"Book_Id")->asCurrency();
+    const Currency book = h.fieldByName(fld::Book_Id)->asCurrency();
     if (!book.isZero()
         && dataaccess::RemoteDCount(
                QStringLiteral("Trans_a"),
                doc.sqlText(QStringLiteral("BookUsed"),
-                           {{QStringLiteral("type"), h.fieldByName(u"Trans_type")->asInteger()},
-                            {QStringLiteral("transId"), h.fieldByName(u"Trans_id")->asInteger()},
+                           {{QStringLiteral("type"), h.fieldByName(fld::Trans_type)->asInteger()},
+                            {QStringLiteral("transId"), h.fieldByName(fld::Trans_id)->asInteger()},
                             {QStringLiteral("bookId"), QVariant::fromValue(book)}}))
                > 0)
         n47::RaiseError(msg(PInvMsg::RepeatedBook));
-    const int vendor = h.fieldByName(u"Vendor_id")->asInteger();
+    const int vendor = h.fieldByName(fld::Vendor_id)->asInteger();
     if (vendor < 1
         && dataaccess::RemoteDLookup(
                QStringLiteral("Vendors"), QStringLiteral("Is_Active"),
@@ -320,42 +325,42 @@ void PurchaseInvoiceRules::validateHeaderKeys()
         n47::RaiseError(msg(PInvMsg::VendorSuspended));
 }
 
-void PurchaseInvoiceRules::beforeHeaderPost(stock::DocModel &)
+void PurchaseInvoiceRules::beforeHeaderPost(frames::document::DocModel &)
 {
     data::DataSet &h = doc.db1;
-    Field *amount = h.fieldByName(u"Amount");
+    Field *amount = h.fieldByName(fld::Amount);
     if (amount->isNull())
         amount->setAsCurrency(Currency());
     // The totals step saves a header whose vendor, store and book number its line's save could
     // not change: only the amounts are checked again.
     if (!Busy2)
         validateHeaderKeys();
-    const int vendor = h.fieldByName(u"Vendor_id")->asInteger();
-    const Currency items = h.fieldByName(u"Items_cost")->asCurrency();
-    const Currency discA = h.fieldByName(u"Disc_a")->asCurrency();
-    const Currency discB = h.fieldByName(u"Disc_b")->asCurrency();
+    const int vendor = h.fieldByName(fld::Vendor_id)->asInteger();
+    const Currency items = h.fieldByName(fld::Items_cost)->asCurrency();
+    const Currency discA = h.fieldByName(fld::Disc_a)->asCurrency();
+    const Currency discB = h.fieldByName(fld::Disc_b)->asCurrency();
     if (items <= Currency() && (discB > Currency() || discA > Currency::fromUnits(1)))
         n47::RaiseError(msg(PInvMsg::BadDiscount));
     if (discB < Currency() || discB > Currency::fromUnits(100))
         n47::RaiseError(msg(PInvMsg::BadDiscount));
-    if (h.fieldByName(u"Extra_cost")->asCurrency() < Currency())
+    if (h.fieldByName(fld::Extra_cost)->asCurrency() < Currency())
         n47::RaiseError(msg(PInvMsg::BadExtraCost));
-    if (vendor < 1 && h.fieldByName(u"Postponed")->asBoolean())
+    if (vendor < 1 && h.fieldByName(fld::Postponed)->asBoolean())
         n47::RaiseError(msg(PInvMsg::PostponedNoVendor));
     computeNetCost();
-    if (h.fieldByName(u"Net_cost")->asCurrency() < amount->asCurrency())
+    if (h.fieldByName(fld::Net_cost)->asCurrency() < amount->asCurrency())
         n47::RaiseError(msg(PInvMsg::AmountAboveNet));
 }
 
-void PurchaseInvoiceRules::postHeader(stock::DocModel &)
+void PurchaseInvoiceRules::postHeader(frames::document::DocModel &)
 {
     data::DataSet &h = doc.db1;
     // The frame numbered a new invoice past the postponed invoices' numbers.
     const bool wasInsert = doc.Trans_a.Trans_ID == 0;
-    Field *id = h.fieldByName(u"Trans_id");
-    if (h.fieldByName(u"Book_Id")->asCurrency() < Currency::fromUnits(1))
-        h.fieldByName(u"Book_Id")->setAsInteger(id->asInteger());
-    h.fieldByName(u"Trans_type")->setAsInteger(headerType());
+    Field *id = h.fieldByName(fld::Trans_id);
+    if (h.fieldByName(fld::Book_Id)->asCurrency() < Currency::fromUnits(1))
+        h.fieldByName(fld::Book_Id)->setAsInteger(id->asInteger());
+    h.fieldByName(fld::Trans_type)->setAsInteger(headerType());
     payment(wasInsert);
 }
 
@@ -367,9 +372,9 @@ void PurchaseInvoiceRules::repostVendor(bool wasInsert)
     const data::DataSet &h = doc.db1;
     const shared::TTrans_a &old = doc.Trans_a;
     auto &ledger = access::CashLedgerClient();
-    const int vendor = h.fieldByName(u"Vendor_id")->asInteger();
-    const int date = h.fieldByName(u"Trans_date")->asInteger();
-    const Currency net = h.fieldByName(u"Net_cost")->asCurrency();
+    const int vendor = h.fieldByName(fld::Vendor_id)->asInteger();
+    const int date = h.fieldByName(fld::Trans_date)->asInteger();
+    const Currency net = h.fieldByName(fld::Net_cost)->asCurrency();
     // Same vendor and date: the credit moves by the difference, in one posting.
     if (!wasInsert && old.Vendor_id >= 0 && old.Vendor_id == vendor && old.Trans_Date == date) {
         if (net != old.Net_cost
@@ -392,12 +397,12 @@ void PurchaseInvoiceRules::payment(bool wasInsert)
     const shared::TTrans_a &old = doc.Trans_a;
     const bool cashBox = shared::SetupData().PurchaseAffectCashBox;
     auto &ledger = access::CashLedgerClient();
-    const Currency amount = h.fieldByName(u"Amount")->asCurrency();
-    Field *voucherId = h.fieldByName(u"Voucher_Id");
+    const Currency amount = h.fieldByName(fld::Amount)->asCurrency();
+    Field *voucherId = h.fieldByName(fld::Voucher_Id);
     const int voucher = voucherId->asInteger();
-    const int transId = h.fieldByName(u"Trans_id")->asInteger();
-    const int vendor = h.fieldByName(u"Vendor_id")->asInteger();
-    const int date = h.fieldByName(u"Trans_date")->asInteger();
+    const int transId = h.fieldByName(fld::Trans_id)->asInteger();
+    const int vendor = h.fieldByName(fld::Vendor_id)->asInteger();
+    const int date = h.fieldByName(fld::Trans_date)->asInteger();
     const bool create = !wasInsert && voucher == 0 && amount > Currency();
     const bool change =
         !wasInsert && voucher != 0 && (amount != old.Amount || amount > Currency());
@@ -463,9 +468,9 @@ bool PurchaseInvoiceRules::checkNoOtherVouchers() const
                QStringLiteral("Vouchers"),
                doc.sqlText(
                    QStringLiteral("OtherVouchers"),
-                   {{QStringLiteral("type"), h.fieldByName(u"Trans_type")->asInteger()},
-                    {QStringLiteral("transId"), h.fieldByName(u"Trans_id")->asInteger()},
-                    {QStringLiteral("voucherId"), h.fieldByName(u"Voucher_Id")->asInteger()}}))
+                   {{QStringLiteral("type"), h.fieldByName(fld::Trans_type)->asInteger()},
+                    {QStringLiteral("transId"), h.fieldByName(fld::Trans_id)->asInteger()},
+                    {QStringLiteral("voucherId"), h.fieldByName(fld::Voucher_Id)->asInteger()}}))
            == 0;
 }
 
@@ -478,11 +483,11 @@ void PurchaseInvoiceRules::headerEditGuards()
         clientui::RequireEditRight(ScreenKey);
     if (!checkNoOtherVouchers())
         n47::RaiseError(msg(PInvMsg::PaidOrReturned));
-    if (h.fieldByName(u"Deleted")->asBoolean())
+    if (h.fieldByName(fld::Deleted)->asBoolean())
         n47::Abort();
     if (hasReturnedLines())
         n47::RaiseError(msg(PInvMsg::Returned));
-    if (h.fieldByName(u"Posted")->asBoolean())
+    if (h.fieldByName(fld::Posted)->asBoolean())
         n47::RaiseError(msg(PInvMsg::PostedToAccounts));
 }
 
@@ -503,7 +508,7 @@ bool PurchaseInvoiceRules::voucherButtonsVisible() const
 {
     if (!doc.db2.isActive() || !doc.hasHeader() || doc.db1.isEditing())
         return false;
-    if (doc.db1.fieldByName(u"Voucher_Id")->asInteger() <= 0 || !checkNoOtherVouchers())
+    if (doc.db1.fieldByName(fld::Voucher_Id)->asInteger() <= 0 || !checkNoOtherVouchers())
         return false;
     return !hasReturnedLines();
 }
@@ -511,13 +516,13 @@ bool PurchaseInvoiceRules::voucherButtonsVisible() const
 void PurchaseInvoiceRules::openVendorOutlay()
 {
     if (doc.hasHeader() && checkNoOtherVouchers())
-        access::OpenVendorOutlay(doc.db1.fieldByName(u"Voucher_Id")->asInteger());
+        access::OpenVendorOutlay(doc.db1.fieldByName(fld::Voucher_Id)->asInteger());
 }
 
 void PurchaseInvoiceRules::printOutlayReceipt()
 {
     if (doc.hasHeader() && checkNoOtherVouchers())
-        access::PrintOutlayReceipt(doc.db1.fieldByName(u"Voucher_Id")->asInteger(), 6);
+        access::PrintOutlayReceipt(doc.db1.fieldByName(fld::Voucher_Id)->asInteger(), 6);
 }
 
 void PurchaseInvoiceRules::addInvoice()
@@ -538,7 +543,7 @@ void PurchaseInvoiceRules::deleteInvoice()
     const int transId = doc.currentTransId();
     if (!n47::Sure(msg(PInvMsg::ConfirmDelete).replace(u'@', QString::number(transId))))
         return;
-    const int type = h.fieldByName(u"Trans_type")->asInteger();
+    const int type = h.fieldByName(fld::Trans_type)->asInteger();
     if (dataaccess::RemoteDCount(
             QStringLiteral("Vouchers"),
             doc.sqlText(QStringLiteral("AnyVendorVoucher"),
@@ -552,7 +557,7 @@ void PurchaseInvoiceRules::deleteInvoice()
     if (type == 10) {
         // A postponed invoice is only marked: it never reached stock or the ledgers.
         h.edit();
-        h.fieldByName(u"Deleted")->setAsBoolean(true);
+        h.fieldByName(fld::Deleted)->setAsBoolean(true);
         h.post();
         locateInvoice(transId);
         return;
@@ -560,15 +565,15 @@ void PurchaseInvoiceRules::deleteInvoice()
     // The stock, item ledger and vendor credit go back, and the order the invoice came from is
     // free again, in one transaction.
     const QString failure = dataaccess::inTransaction([&] {
-        if (!access::StockClient().DelTransaction(h.fieldByName(u"Store_id")->asInteger(), type,
+        if (!access::StockClient().DelTransaction(h.fieldByName(fld::Store_id)->asInteger(), type,
                                                   transId))
             throw n47::Exception(access::StockClient().ErrorMessage());
-        const int order = h.fieldByName(u"Serial_id")->asInteger();
+        const int order = h.fieldByName(fld::Serial_id)->asInteger();
         if (order > 0)
             execInSave(doc.sqlText(
                 QStringLiteral("ReleaseOrder"),
                 {{QStringLiteral("orderId"), order},
-                 {QStringLiteral("storeId"), h.fieldByName(u"Store_id")->asInteger()}}));
+                 {QStringLiteral("storeId"), h.fieldByName(fld::Store_id)->asInteger()}}));
     });
     if (!failure.isEmpty()) {
         n47::ShowError(failure);
@@ -591,14 +596,14 @@ void PurchaseInvoiceRules::closing()
                QStringLiteral("Trans_a"),
                doc.sqlText(QStringLiteral("InvoiceStored"),
                            {{QStringLiteral("transId"), doc.currentTransId()},
-                            {QStringLiteral("type"), h.fieldByName(u"Trans_type")->asInteger()}}))
+                            {QStringLiteral("type"), h.fieldByName(fld::Trans_type)->asInteger()}}))
                > 0
-        && h.fieldByName(u"Amount")->asCurrency() > Currency()) {
+        && h.fieldByName(fld::Amount)->asCurrency() > Currency()) {
         // The payment goes with the header: the save with amount 0 removes its voucher.
         try {
             if (h.state() == DataSetState::Browse)
                 h.edit();
-            h.fieldByName(u"Amount")->setAsCurrency(Currency());
+            h.fieldByName(fld::Amount)->setAsCurrency(Currency());
             h.post();
         } catch (const std::exception &e) {
             if (!ui::isSilentAbort(e))
@@ -661,44 +666,44 @@ bool PurchaseInvoiceRules::findByDate(int date)
 
 // ---- the lines
 
-void PurchaseInvoiceRules::lineEditChecks(stock::DocModel &)
+void PurchaseInvoiceRules::lineEditChecks(frames::document::DocModel &)
 {
     if (!checkNoOtherVouchers())
         n47::RaiseError(msg(PInvMsg::PaidOrReturned));
-    if (doc.db2.fieldByName(u"Qty_out")->asCurrency() > Currency())
+    if (doc.db2.fieldByName(fld::Qty_out)->asCurrency() > Currency())
         n47::RaiseError(msg(PInvMsg::Returned));
 }
 
-void PurchaseInvoiceRules::lineShown(stock::DocModel &)
+void PurchaseInvoiceRules::lineShown(frames::document::DocModel &)
 {
     emit stockLabelChanged();
 }
 
-void PurchaseInvoiceRules::linesOpened(stock::DocModel &)
+void PurchaseInvoiceRules::linesOpened(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
     // After the frame's item and unit handlers: cost, price and VAT of the line.
-    Field *item = l.fieldByName(u"Item_id");
+    Field *item = l.fieldByName(fld::Item_id);
     auto frameItem = item->onChange;
     item->onChange = [this, frameItem](Field &f) {
         // The frame sets the item's default unit, whose handler proposes cost, price and VAT.
         frameItem(f);
         emit stockLabelChanged();
     };
-    Field *unit = l.fieldByName(u"Unit_id");
+    Field *unit = l.fieldByName(fld::Unit_id);
     auto frameUnit = unit->onChange;
     unit->onChange = [this, frameUnit](Field &f) {
         frameUnit(f);
         unitChanged();
     };
-    l.fieldByName(u"Cost")->onChange = [this](Field &) { lineDiscountChanged(false); };
-    l.fieldByName(u"Disc_a")->onChange = [this](Field &) { lineDiscountChanged(false); };
-    l.fieldByName(u"Disc_b")->onChange = [this](Field &) { lineDiscountChanged(true); };
-    l.fieldByName(u"Batch_id")->onChange = [this](Field &) { emit stockLabelChanged(); };
+    l.fieldByName(fld::Cost)->onChange = [this](Field &) { lineDiscountChanged(false); };
+    l.fieldByName(fld::Disc_a)->onChange = [this](Field &) { lineDiscountChanged(false); };
+    l.fieldByName(fld::Disc_b)->onChange = [this](Field &) { lineDiscountChanged(true); };
+    l.fieldByName(fld::Batch_id)->onChange = [this](Field &) { emit stockLabelChanged(); };
     emit stockLabelChanged();
 }
 
-void PurchaseInvoiceRules::lineInserting(stock::DocModel &)
+void PurchaseInvoiceRules::lineInserting(frames::document::DocModel &)
 {
     if (doc.db1.isEditing())
         doc.db1.post();
@@ -717,17 +722,17 @@ void PurchaseInvoiceRules::lineInserting(stock::DocModel &)
         n47::RaiseError(msg(PInvMsg::Returned));
 }
 
-void PurchaseInvoiceRules::lineDefaults(stock::DocModel &)
+void PurchaseInvoiceRules::lineDefaults(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
     // The line takes the invoice's own type: 10 for a postponed invoice.
-    l.fieldByName(u"Trans_type")->setAsInteger(headerType());
+    l.fieldByName(fld::Trans_type)->setAsInteger(headerType());
     for (const char *zero : {"Bonus_Qty", "Disc_a", "Disc_b", "TaxAmount", "TaxPercent"})
         l.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
     emit stockLabelChanged();
 }
 
-void PurchaseInvoiceRules::lineEditing(stock::DocModel &)
+void PurchaseInvoiceRules::lineEditing(frames::document::DocModel &)
 {
     if (doc.db1.isEditing())
         doc.db1.post();
@@ -738,16 +743,16 @@ void PurchaseInvoiceRules::lineEditing(stock::DocModel &)
 void PurchaseInvoiceRules::unitChanged()
 {
     data::DataSet &l = doc.db2;
-    const QString item = l.fieldByName(u"Item_id")->asString();
-    const int unit = l.fieldByName(u"Unit_id")->asInteger();
+    const QString item = l.fieldByName(fld::Item_id)->asString();
+    const int unit = l.fieldByName(fld::Unit_id)->asInteger();
     if (item.trimmed().isEmpty() || unit == 0)
         return;
     const stock::LineUnitFacts facts = m_lines.lineUnitFacts(doc, item, unit);
     {
         const QScopedValueRollback<bool> quiet(Busy, true);
-        l.fieldByName(u"Cost")->setAsCurrency(facts.cost);
+        l.fieldByName(fld::Cost)->setAsCurrency(facts.cost);
     }
-    l.fieldByName(u"Price")->setAsCurrency(facts.salesPrice());
+    l.fieldByName(fld::Price)->setAsCurrency(facts.salesPrice());
     vatStep();
 }
 
@@ -756,14 +761,14 @@ void PurchaseInvoiceRules::lineDiscountChanged(bool percentChanged)
     if (Busy)
         return;
     data::DataSet &l = doc.db2;
-    const Currency cost = l.fieldByName(u"Cost")->asCurrency();
+    const Currency cost = l.fieldByName(fld::Cost)->asCurrency();
     const QScopedValueRollback<bool> done(Busy, true);
     if (cost > Currency()) {
         if (percentChanged)
-            l.fieldByName(u"Disc_a")->setAsCurrency(
-                percentOf(cost, l.fieldByName(u"Disc_b")->asCurrency()));
+            l.fieldByName(fld::Disc_a)->setAsCurrency(
+                percentOf(cost, l.fieldByName(fld::Disc_b)->asCurrency()));
         else
-            l.fieldByName(u"Disc_b")->setAsCurrency(l.fieldByName(u"Disc_a")->asCurrency()
+            l.fieldByName(fld::Disc_b)->setAsCurrency(l.fieldByName(fld::Disc_a)->asCurrency()
                                                     * Currency::fromUnits(100) / cost);
     }
     vatStep();
@@ -772,34 +777,34 @@ void PurchaseInvoiceRules::lineDiscountChanged(bool percentChanged)
 void PurchaseInvoiceRules::vatStep()
 {
     data::DataSet &l = doc.db2;
-    const QString item = l.fieldByName(u"Item_id")->asString();
+    const QString item = l.fieldByName(fld::Item_id)->asString();
     const bool hasVat = !item.trimmed().isEmpty() && m_lines.lineItemFacts(doc, item).hasVat;
     const Currency percent = hasVat ? shared::SetupData().TaxPercent : Currency();
-    l.fieldByName(u"TaxPercent")->setAsCurrency(percent);
-    l.fieldByName(u"TaxAmount")
-        ->setAsCurrency(percentOf(l.fieldByName(u"Cost")->asCurrency(), percent));
+    l.fieldByName(fld::TaxPercent)->setAsCurrency(percent);
+    l.fieldByName(fld::TaxAmount)
+        ->setAsCurrency(percentOf(l.fieldByName(fld::Cost)->asCurrency(), percent));
 }
 
-void PurchaseInvoiceRules::calcLine(stock::DocModel &)
+void PurchaseInvoiceRules::calcLine(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
     l.fieldByName(u"Gross")->setAsCurrency(
-        shared::LineTotalsOf(l.fieldByName(u"Cost")->asCurrency(), {},
-                             l.fieldByName(u"Qty")->asCurrency(),
-                             l.fieldByName(u"TaxAmount")->asCurrency())
+        shared::LineTotalsOf(l.fieldByName(fld::Cost)->asCurrency(), {},
+                             l.fieldByName(fld::Qty)->asCurrency(),
+                             l.fieldByName(fld::TaxAmount)->asCurrency())
             .gross);
 }
 
-void PurchaseInvoiceRules::checkLine(stock::DocModel &)
+void PurchaseInvoiceRules::checkLine(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
     if (doc.isDeleted())
         n47::RaiseError(msg(PInvMsg::InvoiceDeleted));
-    const QString item = l.fieldByName(u"Item_id")->asString();
-    const int unit = l.fieldByName(u"Unit_id")->asInteger();
+    const QString item = l.fieldByName(fld::Item_id)->asString();
+    const int unit = l.fieldByName(fld::Unit_id)->asInteger();
     stock::StockLineRules &lines = m_lines;
     if (!lines.checkLineItem(doc, item)) {
-        emit doc.selectColumn(stock::DocColumn::Item);
+        emit doc.selectColumn(frames::document::DocColumn::Item);
         n47::Abort();
     }
     if (!stock::CheckCanBuyItem(lines.lineItemFacts(doc, item), true))
@@ -811,40 +816,40 @@ void PurchaseInvoiceRules::checkLine(stock::DocModel &)
     if (lines.itemIsAssembled(doc, item))
         n47::RaiseError(msg(PInvMsg::Assembled));
     if (doc.useExpireDate() && lines.itemUsesDate(doc, item)
-        && (l.fieldByName(u"Batch_id")->asInteger() <= 0
-            || l.fieldByName(u"Exp_date")->asInteger() <= 0))
+        && (l.fieldByName(fld::Batch_id)->asInteger() <= 0
+            || l.fieldByName(fld::Exp_date)->asInteger() <= 0))
         n47::RaiseError(msg(PInvMsg::BadBatch));
     if (unit <= 0)
         n47::RaiseError(msg(PInvMsg::BadUnit));
-    if (l.fieldByName(u"Qty")->asCurrency() < Currency::fromUnits(1))
+    if (l.fieldByName(fld::Qty)->asCurrency() < Currency::fromUnits(1))
         n47::RaiseError(msg(PInvMsg::BadQty));
-    const Currency discB = l.fieldByName(u"Disc_b")->asCurrency();
+    const Currency discB = l.fieldByName(fld::Disc_b)->asCurrency();
     if (discB < Currency() || discB > Currency::fromUnits(100))
         n47::RaiseError(msg(PInvMsg::BadDiscount));
-    if (l.fieldByName(u"Cost")->asCurrency() < Currency())
+    if (l.fieldByName(fld::Cost)->asCurrency() < Currency())
         n47::RaiseError(msg(PInvMsg::BadCost));
     if (l.fieldByName(u"Gross")->asCurrency() < Currency())
         n47::RaiseError(msg(PInvMsg::BadDiscount));
 }
 
-void PurchaseInvoiceRules::postLine(stock::DocModel &)
+void PurchaseInvoiceRules::postLine(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
-    Field *qtyIn = l.fieldByName(u"Qty_in");
+    Field *qtyIn = l.fieldByName(fld::Qty_in);
     qtyIn->setAsCurrency(
-        (l.fieldByName(u"Qty")->asCurrency() + l.fieldByName(u"Bonus_Qty")->asCurrency())
-        * l.fieldByName(u"Unit_qty")->asCurrency());
+        (l.fieldByName(fld::Qty)->asCurrency() + l.fieldByName(fld::Bonus_Qty)->asCurrency())
+        * l.fieldByName(fld::Unit_qty)->asCurrency());
     // A postponed invoice reaches stock when it is released.
     if (headerType() == 10)
         return;
     DocumentRules::postLine(doc);
-    if (l.fieldByName(u"Serial_id")->asInteger() <= 0)
+    if (l.fieldByName(fld::Serial_id)->asInteger() <= 0)
         return;
     // The order the invoice was posted from hears of the received quantity.
     const shared::TTrans_b &old = doc.Trans_b;
-    const Field *store = l.fieldByName(u"Store_id");
-    const Field *order = doc.db1.fieldByName(u"Serial_id");
-    const Field *item = l.fieldByName(u"Item_id");
+    const Field *store = l.fieldByName(fld::Store_id);
+    const Field *order = doc.db1.fieldByName(fld::Serial_id);
+    const Field *item = l.fieldByName(fld::Item_id);
     const Currency qty = qtyIn->asCurrency();
     auto report = [&](Currency q, bool useOld) {
         if (!stock::UpdateLinePurchaseOrder(store, order, item, q, old, useOld))
@@ -853,9 +858,9 @@ void PurchaseInvoiceRules::postLine(stock::DocModel &)
     if (old.Qty_in <= Currency()) {
         stock::UpdateLinePurchaseOrder(store, order, item, qty, old, false);
     } else if (old.Item_id == item->asString()
-               && old.Batch_ID == l.fieldByName(u"Batch_id")->asInteger()
-               && old.Exp_date == l.fieldByName(u"Exp_date")->asInteger()) {
-        if (l.fieldByName(u"Trans_date")->asInteger() == old.Trans_Date)
+               && old.Batch_ID == l.fieldByName(fld::Batch_id)->asInteger()
+               && old.Exp_date == l.fieldByName(fld::Exp_date)->asInteger()) {
+        if (l.fieldByName(fld::Trans_date)->asInteger() == old.Trans_Date)
             report(qty - old.Qty_in, false);
     } else {
         report(-old.Qty_in, true);
@@ -863,16 +868,16 @@ void PurchaseInvoiceRules::postLine(stock::DocModel &)
     }
 }
 
-void PurchaseInvoiceRules::lineDeleting(stock::DocModel &)
+void PurchaseInvoiceRules::lineDeleting(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
     if (doc.isDeleted())
         n47::RaiseError(msg(PInvMsg::InvoiceDeleted));
     clientui::RequireDeleteRight(ScreenKey);
     clientui::RequireEditRight(ScreenKey);
-    if (l.fieldByName(u"Qty_out")->asCurrency() > Currency())
+    if (l.fieldByName(fld::Qty_out)->asCurrency() > Currency())
         n47::RaiseError(msg(PInvMsg::Returned));
-    if (doc.db1.fieldByName(u"Amount")->asCurrency() > Currency() || !checkNoOtherVouchers())
+    if (doc.db1.fieldByName(fld::Amount)->asCurrency() > Currency() || !checkNoOtherVouchers())
         n47::RaiseError(msg(PInvMsg::PaidOrReturned));
     QString name =
         doc.db2.fieldByName(n47::IsRightToLeft() ? u"ItemName_a" : u"ItemName_e")->asString();
@@ -880,16 +885,16 @@ void PurchaseInvoiceRules::lineDeleting(stock::DocModel &)
         n47::Abort();
 }
 
-void PurchaseInvoiceRules::unpostLine(stock::DocModel &)
+void PurchaseInvoiceRules::unpostLine(frames::document::DocModel &)
 {
     if (headerType() == 10)
         return;
     DocumentRules::unpostLine(doc);
     data::DataSet &l = doc.db2;
-    if (l.fieldByName(u"Serial_id")->asInteger() > 0)
+    if (l.fieldByName(fld::Serial_id)->asInteger() > 0)
         stock::UpdateLinePurchaseOrder(
-            l.fieldByName(u"Store_id"), doc.db1.fieldByName(u"Serial_id"),
-            l.fieldByName(u"Item_id"), -l.fieldByName(u"Qty_in")->asCurrency(), doc.Trans_b,
+            l.fieldByName(fld::Store_id), doc.db1.fieldByName(fld::Serial_id),
+            l.fieldByName(fld::Item_id), -l.fieldByName(fld::Qty_in)->asCurrency(), doc.Trans_b,
             false);
 }
 
@@ -897,18 +902,18 @@ Currency PurchaseInvoiceRules::storedVat() const
 {
     clientui::SqlValues values{
         {QStringLiteral("transId"), doc.currentTransId()},
-        {QStringLiteral("type"), doc.db1.fieldByName(u"Trans_type")->asInteger()}};
+        {QStringLiteral("type"), doc.db1.fieldByName(fld::Trans_type)->asInteger()}};
     if (!doc.lineApplyPending())
         return dataaccess::RemoteDSum(QStringLiteral("Trans_b"),
                                       QStringLiteral("Qty * (TaxAmount)"),
                                       doc.sqlText(QStringLiteral("InvoiceLines"), values));
     // The saved line is stored with the header, in one call: the other stored lines and its own.
     const data::DataSet &l = doc.db2;
-    values.append({QStringLiteral("storeId"), l.fieldByName(u"Store_id")->asInteger()});
-    values.append({QStringLiteral("rowId"), l.fieldByName(u"Row_id")->asInteger()});
+    values.append({QStringLiteral("storeId"), l.fieldByName(fld::Store_id)->asInteger()});
+    values.append({QStringLiteral("rowId"), l.fieldByName(fld::Row_id)->asInteger()});
     return dataaccess::RemoteDSum(QStringLiteral("Trans_b"), QStringLiteral("Qty * (TaxAmount)"),
                                   doc.sqlText(QStringLiteral("OtherInvoiceLines"), values))
-           + l.fieldByName(u"Qty")->asCurrency() * l.fieldByName(u"TaxAmount")->asCurrency();
+           + l.fieldByName(fld::Qty)->asCurrency() * l.fieldByName(fld::TaxAmount)->asCurrency();
 }
 
 void PurchaseInvoiceRules::totalsStep()
@@ -918,22 +923,22 @@ void PurchaseInvoiceRules::totalsStep()
     if (!h.isEditing())
         h.edit();
     // The grid's lines give the gross; the stored lines give the VAT.
-    h.fieldByName(u"Items_cost")->setAsCurrency(doc.db2.total(u"Gross"));
-    h.fieldByName(u"TaxAmount")->setAsCurrency(storedVat());
-    if (h.fieldByName(u"Items_cost")->asCurrency() <= Currency())
-        h.fieldByName(u"Disc_a")->setAsCurrency(Currency());
+    h.fieldByName(fld::Items_cost)->setAsCurrency(doc.db2.total(u"Gross"));
+    h.fieldByName(fld::TaxAmount)->setAsCurrency(storedVat());
+    if (h.fieldByName(fld::Items_cost)->asCurrency() <= Currency())
+        h.fieldByName(fld::Disc_a)->setAsCurrency(Currency());
     computeNetCost();
     h.post();
     emit headerStateChanged();
     emit stockLabelChanged();
 }
 
-void PurchaseInvoiceRules::lineSaved(stock::DocModel &)
+void PurchaseInvoiceRules::lineSaved(frames::document::DocModel &)
 {
     totalsStep();
 }
 
-void PurchaseInvoiceRules::lineRemoved(stock::DocModel &)
+void PurchaseInvoiceRules::lineRemoved(frames::document::DocModel &)
 {
     totalsStep();
 }
@@ -943,15 +948,15 @@ QString PurchaseInvoiceRules::currentQtyText() const
     const data::DataSet &l = doc.db2;
     if (!doc.hasHeader() || !l.isActive() || l.isEmpty())
         return QString();
-    const QString item = l.fieldByName(u"Item_id")->asString();
+    const QString item = l.fieldByName(fld::Item_id)->asString();
     if (item.trimmed().isEmpty()
         || dataaccess::RemoteDCount(QStringLiteral("Items"), shared::ItemCriteria(item)) == 0)
         return QString();
     QString dated;
     if (doc.useExpireDate() && m_lines.itemUsesDate(doc, item)) {
-        if (const int batch = l.fieldByName(u"Batch_id")->asInteger(); batch > 0)
+        if (const int batch = l.fieldByName(fld::Batch_id)->asInteger(); batch > 0)
             dated += QStringLiteral(" And Batch_id = ") + QString::number(batch);
-        if (const int expiry = l.fieldByName(u"Exp_date")->asInteger(); expiry > 0)
+        if (const int expiry = l.fieldByName(fld::Exp_date)->asInteger(); expiry > 0)
             dated += QStringLiteral(" And Exp_date = ") + QString::number(expiry);
     }
     data::DataSet qty;
@@ -959,12 +964,12 @@ QString PurchaseInvoiceRules::currentQtyText() const
         qty, QStringLiteral("GetCurrentQty"),
         doc.sqlText(
             QStringLiteral("CurrentQty"),
-            {{QStringLiteral("storeId"), doc.db1.fieldByName(u"Store_id")->asInteger()},
+            {{QStringLiteral("storeId"), doc.db1.fieldByName(fld::Store_id)->asInteger()},
              {QStringLiteral("item"), item},
              {QStringLiteral("dated"), QVariant::fromValue(clientui::SqlFragment{dated})}}));
     if (!qty.isActive() || qty.isEmpty())
         return QStringLiteral("0");
-    return qty.fieldByName(u"Qty")->asCurrency().toString();
+    return qty.fieldByName(fld::Qty)->asCurrency().toString();
 }
 
 } // namespace norvane::purchasing

@@ -7,7 +7,7 @@
 //
 //   PurchaseInvoiceModel m(0);
 //   m.doc.open();                                   // a new invoice
-//   m.doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
+//   m.doc.db1.fieldByName(fld::Store_id)->setAsInteger(1);
 //   m.rules.setVendorCode("1");                     // message 3 when no single vendor has it
 //   m.doc.db2.append();                             // saves the header, numbered
 //   ...                                             // each saved line posts stock and totals
@@ -17,6 +17,7 @@
 #include "client/frames/document/DocModel.h"
 #include "client/frames/document/DocumentRules.h"
 #include "client/stock/lines/StockLineRules.h"
+#include "common/shared/FieldNames.h"
 #include "platform/core/Currency.h"
 #include "platform/data/DataSet.h"
 
@@ -60,19 +61,19 @@ enum : int {
 
 // Type 5 (10 kept), "PurchaseInvoice", "Purchase_Invoice", receiving its lines into stock, with
 // PurchaseInvoiceRules.
-stock::DocType PurchaseInvoiceType();
+frames::document::DocType PurchaseInvoiceType();
 // The rules of the invoice's lines.
 stock::StockLineOptions PurchaseInvoiceLines();
 
-class PurchaseInvoiceRules : public QObject, public stock::DocumentRules
+class PurchaseInvoiceRules : public QObject, public frames::document::DocumentRules
 {
     Q_OBJECT
 public:
     // The rules of a model made with PurchaseInvoiceType().
-    explicit PurchaseInvoiceRules(stock::DocModel &doc,
+    explicit PurchaseInvoiceRules(frames::document::DocModel &doc,
                                   stock::StockLineOptions lines = PurchaseInvoiceLines());
 
-    stock::DocModel &doc;
+    frames::document::DocModel &doc;
     data::DataSet Q2_; // the vendors, for the code and name boxes
 
     bool db1CalcBusy = false; // guard of the header's calculated fields
@@ -128,35 +129,36 @@ public:
     Currency storedVat() const;
 
     // ---- the frame's fixed points
-    stock::DocumentLines *lines() override { return &m_lines; }
+    frames::document::DocumentLines *lines() override { return &m_lines; }
     // A new invoice: no vendor (or the general one), amounts 0, the setting's VAT percentage.
-    void newHeader(stock::DocModel &doc) override;
+    void newHeader(frames::document::DocModel &doc) override;
     // Header edit guards first; a save checks vendor, store, book number and amounts first.
-    void headerEditing(stock::DocModel &doc) override;
-    void beforeHeaderPost(stock::DocModel &doc) override;
+    void headerEditing(frames::document::DocModel &doc) override;
+    void beforeHeaderPost(frames::document::DocModel &doc) override;
     // Numbering past the postponed invoices, the vendor's credit and the payment voucher.
-    void postHeader(stock::DocModel &doc) override;
-    void afterHeaderPost(stock::DocModel &doc) override;
-    void headerDeleting(stock::DocModel &doc) override;
+    void postHeader(frames::document::DocModel &doc) override;
+    void afterHeaderPost(frames::document::DocModel &doc) override;
+    void headerDeleting(frames::document::DocModel &doc) override;
     // The header's Remainder: Net_cost - Amount.
-    void headerEvent(stock::DocModel &doc, stock::HeaderEvent event) override;
-    void linesOpened(stock::DocModel &doc) override;
-    void lineInserting(stock::DocModel &doc) override;
+    void headerEvent(frames::document::DocModel &doc,
+                     frames::document::HeaderEvent event) override;
+    void linesOpened(frames::document::DocModel &doc) override;
+    void lineInserting(frames::document::DocModel &doc) override;
     // A new line takes the invoice's own type and starts without bonus, discount or VAT.
-    void lineDefaults(stock::DocModel &doc) override;
-    void lineEditing(stock::DocModel &doc) override;
-    void lineEditChecks(stock::DocModel &doc) override;
+    void lineDefaults(frames::document::DocModel &doc) override;
+    void lineEditing(frames::document::DocModel &doc) override;
+    void lineEditChecks(frames::document::DocModel &doc) override;
     // The line's checks before its save (messages 15, 7 to 11 and 5, the item checks).
-    void checkLine(stock::DocModel &doc) override;
+    void checkLine(frames::document::DocModel &doc) override;
     // The line's goods received (not for a postponed invoice) and reported to its order.
-    void postLine(stock::DocModel &doc) override;
-    void lineSaved(stock::DocModel &doc) override;
-    void lineDeleting(stock::DocModel &doc) override;
-    void unpostLine(stock::DocModel &doc) override;
-    void lineRemoved(stock::DocModel &doc) override;
-    void lineShown(stock::DocModel &doc) override;
+    void postLine(frames::document::DocModel &doc) override;
+    void lineSaved(frames::document::DocModel &doc) override;
+    void lineDeleting(frames::document::DocModel &doc) override;
+    void unpostLine(frames::document::DocModel &doc) override;
+    void lineRemoved(frames::document::DocModel &doc) override;
+    void lineShown(frames::document::DocModel &doc) override;
     // Gross: (Cost + TaxAmount) x Qty.
-    void calcLine(stock::DocModel &doc) override;
+    void calcLine(frames::document::DocModel &doc) override;
 
 signals:
     // The voucher buttons and the VAT box may have changed.
@@ -187,7 +189,7 @@ private:
 // The rules with their frame model, for the screen's tests and benchmark.
 struct PurchaseInvoiceModel {
     explicit PurchaseInvoiceModel(int transId);
-    stock::RuledDocModel<PurchaseInvoiceRules> doc;
+    frames::document::RuledDocModel<PurchaseInvoiceRules> doc;
     PurchaseInvoiceRules &rules;
 };
 

@@ -8,6 +8,7 @@
 #include "client/purchasing/PurchaseDocRules.h"
 #include "client/purchasing/PurchaseOrderType.h"
 #include "client/stock/pickers/ListPickers.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/dataaware/FieldLink.h"
@@ -23,9 +24,10 @@
 
 namespace norvane::purchasing {
 
-using stock::DocModel;
+using frames::document::DocModel;
 
-VendorHeaderBoxes::VendorHeaderBoxes(stock::DocScreen &screen, const QString &vendorField, int row,
+VendorHeaderBoxes::VendorHeaderBoxes(frames::document::DocScreen &screen,
+                                     const QString &vendorField, int row,
                                      std::function<bool()> canPick)
     : QObject(&screen), m_screen(screen), m_field(vendorField), m_canPick(std::move(canPick))
 {
@@ -116,7 +118,7 @@ void VendorHeaderBoxes::pickVendor()
     }
 }
 
-VendorFinds::VendorFinds(stock::DocScreen &screen, const VendorFindTexts &texts)
+VendorFinds::VendorFinds(frames::document::DocScreen &screen, const VendorFindTexts &texts)
     : QObject(&screen), m_screen(screen), m_texts(texts)
 {
     mVID = screen.Menu->addAction(QString());
@@ -157,9 +159,9 @@ void VendorFinds::find(QAction *action)
 namespace {
 
 // The order's one total is its gross.
-stock::DocView orderView()
+frames::document::DocView orderView()
 {
-    stock::DocView v = purchaseDocView();
+    frames::document::DocView v = purchaseDocView();
     v.totalCaptionE = QStringLiteral("Total Gross");
     v.totalCaptionA = QStringLiteral("الإجمالي الكلي");
     return v;
@@ -173,7 +175,7 @@ TPurchaseOrder::TPurchaseOrder(int transId) : DocScreen(PurchaseOrderType(), tra
         DocModel &doc = model();
         if (doc.isDeleted())
             n47::RaiseError(doc.msg(OrderMsg::AlreadyDeleted));
-        if (doc.db1.fieldByName(u"Posted")->asBoolean())
+        if (doc.db1.fieldByName(fld::Posted)->asBoolean())
             n47::RaiseError(doc.msg(OrderMsg::Converted));
         return doc.pNewRecord || clientui::RequireEditRight(doc.type().screenKey);
     });
@@ -190,7 +192,7 @@ TPurchaseOrder *TPurchaseOrder::CreateForm(int transId)
 
 void registerPurchaseOrder()
 {
-    const stock::DocType t = PurchaseOrderType();
+    const frames::document::DocType t = PurchaseOrderType();
     access::RegisterProc(t.commandName, [] {
         clientui::OpenScreen(QStringLiteral("PurchaseOrder"), QStringLiteral("Purchase_Order"),
                              clientui::OpenRight::None,

@@ -16,7 +16,7 @@ class VendorHeaderBoxes : public QObject
     Q_OBJECT
 public:
     // canPick: the rules of the document (deleted, converted, rights); true lets the pick go on.
-    VendorHeaderBoxes(stock::DocScreen &screen, const QString &vendorField, int row,
+    VendorHeaderBoxes(frames::document::DocScreen &screen, const QString &vendorField, int row,
                       std::function<bool()> canPick);
     // Shows the code and the name of the header's vendor.
     void showVendor();
@@ -29,7 +29,7 @@ public:
     void pickVendor();
 
 private:
-    stock::DocScreen &m_screen;
+    frames::document::DocScreen &m_screen;
     QString m_field;
     std::function<bool()> m_canPick;
     int m_shown = -2; // the vendor the boxes show, asked of the server once
@@ -46,18 +46,18 @@ class VendorFinds : public QObject
 {
     Q_OBJECT
 public:
-    VendorFinds(stock::DocScreen &screen, const VendorFindTexts &texts);
+    VendorFinds(frames::document::DocScreen &screen, const VendorFindTexts &texts);
 
     QAction *mVID = nullptr;
     QAction *mVName = nullptr;
 
 private:
     void find(QAction *action);
-    stock::DocScreen &m_screen;
+    frames::document::DocScreen &m_screen;
     VendorFindTexts m_texts;
 };
 
-class TPurchaseOrder : public stock::DocScreen
+class TPurchaseOrder : public frames::document::DocScreen
 {
     Q_OBJECT
 public:

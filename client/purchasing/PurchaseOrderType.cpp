@@ -6,14 +6,15 @@
 #include "client/stock/StockPosting.h"
 #include "client/frames/document/DocModel.h"
 #include "client/stock/pickers/ItemPickers.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 
 namespace norvane::purchasing {
 
-using stock::DocAction;
-using stock::DocModel;
-using stock::DocumentLines;
+using frames::document::DocAction;
+using frames::document::DocModel;
+using frames::document::DocumentLines;
 
 namespace {
 
@@ -25,7 +26,7 @@ const QString ScreenKey = QStringLiteral("Purchase_Order");
 void checkOrderHeader(DocModel &doc)
 {
     const data::DataSet &h = doc.db1;
-    const data::Field *store = h.fieldByName(u"Store_id");
+    const data::Field *store = h.fieldByName(fld::Store_id);
     if (store->isNull()
         || dataaccess::RemoteDCount(QStringLiteral("Stores"),
                                     doc.sqlText(QStringLiteral("StoreExists"),
@@ -34,7 +35,7 @@ void checkOrderHeader(DocModel &doc)
         emit doc.focusStore();
         n47::RaiseError(doc.msg(OrderMsg::InvalidStore));
     }
-    const int vendor = h.fieldByName(u"Vendor_id")->asInteger();
+    const int vendor = h.fieldByName(fld::Vendor_id)->asInteger();
     if (vendor < 1 || !vendorExists(vendor))
         n47::RaiseError(doc.msg(OrderMsg::InvalidVendor));
     if (!vendorActive(vendor))
@@ -45,17 +46,17 @@ void guardOrder(DocModel &doc, DocAction change)
 {
     if (!doc.hasHeader())
         return;
-    if (doc.db1.fieldByName(u"Posted")->asBoolean())
+    if (doc.db1.fieldByName(fld::Posted)->asBoolean())
         n47::RaiseError(doc.msg(OrderMsg::Converted));
     // A line with goods received against it stays as it is, without a message.
     if ((change == DocAction::LineEdit || change == DocAction::LineDelete) && doc.hasLines()
-        && doc.db2.fieldByName(u"Delivered")->asCurrency() > Currency())
+        && doc.db2.fieldByName(fld::Delivered)->asCurrency() > Currency())
         n47::Abort();
 }
 
 // A purchase order's own rules: vendor checks, one line per item, a posted or delivered order
 // locked, soft deletion.
-class OrderRules : public stock::DocumentRules
+class OrderRules : public frames::document::DocumentRules
 {
     stock::StockLineRules m_lines{wantedLineOptions()};
 
@@ -71,13 +72,13 @@ public:
     // Stored with the table's default otherwise, and then not found again by its old value.
     void newHeader(DocModel &doc) override
     {
-        doc.db1.fieldByName(u"Items_cost")->setAsCurrency(Currency());
+        doc.db1.fieldByName(fld::Items_cost)->setAsCurrency(Currency());
     }
     void lineDefaults(DocModel &doc) override
     {
         data::DataSet &l = doc.db2;
-        l.fieldByName(u"Delivered")->setAsCurrency(Currency());
-        l.fieldByName(u"Posted")->setAsBoolean(false);
+        l.fieldByName(fld::Delivered)->setAsCurrency(Currency());
+        l.fieldByName(fld::Posted)->setAsBoolean(false);
     }
     bool deleteOnServer(DocModel &doc) override { return markDeleted(doc); }
 };
@@ -94,9 +95,10 @@ void OrderPosting::afterLineDelete(DocModel &doc)
     storeHeaderTotal(doc);
 }
 
-stock::DocType PurchaseOrderType()
+frames::document::DocType PurchaseOrderType()
 {
-    stock::DocType t = purchaseDocType(QStringLiteral("Purchase_a"), QStringLiteral("Purchase_b"));
+    frames::document::DocType t =
+        purchaseDocType(QStringLiteral("Purchase_a"), QStringLiteral("Purchase_b"));
     t.transType = 1;
     t.commandName = QStringLiteral("PurchaseOrder");
     t.screenKey = order::ScreenKey;
@@ -105,15 +107,15 @@ stock::DocType PurchaseOrderType()
     t.textTable = QStringLiteral("Purchase_Order");
     t.print = [](int storeId, int transId) { access::PrintPurchaseOrder(storeId, transId); };
     t.posting = std::make_shared<OrderPosting>();
-    t.messageIds = {{stock::DocMsg::RecordNotFound, OrderMsg::NotFound},
-                    {stock::DocMsg::AlreadyDeleted, OrderMsg::AlreadyDeleted},
-                    {stock::DocMsg::ConfirmDelete, OrderMsg::ConfirmDelete},
-                    {stock::DocMsg::InvalidStore, OrderMsg::InvalidStore},
-                    {stock::DocMsg::AssembledItem, OrderMsg::AssembledItem},
-                    {stock::DocMsg::InvalidQty, OrderMsg::InvalidQty},
-                    {stock::DocMsg::GoTo, OrderMsg::GoTo},
-                    {stock::DocMsg::FindById, OrderMsg::FindById},
-                    {stock::DocMsg::FindByDate, OrderMsg::FindByDate}};
+    t.messageIds = {{frames::document::DocMsg::RecordNotFound, OrderMsg::NotFound},
+                    {frames::document::DocMsg::AlreadyDeleted, OrderMsg::AlreadyDeleted},
+                    {frames::document::DocMsg::ConfirmDelete, OrderMsg::ConfirmDelete},
+                    {frames::document::DocMsg::InvalidStore, OrderMsg::InvalidStore},
+                    {frames::document::DocMsg::AssembledItem, OrderMsg::AssembledItem},
+                    {frames::document::DocMsg::InvalidQty, OrderMsg::InvalidQty},
+                    {frames::document::DocMsg::GoTo, OrderMsg::GoTo},
+                    {frames::document::DocMsg::FindById, OrderMsg::FindById},
+                    {frames::document::DocMsg::FindByDate, OrderMsg::FindByDate}};
     t.frameHeaderChecks = false;
     t.rules = [](DocModel &) { return std::make_unique<OrderRules>(); };
     t.columns = {

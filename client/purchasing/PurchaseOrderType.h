@@ -29,14 +29,14 @@ enum : int {
 }
 
 // The header's total follows the lines.
-class OrderPosting : public stock::NonePosting
+class OrderPosting : public frames::document::NonePosting
 {
 public:
-    void afterLinePost(stock::DocModel &doc) override;
-    void afterLineDelete(stock::DocModel &doc) override;
+    void afterLinePost(frames::document::DocModel &doc) override;
+    void afterLineDelete(frames::document::DocModel &doc) override;
 };
 
 // "PurchaseOrder", "Purchase_Order".
-stock::DocType PurchaseOrderType();
+frames::document::DocType PurchaseOrderType();
 
 } // namespace norvane::purchasing

@@ -10,6 +10,7 @@
 #include "client/purchasing/PostingSteps.h"
 #include "client/stock/StockPosting.h"
 #include "common/shared/FieldConvert.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "platform/core/Clock.h"
 
@@ -89,7 +90,7 @@ int PurchasePostModel::post()
         return 0;
     if (!clientui::RequireAddRight(screenKey()))
         return 0;
-    const int order = m_orders.fieldByName(u"Trans_id")->asInteger();
+    const int order = m_orders.fieldByName(fld::Trans_id)->asInteger();
     if (!n47::SelectYes(withNumber(PostMsg::ConfirmPost, order)))
         return 0;
     const int invoice = nextInvoiceNumber();

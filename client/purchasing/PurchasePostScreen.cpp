@@ -6,9 +6,9 @@ namespace norvane::purchasing {
 
 namespace {
 
-stock::ConversionListType postType(TPurchasePost *screen)
+frames::document::ConversionListType postType(TPurchasePost *screen)
 {
-    stock::ConversionListType t;
+    frames::document::ConversionListType t;
     t.objectName = QStringLiteral("PurchasePost");
     t.screenKey = PurchasePostModel::screenKey();
     t.listProvider = QStringLiteral("PPostdb1");
@@ -29,7 +29,9 @@ stock::ConversionListType postType(TPurchasePost *screen)
     t.closeCaptionE = QStringLiteral("Close");
     t.lineValues = &PurchasePostModel::lineKeys;
     // The model posts the order the list stands on.
-    t.convert = [screen](int, const stock::BookIdQuestion &) { return screen->model().post(); };
+    t.convert = [screen](int, const frames::document::BookIdQuestion &) {
+        return screen->model().post();
+    };
     return t;
 }
 

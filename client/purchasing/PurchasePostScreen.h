@@ -7,7 +7,7 @@
 
 namespace norvane::purchasing {
 
-class TPurchasePost : public stock::TConversionList
+class TPurchasePost : public frames::document::TConversionList
 {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/ui/ScreenOpener.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/dates/IntDates.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -15,12 +16,12 @@ namespace norvane::purchasing {
 
 namespace {
 
-const stock::ReturnParty Vendor{"xVendor_Code", "xVendorName", "Vendor", "المورد"};
+const frames::document::ReturnParty Vendor{"xVendor_Code", "xVendorName", "Vendor", "المورد"};
 
 } // namespace
 
-TPurchaseReject::TPurchaseReject(stock::RuledDocModel<PurchaseRejectRules> *doc)
-    : InvoiceReturnScreen(std::unique_ptr<stock::DocModel>(doc), doc->rules, Vendor),
+TPurchaseReject::TPurchaseReject(frames::document::RuledDocModel<PurchaseRejectRules> *doc)
+    : InvoiceReturnScreen(std::unique_ptr<frames::document::DocModel>(doc), doc->rules, Vendor),
       m_rules(doc->rules)
 {
     setObjectName(QStringLiteral("PurchaseReject"));
@@ -39,7 +40,7 @@ TPurchaseReject::TPurchaseReject(stock::RuledDocModel<PurchaseRejectRules> *doc)
 TPurchaseReject *TPurchaseReject::CreateForm(int pTrans_id)
 {
     return new TPurchaseReject(
-        new stock::RuledDocModel<PurchaseRejectRules>(PurchaseRejectType(), pTrans_id));
+        new frames::document::RuledDocModel<PurchaseRejectRules>(PurchaseRejectType(), pTrans_id));
 }
 
 void TPurchaseReject::buildFindMenu()
@@ -58,7 +59,7 @@ void TPurchaseReject::buildFindMenu()
 
 void TPurchaseReject::find(QAction *action)
 {
-    stock::DocModel &doc = model();
+    frames::document::DocModel &doc = model();
     const QString title = m_rules.msg(PRejMsg::GoTo);
     n47::ShowingErrors([&] {
         if (action == mID) {
@@ -79,7 +80,7 @@ void TPurchaseReject::find(QAction *action)
             }
         } else if (action == mDate) {
             QDate date = n47::IntToDate(
-                doc.hasHeader() ? doc.db1.fieldByName(u"Trans_date")->asInteger() : 0);
+                doc.hasHeader() ? doc.db1.fieldByName(fld::Trans_date)->asInteger() : 0);
             if (dialogs::AskForDate(title, m_rules.msg(PRejMsg::FindByDate), date, QDate(),
                                     QDate()))
                 doc.findByDate(n47::DateToInt(date));
@@ -89,7 +90,7 @@ void TPurchaseReject::find(QAction *action)
 
 void registerPurchaseReject()
 {
-    const stock::DocType t = PurchaseRejectType();
+    const frames::document::DocType t = PurchaseRejectType();
     access::RegisterProc(t.commandName, [] {
         clientui::OpenScreen(QStringLiteral("PurchaseReject"), QStringLiteral("Purchase_Reject"),
                              clientui::OpenRight::None,

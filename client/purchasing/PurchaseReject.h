@@ -6,7 +6,7 @@
 
 namespace norvane::purchasing {
 
-class TPurchaseReject : public stock::InvoiceReturnScreen
+class TPurchaseReject : public frames::document::InvoiceReturnScreen
 {
     Q_OBJECT
 public:
@@ -23,7 +23,7 @@ public:
     QAction *mVName = nullptr;
 
 private:
-    explicit TPurchaseReject(stock::RuledDocModel<PurchaseRejectRules> *doc);
+    explicit TPurchaseReject(frames::document::RuledDocModel<PurchaseRejectRules> *doc);
     void buildFindMenu();
     void find(QAction *action);
 

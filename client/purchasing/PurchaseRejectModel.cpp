@@ -11,6 +11,7 @@
 #include "client/stock/lines/StockLineRules.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Criteria.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/Totals.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
@@ -27,25 +28,25 @@ namespace {
 
 const QString ScreenKey = QStringLiteral("Purchase_Reject");
 
-Currency returnedQty(const stock::DocModel &doc)
+Currency returnedQty(const frames::document::DocModel &doc)
 {
     const data::DataSet &l = doc.db2;
-    return (l.fieldByName(u"Qty")->asCurrency() + l.fieldByName(u"Bonus_Qty")->asCurrency())
-           * l.fieldByName(u"Unit_qty")->asCurrency();
+    return (l.fieldByName(fld::Qty)->asCurrency() + l.fieldByName(fld::Bonus_Qty)->asCurrency())
+           * l.fieldByName(fld::Unit_qty)->asCurrency();
 }
 
 } // namespace
 
-stock::DocType PurchaseRejectType()
+frames::document::DocType PurchaseRejectType()
 {
-    stock::DocType t;
+    frames::document::DocType t;
     t.transType = 6;
     t.commandName = QStringLiteral("PurchaseReject");
     t.screenKey = ScreenKey;
     t.titleE = QStringLiteral("Rejected purchases");
     t.titleA = QStringLiteral("مرتجع مشتريات");
     t.textTable = ScreenKey;
-    t.rights = stock::RightsStyle::Require;
+    t.rights = frames::document::RightsStyle::Require;
     t.strictRights = true;
     // The totals step saves the header inside a line's save: the lines stay as they are.
     t.reopenLinesAfterHeaderSave = false;
@@ -61,10 +62,10 @@ stock::DocType PurchaseRejectType()
     t.lookupSets = {{QStringLiteral("Q23"), QStringLiteral("Q1")},
                     {QStringLiteral("Q21"), QStringLiteral("Q3")},
                     {QStringLiteral("Q22"), QStringLiteral("Q4")}};
-    t.messageIds = {{stock::DocMsg::AlreadyDeleted, PRejMsg::Deleted},
-                    {stock::DocMsg::ConfirmDelete, PRejMsg::ConfirmDelete},
-                    {stock::DocMsg::RecordNotFound, PRejMsg::NotFound},
-                    {stock::DocMsg::InvalidStore, PRejMsg::EnterStore}};
+    t.messageIds = {{frames::document::DocMsg::AlreadyDeleted, PRejMsg::Deleted},
+                    {frames::document::DocMsg::ConfirmDelete, PRejMsg::ConfirmDelete},
+                    {frames::document::DocMsg::RecordNotFound, PRejMsg::NotFound},
+                    {frames::document::DocMsg::InvalidStore, PRejMsg::EnterStore}};
     t.columns = {
         {"Item_id", "Item_id", "Item no.", "رقم الصنف", true},
         {"ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true},
@@ -77,7 +78,9 @@ stock::DocType PurchaseRejectType()
         {"Cost", "Cost", "Cost", "التكلفة", true},
     };
     t.posting = std::make_shared<PurchaseRejectPosting>();
-    t.rules = [](stock::DocModel &doc) { return std::make_unique<PurchaseRejectRules>(doc); };
+    t.rules = [](frames::document::DocModel &doc) {
+        return std::make_unique<PurchaseRejectRules>(doc);
+    };
     return t;
 }
 
@@ -85,7 +88,7 @@ PurchaseRejectModel::PurchaseRejectModel(int transId)
     : doc(PurchaseRejectType(), transId), rules(doc.rules)
 {}
 
-PurchaseRejectRules::PurchaseRejectRules(stock::DocModel &model)
+PurchaseRejectRules::PurchaseRejectRules(frames::document::DocModel &model)
     : InvoiceReturnRules(model,
                          {QStringLiteral("Vendor_id"), 0, QStringLiteral("VendorNames"),
                           QStringLiteral("Vendor_Code"), QStringLiteral("Vendor_name"),
@@ -112,12 +115,12 @@ void PurchaseRejectRules::readInvoice(int invoiceId)
             invoice, QStringLiteral("PRejectInvoice"),
             doc.sqlText(QStringLiteral("LiveInvoice"), {{QStringLiteral("invoiceId"), invoiceId}}))
         && !invoice.isEmpty()) {
-        vendor = invoice.fieldByName(u"Vendor_id")->asInteger();
-        store = invoice.fieldByName(u"Store_id")->asInteger();
+        vendor = invoice.fieldByName(fld::Vendor_id)->asInteger();
+        store = invoice.fieldByName(fld::Store_id)->asInteger();
     }
-    h.fieldByName(u"Serial_id")->setAsInteger(invoiceId);
-    h.fieldByName(u"Vendor_id")->setAsInteger(vendor);
-    h.fieldByName(u"Store_id")->setAsInteger(store);
+    h.fieldByName(fld::Serial_id)->setAsInteger(invoiceId);
+    h.fieldByName(fld::Vendor_id)->setAsInteger(vendor);
+    h.fieldByName(fld::Store_id)->setAsInteger(store);
 }
 
 void PurchaseRejectRules::postParty(const QVariant &party, int date, Currency amount)
@@ -132,23 +135,23 @@ Currency PurchaseRejectRules::itemsCost()
 
 // ---- the header
 
-void PurchaseRejectRules::checkHeader(stock::DocModel &)
+void PurchaseRejectRules::checkHeader(frames::document::DocModel &)
 {
     data::DataSet &h = doc.db1;
-    const Currency extra = h.fieldByName(u"Extra_cost")->asCurrency();
+    const Currency extra = h.fieldByName(fld::Extra_cost)->asCurrency();
     if (extra < Currency()) {
         emit focusExtraCost();
         n47::RaiseError(msg(PRejMsg::BadExtraCost));
     }
-    const Currency net = h.fieldByName(u"Items_cost")->asCurrency() + extra;
-    h.fieldByName(u"Net_cost")->setAsCurrency(net > Currency() ? shared::RoundTotal(net) : net);
+    const Currency net = h.fieldByName(fld::Items_cost)->asCurrency() + extra;
+    h.fieldByName(fld::Net_cost)->setAsCurrency(net > Currency() ? shared::RoundTotal(net) : net);
 }
 
-void PurchaseRejectRules::newHeader(stock::DocModel &)
+void PurchaseRejectRules::newHeader(frames::document::DocModel &)
 {
     // A new return: no invoice, vendor or amounts yet.
     data::DataSet &h = doc.db1;
-    h.fieldByName(u"Cust_id")->setAsInteger(-1);
+    h.fieldByName(fld::Cust_id)->setAsInteger(-1);
     for (const char16_t *zero : {u"Serial_id", u"Vendor_id"})
         h.fieldByName(zero)->setAsInteger(0);
     for (const char16_t *zero : {u"Items_cost", u"Extra_cost", u"Net_cost", u"Amount"})
@@ -167,59 +170,59 @@ bool PurchaseRejectRules::findByVendorName(const QString &text)
 
 // ---- the lines
 
-void PurchaseRejectRules::lineDefaults(stock::DocModel &)
+void PurchaseRejectRules::lineDefaults(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
-    l.fieldByName(u"Trans_type")->setAsInteger(6);
-    l.fieldByName(u"Trans_date")->setValue(doc.db1.fieldByName(u"Trans_date")->value());
+    l.fieldByName(fld::Trans_type)->setAsInteger(6);
+    l.fieldByName(fld::Trans_date)->setValue(doc.db1.fieldByName(fld::Trans_date)->value());
     for (const char16_t *zero : {u"Row_id", u"Return_id", u"Batch_id", u"Exp_date"})
         l.fieldByName(zero)->setAsInteger(0);
     for (const char16_t *zero :
          {u"Unit_qty", u"Qty", u"Bonus_Qty", u"Qty_in", u"Qty_out", u"Cost", u"Price"})
         l.fieldByName(zero)->setAsCurrency(Currency());
-    l.fieldByName(u"Deleted")->setAsBoolean(false);
+    l.fieldByName(fld::Deleted)->setAsBoolean(false);
     Row = 0;
 }
 
 int PurchaseRejectRules::pickInvoiceLine(Currency &)
 {
-    return PickInvoiceLine(doc.db1.fieldByName(u"Store_id")->asInteger(),
-                           doc.db1.fieldByName(u"Serial_id")->asInteger());
+    return PickInvoiceLine(doc.db1.fieldByName(fld::Store_id)->asInteger(),
+                           doc.db1.fieldByName(fld::Serial_id)->asInteger());
 }
 
 void PurchaseRejectRules::takeInvoiceLine(const data::DataSet &line, Currency)
 {
-    doc.db2.fieldByName(u"Cost")->setAsCurrency(line.fieldByName(u"NetCost")->asCurrency());
+    doc.db2.fieldByName(fld::Cost)->setAsCurrency(line.fieldByName(u"NetCost")->asCurrency());
 }
 
-void PurchaseRejectRules::checkLine(stock::DocModel &)
+void PurchaseRejectRules::checkLine(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
-    const Currency qty = l.fieldByName(u"Qty")->asCurrency();
-    const Currency bonus = l.fieldByName(u"Bonus_Qty")->asCurrency();
+    const Currency qty = l.fieldByName(fld::Qty)->asCurrency();
+    const Currency bonus = l.fieldByName(fld::Bonus_Qty)->asCurrency();
     if (qty + bonus < Currency::fromUnits(1))
         n47::RaiseError(msg(PRejMsg::BadQty));
     data::DataSet bought;
     if (!dataaccess::OpenQuery(bought, QStringLiteral("PRejectLine"),
-                               invoiceLineSql(l.fieldByName(u"Return_id")->asInteger()))
+                               invoiceLineSql(l.fieldByName(fld::Return_id)->asInteger()))
         || bought.isEmpty())
         n47::RaiseError(msg(PRejMsg::LineNotRead));
-    if (bonus > bought.fieldByName(u"Bonus_Qty")->asCurrency())
+    if (bonus > bought.fieldByName(fld::Bonus_Qty)->asCurrency())
         n47::RaiseError(msg(PRejMsg::AboveBonus));
-    if (qty > bought.fieldByName(u"Qty")->asCurrency())
+    if (qty > bought.fieldByName(fld::Qty)->asCurrency())
         n47::RaiseError(msg(PRejMsg::AboveQty));
     // An edited line's stored quantity counts back into what may still go.
     const Currency before = doc.Trans_b.Qty_out;
-    const Currency qtyOut = l.fieldByName(u"Unit_qty")->asCurrency() * (qty + bonus);
-    const Currency left = bought.fieldByName(u"Qty_in")->asCurrency()
-                          - bought.fieldByName(u"Qty_out")->asCurrency() + before;
+    const Currency qtyOut = l.fieldByName(fld::Unit_qty)->asCurrency() * (qty + bonus);
+    const Currency left = bought.fieldByName(fld::Qty_in)->asCurrency()
+                          - bought.fieldByName(fld::Qty_out)->asCurrency() + before;
     if (left < qtyOut)
         n47::RaiseError(msg(PRejMsg::AboveBought));
-    const QString item = l.fieldByName(u"Item_id")->asString();
+    const QString item = l.fieldByName(fld::Item_id)->asString();
     const Currency available =
         access::StockClient().GetCurrentItemAmount(
-            item, doc.db1.fieldByName(u"Store_id")->asInteger(),
-            l.fieldByName(u"Batch_id")->asInteger(), l.fieldByName(u"Exp_date")->asInteger())
+            item, doc.db1.fieldByName(fld::Store_id)->asInteger(),
+            l.fieldByName(fld::Batch_id)->asInteger(), l.fieldByName(fld::Exp_date)->asInteger())
         + before;
     if (qtyOut > available) {
         const QString name = dataaccess::RemoteDLookup(
@@ -232,38 +235,38 @@ void PurchaseRejectRules::checkLine(stock::DocModel &)
                               .replace(QLatin1String("@2"), name)
                               .replace(QLatin1String("@3"), available.toString()));
     }
-    l.fieldByName(u"Qty_out")->setAsCurrency(qtyOut);
+    l.fieldByName(fld::Qty_out)->setAsCurrency(qtyOut);
 }
 
 void PurchaseRejectRules::returnToInvoiceLine(int rowId, Currency qty)
 {
     if (qty.isZero())
         return;
-    execOrThrow(
-        doc.sqlText(QStringLiteral("ReturnToInvoiceLine"),
-                    {{QStringLiteral("qty"), QVariant::fromValue(qty)},
-                     {QStringLiteral("storeId"), doc.db1.fieldByName(u"Store_id")->asInteger()},
-                     {QStringLiteral("invoiceId"), doc.db1.fieldByName(u"Serial_id")->asInteger()},
-                     {QStringLiteral("rowId"), rowId}}));
+    execOrThrow(doc.sqlText(
+        QStringLiteral("ReturnToInvoiceLine"),
+        {{QStringLiteral("qty"), QVariant::fromValue(qty)},
+         {QStringLiteral("storeId"), doc.db1.fieldByName(fld::Store_id)->asInteger()},
+         {QStringLiteral("invoiceId"), doc.db1.fieldByName(fld::Serial_id)->asInteger()},
+         {QStringLiteral("rowId"), rowId}}));
 }
 
 // ---- the save steps: each line takes its goods out as an issue does, and moves the returned
 // quantity of its invoice line by the same amount; the totals step saves the header.
 
-void PurchaseRejectRules::postLine(stock::DocModel &)
+void PurchaseRejectRules::postLine(frames::document::DocModel &)
 {
-    data::Field *qtyOut = doc.db2.fieldByName(u"Qty_out");
+    data::Field *qtyOut = doc.db2.fieldByName(fld::Qty_out);
     qtyOut->setAsCurrency(returnedQty(doc));
     // The snapshot is empty for a new line: its old quantity is 0.
-    returnToInvoiceLine(doc.db2.fieldByName(u"Return_id")->asInteger(),
+    returnToInvoiceLine(doc.db2.fieldByName(fld::Return_id)->asInteger(),
                         qtyOut->asCurrency() - doc.Trans_b.Qty_out);
     DocumentRules::postLine(doc);
 }
 
-void PurchaseRejectRules::unpostLine(stock::DocModel &)
+void PurchaseRejectRules::unpostLine(frames::document::DocModel &)
 {
-    returnToInvoiceLine(doc.db2.fieldByName(u"Return_id")->asInteger(),
-                        -doc.db2.fieldByName(u"Qty_out")->asCurrency());
+    returnToInvoiceLine(doc.db2.fieldByName(fld::Return_id)->asInteger(),
+                        -doc.db2.fieldByName(fld::Qty_out)->asCurrency());
     DocumentRules::unpostLine(doc);
 }
 

@@ -9,9 +9,10 @@
 //   r.doc.open();                      // a new return
 //   r.rules.setInvoiceNumber(1);       // vendor and store of invoice 1
 //   r.doc.db2.append();                // saves the header, then PickInvoiceLine
-//   r.doc.db2.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(2));
+//   r.doc.db2.fieldByName(fld::Qty)->setAsCurrency(Currency::fromUnits(2));
 //   r.doc.db2.post();                  // checks, stock out, invoice line, header totals
 #include "client/frames/document/InvoiceReturnRules.h"
+#include "common/shared/FieldNames.h"
 #include "platform/core/Currency.h"
 #include "platform/data/DataSet.h"
 
@@ -44,14 +45,14 @@ enum : int {
 }
 
 // Type 6, "PurchaseReject", "Purchase_Reject", issuing its lines, with PurchaseRejectRules.
-stock::DocType PurchaseRejectType();
+frames::document::DocType PurchaseRejectType();
 
-class PurchaseRejectRules : public stock::InvoiceReturnRules
+class PurchaseRejectRules : public frames::document::InvoiceReturnRules
 {
     Q_OBJECT
 public:
     // The rules of a model made with PurchaseRejectType().
-    explicit PurchaseRejectRules(stock::DocModel &doc);
+    explicit PurchaseRejectRules(frames::document::DocModel &doc);
 
     // The vendor's code, and name in the interface language.
     QString vendorCode() const { return partyCode(); }
@@ -66,13 +67,13 @@ public:
     void returnToInvoiceLine(int rowId, Currency qty);
 
     // ---- the frame's fixed points
-    void newHeader(stock::DocModel &doc) override;
-    void checkHeader(stock::DocModel &doc) override;
-    void lineDefaults(stock::DocModel &doc) override;
+    void newHeader(frames::document::DocModel &doc) override;
+    void checkHeader(frames::document::DocModel &doc) override;
+    void lineDefaults(frames::document::DocModel &doc) override;
     // The line's checks before its save: messages 8, 118, 119, 9 and the stock of the item.
-    void checkLine(stock::DocModel &doc) override;
-    void postLine(stock::DocModel &doc) override;
-    void unpostLine(stock::DocModel &doc) override;
+    void checkLine(frames::document::DocModel &doc) override;
+    void postLine(frames::document::DocModel &doc) override;
+    void unpostLine(frames::document::DocModel &doc) override;
 
 protected:
     // PickVendorInvoice over every invoice.
@@ -92,7 +93,7 @@ protected:
 // The rules with their frame model, for the screen's tests and benchmark.
 struct PurchaseRejectModel {
     explicit PurchaseRejectModel(int transId);
-    stock::RuledDocModel<PurchaseRejectRules> doc;
+    frames::document::RuledDocModel<PurchaseRejectRules> doc;
     PurchaseRejectRules &rules;
 };
 

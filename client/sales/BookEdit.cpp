@@ -5,6 +5,7 @@
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/frames/document/HeaderBoxes.h"
 #include "client/sales/CustomerBoxes.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 
@@ -15,9 +16,9 @@ namespace norvane::sales {
 namespace {
 
 // Add only after lines; a converted booking takes no picks in its lines.
-stock::DocView bookingView()
+frames::document::DocView bookingView()
 {
-    stock::DocView v;
+    frames::document::DocView v;
     v.addNeedsLines = true;
     v.postedLocksLines = true;
     v.postedDisablesLineToolbar = true;
@@ -27,15 +28,16 @@ stock::DocView bookingView()
 
 } // namespace
 
-TBookEdit::TBookEdit(stock::RuledDocModel<SalesBookingRules> *doc)
-    : DocScreen(std::unique_ptr<stock::DocModel>(doc), bookingView()), m_rules(doc->rules)
+TBookEdit::TBookEdit(frames::document::RuledDocModel<SalesBookingRules> *doc)
+    : DocScreen(std::unique_ptr<frames::document::DocModel>(doc), bookingView()),
+      m_rules(doc->rules)
 {
     setObjectName(QStringLiteral("BookEdit"));
     // The date picker refuses a converted (15) or deleted (4) booking with its message.
     btnPickDate->SetOnClick([this] {
         n47::ShowingErrors([this] {
             m_rules.checkHeaderPick();
-            int date = model().db1.fieldByName(u"Trans_date")->asInteger();
+            int date = model().db1.fieldByName(fld::Trans_date)->asInteger();
             if (dialogs::PickDate(date, false))
                 model().setDocumentDate(date);
         });
@@ -45,7 +47,8 @@ TBookEdit::TBookEdit(stock::RuledDocModel<SalesBookingRules> *doc)
 
 TBookEdit *TBookEdit::CreateForm(int transId)
 {
-    return new TBookEdit(new stock::RuledDocModel<SalesBookingRules>(SalesBookingType(), transId));
+    return new TBookEdit(
+        new frames::document::RuledDocModel<SalesBookingRules>(SalesBookingType(), transId));
 }
 
 void TBookEdit::buildHeaderBoxes()
@@ -65,27 +68,27 @@ void TBookEdit::buildHeaderBoxes()
     hideTotalsRow();
     auto *grid = static_cast<QGridLayout *>(PA->layout());
     data::DataSource *ds1 = &model().ds1;
-    xItems_cost = stock::fieldBox(PA, "xItems_cost", ds1, "Items_cost", 0, true);
-    xDisc_a = stock::fieldBox(PA, "xDisc_a", ds1, "Disc_a");
-    xDisc_b = stock::fieldBox(PA, "xDisc_b", ds1, "Disc_b");
-    xExtra_cost = stock::fieldBox(PA, "xExtra_cost", ds1, "Extra_cost");
-    xNet_cost = stock::fieldBox(PA, "xNet_cost", ds1, "Net_cost", 0, true);
-    xSerial_id = stock::fieldBox(PA, "xSerial_id", ds1, "Serial_id", 0, true);
+    xItems_cost = frames::document::fieldBox(PA, "xItems_cost", ds1, "Items_cost", 0, true);
+    xDisc_a = frames::document::fieldBox(PA, "xDisc_a", ds1, "Disc_a");
+    xDisc_b = frames::document::fieldBox(PA, "xDisc_b", ds1, "Disc_b");
+    xExtra_cost = frames::document::fieldBox(PA, "xExtra_cost", ds1, "Extra_cost");
+    xNet_cost = frames::document::fieldBox(PA, "xNet_cost", ds1, "Net_cost", 0, true);
+    xSerial_id = frames::document::fieldBox(PA, "xSerial_id", ds1, "Serial_id", 0, true);
     auto *amounts = new QGridLayout;
     int column = 0;
-    stock::addCaptioned(amounts, column, PA, "Gross", "الإجمالي", xItems_cost);
-    stock::addCaptioned(amounts, column, PA, "Disc.A", "الخصم.م", xDisc_a);
-    stock::addCaptioned(amounts, column, PA, "Disc.%", "الخصم %", xDisc_b);
-    stock::addCaptioned(amounts, column, PA, "Extra cost", "تكلفة إضافية", xExtra_cost);
-    stock::addCaptioned(amounts, column, PA, "Net cost", "الصافي", xNet_cost);
-    stock::addCaptioned(amounts, column, PA, "Invoice no.", "رقم الفاتورة", xSerial_id);
+    frames::document::addCaptioned(amounts, column, PA, "Gross", "الإجمالي", xItems_cost);
+    frames::document::addCaptioned(amounts, column, PA, "Disc.A", "الخصم.م", xDisc_a);
+    frames::document::addCaptioned(amounts, column, PA, "Disc.%", "الخصم %", xDisc_b);
+    frames::document::addCaptioned(amounts, column, PA, "Extra cost", "تكلفة إضافية", xExtra_cost);
+    frames::document::addCaptioned(amounts, column, PA, "Net cost", "الصافي", xNet_cost);
+    frames::document::addCaptioned(amounts, column, PA, "Invoice no.", "رقم الفاتورة", xSerial_id);
     amounts->setColumnStretch(column, 1);
     grid->addLayout(amounts, 5, 0, 1, 6);
 }
 
 void registerBookEdit()
 {
-    const stock::DocType t = SalesBookingType();
+    const frames::document::DocType t = SalesBookingType();
     access::RegisterProc(t.commandName, [] {
         clientui::OpenScreen(QStringLiteral("BookEdit"), QStringLiteral("Book_Edit"),
                              clientui::OpenRight::Refusal,

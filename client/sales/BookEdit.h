@@ -11,7 +11,7 @@ namespace norvane::sales {
 
 class CustomerBoxes;
 
-class TBookEdit : public stock::DocScreen
+class TBookEdit : public frames::document::DocScreen
 {
     Q_OBJECT
 public:
@@ -31,7 +31,7 @@ public:
     n47::Tk47dbEdit *xSerial_id = nullptr;
 
 private:
-    explicit TBookEdit(stock::RuledDocModel<SalesBookingRules> *doc);
+    explicit TBookEdit(frames::document::RuledDocModel<SalesBookingRules> *doc);
     void buildHeaderBoxes();
 
     SalesBookingRules &m_rules;

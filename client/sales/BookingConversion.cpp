@@ -5,6 +5,7 @@
 #include "client/sales/InvoiceConversion.h"
 #include "client/stock/StockPosting.h"
 #include "common/shared/FieldConvert.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "platform/data/DataSet.h"
@@ -48,7 +49,7 @@ bool openBooking(data::DataSet &header, data::DataSet &lines, int bookingId)
             post2Texts().sql(
                 QStringLiteral("Lines"),
                 {{QStringLiteral("Trans_id"), bookingId},
-                 {QStringLiteral("Store_id"), header.fieldByName(u"Store_id")->asInteger()}}),
+                 {QStringLiteral("Store_id"), header.fieldByName(fld::Store_id)->asInteger()}}),
             error)) {
         n47::ShowError(error);
         return false;
@@ -68,13 +69,13 @@ int convertBooking(int bookingId, const std::function<std::optional<double>(doub
         return 0;
 
     ConversionSource source;
-    source.storeId = header.fieldByName(u"Store_id")->asInteger();
+    source.storeId = header.fieldByName(fld::Store_id)->asInteger();
     source.sourceId = bookingId;
-    source.custId = header.fieldByName(u"Cust_id")->asInteger();
-    source.commId = header.fieldByName(u"Comm_id")->asInteger();
-    source.extraCost = shared::FieldAsCurr(header.fieldByName(u"Extra_cost"));
-    source.discA = shared::FieldAsCurr(header.fieldByName(u"Disc_a"));
-    source.discB = shared::FieldAsCurr(header.fieldByName(u"Disc_b"));
+    source.custId = header.fieldByName(fld::Cust_id)->asInteger();
+    source.commId = header.fieldByName(fld::Comm_id)->asInteger();
+    source.extraCost = shared::FieldAsCurr(header.fieldByName(fld::Extra_cost));
+    source.discA = shared::FieldAsCurr(header.fieldByName(fld::Disc_a));
+    source.discB = shared::FieldAsCurr(header.fieldByName(fld::Disc_b));
     source.vat = false;
     const int store = source.storeId;
 
@@ -90,29 +91,29 @@ int convertBooking(int bookingId, const std::function<std::optional<double>(doub
         ConvertedLines total;
         QList<stock::StockLine> released, removed;
         for (lines.first(); !lines.eof(); lines.next()) {
-            const QString item = lines.fieldByName(u"Item_id")->asString();
-            const qint32 batch = lines.fieldByName(u"Batch_id")->asInteger();
-            const qint32 expDate = lines.fieldByName(u"Exp_date")->asInteger();
-            const qint16 unit = qint16(lines.fieldByName(u"Unit_id")->asInteger());
-            const Currency unitQty = shared::FieldAsCurr(lines.fieldByName(u"Unit_qty"));
-            const Currency qtyOut = shared::FieldAsCurr(lines.fieldByName(u"Qty_out"));
+            const QString item = lines.fieldByName(fld::Item_id)->asString();
+            const qint32 batch = lines.fieldByName(fld::Batch_id)->asInteger();
+            const qint32 expDate = lines.fieldByName(fld::Exp_date)->asInteger();
+            const qint16 unit = qint16(lines.fieldByName(fld::Unit_id)->asInteger());
+            const Currency unitQty = shared::FieldAsCurr(lines.fieldByName(fld::Unit_qty));
+            const Currency qtyOut = shared::FieldAsCurr(lines.fieldByName(fld::Qty_out));
             // The reservation is released and the same quantity leaves the same batch, both
             // booked to the booking line's month: its ledger keeps what the booking counted out.
-            const qint32 booked = lines.fieldByName(u"Trans_date")->asInteger();
+            const qint32 booked = lines.fieldByName(fld::Trans_date)->asInteger();
             released << stock::StockLine{item,    batch,   expDate,    unit,
                                          unitQty, -qtyOut, Currency(), booked};
             removed << stock::StockLine{item,    batch,  expDate,    unit,
                                         unitQty, qtyOut, Currency(), booked};
-            const Currency price = shared::FieldAsCurr(lines.fieldByName(u"Price"));
-            const Currency discA = shared::FieldAsCurr(lines.fieldByName(u"Disc_a"));
-            const Currency qty = shared::FieldAsCurr(lines.fieldByName(u"Qty"));
+            const Currency price = shared::FieldAsCurr(lines.fieldByName(fld::Price));
+            const Currency discA = shared::FieldAsCurr(lines.fieldByName(fld::Disc_a));
+            const Currency qty = shared::FieldAsCurr(lines.fieldByName(fld::Qty));
             post2Exec(post2Texts().sql(
                 QStringLiteral("InsertLine"),
                 {{QStringLiteral("storeId"), store},
                  {QStringLiteral("transId"), inv.transId},
                  {QStringLiteral("date"), inv.date},
                  {QStringLiteral("dateH"), inv.dateH},
-                 {QStringLiteral("rowId"), lines.fieldByName(u"Row_id")->asInteger()},
+                 {QStringLiteral("rowId"), lines.fieldByName(fld::Row_id)->asInteger()},
                  {QStringLiteral("item"), item},
                  {QStringLiteral("unitId"), unit},
                  {QStringLiteral("unitQty"), QVariant::fromValue(unitQty)},
@@ -122,7 +123,7 @@ int convertBooking(int bookingId, const std::function<std::optional<double>(doub
                  {QStringLiteral("cost"), QVariant::fromValue(price - discA)},
                  {QStringLiteral("discA"), QVariant::fromValue(discA)},
                  {QStringLiteral("discB"),
-                  QVariant::fromValue(shared::FieldAsCurr(lines.fieldByName(u"Disc_b")))},
+                  QVariant::fromValue(shared::FieldAsCurr(lines.fieldByName(fld::Disc_b)))},
                  {QStringLiteral("batchId"), batch},
                  {QStringLiteral("expDate"), expDate}}));
             total.itemsCost += qty * (price - discA);

@@ -13,6 +13,7 @@
 #include "client/frames/picker/Picker.h"
 #include "client/sales/CustVouchers.h"
 #include "client/stock/pickers/VendorDateFilter.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/SharedTypes.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -216,7 +217,7 @@ bool TNotPaiedSalesForm::load()
         return false;
     }
     // Dates show as dates here; every unpaid invoice shows until a condition is chosen.
-    stock::showAsDate(rows().fieldByName(u"Trans_date"));
+    frames::document::showAsDate(rows().fieldByName(fld::Trans_date));
     rows().first();
     return true;
 }
@@ -239,7 +240,7 @@ void TNotPaiedSalesForm::onOk()
     // The customer id is a money value however the list's packet typed it.
     const data::DataSet &list = rows();
     NewCustPayForInvoice(invoice, currentInt(*this, "Trans_type"),
-                         list.fieldByName(u"Cust_id")->asCurrency(),
+                         list.fieldByName(fld::Cust_id)->asCurrency(),
                          list.fieldByName(u"Due")->asCurrency());
     close();
 }

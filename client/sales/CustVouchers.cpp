@@ -7,6 +7,7 @@
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/sales/CustInvoicePicker.h"
 #include "client/stock/pickers/ListPickers.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
 
 #include <QPointer>
@@ -204,9 +205,9 @@ TCustPay *NewCustPayForInvoice(int InvoiceId, int InvoiceType, Currency CustId, 
         return screen;
     MoneyVoucherModel &pay = screen->voucher();
     pay.setParty(CustId);
-    pay.db().fieldByName(u"Source_id")->setAsInteger(InvoiceId);
-    pay.db().fieldByName(u"Source_type")->setAsInteger(InvoiceType);
-    pay.db().fieldByName(u"Credits")->setAsCurrency(Amount);
+    pay.db().fieldByName(fld::Source_id)->setAsInteger(InvoiceId);
+    pay.db().fieldByName(fld::Source_type)->setAsInteger(InvoiceType);
+    pay.db().fieldByName(fld::Credits)->setAsCurrency(Amount);
     return screen;
 }
 

@@ -5,6 +5,7 @@
 #include "client/frames/document/HeaderBoxes.h"
 #include "client/sales/CustomerDocument.h"
 #include "client/stock/pickers/ListPickers.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Form.h"
@@ -18,7 +19,7 @@
 
 namespace norvane::sales {
 
-CustomerBoxes::CustomerBoxes(stock::DocScreen &screen, CustomerDocument &customer,
+CustomerBoxes::CustomerBoxes(frames::document::DocScreen &screen, CustomerDocument &customer,
                              std::function<void()> checkPick)
     : QObject(&screen), m_screen(screen), m_customer(customer), m_checkPick(std::move(checkPick))
 {
@@ -39,8 +40,8 @@ CustomerBoxes::CustomerBoxes(stock::DocScreen &screen, CustomerDocument &custome
     btnPickCustomer->setCaptionE(QStringLiteral("...."));
     btnPickCustomer->setCaptionA(QStringLiteral("...."));
     btnPickCustomer->SetOnClick([this] { n47::ShowingErrors([this] { pickCustomer(); }); });
-    xCustName = stock::readOnlyBox(panel, "xCustName");
-    grid->addWidget(stock::caption(panel, "Customer", "العميل"), 4, 0);
+    xCustName = frames::document::readOnlyBox(panel, "xCustName");
+    grid->addWidget(frames::document::caption(panel, "Customer", "العميل"), 4, 0);
     auto *row = new QHBoxLayout;
     row->addWidget(xCust_Code);
     row->addWidget(btnPickCustomer);
@@ -54,11 +55,12 @@ CustomerBoxes::CustomerBoxes(stock::DocScreen &screen, CustomerDocument &custome
     dialogs::FillDbDropListEx(*xComm_id, screen.model().sqlText(QStringLiteral("CommissaryList")),
                               QStringLiteral("Comm_id"), QStringLiteral("NameA"),
                               QStringLiteral("NameE"), false, true);
-    grid->addWidget(stock::caption(panel, "Commissary", "المندوب"), 4, 3);
+    grid->addWidget(frames::document::caption(panel, "Commissary", "المندوب"), 4, 3);
     grid->addWidget(xComm_id, 4, 4);
 
     screen.Fx->OnLangChange = [this](n47::Tk47Form *) { showCustomer(); };
-    connect(&screen.model(), &stock::DocModel::headerShown, this, &CustomerBoxes::showCustomer);
+    connect(&screen.model(), &frames::document::DocModel::headerShown, this,
+            &CustomerBoxes::showCustomer);
     m_customer.customerChanged = [this] { showCustomer(); };
 }
 
@@ -85,7 +87,7 @@ void CustomerBoxes::addFinds(
         if (action != mCustCode && action != mCustName)
             return;
         const bool named = action == mCustName;
-        stock::DocModel &doc = m_screen.model();
+        frames::document::DocModel &doc = m_screen.model();
         QString text;
         if (!dialogs::AskForText(doc.msg(goTo), doc.msg(named ? byName : byCode), text, false))
             return;
@@ -102,7 +104,7 @@ void CustomerBoxes::pickCustomer()
     data::DataSet &h = m_screen.model().db1;
     if (h.state() == data::DataSetState::Browse)
         h.edit();
-    h.fieldByName(u"Cust_id")->setAsInteger(cust);
+    h.fieldByName(fld::Cust_id)->setAsInteger(cust);
 }
 
 bool CustomerBoxes::eventFilter(QObject *watched, QEvent *event)

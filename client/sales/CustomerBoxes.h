@@ -25,7 +25,7 @@ class CustomerBoxes : public QObject
 public:
     // Builds the boxes into row 4 of the screen's header panel; checkPick refuses the picker
     // (by throwing) where the header may not change.
-    CustomerBoxes(stock::DocScreen &screen, CustomerDocument &customer,
+    CustomerBoxes(frames::document::DocScreen &screen, CustomerDocument &customer,
                   std::function<void()> checkPick);
 
     QLineEdit *xCust_Code = nullptr;
@@ -48,7 +48,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    stock::DocScreen &m_screen;
+    frames::document::DocScreen &m_screen;
     CustomerDocument &m_customer;
     std::function<void()> m_checkPick;
 };

@@ -5,6 +5,7 @@
 #include "client/frames/document/DocumentSteps.h"
 #include "client/sales/SalesLinePricing.h"
 #include "common/shared/FieldConvert.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -28,7 +29,7 @@ bool changedFromStored(const Field &f)
 
 } // namespace
 
-CustomerDocument::CustomerDocument(stock::DocModel &doc, CustomerDocMessages messages)
+CustomerDocument::CustomerDocument(frames::document::DocModel &doc, CustomerDocMessages messages)
     : m_doc(doc), m_msg(messages)
 {
     Q2_.setObjectName(QStringLiteral("Q2_"));
@@ -57,7 +58,7 @@ void CustomerDocument::setCustCode(const QString &code)
     data::DataSet &h = m_doc.db1;
     if (!h.isEditing())
         h.edit();
-    h.fieldByName(u"Cust_id")->setAsInteger(id);
+    h.fieldByName(fld::Cust_id)->setAsInteger(id);
 }
 
 QString CustomerDocument::custCode() const
@@ -65,7 +66,7 @@ QString CustomerDocument::custCode() const
     if (!m_doc.hasHeader() || !Q2_.isActive())
         return QString();
     return Q2_
-        .lookup(QStringLiteral("Cust_id"), {m_doc.db1.fieldByName(u"Cust_id")->asInteger()},
+        .lookup(QStringLiteral("Cust_id"), {m_doc.db1.fieldByName(fld::Cust_id)->asInteger()},
                 QStringLiteral("Cust_Code"))
         .toString();
 }
@@ -75,7 +76,7 @@ QString CustomerDocument::customerName() const
     if (!m_doc.hasHeader() || !Q2_.isActive())
         return QString();
     return Q2_
-        .lookup(QStringLiteral("Cust_id"), {m_doc.db1.fieldByName(u"Cust_id")->asInteger()},
+        .lookup(QStringLiteral("Cust_id"), {m_doc.db1.fieldByName(fld::Cust_id)->asInteger()},
                 n47::IsRightToLeft() ? QStringLiteral("Cust_name") : QStringLiteral("Cust_nameE"))
         .toString();
 }
@@ -108,7 +109,7 @@ bool CustomerDocument::findByCustomer(const QString &typed, bool byName)
 void CustomerDocument::checkCustomer()
 {
     data::DataSet &h = m_doc.db1;
-    const Field *custField = h.fieldByName(u"Cust_id");
+    const Field *custField = h.fieldByName(fld::Cust_id);
     const int cust = custField->isNull() ? -1 : custField->asInteger();
     const QString custKey =
         m_doc.sqlText(QStringLiteral("CustId"), {{QStringLiteral("custId"), cust}});
@@ -122,9 +123,9 @@ void CustomerDocument::checkCustomer()
     checkCommissaryActive(m_doc, m_msg.commissarySuspended);
 }
 
-void checkCommissaryActive(stock::DocModel &doc, int msgId)
+void checkCommissaryActive(frames::document::DocModel &doc, int msgId)
 {
-    const int comm = doc.db1.fieldByName(u"Comm_id")->asInteger();
+    const int comm = doc.db1.fieldByName(fld::Comm_id)->asInteger();
     if (comm > 0
         && dataaccess::RemoteDLookup(
                QStringLiteral("Commissary"), QStringLiteral("Is_Active"),
@@ -137,12 +138,12 @@ void checkCommissaryActive(stock::DocModel &doc, int msgId)
 void CustomerDocument::checkDiscount()
 {
     data::DataSet &h = m_doc.db1;
-    const Currency items = shared::FieldAsCurr(h.fieldByName(u"Items_cost"));
-    const Currency discA = shared::FieldAsCurr(h.fieldByName(u"Disc_a"));
-    const Currency discB = shared::FieldAsCurr(h.fieldByName(u"Disc_b"));
+    const Currency items = shared::FieldAsCurr(h.fieldByName(fld::Items_cost));
+    const Currency discA = shared::FieldAsCurr(h.fieldByName(fld::Disc_a));
+    const Currency discB = shared::FieldAsCurr(h.fieldByName(fld::Disc_b));
     if (items <= Currency() && (discB > Currency() || discA > Currency::fromUnits(1))) {
-        h.fieldByName(u"Net_cost")->setAsCurrency(Currency());
-        h.fieldByName(u"Disc_b")->setAsCurrency(Currency());
+        h.fieldByName(fld::Net_cost)->setAsCurrency(Currency());
+        h.fieldByName(fld::Disc_b)->setAsCurrency(Currency());
         m_doc.refuseHeader(m_msg.badDiscount, QStringLiteral("Disc_b"));
     }
     if (discB < Currency() || discB > Currency::fromUnits(100))
@@ -154,14 +155,14 @@ void CustomerDocument::wireHeader(std::function<bool()> totalsRunning)
     data::DataSet &h = m_doc.db1;
     if (!h.isActive())
         return;
-    h.fieldByName(u"Disc_a")->onChange = [this](Field &) { headerDiscountChanged(true); };
-    h.fieldByName(u"Disc_b")->onChange = [this](Field &) { headerDiscountChanged(false); };
+    h.fieldByName(fld::Disc_a)->onChange = [this](Field &) { headerDiscountChanged(true); };
+    h.fieldByName(fld::Disc_b)->onChange = [this](Field &) { headerDiscountChanged(false); };
     // A new items total keeps the discount's percent.
-    h.fieldByName(u"Items_cost")->onChange = [this, totalsRunning](Field &f) {
+    h.fieldByName(fld::Items_cost)->onChange = [this, totalsRunning](Field &f) {
         if (!totalsRunning() && f.asCurrency() > Currency() && changedFromStored(f))
             headerDiscountChanged(false);
     };
-    h.fieldByName(u"Cust_id")->onChange = [this](Field &) {
+    h.fieldByName(fld::Cust_id)->onChange = [this](Field &) {
         if (customerChanged)
             customerChanged();
     };
@@ -173,12 +174,12 @@ void CustomerDocument::headerDiscountChanged(bool amountChanged)
         return;
     const QScopedValueRollback<bool> done(busy, true);
     data::DataSet &h = m_doc.db1;
-    const HeaderDiscount d = headerDiscount(shared::FieldAsCurr(h.fieldByName(u"Items_cost")),
-                                            {shared::FieldAsCurr(h.fieldByName(u"Disc_a")),
-                                             shared::FieldAsCurr(h.fieldByName(u"Disc_b"))},
+    const HeaderDiscount d = headerDiscount(shared::FieldAsCurr(h.fieldByName(fld::Items_cost)),
+                                            {shared::FieldAsCurr(h.fieldByName(fld::Disc_a)),
+                                             shared::FieldAsCurr(h.fieldByName(fld::Disc_b))},
                                             amountChanged);
-    h.fieldByName(u"Disc_a")->setAsCurrency(d.Disc_a);
-    h.fieldByName(u"Disc_b")->setAsCurrency(d.Disc_b);
+    h.fieldByName(fld::Disc_a)->setAsCurrency(d.Disc_a);
+    h.fieldByName(fld::Disc_b)->setAsCurrency(d.Disc_b);
 }
 
 void CustomerDocument::wireLines(std::function<void()> after)
@@ -207,12 +208,12 @@ void CustomerDocument::lineDiscountChanged(bool amountChanged)
     if (busy)
         return;
     data::DataSet &l = m_doc.db2;
-    if (l.fieldByName(u"Item_id")->asString().trimmed().isEmpty())
+    if (l.fieldByName(fld::Item_id)->asString().trimmed().isEmpty())
         return;
     const QScopedValueRollback<bool> done(busy, true);
-    SalesLineMoney m{shared::FieldAsCurr(l.fieldByName(u"Price")),
-                     shared::FieldAsCurr(l.fieldByName(u"Disc_a")),
-                     shared::FieldAsCurr(l.fieldByName(u"Disc_b")),
+    SalesLineMoney m{shared::FieldAsCurr(l.fieldByName(fld::Price)),
+                     shared::FieldAsCurr(l.fieldByName(fld::Disc_a)),
+                     shared::FieldAsCurr(l.fieldByName(fld::Disc_b)),
                      Currency(),
                      Currency::fromUnits(1),
                      Currency(),
@@ -223,8 +224,8 @@ void CustomerDocument::lineDiscountChanged(bool amountChanged)
             applyAmountRule(m);
         else
             applyPercentRule(m);
-        l.fieldByName(u"Disc_a")->setAsCurrency(m.Disc_a);
-        l.fieldByName(u"Disc_b")->setAsCurrency(m.Disc_b);
+        l.fieldByName(fld::Disc_a)->setAsCurrency(m.Disc_a);
+        l.fieldByName(fld::Disc_b)->setAsCurrency(m.Disc_b);
     }
     if (m_afterLine)
         m_afterLine();

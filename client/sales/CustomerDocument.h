@@ -16,9 +16,9 @@
 
 #include <functional>
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 class DocModel;
-}
+} // namespace norvane::frames::document
 
 namespace norvane::sales {
 
@@ -34,7 +34,7 @@ struct CustomerDocMessages {
 class CustomerDocument
 {
 public:
-    CustomerDocument(stock::DocModel &doc, CustomerDocMessages messages);
+    CustomerDocument(frames::document::DocModel &doc, CustomerDocMessages messages);
 
     data::DataSet Q2_; // the customers, for the code and name boxes
     // The header's customer changed (the screen shows its code and name).
@@ -71,13 +71,13 @@ private:
     void lineDiscountChanged(bool amountChanged);
     QString msg(int id) const;
 
-    stock::DocModel &m_doc;
+    frames::document::DocModel &m_doc;
     CustomerDocMessages m_msg;
     std::function<void()> m_afterLine;
 };
 
 // A header's commissary (Comm_id above 0) must be active: else the refusal msgId, the focus on
 // the commissary (the screen's text "CommissaryId" finds it).
-void checkCommissaryActive(stock::DocModel &doc, int msgId);
+void checkCommissaryActive(frames::document::DocModel &doc, int msgId);
 
 } // namespace norvane::sales

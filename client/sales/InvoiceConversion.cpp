@@ -54,7 +54,7 @@ InvoiceConversion::InvoiceConversion(const clientui::ScreenTexts &texts, Convers
 int InvoiceConversion::nextInvoiceNumber() const
 {
     // The sales invoices' range: a number a postponed invoice holds is passed over.
-    return stock::nextUnheldNumber(QStringLiteral("Trans_a"), 11, [] {
+    return frames::document::nextUnheldNumber(QStringLiteral("Trans_a"), 11, [] {
         return access::NextTransId(7, QStringLiteral("Trans_a"));
     });
 }

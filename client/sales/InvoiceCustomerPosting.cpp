@@ -2,6 +2,7 @@
 
 #include "client/foundation/access/ServerProxies.h"
 #include "client/frames/document/DocModel.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
 
 namespace norvane::sales {
@@ -18,13 +19,14 @@ void postCustomerDebits(int custId, int date, Currency debits)
 
 } // namespace
 
-void postInvoiceToCustomer(const stock::DocModel &doc, bool wasInsert, Currency postedWithLine)
+void postInvoiceToCustomer(const frames::document::DocModel &doc, bool wasInsert,
+                           Currency postedWithLine)
 {
     const data::DataSet &h = doc.db1;
     const shared::TTrans_a &old = doc.Trans_a;
-    const Currency net = h.fieldByName(u"Net_cost")->asCurrency();
-    const int cust = h.fieldByName(u"Cust_id")->asInteger();
-    const int date = h.fieldByName(u"Trans_date")->asInteger();
+    const Currency net = h.fieldByName(fld::Net_cost)->asCurrency();
+    const int cust = h.fieldByName(fld::Cust_id)->asInteger();
+    const int date = h.fieldByName(fld::Trans_date)->asInteger();
     const Currency oldNet =
         wasInsert || old.Cust_id < Currency() ? Currency() : old.Net_cost + postedWithLine;
     // Same customer and date: the ledger takes the difference in one posting.
@@ -41,13 +43,13 @@ void postInvoiceToCustomer(const stock::DocModel &doc, bool wasInsert, Currency 
         postCustomerDebits(cust, date, net);
 }
 
-void takeInvoiceOffCustomer(const stock::DocModel &doc)
+void takeInvoiceOffCustomer(const frames::document::DocModel &doc)
 {
     const data::DataSet &h = doc.db1;
-    const int cust = h.fieldByName(u"Cust_id")->asInteger();
-    const Currency net = h.fieldByName(u"Net_cost")->asCurrency();
+    const int cust = h.fieldByName(fld::Cust_id)->asInteger();
+    const Currency net = h.fieldByName(fld::Net_cost)->asCurrency();
     if (cust >= 0 && !net.isZero())
-        postCustomerDebits(cust, h.fieldByName(u"Trans_date")->asInteger(), -net);
+        postCustomerDebits(cust, h.fieldByName(fld::Trans_date)->asInteger(), -net);
 }
 
 } // namespace norvane::sales

@@ -5,16 +5,16 @@
 // ledger's text.
 #include "platform/core/Currency.h"
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 class DocModel;
-}
+} // namespace norvane::frames::document
 
 namespace norvane::sales {
 
 // postedWithLine: what a line's own posting call has already moved on the stored customer.
-void postInvoiceToCustomer(const stock::DocModel &doc, bool wasInsert,
+void postInvoiceToCustomer(const frames::document::DocModel &doc, bool wasInsert,
                            Currency postedWithLine = Currency());
 // The stored total taken off the customer's ledger, before the header is removed.
-void takeInvoiceOffCustomer(const stock::DocModel &doc);
+void takeInvoiceOffCustomer(const frames::document::DocModel &doc);
 
 } // namespace norvane::sales

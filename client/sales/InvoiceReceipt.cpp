@@ -6,6 +6,7 @@
 #include "client/foundation/stations/DocumentNumbers.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/vouchers/VoucherMoney.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
 #include "platform/data/DataSet.h"
 
@@ -80,9 +81,9 @@ StoredReceipt storedReceipt(const ReceiptInvoice &inv, int voucherId)
             receiptText(inv, QStringLiteral("StoredReceipt"), receiptKey(inv, voucherId)))
         || receipt.isEmpty())
         return stored;
-    stored.credits = receipt.fieldByName(u"Credits")->asCurrency();
-    stored.custId = receipt.fieldByName(u"Cust_id")->asInteger();
-    stored.date = receipt.fieldByName(u"Trans_date")->asInteger();
+    stored.credits = receipt.fieldByName(fld::Credits)->asCurrency();
+    stored.custId = receipt.fieldByName(fld::Cust_id)->asInteger();
+    stored.date = receipt.fieldByName(fld::Trans_date)->asInteger();
     return stored;
 }
 

@@ -6,6 +6,7 @@
 #include "client/sales/SalesLinePricing.h"
 #include "client/stock/StockPosting.h"
 #include "common/shared/FieldConvert.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
 #include "platform/data/DataSet.h"
 
@@ -60,14 +61,14 @@ std::optional<QList<BatchTake>> allocateByExpiry(data::DataSet &rows, Currency q
     QList<BatchTake> parts;
     Currency remaining = qtyOut;
     for (rows.first(); !rows.eof() && remaining > Currency(); rows.next()) {
-        const qint32 batch = rows.fieldByName(u"Batch_id")->asInteger();
-        const Currency free = shared::FieldAsCurr(rows.fieldByName(u"Qty_in"))
-                              - shared::FieldAsCurr(rows.fieldByName(u"Qty_out")) - taken(batch);
+        const qint32 batch = rows.fieldByName(fld::Batch_id)->asInteger();
+        const Currency free = shared::FieldAsCurr(rows.fieldByName(fld::Qty_in))
+                              - shared::FieldAsCurr(rows.fieldByName(fld::Qty_out)) - taken(batch);
         if (free <= Currency())
             continue;
         const Currency take = remaining > free ? free : remaining;
         remaining -= take;
-        parts << BatchTake{batch, rows.fieldByName(u"Exp_date")->asInteger(), take};
+        parts << BatchTake{batch, rows.fieldByName(fld::Exp_date)->asInteger(), take};
     }
     if (remaining > Currency())
         return std::nullopt;
@@ -93,17 +94,17 @@ int convertOffer(int offerId, const std::function<std::optional<double>(double)>
         return 0;
 
     ConversionSource source;
-    source.storeId = header.fieldByName(u"Store_id")->asInteger();
+    source.storeId = header.fieldByName(fld::Store_id)->asInteger();
     source.sourceId = offerId;
-    source.custId = header.fieldByName(u"Cust_id")->asInteger();
-    source.commId = header.fieldByName(u"Comm_id")->asInteger();
-    source.extraCost = shared::FieldAsCurr(header.fieldByName(u"Extra_cost"));
-    source.discA = shared::FieldAsCurr(header.fieldByName(u"Disc_a"));
-    source.discB = shared::FieldAsCurr(header.fieldByName(u"Disc_b"));
+    source.custId = header.fieldByName(fld::Cust_id)->asInteger();
+    source.commId = header.fieldByName(fld::Comm_id)->asInteger();
+    source.extraCost = shared::FieldAsCurr(header.fieldByName(fld::Extra_cost));
+    source.discA = shared::FieldAsCurr(header.fieldByName(fld::Disc_a));
+    source.discB = shared::FieldAsCurr(header.fieldByName(fld::Disc_b));
     const int store = source.storeId;
     const auto qtyOut = [&lines] {
-        return shared::FieldAsCurr(lines.fieldByName(u"Qty"))
-               * shared::FieldAsCurr(lines.fieldByName(u"Unit_qty"));
+        return shared::FieldAsCurr(lines.fieldByName(fld::Qty))
+               * shared::FieldAsCurr(lines.fieldByName(fld::Unit_qty));
     };
 
     InvoiceConversion conversion(postTexts(), source);
@@ -111,7 +112,7 @@ int convertOffer(int offerId, const std::function<std::optional<double>(double)>
         conversion.askBookId = askBookId;
     conversion.checks = [&] {
         for (lines.first(); !lines.eof(); lines.next())
-            if (!checkOfferLineStock(store, lines.fieldByName(u"Item_id")->asString(), qtyOut()))
+            if (!checkOfferLineStock(store, lines.fieldByName(fld::Item_id)->asString(), qtyOut()))
                 throw n47::Exception(postTexts().message(ConvMsg::StockShort));
     };
     conversion.writeLines = [&](const ConvertedInvoice &inv) {
@@ -121,8 +122,8 @@ int convertOffer(int offerId, const std::function<std::optional<double>(double)>
         std::map<std::pair<QString, qint32>, Currency> taken;
         int rowId = 0;
         for (lines.first(); !lines.eof(); lines.next()) {
-            const QString item = lines.fieldByName(u"Item_id")->asString();
-            const Currency unitQty = shared::FieldAsCurr(lines.fieldByName(u"Unit_qty"));
+            const QString item = lines.fieldByName(fld::Item_id)->asString();
+            const Currency unitQty = shared::FieldAsCurr(lines.fieldByName(fld::Unit_qty));
             data::DataSet rows;
             openOrThrow(
                 rows, QStringLiteral("RecOuTfrxomStock"),
@@ -134,14 +135,18 @@ int convertOffer(int offerId, const std::function<std::optional<double>(double)>
             });
             if (!parts)
                 throw n47::Exception(postTexts().message(ConvMsg::StockShort));
-            const Currency price = shared::FieldAsCurr(lines.fieldByName(u"Price"));
-            const Currency discA = shared::FieldAsCurr(lines.fieldByName(u"Disc_a"));
+            const Currency price = shared::FieldAsCurr(lines.fieldByName(fld::Price));
+            const Currency discA = shared::FieldAsCurr(lines.fieldByName(fld::Disc_a));
             // VAT after the discount, at the invoice's percent, for an item that carries it.
-            SalesLineMoney m{
-                price, discA, shared::FieldAsCurr(lines.fieldByName(u"Disc_b")), price - discA, {},
-                {},    {}};
+            SalesLineMoney m{price,
+                             discA,
+                             shared::FieldAsCurr(lines.fieldByName(fld::Disc_b)),
+                             price - discA,
+                             {},
+                             {},
+                             {}};
             applyVat(m, stock::ReadItemFacts(item).hasVat, inv.vatPercent);
-            const qint16 unit = qint16(lines.fieldByName(u"Unit_id")->asInteger());
+            const qint16 unit = qint16(lines.fieldByName(fld::Unit_id)->asInteger());
             for (const BatchTake &part : *parts) {
                 taken[{item, part.batch}] += part.qty;
                 const Currency qty = unitQty > Currency() ? part.qty / unitQty : part.qty;

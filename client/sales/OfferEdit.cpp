@@ -9,6 +9,7 @@
 #include "client/frames/document/HeaderBoxes.h"
 #include "client/sales/CustomerBoxes.h"
 #include "client/stock/pickers/ListPickers.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Form.h"
@@ -26,9 +27,9 @@ namespace norvane::sales {
 namespace {
 
 // Add only after lines; a converted offer takes no picks in its lines.
-stock::DocView offerView()
+frames::document::DocView offerView()
 {
-    stock::DocView v;
+    frames::document::DocView v;
     v.addNeedsLines = true;
     v.postedLocksLines = true;
     v.postedDisablesLineToolbar = true;
@@ -39,8 +40,8 @@ stock::DocView offerView()
 
 } // namespace
 
-TOfferEdit::TOfferEdit(stock::RuledDocModel<SalesOfferRules> *doc)
-    : DocScreen(std::unique_ptr<stock::DocModel>(doc), offerView()), m_rules(doc->rules)
+TOfferEdit::TOfferEdit(frames::document::RuledDocModel<SalesOfferRules> *doc)
+    : DocScreen(std::unique_ptr<frames::document::DocModel>(doc), offerView()), m_rules(doc->rules)
 {
     setObjectName(QStringLiteral("OfferEdit"));
     buildHeaderBoxes();
@@ -48,7 +49,8 @@ TOfferEdit::TOfferEdit(stock::RuledDocModel<SalesOfferRules> *doc)
 
 TOfferEdit *TOfferEdit::CreateForm(int transId)
 {
-    return new TOfferEdit(new stock::RuledDocModel<SalesOfferRules>(SalesOfferType(), transId));
+    return new TOfferEdit(
+        new frames::document::RuledDocModel<SalesOfferRules>(SalesOfferType(), transId));
 }
 
 void TOfferEdit::buildHeaderBoxes()
@@ -68,9 +70,9 @@ void TOfferEdit::buildHeaderBoxes()
     hideTotalsRow();
     auto *grid = static_cast<QGridLayout *>(PA->layout());
     data::DataSource *ds1 = &model().ds1;
-    xValid_end = stock::fieldBox(PA, "xValid_end", ds1, "Valid_end");
-    xInvoice_id = stock::fieldBox(PA, "xInvoice_id", ds1, "Invoice_id", 0, true);
-    grid->addWidget(stock::caption(PA, "Valid to", "صالح حتى"), 1, 3);
+    xValid_end = frames::document::fieldBox(PA, "xValid_end", ds1, "Valid_end");
+    xInvoice_id = frames::document::fieldBox(PA, "xInvoice_id", ds1, "Invoice_id", 0, true);
+    grid->addWidget(frames::document::caption(PA, "Valid to", "صالح حتى"), 1, 3);
     btnPickValidEnd = new n47::TsDBSpeedButtonMod(PA);
     btnPickValidEnd->setObjectName(QStringLiteral("btnPickValidEnd"));
     btnPickValidEnd->setCaptionE(QStringLiteral("...."));
@@ -79,12 +81,12 @@ void TOfferEdit::buildHeaderBoxes()
         n47::ShowingErrors([this] {
             m_rules.checkHeaderPick();
             data::DataSet &h = model().db1;
-            int date = h.fieldByName(u"Valid_end")->asInteger();
+            int date = h.fieldByName(fld::Valid_end)->asInteger();
             if (!dialogs::PickDate(date, false))
                 return;
             if (h.state() == data::DataSetState::Browse)
                 h.edit();
-            h.fieldByName(u"Valid_end")->setAsInteger(date);
+            h.fieldByName(fld::Valid_end)->setAsInteger(date);
         });
     });
     auto *validity = new QHBoxLayout;
@@ -92,21 +94,22 @@ void TOfferEdit::buildHeaderBoxes()
     validity->addWidget(btnPickValidEnd);
     grid->addLayout(validity, 1, 4);
 
-    xItems_cost = stock::fieldBox(PA, "xItems_cost", ds1, "Items_cost", 0, true);
-    xDisc_a = stock::fieldBox(PA, "xDisc_a", ds1, "Disc_a");
-    xDisc_b = stock::fieldBox(PA, "xDisc_b", ds1, "Disc_b");
-    xExtra_cost = stock::fieldBox(PA, "xExtra_cost", ds1, "Extra_cost");
-    xTaxAmount = stock::fieldBox(PA, "xTaxAmount", ds1, "TaxAmount", 0, true);
-    xNet_cost = stock::fieldBox(PA, "xNet_cost", ds1, "Net_cost", 0, true);
+    xItems_cost = frames::document::fieldBox(PA, "xItems_cost", ds1, "Items_cost", 0, true);
+    xDisc_a = frames::document::fieldBox(PA, "xDisc_a", ds1, "Disc_a");
+    xDisc_b = frames::document::fieldBox(PA, "xDisc_b", ds1, "Disc_b");
+    xExtra_cost = frames::document::fieldBox(PA, "xExtra_cost", ds1, "Extra_cost");
+    xTaxAmount = frames::document::fieldBox(PA, "xTaxAmount", ds1, "TaxAmount", 0, true);
+    xNet_cost = frames::document::fieldBox(PA, "xNet_cost", ds1, "Net_cost", 0, true);
     auto *amounts = new QGridLayout;
     int column = 0;
-    stock::addCaptioned(amounts, column, PA, "Gross", "الإجمالي", xItems_cost);
-    stock::addCaptioned(amounts, column, PA, "Disc.A", "الخصم.م", xDisc_a);
-    stock::addCaptioned(amounts, column, PA, "Disc.%", "الخصم %", xDisc_b);
-    stock::addCaptioned(amounts, column, PA, "Extra cost", "تكلفة إضافية", xExtra_cost);
-    stock::addCaptioned(amounts, column, PA, "Net cost", "الصافي", xNet_cost);
-    stock::addCaptioned(amounts, column, PA, "VAT", "الضريبة", xTaxAmount);
-    stock::addCaptioned(amounts, column, PA, "Invoice no.", "رقم الفاتورة", xInvoice_id);
+    frames::document::addCaptioned(amounts, column, PA, "Gross", "الإجمالي", xItems_cost);
+    frames::document::addCaptioned(amounts, column, PA, "Disc.A", "الخصم.م", xDisc_a);
+    frames::document::addCaptioned(amounts, column, PA, "Disc.%", "الخصم %", xDisc_b);
+    frames::document::addCaptioned(amounts, column, PA, "Extra cost", "تكلفة إضافية", xExtra_cost);
+    frames::document::addCaptioned(amounts, column, PA, "Net cost", "الصافي", xNet_cost);
+    frames::document::addCaptioned(amounts, column, PA, "VAT", "الضريبة", xTaxAmount);
+    frames::document::addCaptioned(amounts, column, PA, "Invoice no.", "رقم الفاتورة",
+                                   xInvoice_id);
     amounts->setColumnStretch(column, 1);
     grid->addLayout(amounts, 5, 0, 1, 6);
 
@@ -114,14 +117,14 @@ void TOfferEdit::buildHeaderBoxes()
                            QKeySequence(), ds1, n47::atUserOnClick, n47::txBrowsingNotEmpty);
     btnDesign->SetOnClick([this] {
         const data::DataSet &h = model().db1;
-        access::PrintSalesOffer(h.fieldByName(u"Store_id")->asInteger(),
-                                h.fieldByName(u"Trans_id")->asInteger(), true);
+        access::PrintSalesOffer(h.fieldByName(fld::Store_id)->asInteger(),
+                                h.fieldByName(fld::Trans_id)->asInteger(), true);
     });
 }
 
 void registerSalesOffer()
 {
-    const stock::DocType t = SalesOfferType();
+    const frames::document::DocType t = SalesOfferType();
     access::RegisterProc(t.commandName, [] {
         clientui::OpenScreen(QStringLiteral("OfferEdit"), QStringLiteral("Offer_Edit"),
                              clientui::OpenRight::Refusal,

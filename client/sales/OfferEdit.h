@@ -11,7 +11,7 @@ namespace norvane::sales {
 
 class CustomerBoxes;
 
-class TOfferEdit : public stock::DocScreen
+class TOfferEdit : public frames::document::DocScreen
 {
     Q_OBJECT
 public:
@@ -35,7 +35,7 @@ public:
     n47::TsDBSpeedButtonMod *btnDesign = nullptr;
 
 private:
-    explicit TOfferEdit(stock::RuledDocModel<SalesOfferRules> *doc);
+    explicit TOfferEdit(frames::document::RuledDocModel<SalesOfferRules> *doc);
     void buildHeaderBoxes();
 
     SalesOfferRules &m_rules;

@@ -13,8 +13,8 @@ inline stock::StockLineOptions pricedLines(stock::StockLineOptions lines,
                                            std::function<void()> itemEntered,
                                            std::function<void()> unitChanged)
 {
-    lines.itemChosen = [itemEntered](stock::DocModel &) { itemEntered(); };
-    lines.unitChosen = [unitChanged](stock::DocModel &) { unitChanged(); };
+    lines.itemChosen = [itemEntered](frames::document::DocModel &) { itemEntered(); };
+    lines.unitChosen = [unitChanged](frames::document::DocModel &) { unitChanged(); };
     return lines;
 }
 

@@ -8,6 +8,7 @@
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/stock/pickers/ItemPickers.h"
 #include "common/shared/Criteria.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -85,7 +86,7 @@ void TSalesSelectItem::resynchronise()
     data::DataSet &list = rows();
     for (int row = 0; row < list.recordCount(); ++row) {
         list.withRow(row, [&] {
-            const int rowId = list.fieldByName(u"Row_id")->asInteger();
+            const int rowId = list.fieldByName(fld::Row_id)->asInteger();
             const clientui::SqlValues line{{QStringLiteral("invoiceId"), m_invoiceId},
                                            {QStringLiteral("rowId"), rowId}};
             const Currency returned =
@@ -178,7 +179,7 @@ void TSalesSelectItem::addItemCode()
 void TSalesSelectItem::onOk()
 {
     const bool any = rows().isActive() && !rows().isEmpty();
-    m_row = any ? short(rows().fieldByName(u"Row_id")->asInteger()) : 0;
+    m_row = any ? short(rows().fieldByName(fld::Row_id)->asInteger()) : 0;
     m_qty = any ? rows().fieldByName(u"Q")->asCurrency() : Currency();
     accept();
 }

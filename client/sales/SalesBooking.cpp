@@ -11,6 +11,7 @@
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Criteria.h"
 #include "common/shared/FieldConvert.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/Totals.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
@@ -22,8 +23,8 @@ namespace norvane::sales {
 
 using data::DataSetState;
 using data::Field;
-using stock::DocAction;
-using stock::DocModel;
+using frames::document::DocAction;
+using frames::document::DocModel;
 
 namespace {
 
@@ -45,9 +46,9 @@ stock::StockLineOptions bookingLines()
 
 } // namespace
 
-stock::DocType SalesBookingType()
+frames::document::DocType SalesBookingType()
 {
-    stock::DocType t;
+    frames::document::DocType t;
     t.transType = 9;
     t.commandName = QStringLiteral("BookEdit");
     t.screenKey = booking::ScreenKey;
@@ -58,7 +59,7 @@ stock::DocType SalesBookingType()
     t.lookupSets = {{QStringLiteral("Q21"), QStringLiteral("Q3")},
                     {QStringLiteral("Q22"), QStringLiteral("Q4")},
                     {QStringLiteral("Q23"), QStringLiteral("Q1")}};
-    t.rights = stock::RightsStyle::Require;
+    t.rights = frames::document::RightsStyle::Require;
     // Lines of a stored booking need the Edit right, their deletion Delete and Edit as well.
     t.strictRights = true;
     t.reopenLinesAfterHeaderSave = false;
@@ -68,17 +69,17 @@ stock::DocType SalesBookingType()
     t.print = [](int storeId, int transId) { access::PrintItemsBooking(storeId, transId); };
     t.posting = std::make_shared<stock::ReservePosting>();
     t.lines = std::make_shared<stock::StockLineRules>(bookingLines());
-    t.messageIds = {{stock::DocMsg::AlreadyDeleted, BookMsg::Deleted},
-                    {stock::DocMsg::ConfirmDelete, BookMsg::ConfirmDelete},
-                    {stock::DocMsg::RecordNotFound, BookMsg::NotFound},
-                    {stock::DocMsg::InvalidStore, BookMsg::EnterStore},
-                    {stock::DocMsg::InvalidDate, BookMsg::BadDate},
-                    {stock::DocMsg::InvalidUnit, BookMsg::BadUnit},
-                    {stock::DocMsg::InvalidQty, BookMsg::BadQty},
-                    {stock::DocMsg::InvalidBatch, BookMsg::BadBatch},
-                    {stock::DocMsg::GoTo, BookMsg::GoTo},
-                    {stock::DocMsg::FindById, BookMsg::FindById},
-                    {stock::DocMsg::FindByDate, BookMsg::FindByDate}};
+    t.messageIds = {{frames::document::DocMsg::AlreadyDeleted, BookMsg::Deleted},
+                    {frames::document::DocMsg::ConfirmDelete, BookMsg::ConfirmDelete},
+                    {frames::document::DocMsg::RecordNotFound, BookMsg::NotFound},
+                    {frames::document::DocMsg::InvalidStore, BookMsg::EnterStore},
+                    {frames::document::DocMsg::InvalidDate, BookMsg::BadDate},
+                    {frames::document::DocMsg::InvalidUnit, BookMsg::BadUnit},
+                    {frames::document::DocMsg::InvalidQty, BookMsg::BadQty},
+                    {frames::document::DocMsg::InvalidBatch, BookMsg::BadBatch},
+                    {frames::document::DocMsg::GoTo, BookMsg::GoTo},
+                    {frames::document::DocMsg::FindById, BookMsg::FindById},
+                    {frames::document::DocMsg::FindByDate, BookMsg::FindByDate}};
     t.columns = {{"Item_id", "Item_id", "Item code", "رقم الصنف"},
                  {"ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true},
                  {"Batch_id", "Batch_id", "Batch no.", "رقم الشحنة"},
@@ -100,7 +101,7 @@ SalesBookingRules::SalesBookingRules(DocModel &doc)
       m_lines(pricedLines(
           bookingLines(), [this] { itemEntered(); }, [this] { unitChanged(); }))
 {
-    m_pricing.customer = [this] { return this->doc.db1.fieldByName(u"Cust_id")->asInteger(); };
+    m_pricing.customer = [this] { return this->doc.db1.fieldByName(fld::Cust_id)->asInteger(); };
 }
 
 // ---- opening and the header
@@ -115,21 +116,21 @@ void SalesBookingRules::dataOpened(DocModel &)
 void SalesBookingRules::newHeader(DocModel &)
 {
     data::DataSet &h = doc.db1;
-    h.fieldByName(u"Trans_id")->setAsInteger(0);
-    h.fieldByName(u"Serial_id")->setAsInteger(0);
-    h.fieldByName(u"Cust_id")->setAsInteger(-1);
-    h.fieldByName(u"Vendor_id")->setAsInteger(-1);
+    h.fieldByName(fld::Trans_id)->setAsInteger(0);
+    h.fieldByName(fld::Serial_id)->setAsInteger(0);
+    h.fieldByName(fld::Cust_id)->setAsInteger(-1);
+    h.fieldByName(fld::Vendor_id)->setAsInteger(-1);
     for (const char16_t *zero : {u"Items_cost", u"Disc_a", u"Disc_b", u"Extra_cost", u"Net_cost"})
         h.fieldByName(QString::fromUtf16(zero))->setAsCurrency(Currency());
-    h.fieldByName(u"Posted")->setAsBoolean(false);
+    h.fieldByName(fld::Posted)->setAsBoolean(false);
 }
 
 bool SalesBookingRules::isConverted() const
 {
     if (!doc.hasHeader())
         return false;
-    return doc.db1.fieldByName(u"Posted")->asBoolean()
-           || doc.db1.fieldByName(u"Serial_id")->asInteger() > 0;
+    return doc.db1.fieldByName(fld::Posted)->asBoolean()
+           || doc.db1.fieldByName(fld::Serial_id)->asInteger() > 0;
 }
 
 void SalesBookingRules::refuse(DocModel &, DocAction action)
@@ -149,12 +150,12 @@ void SalesBookingRules::checkHeader(DocModel &)
     customer.checkDiscount();
     data::DataSet &h = doc.db1;
     // Negative extra charges are saved as none.
-    if (shared::FieldAsCurr(h.fieldByName(u"Extra_cost")) < Currency())
-        h.fieldByName(u"Extra_cost")->setAsCurrency(Currency());
-    h.fieldByName(u"Net_cost")
-        ->setAsCurrency(shared::FieldAsCurr(h.fieldByName(u"Items_cost"))
-                        + shared::FieldAsCurr(h.fieldByName(u"Extra_cost"))
-                        - shared::FieldAsCurr(h.fieldByName(u"Disc_a")));
+    if (shared::FieldAsCurr(h.fieldByName(fld::Extra_cost)) < Currency())
+        h.fieldByName(fld::Extra_cost)->setAsCurrency(Currency());
+    h.fieldByName(fld::Net_cost)
+        ->setAsCurrency(shared::FieldAsCurr(h.fieldByName(fld::Items_cost))
+                        + shared::FieldAsCurr(h.fieldByName(fld::Extra_cost))
+                        - shared::FieldAsCurr(h.fieldByName(fld::Disc_a)));
 }
 
 void SalesBookingRules::checkHeaderPick()
@@ -174,9 +175,9 @@ void SalesBookingRules::RecalcBookingTotals()
     if (m_totals)
         return;
     const QScopedValueRollback<bool> done(m_totals, true);
-    stock::storeHeaderTotal(doc, [](data::DataSet &h) {
-        if (shared::FieldAsCurr(h.fieldByName(u"Items_cost")) <= Currency())
-            h.fieldByName(u"Disc_a")->setAsCurrency(Currency());
+    frames::document::storeHeaderTotal(doc, [](data::DataSet &h) {
+        if (shared::FieldAsCurr(h.fieldByName(fld::Items_cost)) <= Currency())
+            h.fieldByName(fld::Disc_a)->setAsCurrency(Currency());
     });
 }
 
@@ -190,36 +191,36 @@ void SalesBookingRules::linesOpened(DocModel &)
 void SalesBookingRules::itemEntered()
 {
     data::DataSet &l = doc.db2;
-    const QString item = l.fieldByName(u"Item_id")->asString();
+    const QString item = l.fieldByName(fld::Item_id)->asString();
     const stock::LineItemFacts &facts = m_pricing.itemFacts(item);
     const stock::LineUnitFacts &unitFacts = m_pricing.unitFacts(item, facts.defaultUnit);
     {
         const QScopedValueRollback<bool> done(customer.busy, true);
-        l.fieldByName(u"Unit_id")->setAsInteger(facts.defaultUnit);
+        l.fieldByName(fld::Unit_id)->setAsInteger(facts.defaultUnit);
         // A line keeps its unit's size, so that a box reserves as a box.
-        l.fieldByName(u"Unit_qty")
+        l.fieldByName(fld::Unit_qty)
             ->setAsCurrency(unitFacts.unitQty > Currency() ? unitFacts.unitQty
                                                            : Currency::fromUnits(1));
-        l.fieldByName(u"Price")->setAsCurrency(unitFacts.price);
-        l.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
+        l.fieldByName(fld::Price)->setAsCurrency(unitFacts.price);
+        l.fieldByName(fld::Qty)->setAsCurrency(Currency::fromUnits(1));
     }
     const Currency classDisc =
-        m_pricing.classDiscount(doc.db1.fieldByName(u"Cust_id")->asInteger());
+        m_pricing.classDiscount(doc.db1.fieldByName(fld::Cust_id)->asInteger());
     if (classDisc > Currency())
-        l.fieldByName(u"Disc_b")->setAsCurrency(classDisc);
+        l.fieldByName(fld::Disc_b)->setAsCurrency(classDisc);
 }
 
 void SalesBookingRules::unitChanged()
 {
     data::DataSet &l = doc.db2;
-    const QString item = l.fieldByName(u"Item_id")->asString();
-    const int unit = l.fieldByName(u"Unit_id")->asInteger();
+    const QString item = l.fieldByName(fld::Item_id)->asString();
+    const int unit = l.fieldByName(fld::Unit_id)->asInteger();
     if (unit < 1 || item.trimmed().isEmpty())
         return;
     const stock::LineUnitFacts &facts = m_pricing.unitFacts(item, unit);
     if (facts.unitQty > Currency())
-        l.fieldByName(u"Unit_qty")->setAsCurrency(facts.unitQty);
-    l.fieldByName(u"Price")->setAsCurrency(facts.price);
+        l.fieldByName(fld::Unit_qty)->setAsCurrency(facts.unitQty);
+    l.fieldByName(fld::Price)->setAsCurrency(facts.price);
 }
 
 void SalesBookingRules::lineDefaults(DocModel &)
@@ -228,8 +229,8 @@ void SalesBookingRules::lineDefaults(DocModel &)
     for (const char16_t *zero : {u"Disc_a", u"Disc_b"})
         l.fieldByName(QString::fromUtf16(zero))->setAsCurrency(Currency());
     if (!doc.useExpireDate()) {
-        l.fieldByName(u"Batch_id")->setAsInteger(0);
-        l.fieldByName(u"Exp_date")->setAsInteger(0);
+        l.fieldByName(fld::Batch_id)->setAsInteger(0);
+        l.fieldByName(fld::Exp_date)->setAsInteger(0);
     }
     m_pricing.beginLine();
 }
@@ -242,26 +243,26 @@ void SalesBookingRules::lineEditing(DocModel &)
 void SalesBookingRules::checkLine(DocModel &)
 {
     data::DataSet &l = doc.db2;
-    const QString item = l.fieldByName(u"Item_id")->asString();
+    const QString item = l.fieldByName(fld::Item_id)->asString();
     // The facts the line was priced with, read once for the line.
     const stock::LineItemFacts &facts = m_pricing.itemFacts(item);
     if (!stock::CheckItemExists(facts, true)) {
-        emit doc.selectColumn(stock::DocColumn::Item);
+        emit doc.selectColumn(frames::document::DocColumn::Item);
         n47::Abort();
     }
     if (!stock::CheckCanSellItem(facts, true))
         n47::Abort();
     if (doc.useExpireDate() && facts.usesDate
-        && (l.fieldByName(u"Batch_id")->asInteger() <= 0
-            || l.fieldByName(u"Exp_date")->asInteger() <= 0))
+        && (l.fieldByName(fld::Batch_id)->asInteger() <= 0
+            || l.fieldByName(fld::Exp_date)->asInteger() <= 0))
         n47::RaiseError(msg(BookMsg::BadBatch));
-    if (l.fieldByName(u"Unit_id")->asInteger() < 1)
+    if (l.fieldByName(fld::Unit_id)->asInteger() < 1)
         n47::RaiseError(msg(BookMsg::BadUnit));
-    if (shared::FieldAsCurr(l.fieldByName(u"Qty")) < Currency::fromUnits(1))
+    if (shared::FieldAsCurr(l.fieldByName(fld::Qty)) < Currency::fromUnits(1))
         n47::RaiseError(msg(BookMsg::BadQty));
-    if (shared::FieldAsCurr(l.fieldByName(u"Price")) < Currency())
+    if (shared::FieldAsCurr(l.fieldByName(fld::Price)) < Currency())
         n47::RaiseError(msg(BookMsg::BadPrice));
-    const Currency discB = shared::FieldAsCurr(l.fieldByName(u"Disc_b"));
+    const Currency discB = shared::FieldAsCurr(l.fieldByName(fld::Disc_b));
     if (discB < Currency() || discB > HundredPercent)
         n47::RaiseError(msg(BookMsg::BadDiscount));
 }
@@ -281,9 +282,9 @@ void SalesBookingRules::calcLine(DocModel &)
 {
     data::DataSet &l = doc.db2;
     l.fieldByName(u"Gross")->setAsCurrency(
-        shared::LineTotalsOf(shared::FieldAsCurr(l.fieldByName(u"Price")),
-                             shared::FieldAsCurr(l.fieldByName(u"Disc_a")),
-                             shared::FieldAsCurr(l.fieldByName(u"Qty")))
+        shared::LineTotalsOf(shared::FieldAsCurr(l.fieldByName(fld::Price)),
+                             shared::FieldAsCurr(l.fieldByName(fld::Disc_a)),
+                             shared::FieldAsCurr(l.fieldByName(fld::Qty)))
             .net);
 }
 

@@ -8,15 +8,16 @@
 //
 //   SalesBookingModel booking(0);
 //   booking.doc.open();                                  // a new booking of today
-//   booking.doc.db1.fieldByName(u"Cust_id")->setAsInteger(5);
+//   booking.doc.db1.fieldByName(fld::Cust_id)->setAsInteger(5);
 //   booking.doc.db2.append();                            // saves the header, numbered
-//   booking.doc.db2.fieldByName(u"Item_id")->setAsString("1001");
+//   booking.doc.db2.fieldByName(fld::Item_id)->setAsString("1001");
 //   booking.doc.db2.post();                              // reserves, totals follow
 #include "client/frames/document/DocModel.h"
 #include "client/frames/document/DocumentRules.h"
 #include "client/sales/CustomerDocument.h"
 #include "client/sales/SalesLinePricing.h"
 #include "client/stock/lines/StockLineRules.h"
+#include "common/shared/FieldNames.h"
 #include "platform/data/DataSet.h"
 
 #include <functional>
@@ -49,14 +50,14 @@ enum : int {
 }
 
 // "BookEdit", "Book_Edit", providers "SalesBook...", with SalesBookingRules.
-stock::DocType SalesBookingType();
+frames::document::DocType SalesBookingType();
 
-class SalesBookingRules : public stock::DocumentRules
+class SalesBookingRules : public frames::document::DocumentRules
 {
 public:
-    explicit SalesBookingRules(stock::DocModel &doc);
+    explicit SalesBookingRules(frames::document::DocModel &doc);
 
-    stock::DocModel &doc;
+    frames::document::DocModel &doc;
     // The customer boxes, finds, checks and discount pairs the booking shares with the offer.
     CustomerDocument customer;
 
@@ -79,18 +80,18 @@ public:
     void unitChanged();
 
     // ---- the frame's fixed points
-    void refuse(stock::DocModel &doc, stock::DocAction action) override;
-    void dataOpened(stock::DocModel &doc) override;
-    void linesOpened(stock::DocModel &doc) override;
-    void newHeader(stock::DocModel &doc) override;
-    void checkHeader(stock::DocModel &doc) override;
-    void lineDefaults(stock::DocModel &doc) override;
-    void lineEditing(stock::DocModel &doc) override;
-    void checkLine(stock::DocModel &doc) override;
-    void lineSaved(stock::DocModel &doc) override;
-    void lineRemoved(stock::DocModel &doc) override;
-    void calcLine(stock::DocModel &doc) override;
-    stock::DocumentLines *lines() override { return &m_lines; }
+    void refuse(frames::document::DocModel &doc, frames::document::DocAction action) override;
+    void dataOpened(frames::document::DocModel &doc) override;
+    void linesOpened(frames::document::DocModel &doc) override;
+    void newHeader(frames::document::DocModel &doc) override;
+    void checkHeader(frames::document::DocModel &doc) override;
+    void lineDefaults(frames::document::DocModel &doc) override;
+    void lineEditing(frames::document::DocModel &doc) override;
+    void checkLine(frames::document::DocModel &doc) override;
+    void lineSaved(frames::document::DocModel &doc) override;
+    void lineRemoved(frames::document::DocModel &doc) override;
+    void calcLine(frames::document::DocModel &doc) override;
+    frames::document::DocumentLines *lines() override { return &m_lines; }
 
 private:
     SalesLinePricing m_pricing;
@@ -101,7 +102,7 @@ private:
 // The rules with their frame model, for the screen and its tests.
 struct SalesBookingModel {
     explicit SalesBookingModel(int transId);
-    stock::RuledDocModel<SalesBookingRules> doc;
+    frames::document::RuledDocModel<SalesBookingRules> doc;
     SalesBookingRules &rules;
 };
 

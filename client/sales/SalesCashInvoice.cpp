@@ -18,9 +18,9 @@ namespace norvane::sales {
 
 namespace {
 
-stock::DocType screenType()
+frames::document::DocType screenType()
 {
-    stock::DocType t = SalesCashInvoiceType();
+    frames::document::DocType t = SalesCashInvoiceType();
     t.columns = {
         {"Item_id", "Item_id", "Item code", "كود الصنف"},
         {"ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true},
@@ -36,9 +36,9 @@ stock::DocType screenType()
     return t;
 }
 
-stock::DocView cashView()
+frames::document::DocView cashView()
 {
-    stock::DocView v;
+    frames::document::DocView v;
     v.addNeedsLines = true;
     v.postedDisablesLineToolbar = true;
     v.clearZeroStoreOnActivation = true;
@@ -50,8 +50,8 @@ stock::DocView cashView()
 
 } // namespace
 
-TSalesCashInvoice::TSalesCashInvoice(stock::RuledDocModel<SalesCashInvoiceRules> *doc)
-    : DocScreen(std::unique_ptr<stock::DocModel>(doc), cashView()), m_rules(doc->rules)
+TSalesCashInvoice::TSalesCashInvoice(frames::document::RuledDocModel<SalesCashInvoiceRules> *doc)
+    : DocScreen(std::unique_ptr<frames::document::DocModel>(doc), cashView()), m_rules(doc->rules)
 {
     setObjectName(QStringLiteral("SalesCashInvoice"));
     btnAdd->Set_DataAction(n47::atUserOnClick);
@@ -72,9 +72,9 @@ TSalesCashInvoice::TSalesCashInvoice(stock::RuledDocModel<SalesCashInvoiceRules>
           std::tuple{"xDisc_b", "Disc_b", "Percent", "النسبة", false},
           std::tuple{"xNet_cost", "Net_cost", "Net", "الصافي", true}}) {
         const int col = (row - 4) % 2 == 0 ? 0 : 3;
-        grid->addWidget(stock::caption(PA, english, arabic), 4 + (row - 4) / 2, col);
-        grid->addWidget(stock::fieldBox(PA, name, ds1, field, 14, readOnly), 4 + (row - 4) / 2,
-                        col + 1);
+        grid->addWidget(frames::document::caption(PA, english, arabic), 4 + (row - 4) / 2, col);
+        grid->addWidget(frames::document::fieldBox(PA, name, ds1, field, 14, readOnly),
+                        4 + (row - 4) / 2, col + 1);
         ++row;
     }
     // The active commissaries, an empty item first (none).
@@ -85,7 +85,7 @@ TSalesCashInvoice::TSalesCashInvoice(stock::RuledDocModel<SalesCashInvoiceRules>
     dialogs::FillDbDropListEx(*xComm_id, model().sqlText(QStringLiteral("CommissaryList")),
                               QStringLiteral("Comm_id"), QStringLiteral("NameA"),
                               QStringLiteral("NameE"), false, true);
-    grid->addWidget(stock::caption(PA, "Commissary", "المندوب"), 6, 0);
+    grid->addWidget(frames::document::caption(PA, "Commissary", "المندوب"), 6, 0);
     grid->addWidget(xComm_id, 6, 1);
 
     for (QWidget *w : {btnCancel, btnPrior, btnFirst})
@@ -99,7 +99,7 @@ TSalesCashInvoice::TSalesCashInvoice(stock::RuledDocModel<SalesCashInvoiceRules>
             lockStore(true);
     };
     connect(&model().ds2, &data::DataSource::stateChanged, this, lockWithLines);
-    connect(&model(), &stock::DocModel::headerShown, this, lockWithLines);
+    connect(&model(), &frames::document::DocModel::headerShown, this, lockWithLines);
 }
 
 void TSalesCashInvoice::lockStore(bool locked)
@@ -119,7 +119,7 @@ bool TSalesCashInvoice::eventFilter(QObject *watched, QEvent *event)
 TSalesCashInvoice *TSalesCashInvoice::CreateForm(int pTrans_id)
 {
     return new TSalesCashInvoice(
-        new stock::RuledDocModel<SalesCashInvoiceRules>(screenType(), pTrans_id));
+        new frames::document::RuledDocModel<SalesCashInvoiceRules>(screenType(), pTrans_id));
 }
 
 void OpenSalesCashInvoice()
@@ -138,7 +138,7 @@ void OpenSalesCashInvoice()
 
 void registerSalesCashInvoice()
 {
-    const stock::DocType t = SalesCashInvoiceType();
+    const frames::document::DocType t = SalesCashInvoiceType();
     access::RegisterProc(t.commandName, [] { OpenSalesCashInvoice(); });
     access::RegisterScreen(t.screenKey, t.titleE, t.titleA);
 }

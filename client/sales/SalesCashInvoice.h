@@ -9,7 +9,7 @@
 
 namespace norvane::sales {
 
-class TSalesCashInvoice : public stock::DocScreen
+class TSalesCashInvoice : public frames::document::DocScreen
 {
     Q_OBJECT
 public:
@@ -26,7 +26,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    explicit TSalesCashInvoice(stock::RuledDocModel<SalesCashInvoiceRules> *doc);
+    explicit TSalesCashInvoice(frames::document::RuledDocModel<SalesCashInvoiceRules> *doc);
     SalesCashInvoiceRules &m_rules;
 };
 

@@ -14,6 +14,7 @@
 #include "client/stock/lines/StockLineRules.h"
 #include "client/stock/pickers/ItemPickers.h"
 #include "common/settings/SetupRecord.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/Totals.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -39,9 +40,9 @@ Currency field(const data::DataSet &ds, QStringView name)
 
 } // namespace
 
-stock::DocType SalesCashInvoiceType()
+frames::document::DocType SalesCashInvoiceType()
 {
-    stock::DocType t;
+    frames::document::DocType t;
     t.transType = 7;
     t.commandName = QStringLiteral("SalesCashInvoice");
     t.screenKey = CashKey;
@@ -49,7 +50,7 @@ stock::DocType SalesCashInvoiceType()
     t.titleA = QStringLiteral("فواتير المبيعات النقدية");
     t.textTable = CashKey;
     t.providerPrefix = QStringLiteral("SalesCash");
-    t.rights = stock::RightsStyle::Require;
+    t.rights = frames::document::RightsStyle::Require;
     t.strictRights = true;
     t.keepRefusedLines = true;
     // The sales invoices' number range, past the postponed ones.
@@ -59,14 +60,14 @@ stock::DocType SalesCashInvoiceType()
     t.lookupSets = {{QStringLiteral("Q21"), QStringLiteral("Q2")},
                     {QStringLiteral("Q22"), QStringLiteral("Q3")},
                     {QStringLiteral("Q23"), QStringLiteral("Q1")}};
-    t.messageIds = {{stock::DocMsg::AlreadyDeleted, SCashMsg::Deleted},
-                    {stock::DocMsg::ConfirmDelete, SCashMsg::ConfirmDelete},
-                    {stock::DocMsg::RecordNotFound, SCashMsg::NotFound},
-                    {stock::DocMsg::InvalidStore, SCashMsg::EnterStore},
-                    {stock::DocMsg::InvalidDate, SCashMsg::BadDate},
-                    {stock::DocMsg::InvalidUnit, SCashMsg::BadUnit},
-                    {stock::DocMsg::InvalidQty, SCashMsg::BadQty},
-                    {stock::DocMsg::InvalidBatch, SCashMsg::BadBatch}};
+    t.messageIds = {{frames::document::DocMsg::AlreadyDeleted, SCashMsg::Deleted},
+                    {frames::document::DocMsg::ConfirmDelete, SCashMsg::ConfirmDelete},
+                    {frames::document::DocMsg::RecordNotFound, SCashMsg::NotFound},
+                    {frames::document::DocMsg::InvalidStore, SCashMsg::EnterStore},
+                    {frames::document::DocMsg::InvalidDate, SCashMsg::BadDate},
+                    {frames::document::DocMsg::InvalidUnit, SCashMsg::BadUnit},
+                    {frames::document::DocMsg::InvalidQty, SCashMsg::BadQty},
+                    {frames::document::DocMsg::InvalidBatch, SCashMsg::BadBatch}};
     t.print = [](int storeId, int transId) { access::PrintSalesInvoice(storeId, transId, true); };
     t.posting = std::make_shared<SalesPosting>();
     stock::StockLineOptions lines;
@@ -85,40 +86,43 @@ SalesCashInvoiceModel::SalesCashInvoiceModel(int transId)
 {}
 
 // The frame's sales total field of the lines is "Gross", which calcLine makes the line's net.
-SalesCashInvoiceRules::SalesCashInvoiceRules(stock::DocModel &model) : doc(model)
+SalesCashInvoiceRules::SalesCashInvoiceRules(frames::document::DocModel &model) : doc(model)
 {}
 
-void SalesCashInvoiceRules::refuse(stock::DocModel &, stock::DocAction action)
+void SalesCashInvoiceRules::refuse(frames::document::DocModel &,
+                                   frames::document::DocAction action)
 {
-    if (action != stock::DocAction::LineInsert && action != stock::DocAction::LineEdit
-        && action != stock::DocAction::LineDelete)
+    if (action != frames::document::DocAction::LineInsert
+        && action != frames::document::DocAction::LineEdit
+        && action != frames::document::DocAction::LineDelete)
         return;
-    if (doc.hasHeader() && doc.db1.fieldByName(u"Serial_id")->asInteger() > 0)
+    if (doc.hasHeader() && doc.db1.fieldByName(fld::Serial_id)->asInteger() > 0)
         n47::Abort();
 }
 
-clientui::SqlValues SalesCashInvoiceRules::headerTextValues(const stock::DocModel &) const
+clientui::SqlValues
+SalesCashInvoiceRules::headerTextValues(const frames::document::DocModel &) const
 {
     return {{QStringLiteral("custId"), shared::SetupData().CashCustomer}};
 }
 
-void SalesCashInvoiceRules::dataOpened(stock::DocModel &)
+void SalesCashInvoiceRules::dataOpened(frames::document::DocModel &)
 {
     if (!doc.db1.isActive())
         return;
     data::DataSet &h = doc.db1;
-    h.fieldByName(u"Disc_a")->onChange = [this](Field &) { headerDiscount(true); };
-    h.fieldByName(u"Disc_b")->onChange = [this](Field &) { headerDiscount(false); };
-    h.fieldByName(u"Extra_cost")->onChange = [this](Field &) { computeNet(); };
+    h.fieldByName(fld::Disc_a)->onChange = [this](Field &) { headerDiscount(true); };
+    h.fieldByName(fld::Disc_b)->onChange = [this](Field &) { headerDiscount(false); };
+    h.fieldByName(fld::Extra_cost)->onChange = [this](Field &) { computeNet(); };
 }
 
-void SalesCashInvoiceRules::linesOpened(stock::DocModel &)
+void SalesCashInvoiceRules::linesOpened(frames::document::DocModel &)
 {
     if (!doc.db2.isActive())
         return;
     data::DataSet &l = doc.db2;
-    l.fieldByName(u"Disc_a")->onChange = [this](Field &) { lineDiscount(true); };
-    l.fieldByName(u"Disc_b")->onChange = [this](Field &) { lineDiscount(false); };
+    l.fieldByName(fld::Disc_a)->onChange = [this](Field &) { lineDiscount(true); };
+    l.fieldByName(fld::Disc_b)->onChange = [this](Field &) { lineDiscount(false); };
 }
 
 void SalesCashInvoiceRules::headerDiscount(bool amountChanged)
@@ -130,10 +134,10 @@ void SalesCashInvoiceRules::headerDiscount(bool amountChanged)
     const Currency items = field(h, u"Items_cost");
     if (items > Currency()) {
         if (amountChanged)
-            h.fieldByName(u"Disc_b")->setAsCurrency(field(h, u"Disc_a") * Currency::fromUnits(100)
+            h.fieldByName(fld::Disc_b)->setAsCurrency(field(h, u"Disc_a") * Currency::fromUnits(100)
                                                     / items);
         else
-            h.fieldByName(u"Disc_a")->setAsCurrency(items * field(h, u"Disc_b")
+            h.fieldByName(fld::Disc_a)->setAsCurrency(items * field(h, u"Disc_b")
                                                     / Currency::fromUnits(100));
     }
     computeNet();
@@ -149,10 +153,10 @@ void SalesCashInvoiceRules::lineDiscount(bool amountChanged)
     if (price <= Currency())
         return;
     if (amountChanged)
-        l.fieldByName(u"Disc_b")->setAsCurrency(field(l, u"Disc_a") * Currency::fromUnits(100)
+        l.fieldByName(fld::Disc_b)->setAsCurrency(field(l, u"Disc_a") * Currency::fromUnits(100)
                                                 / price);
     else
-        l.fieldByName(u"Disc_a")->setAsCurrency(price * field(l, u"Disc_b")
+        l.fieldByName(fld::Disc_a)->setAsCurrency(price * field(l, u"Disc_b")
                                                 / Currency::fromUnits(100));
 }
 
@@ -160,18 +164,18 @@ void SalesCashInvoiceRules::computeNet()
 {
     data::DataSet &h = doc.db1;
     // No VAT and no rounding.
-    h.fieldByName(u"Net_cost")
+    h.fieldByName(fld::Net_cost)
         ->setAsCurrency(field(h, u"Items_cost") + field(h, u"Extra_cost") - field(h, u"Disc_a"));
 }
 
-void SalesCashInvoiceRules::newHeader(stock::DocModel &)
+void SalesCashInvoiceRules::newHeader(frames::document::DocModel &)
 {
     data::DataSet &h = doc.db1;
-    h.fieldByName(u"Cust_id")->setAsInteger(shared::SetupData().CashCustomer);
-    h.fieldByName(u"Trans_type")->setAsInteger(7);
-    h.fieldByName(u"Serial_id")->setAsInteger(0);
-    h.fieldByName(u"Voucher_Id")->setAsInteger(0);
-    h.fieldByName(u"Vendor_id")->setAsInteger(-1);
+    h.fieldByName(fld::Cust_id)->setAsInteger(shared::SetupData().CashCustomer);
+    h.fieldByName(fld::Trans_type)->setAsInteger(7);
+    h.fieldByName(fld::Serial_id)->setAsInteger(0);
+    h.fieldByName(fld::Voucher_Id)->setAsInteger(0);
+    h.fieldByName(fld::Vendor_id)->setAsInteger(-1);
     for (const char *zero : {"Amount", "Items_cost", "Disc_a", "Disc_b", "Extra_cost", "Net_cost",
                              "TaxAmount", "TaxPercent"})
         h.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
@@ -182,13 +186,13 @@ void SalesCashInvoiceRules::refuseLocked()
     const data::DataSet &h = doc.db1;
     if (!doc.hasHeader() || doc.currentTransId() == 0)
         return;
-    if (h.fieldByName(u"Posted")->asBoolean())
+    if (h.fieldByName(fld::Posted)->asBoolean())
         n47::RaiseError(msg(SCashMsg::Posted));
     if (field(h, u"Amount") > Currency())
         n47::RaiseError(msg(SCashMsg::Paid));
 }
 
-void SalesCashInvoiceRules::headerEditing(stock::DocModel &)
+void SalesCashInvoiceRules::headerEditing(frames::document::DocModel &)
 {
     if (Busy2 || m_paying)
         return;
@@ -199,39 +203,39 @@ void SalesCashInvoiceRules::headerEditing(stock::DocModel &)
     refuseLocked();
 }
 
-void SalesCashInvoiceRules::checkHeader(stock::DocModel &)
+void SalesCashInvoiceRules::checkHeader(frames::document::DocModel &)
 {
     data::DataSet &h = doc.db1;
     if (doc.hasLines() && !Busy2)
-        h.fieldByName(u"Trans_type")->setAsInteger(7);
+        h.fieldByName(fld::Trans_type)->setAsInteger(7);
     checkCommissaryActive(doc, SCashMsg::CommissarySuspended);
     const Currency items = field(h, u"Items_cost");
     const Currency discB = field(h, u"Disc_b");
     if (items <= Currency()
         && (discB > Currency() || field(h, u"Disc_a") > Currency::fromUnits(1))) {
-        h.fieldByName(u"Net_cost")->setAsCurrency(Currency());
-        h.fieldByName(u"Disc_b")->setAsCurrency(Currency());
+        h.fieldByName(fld::Net_cost)->setAsCurrency(Currency());
+        h.fieldByName(fld::Disc_b)->setAsCurrency(Currency());
         n47::RaiseError(msg(SCashMsg::BadDiscount));
     }
     if (discB < Currency() || discB > Currency::fromUnits(100))
         n47::RaiseError(msg(SCashMsg::BadDiscount));
 }
 
-void SalesCashInvoiceRules::postHeader(stock::DocModel &)
+void SalesCashInvoiceRules::postHeader(frames::document::DocModel &)
 {
     data::DataSet &h = doc.db1;
     const bool wasInsert = doc.Trans_a.Trans_ID == 0;
     if (field(h, u"Extra_cost") < Currency())
-        h.fieldByName(u"Extra_cost")->setAsCurrency(Currency());
+        h.fieldByName(fld::Extra_cost)->setAsCurrency(Currency());
     postInvoiceToCustomer(doc, wasInsert);
     if (!m_paying)
         return;
     // Pay: the receipt of the whole total, with its postings, in this save.
-    const ReceiptInvoice inv{7, doc.currentTransId(), h.fieldByName(u"Cust_id")->asInteger(),
-                             h.fieldByName(u"Trans_date")->asInteger(), CashKey};
+    const ReceiptInvoice inv{7, doc.currentTransId(), h.fieldByName(fld::Cust_id)->asInteger(),
+                             h.fieldByName(fld::Trans_date)->asInteger(), CashKey};
     m_receipt = writeInvoiceReceipt(inv, field(h, u"Amount"));
     // The receipt is the invoice's own: the sales invoice screen sees it as such.
-    h.fieldByName(u"Voucher_Id")->setAsInteger(m_receipt);
+    h.fieldByName(fld::Voucher_Id)->setAsInteger(m_receipt);
 }
 
 int SalesCashInvoiceRules::pay()
@@ -243,9 +247,9 @@ int SalesCashInvoiceRules::pay()
         doc.db2.post();
     if (h.isEditing())
         h.post();
-    if (h.fieldByName(u"Deleted")->asBoolean())
+    if (h.fieldByName(fld::Deleted)->asBoolean())
         n47::RaiseError(msg(SCashMsg::Deleted));
-    if (h.fieldByName(u"Posted")->asBoolean())
+    if (h.fieldByName(fld::Posted)->asBoolean())
         n47::RaiseError(msg(SCashMsg::Posted));
     if (field(h, u"Amount") > Currency())
         n47::RaiseError(msg(SCashMsg::Paid));
@@ -255,7 +259,7 @@ int SalesCashInvoiceRules::pay()
     m_receipt = 0;
     const QScopedValueRollback<bool> done(m_paying, true);
     h.edit();
-    h.fieldByName(u"Amount")->setAsCurrency(field(h, u"Net_cost"));
+    h.fieldByName(fld::Amount)->setAsCurrency(field(h, u"Net_cost"));
     h.post();
     // A refused save left the header in edit with the amount typed: nothing was paid.
     if (h.state() != DataSetState::Browse || m_receipt == 0) {
@@ -274,7 +278,7 @@ void SalesCashInvoiceRules::addInvoice()
     doc.addDocument();
 }
 
-void SalesCashInvoiceRules::lineInserting(stock::DocModel &)
+void SalesCashInvoiceRules::lineInserting(frames::document::DocModel &)
 {
     if (doc.db1.isEditing())
         doc.db1.post();
@@ -286,26 +290,26 @@ void SalesCashInvoiceRules::lineInserting(stock::DocModel &)
     refuseLocked();
 }
 
-void SalesCashInvoiceRules::lineDefaults(stock::DocModel &)
+void SalesCashInvoiceRules::lineDefaults(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
-    l.fieldByName(u"Trans_type")->setAsInteger(7);
-    l.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
+    l.fieldByName(fld::Trans_type)->setAsInteger(7);
+    l.fieldByName(fld::Qty)->setAsCurrency(Currency::fromUnits(1));
     for (const char *zero : {"Qty_in", "Bonus_Qty", "TaxAmount", "TaxPercent", "Disc_a", "Disc_b"})
         l.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
     // The customer's class discount.
     const QString disc = dataaccess::RemoteDLookup(
         QStringLiteral("Cust_class"), QStringLiteral("Disc"),
         doc.sqlText(QStringLiteral("CustClassDisc"),
-                    {{QStringLiteral("custId"), doc.db1.fieldByName(u"Cust_id")->asInteger()}}));
+                    {{QStringLiteral("custId"), doc.db1.fieldByName(fld::Cust_id)->asInteger()}}));
     const Currency classDisc = Currency::fromString(disc);
     if (classDisc > Currency()) {
         const QScopedValueRollback<bool> quiet(Busy, true);
-        l.fieldByName(u"Disc_b")->setAsCurrency(classDisc);
+        l.fieldByName(fld::Disc_b)->setAsCurrency(classDisc);
     }
 }
 
-void SalesCashInvoiceRules::lineEditChecks(stock::DocModel &)
+void SalesCashInvoiceRules::lineEditChecks(frames::document::DocModel &)
 {
     if (field(doc.db2, u"Qty_in") > Currency())
         n47::RaiseError(msg(SCashMsg::Returned));
@@ -313,9 +317,9 @@ void SalesCashInvoiceRules::lineEditChecks(stock::DocModel &)
         n47::RaiseError(msg(SCashMsg::Paid));
 }
 
-void SalesCashInvoiceRules::checkLine(stock::DocModel &)
+void SalesCashInvoiceRules::checkLine(frames::document::DocModel &)
 {
-    if (stock::DocumentLines *lines = doc.lines())
+    if (frames::document::DocumentLines *lines = doc.lines())
         lines->checkLine(doc);
     const data::DataSet &l = doc.db2;
     if (field(l, u"Qty") < Currency::fromUnits(1))
@@ -329,7 +333,7 @@ void SalesCashInvoiceRules::checkLine(stock::DocModel &)
         || discB > Currency::fromUnits(100))
         n47::RaiseError(msg(SCashMsg::BadDiscount));
     if (creditLimited()
-        && overCredit(doc.db1.fieldByName(u"Cust_id")->asInteger(),
+        && overCredit(doc.db1.fieldByName(fld::Cust_id)->asInteger(),
                       (price - discA) * field(l, u"Qty")))
         n47::RaiseError(msg(SCashMsg::OverCredit));
 }
@@ -346,7 +350,7 @@ bool SalesCashInvoiceRules::creditLimited()
     return *m_creditLimited;
 }
 
-void SalesCashInvoiceRules::calcLine(stock::DocModel &)
+void SalesCashInvoiceRules::calcLine(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
     l.fieldByName(u"Gross")->setAsCurrency(
@@ -361,7 +365,7 @@ void SalesCashInvoiceRules::recalcTotals()
     const QScopedValueRollback<bool> done(Busy2, true);
     if (!h.isEditing())
         h.edit();
-    h.fieldByName(u"Items_cost")->setAsCurrency(doc.db2.total(u"Gross"));
+    h.fieldByName(fld::Items_cost)->setAsCurrency(doc.db2.total(u"Gross"));
     computeNet();
     if (field(h, u"Net_cost") < Currency()) {
         const QScopedValueRollback<bool> quiet(Busy, true);
@@ -371,12 +375,12 @@ void SalesCashInvoiceRules::recalcTotals()
     h.post();
 }
 
-void SalesCashInvoiceRules::lineSaved(stock::DocModel &)
+void SalesCashInvoiceRules::lineSaved(frames::document::DocModel &)
 {
     recalcTotals();
 }
 
-void SalesCashInvoiceRules::lineDeleting(stock::DocModel &)
+void SalesCashInvoiceRules::lineDeleting(frames::document::DocModel &)
 {
     if (doc.db1.isEditing())
         doc.db1.post();
@@ -385,12 +389,12 @@ void SalesCashInvoiceRules::lineDeleting(stock::DocModel &)
     lineEditChecks(doc);
 }
 
-void SalesCashInvoiceRules::lineRemoved(stock::DocModel &)
+void SalesCashInvoiceRules::lineRemoved(frames::document::DocModel &)
 {
     recalcTotals();
 }
 
-bool SalesCashInvoiceRules::deleteDocument(stock::DocModel &)
+bool SalesCashInvoiceRules::deleteDocument(frames::document::DocModel &)
 {
     data::DataSet &h = doc.db1;
     if (!doc.hasHeader())
@@ -405,9 +409,9 @@ bool SalesCashInvoiceRules::deleteDocument(stock::DocModel &)
         h.post();
     clientui::RequireDeleteRight(CashKey);
     clientui::RequireEditRight(CashKey);
-    if (h.fieldByName(u"Posted")->asBoolean())
+    if (h.fieldByName(fld::Posted)->asBoolean())
         n47::RaiseError(msg(SCashMsg::Posted));
-    if (h.fieldByName(u"Deleted")->asBoolean())
+    if (h.fieldByName(fld::Deleted)->asBoolean())
         n47::RaiseError(msg(SCashMsg::Deleted));
     if (field(h, u"Amount") > Currency())
         n47::RaiseError(msg(SCashMsg::Paid));
@@ -428,8 +432,8 @@ bool SalesCashInvoiceRules::deleteDocument(stock::DocModel &)
         doc.openData();
         return true;
     }
-    if (!dataaccess::DeleteStockTrans(h.fieldByName(u"Store_id"), h.fieldByName(u"Trans_type"),
-                                      h.fieldByName(u"Trans_id")))
+    if (!dataaccess::DeleteStockTrans(h.fieldByName(fld::Store_id), h.fieldByName(fld::Trans_type),
+                                      h.fieldByName(fld::Trans_id)))
         return true;
     doc.openData(true);
     doc.db1.locate(QStringLiteral("Trans_id"), transId);
@@ -437,7 +441,7 @@ bool SalesCashInvoiceRules::deleteDocument(stock::DocModel &)
     return true;
 }
 
-void SalesCashInvoiceRules::closingEmpty(stock::DocModel &)
+void SalesCashInvoiceRules::closingEmpty(frames::document::DocModel &)
 {
     if (field(doc.db1, u"Net_cost").isZero())
         return;

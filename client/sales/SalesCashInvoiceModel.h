@@ -40,14 +40,14 @@ enum : int {
 }
 
 // "SalesCashInvoice", "Sales_Cash_Invoice", providers "SalesCash...", with its rules.
-stock::DocType SalesCashInvoiceType();
+frames::document::DocType SalesCashInvoiceType();
 
-class SalesCashInvoiceRules : public stock::DocumentRules
+class SalesCashInvoiceRules : public frames::document::DocumentRules
 {
 public:
-    explicit SalesCashInvoiceRules(stock::DocModel &doc);
+    explicit SalesCashInvoiceRules(frames::document::DocModel &doc);
 
-    stock::DocModel &doc;
+    frames::document::DocModel &doc;
     bool Busy = false;  // guard of the discount rules
     bool Busy2 = false; // the totals step is saving the header
 
@@ -63,25 +63,25 @@ public:
     void addInvoice();
 
     // The lines of an invoice written from another document (Serial_id above 0) are only shown.
-    void refuse(stock::DocModel &doc, stock::DocAction action) override;
-    clientui::SqlValues headerTextValues(const stock::DocModel &doc) const override;
-    void dataOpened(stock::DocModel &doc) override;
-    void linesOpened(stock::DocModel &doc) override;
-    void newHeader(stock::DocModel &doc) override;
-    void headerEditing(stock::DocModel &doc) override;
-    void checkHeader(stock::DocModel &doc) override;
-    void postHeader(stock::DocModel &doc) override;
-    void lineInserting(stock::DocModel &doc) override;
-    void lineDefaults(stock::DocModel &doc) override;
-    void lineEditChecks(stock::DocModel &doc) override;
-    void checkLine(stock::DocModel &doc) override;
-    void lineSaved(stock::DocModel &doc) override;
-    void lineDeleting(stock::DocModel &doc) override;
-    void lineRemoved(stock::DocModel &doc) override;
-    void calcLine(stock::DocModel &doc) override;
-    bool deleteDocument(stock::DocModel &doc) override;
+    void refuse(frames::document::DocModel &doc, frames::document::DocAction action) override;
+    clientui::SqlValues headerTextValues(const frames::document::DocModel &doc) const override;
+    void dataOpened(frames::document::DocModel &doc) override;
+    void linesOpened(frames::document::DocModel &doc) override;
+    void newHeader(frames::document::DocModel &doc) override;
+    void headerEditing(frames::document::DocModel &doc) override;
+    void checkHeader(frames::document::DocModel &doc) override;
+    void postHeader(frames::document::DocModel &doc) override;
+    void lineInserting(frames::document::DocModel &doc) override;
+    void lineDefaults(frames::document::DocModel &doc) override;
+    void lineEditChecks(frames::document::DocModel &doc) override;
+    void checkLine(frames::document::DocModel &doc) override;
+    void lineSaved(frames::document::DocModel &doc) override;
+    void lineDeleting(frames::document::DocModel &doc) override;
+    void lineRemoved(frames::document::DocModel &doc) override;
+    void calcLine(frames::document::DocModel &doc) override;
+    bool deleteDocument(frames::document::DocModel &doc) override;
     // The screen closes on a stored invoice without lines: its total leaves the customer.
-    void closingEmpty(stock::DocModel &doc) override;
+    void closingEmpty(frames::document::DocModel &doc) override;
 
 private:
     void computeNet();
@@ -97,7 +97,7 @@ private:
 
 struct SalesCashInvoiceModel {
     explicit SalesCashInvoiceModel(int transId);
-    stock::RuledDocModel<SalesCashInvoiceRules> doc;
+    frames::document::RuledDocModel<SalesCashInvoiceRules> doc;
     SalesCashInvoiceRules &rules;
 };
 

@@ -5,6 +5,7 @@
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/frames/document/HeaderBoxes.h"
 #include "client/frames/document/LineUnitList.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/Totals.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -23,9 +24,9 @@ namespace norvane::sales {
 
 namespace {
 
-stock::DocType screenType()
+frames::document::DocType screenType()
 {
-    stock::DocType t = SalesInvoiceType();
+    frames::document::DocType t = SalesInvoiceType();
     t.columns = {
         {"Item_id", "Item_id", "Item no.", "رقم الصنف"},
         {"ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true},
@@ -47,9 +48,9 @@ stock::DocType screenType()
 }
 
 // Add only after lines.
-stock::DocView invoiceView()
+frames::document::DocView invoiceView()
 {
-    stock::DocView v;
+    frames::document::DocView v;
     v.addNeedsLines = true;
     // A posted invoice, like a deleted one or one written from an offer or a booking, takes no
     // line edits from the toolbar.
@@ -63,8 +64,9 @@ stock::DocView invoiceView()
 
 } // namespace
 
-TSalesInvoice::TSalesInvoice(stock::RuledDocModel<SalesInvoiceRules> *doc)
-    : DocScreen(std::unique_ptr<stock::DocModel>(doc), invoiceView()), m_rules(doc->rules)
+TSalesInvoice::TSalesInvoice(frames::document::RuledDocModel<SalesInvoiceRules> *doc)
+    : DocScreen(std::unique_ptr<frames::document::DocModel>(doc), invoiceView()),
+      m_rules(doc->rules)
 {
     setObjectName(QStringLiteral("SalesInvoice"));
     buildHeaderBoxes();
@@ -83,21 +85,25 @@ TSalesInvoice::TSalesInvoice(stock::RuledDocModel<SalesInvoiceRules> *doc)
     Fx->OnLangChange = [this](n47::Tk47Form *) { showHeaderBoxes(); };
     connect(&m_rules, &SalesInvoiceRules::headerStateChanged, this,
             &TSalesInvoice::showHeaderBoxes);
-    connect(&model(), &stock::DocModel::headerShown, this, &TSalesInvoice::showHeaderBoxes);
-    connect(&model(), &stock::DocModel::headerShown, this, &TSalesInvoice::applyTotalFormats);
-    connect(&model(), &stock::DocModel::totalsChanged, this, &TSalesInvoice::applyTotalFormats);
+    connect(&model(), &frames::document::DocModel::headerShown, this,
+            &TSalesInvoice::showHeaderBoxes);
+    connect(&model(), &frames::document::DocModel::headerShown, this,
+            &TSalesInvoice::applyTotalFormats);
+    connect(&model(), &frames::document::DocModel::totalsChanged, this,
+            &TSalesInvoice::applyTotalFormats);
     connect(&m_rules, &SalesInvoiceRules::focusCustCode, this, [this] { xCust_Code->setFocus(); });
 }
 
 TSalesInvoice *TSalesInvoice::CreateForm(int pTrans_id)
 {
-    return new TSalesInvoice(new stock::RuledDocModel<SalesInvoiceRules>(screenType(), pTrans_id));
+    return new TSalesInvoice(
+        new frames::document::RuledDocModel<SalesInvoiceRules>(screenType(), pTrans_id));
 }
 
 void TSalesInvoice::buildHeaderBoxes()
 {
     data::DataSource *ds1 = &model().ds1;
-    xBook_Id = stock::fieldBox(PA, "xBook_Id", ds1, "Book_Id", 10);
+    xBook_Id = frames::document::fieldBox(PA, "xBook_Id", ds1, "Book_Id", 10);
     xCust_Code = new QLineEdit(PA);
     xCust_Code->setObjectName(QStringLiteral("xCust_Code"));
     xCust_Code->setMaxLength(100);
@@ -108,8 +114,8 @@ void TSalesInvoice::buildHeaderBoxes()
             n47::ShowingErrors([this] { m_rules.setCustCode(xCust_Code->text()); });
         xCust_Code->setModified(false);
     });
-    xCustName = stock::readOnlyBox(PA, "xCustName");
-    xRejectNo = stock::readOnlyBox(PA, "xRejectNo");
+    xCustName = frames::document::readOnlyBox(PA, "xCustName");
+    xRejectNo = frames::document::readOnlyBox(PA, "xRejectNo");
     // The active commissaries and drivers, an empty item first (none).
     xComm_id = new n47::Tk47dbFixedDropList(PA);
     xComm_id->setObjectName(QStringLiteral("xComm_id"));
@@ -123,15 +129,15 @@ void TSalesInvoice::buildHeaderBoxes()
                                   QStringLiteral("NameA"), QStringLiteral("NameE"), false, true);
     }
     // The amounts: the discount and the extra cost are typed, the totals computed.
-    xItems_cost = stock::fieldBox(PA, "xItems_cost", ds1, "Items_cost", 0, true);
-    xHeadDisc_a = stock::fieldBox(PA, "xHeadDisc_a", ds1, "Disc_a", 14);
-    xHeadDisc_b = stock::fieldBox(PA, "xHeadDisc_b", ds1, "Disc_b", 3);
-    xExtra_cost = stock::fieldBox(PA, "xExtra_cost", ds1, "Extra_cost", 14);
-    xTaxAmount = stock::fieldBox(PA, "xTaxAmount", ds1, "TaxAmount", 0, true);
-    xGross2 = stock::fieldBox(PA, "xGross2", ds1, "Gross2", 0, true);
-    xNet_cost = stock::fieldBox(PA, "xNet_cost", ds1, "Net_cost", 0, true);
-    xAmount = stock::fieldBox(PA, "xAmount", ds1, "Amount", 14);
-    xRemainder = stock::fieldBox(PA, "xRemainder", ds1, "Remainder", 0, true);
+    xItems_cost = frames::document::fieldBox(PA, "xItems_cost", ds1, "Items_cost", 0, true);
+    xHeadDisc_a = frames::document::fieldBox(PA, "xHeadDisc_a", ds1, "Disc_a", 14);
+    xHeadDisc_b = frames::document::fieldBox(PA, "xHeadDisc_b", ds1, "Disc_b", 3);
+    xExtra_cost = frames::document::fieldBox(PA, "xExtra_cost", ds1, "Extra_cost", 14);
+    xTaxAmount = frames::document::fieldBox(PA, "xTaxAmount", ds1, "TaxAmount", 0, true);
+    xGross2 = frames::document::fieldBox(PA, "xGross2", ds1, "Gross2", 0, true);
+    xNet_cost = frames::document::fieldBox(PA, "xNet_cost", ds1, "Net_cost", 0, true);
+    xAmount = frames::document::fieldBox(PA, "xAmount", ds1, "Amount", 14);
+    xRemainder = frames::document::fieldBox(PA, "xRemainder", ds1, "Remainder", 0, true);
     for (QWidget *box : {static_cast<QWidget *>(xExtra_cost), static_cast<QWidget *>(xAmount)})
         box->installEventFilter(this);
 }
@@ -162,19 +168,18 @@ void TSalesInvoice::layOutHeader()
     };
     QHBoxLayout *first = line();
     xStore_id->setMaximumWidth(60);
-    for (QWidget *w : std::initializer_list<QWidget *>{storeLabel, xStore_id, xStoreName_,
-                                                       numberLabel, xTrans_id,
-                                                       stock::caption(PA, "Book ID", "الرقم الدفترى"),
-                                                       xBook_Id, dateLabel, xTrans_date,
-                                                       btnPickDate, btnHijriDate})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             storeLabel, xStore_id, xStoreName_, numberLabel, xTrans_id,
+             frames::document::caption(PA, "Book ID", "الرقم الدفترى"), xBook_Id, dateLabel,
+             xTrans_date, btnPickDate, btnHijriDate})
         first->addWidget(w);
     first->setStretch(first->indexOf(xStoreName_), 2);
     first->addStretch(1);
     QHBoxLayout *second = line();
     for (QWidget *w : std::initializer_list<QWidget *>{
-             stock::caption(PA, "Customer", "العميل"), xCust_Code, btnPickCustomer,
-             btnNewCustomer, xCustName, stock::caption(PA, "Commissary", "المندوب"), xComm_id,
-             stock::caption(PA, "Driver", "السائق"), xDriver_id})
+             frames::document::caption(PA, "Customer", "العميل"), xCust_Code, btnPickCustomer,
+             btnNewCustomer, xCustName, frames::document::caption(PA, "Commissary", "المندوب"),
+             xComm_id, frames::document::caption(PA, "Driver", "السائق"), xDriver_id})
         second->addWidget(w);
     second->setStretch(second->indexOf(xCustName), 1);
     for (QWidget *list : {static_cast<QWidget *>(xComm_id), static_cast<QWidget *>(xDriver_id)})
@@ -194,7 +199,7 @@ void TSalesInvoice::layOutHeader()
           {"Total Due", "الإجمالي المستحق", xNet_cost},
           {"Paid", "المدفوع", xAmount},
           {"Remainder", "الباقى", xRemainder}})
-        stock::addCaptioned(amounts, column, PA, english, arabic, box);
+        frames::document::addCaptioned(amounts, column, PA, english, arabic, box);
     // The receipt's buttons beside the paid amount.
     auto *voucher = new QHBoxLayout;
     voucher->addWidget(btnEditVoucher);
@@ -204,7 +209,7 @@ void TSalesInvoice::layOutHeader()
     QHBoxLayout *last = line();
     last->addWidget(remarksLabel);
     last->addWidget(xRemarks, 1);
-    last->addWidget(stock::caption(PA, "Reject No.", "رقم المرتجع"));
+    last->addWidget(frames::document::caption(PA, "Reject No.", "رقم المرتجع"));
     last->addWidget(xRejectNo);
     xRejectNo->setMaximumWidth(100);
 }
@@ -235,8 +240,8 @@ void TSalesInvoice::buildClearButtons()
 {
     // Both "Clear All" buttons act only on an invoice without payment.
     auto unpaid = [this] {
-        const stock::DocModel &doc = model();
-        return doc.hasHeader() && doc.db1.fieldByName(u"Amount")->asCurrency().isZero();
+        const frames::document::DocModel &doc = model();
+        return doc.hasHeader() && doc.db1.fieldByName(fld::Amount)->asCurrency().isZero();
     };
     btnClearLines = toolButton(Toolbar2, "btnClearLines", QStringLiteral("Clear All"),
                                QStringLiteral("حذف الكل"), QKeySequence(), &model().ds2,
@@ -277,12 +282,13 @@ void TSalesInvoice::buildLinePanel()
         list->Set_DataSource(ds2);
         list->Set_DataField(QStringLiteral("Item_id"));
     }
-    xUnit_Id = new stock::LineUnitList(xLinePanel, model(), QStringLiteral("ItemUnits"));
+    xUnit_Id =
+        new frames::document::LineUnitList(xLinePanel, model(), QStringLiteral("ItemUnits"));
     xUnit_Id->setObjectName(QStringLiteral("xUnit_Id"));
-    xQty = stock::fieldBox(xLinePanel, "xQty", ds2, "Qty", 14);
-    xPrice = stock::fieldBox(xLinePanel, "xPrice", ds2, "Price", 14);
-    xDisc_a = stock::fieldBox(xLinePanel, "xDisc_a", ds2, "Disc_a", 14);
-    xDisc_b = stock::fieldBox(xLinePanel, "xDisc_b", ds2, "Disc_b", 3);
+    xQty = frames::document::fieldBox(xLinePanel, "xQty", ds2, "Qty", 14);
+    xPrice = frames::document::fieldBox(xLinePanel, "xPrice", ds2, "Price", 14);
+    xDisc_a = frames::document::fieldBox(xLinePanel, "xDisc_a", ds2, "Disc_a", 14);
+    xDisc_b = frames::document::fieldBox(xLinePanel, "xDisc_b", ds2, "Disc_b", 3);
     int at = 0;
     for (auto [english, arabic, box] :
          {std::tuple<const char *, const char *, QWidget *>{"Item no.", "رقم الصنف", xItem_ID},
@@ -292,7 +298,7 @@ void TSalesInvoice::buildLinePanel()
           {"Price", "السعر", xPrice},
           {"Discount", "الخصم", xDisc_a},
           {"Percent", "النسبة", xDisc_b}}) {
-        grid->addWidget(stock::caption(xLinePanel, english, arabic), at, 0);
+        grid->addWidget(frames::document::caption(xLinePanel, english, arabic), at, 0);
         grid->addWidget(box, at++, 1);
     }
     // The frame's serial numbers button of the line moves into the panel.
@@ -336,7 +342,7 @@ void TSalesInvoice::showHeaderBoxes()
 
 void registerSalesInvoice()
 {
-    const stock::DocType t = SalesInvoiceType();
+    const frames::document::DocType t = SalesInvoiceType();
     access::RegisterProc(t.commandName, [] {
         clientui::OpenScreen(QStringLiteral("SalesInvoice"), QStringLiteral("Sales_Invoice"),
                              clientui::OpenRight::None,

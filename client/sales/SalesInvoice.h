@@ -14,13 +14,13 @@ namespace n47 {
 class Tk47CheckBox;
 }
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 class LineUnitList;
-}
+} // namespace norvane::frames::document
 
 namespace norvane::sales {
 
-class TSalesInvoice : public stock::DocScreen
+class TSalesInvoice : public frames::document::DocScreen
 {
     Q_OBJECT
 public:
@@ -54,7 +54,7 @@ public:
     n47::Tk47Panel *xLinePanel = nullptr;
     n47::Tk47dbFixedDropList *xItem_ID = nullptr;
     n47::Tk47dbFixedDropList *xItemName = nullptr;
-    stock::LineUnitList *xUnit_Id = nullptr;
+    frames::document::LineUnitList *xUnit_Id = nullptr;
     n47::Tk47dbEdit *xQty = nullptr;
     n47::Tk47dbEdit *xPrice = nullptr;
     n47::Tk47dbEdit *xDisc_a = nullptr;
@@ -77,7 +77,7 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    explicit TSalesInvoice(stock::RuledDocModel<SalesInvoiceRules> *doc);
+    explicit TSalesInvoice(frames::document::RuledDocModel<SalesInvoiceRules> *doc);
     void buildHeaderBoxes();
     void layOutHeader();
     void buildClearButtons();

@@ -5,6 +5,7 @@
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/printing/PrintHooks.h"
 #include "client/stock/pickers/ListPickers.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dates/IntDates.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -21,7 +22,7 @@ enum : int { FindByCustCode = 113, FindByCustName = 114 };
 // The pending edits of the lines and the header saved; false when there is nothing to print.
 bool readyToPrint(SalesInvoiceRules &rules)
 {
-    stock::DocModel &doc = rules.doc;
+    frames::document::DocModel &doc = rules.doc;
     if (doc.db2.isEditing())
         doc.db2.post();
     if (doc.db1.isEditing())
@@ -35,7 +36,7 @@ bool headerOpen(SalesInvoiceRules &rules)
     return rules.doc.hasHeader() && !rules.doc.hasLines();
 }
 
-void editHeader(stock::DocModel &doc)
+void editHeader(frames::document::DocModel &doc)
 {
     if (!doc.db1.isEditing())
         doc.db1.edit();
@@ -47,8 +48,8 @@ void printInvoice(SalesInvoiceRules &rules, bool simple)
 {
     if (!readyToPrint(rules))
         return;
-    const stock::DocModel &doc = rules.doc;
-    access::PrintSalesInvoice(doc.db1.fieldByName(u"Store_id")->asInteger(), doc.currentTransId(),
+    const frames::document::DocModel &doc = rules.doc;
+    access::PrintSalesInvoice(doc.db1.fieldByName(fld::Store_id)->asInteger(), doc.currentTransId(),
                               simple);
 }
 
@@ -56,14 +57,14 @@ void designInvoice(SalesInvoiceRules &rules, bool simple)
 {
     if (!readyToPrint(rules))
         return;
-    const stock::DocModel &doc = rules.doc;
-    access::DesignSalesInvoice(doc.db1.fieldByName(u"Store_id")->asInteger(), doc.currentTransId(),
-                               simple);
+    const frames::document::DocModel &doc = rules.doc;
+    access::DesignSalesInvoice(doc.db1.fieldByName(fld::Store_id)->asInteger(),
+                               doc.currentTransId(), simple);
 }
 
 bool findByCustomer(SalesInvoiceRules &rules, const QString &text, bool byName)
 {
-    stock::DocModel &doc = rules.doc;
+    frames::document::DocModel &doc = rules.doc;
     const QString pattern = db::Dialect::likePattern(text + u'*', db::Dialect::likeWildcards);
     const QString customers =
         doc.sqlText(byName ? QStringLiteral("CustNameLike") : QStringLiteral("CustCodeLike"),
@@ -103,7 +104,7 @@ bool isCustCodeChar(QChar c)
 
 void typeCustomerCode(SalesInvoiceRules &rules, const QString &code)
 {
-    stock::DocModel &doc = rules.doc;
+    frames::document::DocModel &doc = rules.doc;
     if (!headerOpen(rules))
         return;
     const QString trimmed = code.trimmed();
@@ -118,16 +119,16 @@ void typeCustomerCode(SalesInvoiceRules &rules, const QString &code)
                    .toInt();
     }
     editHeader(doc);
-    doc.db1.fieldByName(u"Cust_id")->setAsInteger(cust);
+    doc.db1.fieldByName(fld::Cust_id)->setAsInteger(cust);
     rules.setCustCodeText(trimmed);
     emit rules.headerStateChanged();
 }
 
 void chooseCustomer(SalesInvoiceRules &rules, int custId)
 {
-    stock::DocModel &doc = rules.doc;
+    frames::document::DocModel &doc = rules.doc;
     editHeader(doc);
-    doc.db1.fieldByName(u"Cust_id")->setAsInteger(custId);
+    doc.db1.fieldByName(fld::Cust_id)->setAsInteger(custId);
     rules.setCustCodeText(dataaccess::RemoteDLookup(
         QStringLiteral("Customers"), QStringLiteral("Cust_Code"),
         doc.sqlText(QStringLiteral("CustId"), {{QStringLiteral("custId"), custId}})));
@@ -166,12 +167,12 @@ void pickInvoiceDate(SalesInvoiceRules &rules, const DatePick &pick)
     if (!headerOpen(rules))
         return;
     rules.checkInvoiceEditable();
-    stock::DocModel &doc = rules.doc;
-    const int date = pick(false, doc.db1.fieldByName(u"Trans_date")->asInteger());
+    frames::document::DocModel &doc = rules.doc;
+    const int date = pick(false, doc.db1.fieldByName(fld::Trans_date)->asInteger());
     if (date <= 0)
         return;
     editHeader(doc);
-    doc.db1.fieldByName(u"Trans_date")->setAsInteger(date);
+    doc.db1.fieldByName(fld::Trans_date)->setAsInteger(date);
 }
 
 void pickHintedDate(SalesInvoiceRules &rules, const QString &hint, const DatePick &pick)
@@ -179,7 +180,7 @@ void pickHintedDate(SalesInvoiceRules &rules, const QString &hint, const DatePic
     if (!headerOpen(rules))
         return;
     rules.checkInvoiceEditable();
-    stock::DocModel &doc = rules.doc;
+    frames::document::DocModel &doc = rules.doc;
     const HintedDay picked = pickHintedDay(doc.db1, hint, pick);
     if (picked.day <= 0)
         return;

@@ -6,6 +6,7 @@
 #include "client/foundation/dataaccess/LedgerWrappers.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/sales/SalesInvoiceModel.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 
@@ -18,7 +19,7 @@ namespace {
 const QString DeletionKey = QStringLiteral("Sales_Invoice");
 
 // A receipt, outlay or adjustment names the invoice; its own receipt counts.
-bool anyVoucher(const stock::DocModel &doc, int type)
+bool anyVoucher(const frames::document::DocModel &doc, int type)
 {
     return dataaccess::RemoteDCount(
                QStringLiteral("Vouchers"),
@@ -30,7 +31,7 @@ bool anyVoucher(const stock::DocModel &doc, int type)
 
 } // namespace
 
-bool SalesInvoiceRules::deleteDocument(stock::DocModel &)
+bool SalesInvoiceRules::deleteDocument(frames::document::DocModel &)
 {
     data::DataSet &h = doc.db1;
     if (!doc.hasHeader())
@@ -62,8 +63,8 @@ bool SalesInvoiceRules::deleteDocument(stock::DocModel &)
         clearInvoice();
         return true;
     }
-    if (!dataaccess::DeleteStockTrans(h.fieldByName(u"Store_id"), h.fieldByName(u"Trans_type"),
-                                      h.fieldByName(u"Trans_id")))
+    if (!dataaccess::DeleteStockTrans(h.fieldByName(fld::Store_id), h.fieldByName(fld::Trans_type),
+                                      h.fieldByName(fld::Trans_id)))
         return true;
     // The list with the deleted invoices, on the one just deleted.
     doc.openData(true);
@@ -72,7 +73,7 @@ bool SalesInvoiceRules::deleteDocument(stock::DocModel &)
     return true;
 }
 
-void SalesInvoiceRules::headerDeleting(stock::DocModel &)
+void SalesInvoiceRules::headerDeleting(frames::document::DocModel &)
 {
     const data::DataSet &h = doc.db1;
     if (!doc.hasHeader() || h.state() == DataSetState::Insert)
@@ -81,7 +82,7 @@ void SalesInvoiceRules::headerDeleting(stock::DocModel &)
         clientui::RequireDeleteRight(DeletionKey);
         clientui::RequireEditRight(DeletionKey);
     }
-    if (doc.isDeleted() || h.fieldByName(u"Amount")->asCurrency() > Currency())
+    if (doc.isDeleted() || h.fieldByName(fld::Amount)->asCurrency() > Currency())
         n47::RaiseError(msg(SInvMsg::PaidOrReturned));
     if (doc.isPosted())
         n47::RaiseError(msg(SInvMsg::PostedToAccounts));

@@ -14,6 +14,7 @@
 #include "client/stock/StockPosting.h"
 #include "client/stock/pickers/ItemPickers.h"
 #include "common/settings/SetupRecord.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dates/IntDates.h"
@@ -51,10 +52,10 @@ Currency lineGross(const data::DataSet &l)
 // The header's totals as its fields stand.
 DocumentTotals headerTotals(const data::DataSet &h, Currency vatPercent)
 {
-    return documentTotals(h.fieldByName(u"Items_cost")->asCurrency(),
-                          h.fieldByName(u"Disc_a")->asCurrency(),
-                          h.fieldByName(u"Extra_cost")->asCurrency(), vatPercent,
-                          h.fieldByName(u"Amount")->asCurrency());
+    return documentTotals(h.fieldByName(fld::Items_cost)->asCurrency(),
+                          h.fieldByName(fld::Disc_a)->asCurrency(),
+                          h.fieldByName(fld::Extra_cost)->asCurrency(), vatPercent,
+                          h.fieldByName(fld::Amount)->asCurrency());
 }
 
 } // namespace
@@ -70,9 +71,9 @@ stock::StockLineOptions SalesInvoiceLines()
     return lines;
 }
 
-stock::DocType SalesInvoiceType()
+frames::document::DocType SalesInvoiceType()
 {
-    stock::DocType t;
+    frames::document::DocType t;
     t.transType = 7;
     t.commandName = QStringLiteral("SalesInvoice");
     t.screenKey = ScreenKey;
@@ -80,7 +81,7 @@ stock::DocType SalesInvoiceType()
     t.titleA = QStringLiteral("فواتير المبيعات");
     t.textTable = ScreenKey;
     t.providerPrefix = QStringLiteral("SInvoice");
-    t.rights = stock::RightsStyle::Require;
+    t.rights = frames::document::RightsStyle::Require;
     t.strictRights = true;
     // A refused line save leaves the line as typed.
     t.keepRefusedLines = true;
@@ -95,16 +96,18 @@ stock::DocType SalesInvoiceType()
     t.lookupSets = {{QStringLiteral("Q21"), QStringLiteral("Q3")},
                     {QStringLiteral("Q22"), QStringLiteral("Q4")},
                     {QStringLiteral("Q23"), QStringLiteral("Q1")}};
-    t.messageIds = {{stock::DocMsg::AlreadyDeleted, SInvMsg::InvoiceDeleted},
-                    {stock::DocMsg::ConfirmDelete, SInvMsg::ConfirmDelete},
-                    {stock::DocMsg::RecordNotFound, SInvMsg::NotFound},
-                    {stock::DocMsg::InvalidStore, SInvMsg::EnterStore},
-                    {stock::DocMsg::InvalidDate, SInvMsg::BadDate},
-                    {stock::DocMsg::InvalidUnit, SInvMsg::BadUnit},
-                    {stock::DocMsg::InvalidQty, SInvMsg::BadQty},
-                    {stock::DocMsg::InvalidBatch, SInvMsg::BadBatch}};
+    t.messageIds = {{frames::document::DocMsg::AlreadyDeleted, SInvMsg::InvoiceDeleted},
+                    {frames::document::DocMsg::ConfirmDelete, SInvMsg::ConfirmDelete},
+                    {frames::document::DocMsg::RecordNotFound, SInvMsg::NotFound},
+                    {frames::document::DocMsg::InvalidStore, SInvMsg::EnterStore},
+                    {frames::document::DocMsg::InvalidDate, SInvMsg::BadDate},
+                    {frames::document::DocMsg::InvalidUnit, SInvMsg::BadUnit},
+                    {frames::document::DocMsg::InvalidQty, SInvMsg::BadQty},
+                    {frames::document::DocMsg::InvalidBatch, SInvMsg::BadBatch}};
     t.posting = std::make_shared<SalesPosting>();
-    t.rules = [](stock::DocModel &doc) { return std::make_unique<SalesInvoiceRules>(doc); };
+    t.rules = [](frames::document::DocModel &doc) {
+        return std::make_unique<SalesInvoiceRules>(doc);
+    };
     return t;
 }
 
@@ -112,7 +115,8 @@ SalesInvoiceModel::SalesInvoiceModel(int transId)
     : doc(SalesInvoiceType(), transId), rules(doc.rules)
 {}
 
-SalesInvoiceRules::SalesInvoiceRules(stock::DocModel &model, stock::StockLineOptions lines)
+SalesInvoiceRules::SalesInvoiceRules(frames::document::DocModel &model,
+                                     stock::StockLineOptions lines)
     : doc(model), m_lines(withPricing(std::move(lines))), m_pricing(model.db2)
 {
     Q2_.setObjectName(QStringLiteral("Q2_"));
@@ -127,7 +131,7 @@ SalesInvoiceRules::SalesInvoiceRules(stock::DocModel &model, stock::StockLineOpt
     m_pricing.vatPercent = [this] { return vatPercent(); };
     m_pricing.customer = [this] {
         return doc.hasHeader() || doc.db1.isEditing()
-                   ? doc.db1.fieldByName(u"Cust_id")->asInteger()
+                   ? doc.db1.fieldByName(fld::Cust_id)->asInteger()
                    : -1;
     };
     m_pricing.itemFacts = [this](const QString &item) -> const stock::LineItemFacts & {
@@ -136,7 +140,7 @@ SalesInvoiceRules::SalesInvoiceRules(stock::DocModel &model, stock::StockLineOpt
     m_pricing.unitFacts = [this](const QString &item, int unit) -> const stock::LineUnitFacts & {
         return m_lines.lineUnitFacts(doc, item, unit);
     };
-    connect(&doc, &stock::DocModel::headerShown, this, [this] {
+    connect(&doc, &frames::document::DocModel::headerShown, this, [this] {
         // The invoice saved at its insert is shown: it stays the one created here, and its
         // first line starts.
         if (m_startLine) {
@@ -144,17 +148,19 @@ SalesInvoiceRules::SalesInvoiceRules(stock::DocModel &model, stock::StockLineOpt
             doc.pNewRecord = true;
             doc.db2.append();
         }
-        m_custCode = doc.hasHeader() ? codeOfCustomer(doc.db1.fieldByName(u"Cust_id")->asInteger())
-                                     : QString();
+        m_custCode = doc.hasHeader()
+                         ? codeOfCustomer(doc.db1.fieldByName(fld::Cust_id)->asInteger())
+                         : QString();
         emit headerStateChanged();
     });
 }
 
-void SalesInvoiceRules::headerEvent(stock::DocModel &, stock::HeaderEvent event)
+void SalesInvoiceRules::headerEvent(frames::document::DocModel &,
+                                    frames::document::HeaderEvent event)
 {
     data::DataSet &h = doc.db1;
     switch (event) {
-    case stock::HeaderEvent::Calculating: {
+    case frames::document::HeaderEvent::Calculating: {
         if (db1CalcBusy)
             return;
         const QScopedValueRollback<bool> done(db1CalcBusy, true);
@@ -163,17 +169,17 @@ void SalesInvoiceRules::headerEvent(stock::DocModel &, stock::HeaderEvent event)
         h.fieldByName(u"Remainder")->setAsCurrency(t.Remainder);
         return;
     }
-    case stock::HeaderEvent::Inserted:
+    case frames::document::HeaderEvent::Inserted:
         // A new invoice whose defaults give a customer and a store is saved at once, and its
         // first line started.
-        if (h.fieldByName(u"Cust_id")->asInteger() < 0
-            || h.fieldByName(u"Store_id")->asInteger() <= 0)
+        if (h.fieldByName(fld::Cust_id)->asInteger() < 0
+            || h.fieldByName(fld::Store_id)->asInteger() <= 0)
             return;
-        m_custCode = codeOfCustomer(h.fieldByName(u"Cust_id")->asInteger());
+        m_custCode = codeOfCustomer(h.fieldByName(fld::Cust_id)->asInteger());
         h.post();
         m_startLine = true;
         return;
-    case stock::HeaderEvent::Leaving:
+    case frames::document::HeaderEvent::Leaving:
         // The cash customer's invoice left for another is paid in full, where the option says
         // so.
         AutoPayInvoice(*this);
@@ -183,7 +189,7 @@ void SalesInvoiceRules::headerEvent(stock::DocModel &, stock::HeaderEvent event)
 
 int SalesInvoiceRules::headerType() const
 {
-    return doc.db1.fieldByName(u"Trans_type")->asInteger() == 11 ? 11 : 7;
+    return doc.db1.fieldByName(fld::Trans_type)->asInteger() == 11 ? 11 : 7;
 }
 
 QString SalesInvoiceRules::codeOfCustomer(int custId) const
@@ -199,7 +205,7 @@ QString SalesInvoiceRules::codeOfCustomer(int custId) const
 
 // ---- opening and the header
 
-void SalesInvoiceRules::dataOpened(stock::DocModel &)
+void SalesInvoiceRules::dataOpened(frames::document::DocModel &)
 {
     dataaccess::OpenQuery(Q2_, doc.type().provider("Q2"),
                           doc.sqlText(QStringLiteral("CustomerNames")));
@@ -209,19 +215,19 @@ void SalesInvoiceRules::dataOpened(stock::DocModel &)
 stock::StockLineOptions SalesInvoiceRules::withPricing(stock::StockLineOptions lines)
 {
     // An item entered and a unit changed are priced; the item rules have checked them.
-    lines.itemChosen = [this](stock::DocModel &) { m_pricing.itemEntered(); };
-    lines.unitChosen = [this](stock::DocModel &) { m_pricing.unitChanged(); };
+    lines.itemChosen = [this](frames::document::DocModel &) { m_pricing.itemEntered(); };
+    lines.unitChosen = [this](frames::document::DocModel &) { m_pricing.unitChanged(); };
     return lines;
 }
 
 bool SalesInvoiceRules::amountsOpen() const
 {
-    return doc.hasLines() && doc.db1.fieldByName(u"Net_cost")->asCurrency() > Currency();
+    return doc.hasLines() && doc.db1.fieldByName(fld::Net_cost)->asCurrency() > Currency();
 }
 
 Currency SalesInvoiceRules::vatPercent() const
 {
-    return doc.db1.isActive() ? doc.db1.fieldByName(u"TaxPercent")->asCurrency() : Currency();
+    return doc.db1.isActive() ? doc.db1.fieldByName(fld::TaxPercent)->asCurrency() : Currency();
 }
 
 void SalesInvoiceRules::wireHeader()
@@ -235,10 +241,10 @@ void SalesInvoiceRules::wireHeader()
 void SalesInvoiceRules::wireHeaderFields()
 {
     data::DataSet &h = doc.db1;
-    h.fieldByName(u"Disc_a")->onChange = [this](Field &) { headerDiscountChanged(true); };
-    h.fieldByName(u"Disc_b")->onChange = [this](Field &) { headerDiscountChanged(false); };
-    h.fieldByName(u"Items_cost")->onChange = [this](Field &) { headerDiscountChanged(false); };
-    h.fieldByName(u"Extra_cost")->onChange = [this](Field &) { computeTotals(); };
+    h.fieldByName(fld::Disc_a)->onChange = [this](Field &) { headerDiscountChanged(true); };
+    h.fieldByName(fld::Disc_b)->onChange = [this](Field &) { headerDiscountChanged(false); };
+    h.fieldByName(fld::Items_cost)->onChange = [this](Field &) { headerDiscountChanged(false); };
+    h.fieldByName(fld::Extra_cost)->onChange = [this](Field &) { computeTotals(); };
 }
 
 void SalesInvoiceRules::headerDiscountChanged(bool amountChanged)
@@ -248,11 +254,11 @@ void SalesInvoiceRules::headerDiscountChanged(bool amountChanged)
     data::DataSet &h = doc.db1;
     const QScopedValueRollback<bool> done(Dis_Busy, true);
     const HeaderDiscount disc = headerDiscount(
-        h.fieldByName(u"Items_cost")->asCurrency(),
-        {h.fieldByName(u"Disc_a")->asCurrency(), h.fieldByName(u"Disc_b")->asCurrency()},
+        h.fieldByName(fld::Items_cost)->asCurrency(),
+        {h.fieldByName(fld::Disc_a)->asCurrency(), h.fieldByName(fld::Disc_b)->asCurrency()},
         amountChanged);
-    h.fieldByName(u"Disc_a")->setAsCurrency(disc.Disc_a);
-    h.fieldByName(u"Disc_b")->setAsCurrency(disc.Disc_b);
+    h.fieldByName(fld::Disc_a)->setAsCurrency(disc.Disc_a);
+    h.fieldByName(fld::Disc_b)->setAsCurrency(disc.Disc_b);
     computeTotals();
 }
 
@@ -260,8 +266,8 @@ void SalesInvoiceRules::computeTotals()
 {
     data::DataSet &h = doc.db1;
     const DocumentTotals t = headerTotals(h, vatPercent());
-    h.fieldByName(u"TaxAmount")->setAsCurrency(t.TaxAmount);
-    h.fieldByName(u"Net_cost")->setAsCurrency(t.Net_cost);
+    h.fieldByName(fld::TaxAmount)->setAsCurrency(t.TaxAmount);
+    h.fieldByName(fld::Net_cost)->setAsCurrency(t.Net_cost);
 }
 
 void SalesInvoiceRules::wireDates(data::DataSet &ds)
@@ -269,36 +275,37 @@ void SalesInvoiceRules::wireDates(data::DataSet &ds)
     keepDatesInStep(ds, date_Busy);
 }
 
-void SalesInvoiceRules::refuse(stock::DocModel &, stock::DocAction action)
+void SalesInvoiceRules::refuse(frames::document::DocModel &, frames::document::DocAction action)
 {
     // The lines of a posted invoice, or of one converted from an offer or a booking
     // (Serial_id > 0), are only shown.
-    if (action != stock::DocAction::LineInsert && action != stock::DocAction::LineEdit
-        && action != stock::DocAction::LineDelete)
+    if (action != frames::document::DocAction::LineInsert
+        && action != frames::document::DocAction::LineEdit
+        && action != frames::document::DocAction::LineDelete)
         return;
-    if (doc.isPosted() || doc.db1.fieldByName(u"Serial_id")->asInteger() > 0)
+    if (doc.isPosted() || doc.db1.fieldByName(fld::Serial_id)->asInteger() > 0)
         n47::Abort();
 }
 
-void SalesInvoiceRules::newHeader(stock::DocModel &)
+void SalesInvoiceRules::newHeader(frames::document::DocModel &)
 {
     const auto &setup = shared::SetupData();
     data::DataSet &h = doc.db1;
-    h.fieldByName(u"Cust_id")->setAsInteger(setup.UseCashCustomer ? 0 : -1);
-    h.fieldByName(u"Vendor_id")->setAsInteger(-1);
-    h.fieldByName(u"Trans_type")->setAsInteger(7);
+    h.fieldByName(fld::Cust_id)->setAsInteger(setup.UseCashCustomer ? 0 : -1);
+    h.fieldByName(fld::Vendor_id)->setAsInteger(-1);
+    h.fieldByName(fld::Trans_type)->setAsInteger(7);
     for (const char *zero : {"Book_Id", "Amount", "TaxAmount", "Items_cost", "Disc_a", "Disc_b",
                              "Extra_cost", "Net_cost"})
         h.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
-    h.fieldByName(u"Serial_id")->setAsInteger(0);
-    h.fieldByName(u"Voucher_Id")->setAsInteger(0);
-    h.fieldByName(u"TaxPercent")->setAsCurrency(setup.TaxPercent);
-    const int today = h.fieldByName(u"Trans_date")->asInteger();
-    h.fieldByName(u"Trans_dateH")->setAsInteger(today > 0 ? n47::ConvertDate(today) : 0);
+    h.fieldByName(fld::Serial_id)->setAsInteger(0);
+    h.fieldByName(fld::Voucher_Id)->setAsInteger(0);
+    h.fieldByName(fld::TaxPercent)->setAsCurrency(setup.TaxPercent);
+    const int today = h.fieldByName(fld::Trans_date)->asInteger();
+    h.fieldByName(fld::Trans_dateH)->setAsInteger(today > 0 ? n47::ConvertDate(today) : 0);
     m_custCode.clear();
 }
 
-void SalesInvoiceRules::headerEditing(stock::DocModel &)
+void SalesInvoiceRules::headerEditing(frames::document::DocModel &)
 {
     // The totals step edits a header whose line save already passed these checks.
     if (Busy2)
@@ -319,9 +326,9 @@ void SalesInvoiceRules::checkInvoiceEditable()
     // into the invoice's own receipt.
     if (hasReturnedLines())
         n47::RaiseError(msg(SInvMsg::Returned));
-    if (h.fieldByName(u"Deleted")->asBoolean())
+    if (h.fieldByName(fld::Deleted)->asBoolean())
         n47::RaiseError(msg(SInvMsg::InvoiceDeleted));
-    if (h.fieldByName(u"Posted")->asBoolean())
+    if (h.fieldByName(fld::Posted)->asBoolean())
         n47::RaiseError(msg(SInvMsg::PostedToAccounts));
     if (!checkNoOtherVouchers())
         n47::RaiseError(msg(SInvMsg::PaidOrReturned));
@@ -337,7 +344,7 @@ bool SalesInvoiceRules::checkNoOtherVouchers() const
                                                 {{QStringLiteral("type"), headerType()},
                                                  {QStringLiteral("transId"), doc.currentTransId()},
                                                  {QStringLiteral("voucherId"),
-                                                  h.fieldByName(u"Voucher_Id")->asInteger()}}))
+                                                  h.fieldByName(fld::Voucher_Id)->asInteger()}}))
            == 0;
 }
 
@@ -376,7 +383,7 @@ void SalesInvoiceRules::resolveCustCode()
     const int id =
         dataaccess::RemoteDLookup(QStringLiteral("Customers"), QStringLiteral("Cust_id"), criteria)
             .toInt();
-    Field *cust = h.fieldByName(u"Cust_id");
+    Field *cust = h.fieldByName(fld::Cust_id);
     if (id != cust->asInteger()) {
         if (!h.isEditing())
             h.edit();
@@ -389,7 +396,7 @@ QString SalesInvoiceRules::customerName() const
     if (!doc.hasHeader() || !Q2_.isActive())
         return QString();
     return Q2_
-        .lookup(QStringLiteral("Cust_id"), {doc.db1.fieldByName(u"Cust_id")->asInteger()},
+        .lookup(QStringLiteral("Cust_id"), {doc.db1.fieldByName(fld::Cust_id)->asInteger()},
                 n47::IsRightToLeft() ? QStringLiteral("Cust_name") : QStringLiteral("Cust_nameE"))
         .toString();
 }
@@ -410,11 +417,11 @@ void SalesInvoiceRules::validateHeader()
 {
     data::DataSet &h = doc.db1;
     const bool inserting = h.state() == DataSetState::Insert;
-    Field *amountField = h.fieldByName(u"Amount");
+    Field *amountField = h.fieldByName(fld::Amount);
     if (amountField->isNull())
         amountField->setAsCurrency(Currency());
     resolveCustCode();
-    const Field *store = h.fieldByName(u"Store_id");
+    const Field *store = h.fieldByName(fld::Store_id);
     if (store->isNull()
         || dataaccess::RemoteDCount(QStringLiteral("Stores"),
                                     doc.sqlText(QStringLiteral("StoreExists"),
@@ -425,37 +432,37 @@ void SalesInvoiceRules::validateHeader()
     }
     if (!inserting && store->asInteger() != doc.Trans_a.Store_id && doc.hasLines())
         n47::RaiseError(msg(SInvMsg::StoreWithLines));
-    const Currency book = h.fieldByName(u"Book_Id")->asCurrency();
+    const Currency book = h.fieldByName(fld::Book_Id)->asCurrency();
     if (!book.isZero()
         && dataaccess::RemoteDCount(
                QStringLiteral("Trans_a"),
                doc.sqlText(QStringLiteral("BookUsed"),
-                           {{QStringLiteral("type"), h.fieldByName(u"Trans_type")->asInteger()},
-                            {QStringLiteral("transId"), h.fieldByName(u"Trans_id")->asInteger()},
+                           {{QStringLiteral("type"), h.fieldByName(fld::Trans_type)->asInteger()},
+                            {QStringLiteral("transId"), h.fieldByName(fld::Trans_id)->asInteger()},
                             {QStringLiteral("bookId"), QVariant::fromValue(book)}}))
                > 0)
         n47::RaiseError(msg(SInvMsg::RepeatedBook));
-    const Field *date = h.fieldByName(u"Trans_date");
+    const Field *date = h.fieldByName(fld::Trans_date);
     if (date->isNull() || date->asInteger() <= 0 || !n47::IsDate(date->asInteger()))
         doc.refuseHeader(SInvMsg::BadDate, QStringLiteral("Trans_date"));
     checkCommissaryActive(doc, SInvMsg::CommissarySuspended);
-    const Currency items = h.fieldByName(u"Items_cost")->asCurrency();
-    const Currency discB = h.fieldByName(u"Disc_b")->asCurrency();
+    const Currency items = h.fieldByName(fld::Items_cost)->asCurrency();
+    const Currency discB = h.fieldByName(fld::Disc_b)->asCurrency();
     if (items <= Currency()
         && (discB > Currency()
-            || h.fieldByName(u"Disc_a")->asCurrency() > Currency::fromUnits(1))) {
-        h.fieldByName(u"Net_cost")->setAsCurrency(Currency());
-        h.fieldByName(u"Disc_b")->setAsCurrency(Currency());
+            || h.fieldByName(fld::Disc_a)->asCurrency() > Currency::fromUnits(1))) {
+        h.fieldByName(fld::Net_cost)->setAsCurrency(Currency());
+        h.fieldByName(fld::Disc_b)->setAsCurrency(Currency());
         n47::RaiseError(msg(SInvMsg::BadDiscount));
     }
     if (discB < Currency() || discB > Currency::fromUnits(100))
         n47::RaiseError(msg(SInvMsg::BadDiscount));
-    if (h.fieldByName(u"Extra_cost")->asCurrency() < Currency())
+    if (h.fieldByName(fld::Extra_cost)->asCurrency() < Currency())
         doc.refuseHeader(SInvMsg::BadExtraCost, QStringLiteral("Extra_cost"));
-    const Currency cust = h.fieldByName(u"Cust_id")->asCurrency();
+    const Currency cust = h.fieldByName(fld::Cust_id)->asCurrency();
     if (cust < Currency())
         doc.refuseHeader(SInvMsg::BadClientId, QStringLiteral("Cust_id"));
-    const bool postponed = h.fieldByName(u"Postponed")->asBoolean();
+    const bool postponed = h.fieldByName(fld::Postponed)->asBoolean();
     if (cust < Currency::fromUnits(1) && postponed)
         n47::RaiseError(msg(SInvMsg::PostponedNoCustomer));
     const Currency amount = amountField->asCurrency();
@@ -465,11 +472,11 @@ void SalesInvoiceRules::validateHeader()
         doc.refuseHeader(SInvMsg::PayWithoutLines, QStringLiteral("Amount"));
     if (amount > Currency() && !inserting && cust != doc.Trans_a.Cust_id)
         n47::RaiseError(msg(SInvMsg::PaidCustomerChange));
-    if (h.fieldByName(u"Net_cost")->asCurrency() < amount)
+    if (h.fieldByName(fld::Net_cost)->asCurrency() < amount)
         doc.refuseHeader(SInvMsg::AmountAboveNet, QStringLiteral("Amount"));
 }
 
-void SalesInvoiceRules::beforeHeaderPost(stock::DocModel &)
+void SalesInvoiceRules::beforeHeaderPost(frames::document::DocModel &)
 {
     if (!Busy2) {
         validateHeader();
@@ -478,22 +485,22 @@ void SalesInvoiceRules::beforeHeaderPost(stock::DocModel &)
     // The totals step saves a header whose customer, store, book and date the line's save
     // could not change: only its amounts are checked again.
     const data::DataSet &h = doc.db1;
-    const Currency discB = h.fieldByName(u"Disc_b")->asCurrency();
+    const Currency discB = h.fieldByName(fld::Disc_b)->asCurrency();
     if (discB < Currency() || discB > Currency::fromUnits(100))
         n47::RaiseError(msg(SInvMsg::BadDiscount));
-    if (h.fieldByName(u"Net_cost")->asCurrency() < h.fieldByName(u"Amount")->asCurrency())
+    if (h.fieldByName(fld::Net_cost)->asCurrency() < h.fieldByName(fld::Amount)->asCurrency())
         n47::RaiseError(msg(SInvMsg::AmountAboveNet));
 }
 
-void SalesInvoiceRules::postHeader(stock::DocModel &)
+void SalesInvoiceRules::postHeader(frames::document::DocModel &)
 {
     // The frame numbered a new invoice past the postponed ones' numbers.
     data::DataSet &h = doc.db1;
     const bool wasInsert = doc.Trans_a.Trans_ID == 0;
-    Field *id = h.fieldByName(u"Trans_id");
-    if (h.fieldByName(u"Book_Id")->asCurrency() < Currency::fromUnits(1))
-        h.fieldByName(u"Book_Id")->setAsInteger(id->asInteger());
-    h.fieldByName(u"Trans_type")->setAsInteger(headerType());
+    Field *id = h.fieldByName(fld::Trans_id);
+    if (h.fieldByName(fld::Book_Id)->asCurrency() < Currency::fromUnits(1))
+        h.fieldByName(fld::Book_Id)->setAsInteger(id->asInteger());
+    h.fieldByName(fld::Trans_type)->setAsInteger(headerType());
     // The invoice's VAT at its own percent: a later save never re-prices a stored invoice.
     computeTotals();
     postInvoiceToCustLedger(wasInsert);
@@ -507,7 +514,7 @@ void SalesInvoiceRules::postInvoiceToCustLedger(bool wasInsert)
     postInvoiceToCustomer(doc, wasInsert, doc.lineApplyPending() ? m_postedWithLine : Currency());
 }
 
-void SalesInvoiceRules::afterHeaderPost(stock::DocModel &)
+void SalesInvoiceRules::afterHeaderPost(frames::document::DocModel &)
 {
     // A header saved by itself may have moved its lines to another date or store: they are
     // read again (the totals step leaves them as the grid holds them).
@@ -525,7 +532,7 @@ void SalesInvoiceRules::addInvoice()
 
 // ---- lines
 
-void SalesInvoiceRules::linesOpened(stock::DocModel &)
+void SalesInvoiceRules::linesOpened(frames::document::DocModel &)
 {
     if (!doc.db2.isActive())
         return;
@@ -534,7 +541,7 @@ void SalesInvoiceRules::linesOpened(stock::DocModel &)
     m_pricing.forgetCustomers();
 }
 
-void SalesInvoiceRules::lineInserting(stock::DocModel &)
+void SalesInvoiceRules::lineInserting(frames::document::DocModel &)
 {
     if (doc.db1.isEditing())
         doc.db1.post();
@@ -560,40 +567,40 @@ bool SalesInvoiceRules::isLocked() const
                QStringLiteral("Trans_a"),
                doc.sqlText(
                    QStringLiteral("InvoiceLocked"),
-                   {{QStringLiteral("storeId"), doc.db1.fieldByName(u"Store_id")->asInteger()},
+                   {{QStringLiteral("storeId"), doc.db1.fieldByName(fld::Store_id)->asInteger()},
                     {QStringLiteral("type"), headerType()},
                     {QStringLiteral("transId"), doc.currentTransId()},
                     {QStringLiteral("voucherId"),
-                     doc.db1.fieldByName(u"Voucher_Id")->asInteger()}}))
+                     doc.db1.fieldByName(fld::Voucher_Id)->asInteger()}}))
            > 0;
 }
 
-void SalesInvoiceRules::lineDefaults(stock::DocModel &)
+void SalesInvoiceRules::lineDefaults(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
-    l.fieldByName(u"Trans_type")->setAsInteger(headerType());
-    l.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
+    l.fieldByName(fld::Trans_type)->setAsInteger(headerType());
+    l.fieldByName(fld::Qty)->setAsCurrency(Currency::fromUnits(1));
     // The columns the table defaults to zero start at zero here too: a line kept with empty
     // values would not match its stored row when it is changed again.
     for (const char *zero :
          {"Qty_in", "Bonus_Qty", "TaxAmount", "Disc_a", "Disc_b", "Disc_a_2", "Disc_b_2"})
         l.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
-    l.fieldByName(u"ISWebSite")->setAsInteger(0);
-    l.fieldByName(u"Batch_id")->setAsInteger(0);
-    l.fieldByName(u"Exp_date")->setAsInteger(0);
-    l.fieldByName(u"TaxPercent")->setAsCurrency(vatPercent());
-    l.fieldByName(u"Trans_dateH")->setValue(doc.db1.fieldByName(u"Trans_dateH")->value());
+    l.fieldByName(fld::ISWebSite)->setAsInteger(0);
+    l.fieldByName(fld::Batch_id)->setAsInteger(0);
+    l.fieldByName(fld::Exp_date)->setAsInteger(0);
+    l.fieldByName(fld::TaxPercent)->setAsCurrency(vatPercent());
+    l.fieldByName(fld::Trans_dateH)->setValue(doc.db1.fieldByName(fld::Trans_dateH)->value());
 }
 
-void SalesInvoiceRules::lineEditing(stock::DocModel &)
+void SalesInvoiceRules::lineEditing(frames::document::DocModel &)
 {
     if (doc.db1.isEditing())
         doc.db1.post();
 }
 
-void SalesInvoiceRules::lineEditChecks(stock::DocModel &)
+void SalesInvoiceRules::lineEditChecks(frames::document::DocModel &)
 {
-    if (doc.db2.fieldByName(u"Qty_in")->asCurrency() > Currency())
+    if (doc.db2.fieldByName(fld::Qty_in)->asCurrency() > Currency())
         n47::RaiseError(msg(SInvMsg::Returned));
     if (!checkNoOtherVouchers())
         n47::RaiseError(msg(SInvMsg::PaidOrReturned));
@@ -602,17 +609,17 @@ void SalesInvoiceRules::lineEditChecks(stock::DocModel &)
 void SalesInvoiceRules::checkLineRemovable()
 {
     const data::DataSet &l = doc.db2;
-    if (l.fieldByName(u"Qty_in")->asCurrency() > Currency())
+    if (l.fieldByName(fld::Qty_in)->asCurrency() > Currency())
         n47::RaiseError(msg(SInvMsg::Returned));
     if (!checkNoOtherVouchers())
         n47::RaiseError(msg(SInvMsg::PaidOrReturned));
     const data::DataSet &h = doc.db1;
-    const Currency amount = h.fieldByName(u"Amount")->asCurrency();
-    if (amount > Currency() && amount > h.fieldByName(u"Net_cost")->asCurrency() - lineGross(l))
+    const Currency amount = h.fieldByName(fld::Amount)->asCurrency();
+    if (amount > Currency() && amount > h.fieldByName(fld::Net_cost)->asCurrency() - lineGross(l))
         n47::RaiseError(msg(SInvMsg::PaidAboveNet));
 }
 
-void SalesInvoiceRules::lineDeleting(stock::DocModel &)
+void SalesInvoiceRules::lineDeleting(frames::document::DocModel &)
 {
     if (doc.db1.isEditing())
         doc.db1.post();
@@ -644,7 +651,7 @@ SalesInvoiceRules::LinesBack SalesInvoiceRules::checkedLinesBack()
         l.withRow(row, [&] {
             checkLineRemovable();
             const stock::LineKey line = stock::LineKey::current(l);
-            back[line.store].append(line.stockLine(-l.fieldByName(u"Qty_out")->asCurrency()));
+            back[line.store].append(line.stockLine(-l.fieldByName(fld::Qty_out)->asCurrency()));
         });
     return back;
 }
@@ -692,7 +699,7 @@ void SalesInvoiceRules::clearInvoice()
     if (doc.db1.isEditing())
         doc.db1.post();
     if (!doc.hasHeader() || doc.currentTransId() == 0
-        || doc.db1.fieldByName(u"Amount")->asCurrency() > Currency())
+        || doc.db1.fieldByName(fld::Amount)->asCurrency() > Currency())
         return;
     clientui::RequireDeleteRight(ScreenKey);
     checkInvoiceEditable();
@@ -706,7 +713,7 @@ void SalesInvoiceRules::clearInvoice()
     doc.openData();
 }
 
-void SalesInvoiceRules::calcLine(stock::DocModel &)
+void SalesInvoiceRules::calcLine(frames::document::DocModel &)
 {
     const SalesLineTotals t = lineTotals(SalesLineMoney::of(m_pricing.moneyFields()));
     m_totals.Gross->setAsCurrency(t.Gross);
@@ -714,13 +721,13 @@ void SalesInvoiceRules::calcLine(stock::DocModel &)
     m_totals.NetTaxAmout->setAsCurrency(t.NetTaxAmout);
 }
 
-void SalesInvoiceRules::checkLine(stock::DocModel &)
+void SalesInvoiceRules::checkLine(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
-    const QString item = l.fieldByName(u"Item_id")->asString();
-    const int unit = l.fieldByName(u"Unit_id")->asInteger();
+    const QString item = l.fieldByName(fld::Item_id)->asString();
+    const int unit = l.fieldByName(fld::Unit_id)->asInteger();
     if (!m_lines.checkLineItem(doc, item)) {
-        emit doc.selectColumn(stock::DocColumn::Item);
+        emit doc.selectColumn(frames::document::DocColumn::Item);
         n47::Abort();
     }
     if (!stock::CheckCanSellItem(m_lines.lineItemFacts(doc, item), true))
@@ -731,10 +738,10 @@ void SalesInvoiceRules::checkLine(stock::DocModel &)
     }
     SalesLineChecks checks;
     checks.usesDates = doc.useExpireDate() && m_lines.itemUsesDate(doc, item);
-    checks.custId = doc.db1.fieldByName(u"Cust_id")->asInteger();
+    checks.custId = doc.db1.fieldByName(fld::Cust_id)->asInteger();
     // A customer without a limit has every line's credit: the limit is read once per invoice.
     checks.creditLimited = !m_pricing.creditLimit(checks.custId).isZero();
-    checks.storeId = doc.db1.fieldByName(u"Store_id")->asInteger();
+    checks.storeId = doc.db1.fieldByName(fld::Store_id)->asInteger();
     // The stock beside the lines, read with the item, is what the line may take; an assembled
     // item's is the number of complete units its components allow, asked of the stock service.
     if (!m_lines.itemIsAssembled(doc, item))
@@ -763,7 +770,7 @@ void SalesInvoiceRules::checkLine(stock::DocModel &)
     }
 }
 
-void SalesInvoiceRules::numberLine(stock::DocModel &)
+void SalesInvoiceRules::numberLine(frames::document::DocModel &)
 {}
 
 Currency SalesInvoiceRules::netWithLine() const
@@ -775,19 +782,19 @@ Currency SalesInvoiceRules::netWithLine() const
     was.Disc_a = old.Disc_a;
     was.Qty = old.Qty;
     was.TaxAmount = old.Taxamount;
-    const Currency items = h.fieldByName(u"Items_cost")->asCurrency() - lineTotals(was).Gross2
+    const Currency items = h.fieldByName(fld::Items_cost)->asCurrency() - lineTotals(was).Gross2
                            + lineTotals(SalesLineMoney::of(doc.db2)).Gross2;
     const HeaderDiscount disc = headerDiscount(
-        items, {h.fieldByName(u"Disc_a")->asCurrency(), h.fieldByName(u"Disc_b")->asCurrency()},
+        items, {h.fieldByName(fld::Disc_a)->asCurrency(), h.fieldByName(fld::Disc_b)->asCurrency()},
         false);
     const Currency net =
-        documentTotals(items, disc.Disc_a, h.fieldByName(u"Extra_cost")->asCurrency(),
-                       vatPercent(), h.fieldByName(u"Amount")->asCurrency())
+        documentTotals(items, disc.Disc_a, h.fieldByName(fld::Extra_cost)->asCurrency(),
+                       vatPercent(), h.fieldByName(fld::Amount)->asCurrency())
             .Net_cost;
     return net < Currency() ? Currency() : net;
 }
 
-void SalesInvoiceRules::postLine(stock::DocModel &)
+void SalesInvoiceRules::postLine(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
     m_postedWithLine = Currency();
@@ -799,18 +806,18 @@ void SalesInvoiceRules::postLine(stock::DocModel &)
         stock::RemoveLinesFromStock(store, lines);
     }
     const data::DataSet &h = doc.db1;
-    const int cust = h.fieldByName(u"Cust_id")->asInteger();
+    const int cust = h.fieldByName(fld::Cust_id)->asInteger();
     const Currency debits =
-        cust < 0 ? Currency() : netWithLine() - h.fieldByName(u"Net_cost")->asCurrency();
+        cust < 0 ? Currency() : netWithLine() - h.fieldByName(fld::Net_cost)->asCurrency();
     auto &stockService = access::StockClient();
     const qint32 next =
         stockService.DoSellLines(QString::number(out.front().first), headerType(),
                                  doc.currentTransId(), remote::WriteRecords(out.front().second),
-                                 cust, h.fieldByName(u"Trans_date")->asInteger(), debits);
+                                 cust, h.fieldByName(fld::Trans_date)->asInteger(), debits);
     if (next <= 0)
         throw n47::Exception(stockService.ErrorMessage());
     m_postedWithLine = debits;
-    Field *row = l.fieldByName(u"Row_id");
+    Field *row = l.fieldByName(fld::Row_id);
     if (row->asInteger() == 0)
         row->setAsInteger(next);
 }
@@ -825,9 +832,9 @@ void SalesInvoiceRules::recalcTotals()
         h.edit();
     // The grid holds every line of the invoice, the one being saved included; the items
     // total runs the header discount's percent again.
-    h.fieldByName(u"Items_cost")->setAsCurrency(doc.db2.total(u"Gross2"));
+    h.fieldByName(fld::Items_cost)->setAsCurrency(doc.db2.total(u"Gross2"));
     computeTotals();
-    if (h.fieldByName(u"Net_cost")->asCurrency() < Currency()) {
+    if (h.fieldByName(fld::Net_cost)->asCurrency() < Currency()) {
         const QScopedValueRollback<bool> quiet(Dis_Busy, true);
         for (const char16_t *zero : {u"Net_cost", u"Disc_a", u"Disc_b"})
             h.fieldByName(QString::fromUtf16(zero))->setAsCurrency(Currency());
@@ -835,20 +842,20 @@ void SalesInvoiceRules::recalcTotals()
     h.post();
 }
 
-void SalesInvoiceRules::lineSaved(stock::DocModel &)
+void SalesInvoiceRules::lineSaved(frames::document::DocModel &)
 {
     const auto done = qScopeGuard([this] { m_postedWithLine = Currency(); });
     recalcTotals();
 }
 
-void SalesInvoiceRules::lineRemoved(stock::DocModel &)
+void SalesInvoiceRules::lineRemoved(frames::document::DocModel &)
 {
     recalcTotals();
 }
 
 // ---- closing
 
-void SalesInvoiceRules::closingEmpty(stock::DocModel &)
+void SalesInvoiceRules::closingEmpty(frames::document::DocModel &)
 {
     if (!doc.hasHeader() || doc.currentTransId() == 0 || doc.hasLines())
         return;

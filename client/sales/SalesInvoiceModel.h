@@ -8,7 +8,7 @@
 //
 //   SalesInvoiceModel inv(0);
 //   inv.doc.open();                                 // a new invoice
-//   inv.doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
+//   inv.doc.db1.fieldByName(fld::Store_id)->setAsInteger(1);
 //   inv.rules.setCustCode("C5");                    // message 7 unless one customer has it
 //   inv.doc.db2.append();                           // saves the header, numbered
 //   ...                                             // each saved line takes its stock out
@@ -17,6 +17,7 @@
 #include "client/sales/SalesLineKeys.h"
 #include "client/sales/SalesLinePricing.h"
 #include "client/stock/lines/StockLineRules.h"
+#include "common/shared/FieldNames.h"
 #include "platform/core/Currency.h"
 #include "platform/data/DataSet.h"
 
@@ -64,18 +65,18 @@ enum : int {
 
 // Type 7 (11 kept), "SalesInvoice", "Sales_Invoice", its lines issued through SalesPosting,
 // with SalesInvoiceRules.
-stock::DocType SalesInvoiceType();
+frames::document::DocType SalesInvoiceType();
 // The rules of the invoice's lines.
 stock::StockLineOptions SalesInvoiceLines();
 
-class SalesInvoiceRules : public QObject, public stock::DocumentRules
+class SalesInvoiceRules : public QObject, public frames::document::DocumentRules
 {
     Q_OBJECT
 public:
-    explicit SalesInvoiceRules(stock::DocModel &doc,
+    explicit SalesInvoiceRules(frames::document::DocModel &doc,
                                stock::StockLineOptions lines = SalesInvoiceLines());
 
-    stock::DocModel &doc;
+    frames::document::DocModel &doc;
     data::DataSet Q2_; // the customers, for the code and name boxes
 
     bool date_Busy = false;   // guard of the two calendars' date handlers
@@ -131,42 +132,43 @@ public:
     void clearInvoice();
 
     // ---- the frame's fixed points
-    stock::DocumentLines *lines() override { return &m_lines; }
-    void dataOpened(stock::DocModel &doc) override;
+    frames::document::DocumentLines *lines() override { return &m_lines; }
+    void dataOpened(frames::document::DocModel &doc) override;
     // The lines of a posted or converted invoice take no change.
-    void refuse(stock::DocModel &doc, stock::DocAction action) override;
-    void newHeader(stock::DocModel &doc) override;
-    void headerEditing(stock::DocModel &doc) override;
-    void beforeHeaderPost(stock::DocModel &doc) override;
+    void refuse(frames::document::DocModel &doc, frames::document::DocAction action) override;
+    void newHeader(frames::document::DocModel &doc) override;
+    void headerEditing(frames::document::DocModel &doc) override;
+    void beforeHeaderPost(frames::document::DocModel &doc) override;
     // Numbering rules, the tax and the customer's ledger, inside the header's save.
-    void postHeader(stock::DocModel &doc) override;
-    void afterHeaderPost(stock::DocModel &doc) override;
-    void linesOpened(stock::DocModel &doc) override;
-    void lineInserting(stock::DocModel &doc) override;
-    void lineDefaults(stock::DocModel &doc) override;
-    void lineEditing(stock::DocModel &doc) override;
-    void lineEditChecks(stock::DocModel &doc) override;
+    void postHeader(frames::document::DocModel &doc) override;
+    void afterHeaderPost(frames::document::DocModel &doc) override;
+    void linesOpened(frames::document::DocModel &doc) override;
+    void lineInserting(frames::document::DocModel &doc) override;
+    void lineDefaults(frames::document::DocModel &doc) override;
+    void lineEditing(frames::document::DocModel &doc) override;
+    void lineEditChecks(frames::document::DocModel &doc) override;
     // The line's checks before its save: item, sale, unit, then the pricing checks with the
     // customer's credit and the stock (messages 11 to 15, 10 and 137).
-    void checkLine(stock::DocModel &doc) override;
+    void checkLine(frames::document::DocModel &doc) override;
     // A new line takes its number from its posting call.
-    void numberLine(stock::DocModel &doc) override;
+    void numberLine(frames::document::DocModel &doc) override;
     // The line's stock out, the change of the invoice's total in its customer's ledger and a
     // new line's number, in one call.
-    void postLine(stock::DocModel &doc) override;
-    void lineSaved(stock::DocModel &doc) override;
-    void lineRemoved(stock::DocModel &doc) override;
-    void lineDeleting(stock::DocModel &doc) override;
-    void calcLine(stock::DocModel &doc) override;
-    void closingEmpty(stock::DocModel &doc) override;
+    void postLine(frames::document::DocModel &doc) override;
+    void lineSaved(frames::document::DocModel &doc) override;
+    void lineRemoved(frames::document::DocModel &doc) override;
+    void lineDeleting(frames::document::DocModel &doc) override;
+    void calcLine(frames::document::DocModel &doc) override;
+    void closingEmpty(frames::document::DocModel &doc) override;
     // The Delete button (SalesInvoiceDeletion.cpp): rights, 4, 17, 18, 16, question 5, then
     // the server's deletion of the invoice, postponed or not; an invoice without lines goes.
-    bool deleteDocument(stock::DocModel &doc) override;
+    bool deleteDocument(frames::document::DocModel &doc) override;
     // A header row removed: with lines the Delete and Edit rights; deleted or paid 18, posted 17.
-    void headerDeleting(stock::DocModel &doc) override;
+    void headerDeleting(frames::document::DocModel &doc) override;
     // The header's Gross2 and Remainder; a new invoice with a customer and a store saved at
     // once; the cash customer's invoice paid in full when it is left (AutoPayInvoice).
-    void headerEvent(stock::DocModel &doc, stock::HeaderEvent event) override;
+    void headerEvent(frames::document::DocModel &doc,
+                     frames::document::HeaderEvent event) override;
 
 signals:
     // The customer boxes and the "Reject No." box may have changed.
@@ -218,7 +220,7 @@ private:
 // The rules with their frame model, for the screen's tests and benchmark.
 struct SalesInvoiceModel {
     explicit SalesInvoiceModel(int transId);
-    stock::RuledDocModel<SalesInvoiceRules> doc;
+    frames::document::RuledDocModel<SalesInvoiceRules> doc;
     SalesInvoiceRules &rules;
 };
 

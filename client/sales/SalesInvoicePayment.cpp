@@ -4,6 +4,7 @@
 #include "client/sales/CustVouchers.h"
 #include "client/sales/InvoiceReceipt.h"
 #include "common/settings/SetupRecord.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
 
 #include <QScopedValueRollback>
@@ -14,11 +15,11 @@ using data::DataSetState;
 
 namespace {
 
-ReceiptInvoice receiptInvoice(const stock::DocModel &doc)
+ReceiptInvoice receiptInvoice(const frames::document::DocModel &doc)
 {
     const data::DataSet &h = doc.db1;
-    return {h.fieldByName(u"Trans_type")->asInteger() == 11 ? 11 : 7, doc.currentTransId(),
-            h.fieldByName(u"Cust_id")->asInteger(), h.fieldByName(u"Trans_date")->asInteger()};
+    return {h.fieldByName(fld::Trans_type)->asInteger() == 11 ? 11 : 7, doc.currentTransId(),
+            h.fieldByName(fld::Cust_id)->asInteger(), h.fieldByName(fld::Trans_date)->asInteger()};
 }
 
 bool atRest(const data::DataSet &ds)
@@ -32,12 +33,12 @@ bool autoPaying = false;
 
 void UpdatePayVoucher(SalesInvoiceRules &rules, bool wasInsert)
 {
-    stock::DocModel &doc = rules.doc;
+    frames::document::DocModel &doc = rules.doc;
     if (wasInsert)
         return;
     data::DataSet &h = doc.db1;
-    const Currency amount = h.fieldByName(u"Amount")->asCurrency();
-    data::Field *voucherId = h.fieldByName(u"Voucher_Id");
+    const Currency amount = h.fieldByName(fld::Amount)->asCurrency();
+    data::Field *voucherId = h.fieldByName(fld::Voucher_Id);
     const int voucher = voucherId->asInteger();
     const ReceiptInvoice inv = receiptInvoice(doc);
     if (voucher == 0) {
@@ -64,35 +65,35 @@ void UpdatePayVoucher(SalesInvoiceRules &rules, bool wasInsert)
 
 bool AutoPayInvoice(SalesInvoiceRules &rules)
 {
-    stock::DocModel &doc = rules.doc;
+    frames::document::DocModel &doc = rules.doc;
     if (!shared::SetupData().AutomaticInvoicePayment || autoPaying || rules.Busy2)
         return false;
     if (!doc.hasHeader() || !atRest(doc.db1) || doc.currentTransId() == 0 || !doc.hasLines())
         return false;
     // The lines shown must be this invoice's: a list just reopened still shows the last ones.
-    if (doc.db2.fieldByName(u"Trans_id")->asInteger() != doc.currentTransId())
+    if (doc.db2.fieldByName(fld::Trans_id)->asInteger() != doc.currentTransId())
         return false;
     data::DataSet &h = doc.db1;
-    const Currency net = h.fieldByName(u"Net_cost")->asCurrency();
-    if (h.fieldByName(u"Amount")->asCurrency() > Currency() || net <= Currency() || doc.isDeleted()
-        || doc.isPosted() || h.fieldByName(u"Cust_id")->asInteger() != 0
-        || h.fieldByName(u"Trans_type")->asInteger() != 7 || !rules.checkNoOtherVouchers())
+    const Currency net = h.fieldByName(fld::Net_cost)->asCurrency();
+    if (h.fieldByName(fld::Amount)->asCurrency() > Currency() || net <= Currency()
+        || doc.isDeleted() || doc.isPosted() || h.fieldByName(fld::Cust_id)->asInteger() != 0
+        || h.fieldByName(fld::Trans_type)->asInteger() != 7 || !rules.checkNoOtherVouchers())
         return false;
     const QScopedValueRollback<bool> done(autoPaying, true);
     h.edit();
-    h.fieldByName(u"Amount")->setAsCurrency(net);
+    h.fieldByName(fld::Amount)->setAsCurrency(net);
     h.post();
     return true;
 }
 
 bool voucherButtonsVisible(SalesInvoiceRules &rules)
 {
-    stock::DocModel &doc = rules.doc;
+    frames::document::DocModel &doc = rules.doc;
     if (!doc.db2.isActive() || !doc.hasHeader() || !atRest(doc.db1))
         return false;
-    if (doc.db1.fieldByName(u"Voucher_Id")->asInteger() <= 0)
+    if (doc.db1.fieldByName(fld::Voucher_Id)->asInteger() <= 0)
         return false;
-    if (!doc.db2.isEmpty() && doc.db2.fieldByName(u"Qty_in")->asCurrency() > Currency())
+    if (!doc.db2.isEmpty() && doc.db2.fieldByName(fld::Qty_in)->asCurrency() > Currency())
         return false;
     return rules.checkNoOtherVouchers();
 }
@@ -101,14 +102,14 @@ void editPayVoucher(SalesInvoiceRules &rules)
 {
     if (!rules.doc.hasHeader() || !rules.checkNoOtherVouchers())
         return;
-    OpenCustPayVoucher(rules.doc.db1.fieldByName(u"Voucher_Id")->asInteger());
+    OpenCustPayVoucher(rules.doc.db1.fieldByName(fld::Voucher_Id)->asInteger());
 }
 
 void printPayVoucher(SalesInvoiceRules &rules)
 {
     if (!rules.doc.hasHeader() || !rules.checkNoOtherVouchers())
         return;
-    access::PrintCollectingReceipt(rules.doc.db1.fieldByName(u"Voucher_Id")->asInteger(), 0);
+    access::PrintCollectingReceipt(rules.doc.db1.fieldByName(fld::Voucher_Id)->asInteger(), 0);
 }
 
 } // namespace norvane::sales

@@ -129,7 +129,8 @@ void TSalesInvoice::buildPaymentAndTools()
 
     connect(&m_rules, &SalesInvoiceRules::headerStateChanged, this,
             &TSalesInvoice::showVoucherButtons);
-    connect(&model(), &stock::DocModel::headerShown, this, &TSalesInvoice::showVoucherButtons);
+    connect(&model(), &frames::document::DocModel::headerShown, this,
+            &TSalesInvoice::showVoucherButtons);
     connect(&model().ds1, &data::DataSource::stateChanged, this,
             &TSalesInvoice::showVoucherButtons);
     showVoucherButtons();

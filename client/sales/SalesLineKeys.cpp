@@ -2,6 +2,7 @@
 
 #include "client/frames/document/DocModel.h"
 #include "client/frames/document/DocScreen.h"
+#include "common/shared/FieldNames.h"
 
 #include <QKeyEvent>
 
@@ -15,26 +16,26 @@ bool isAmountKey(const QKeyEvent &event)
     return text.size() == 1 && (text.at(0).isDigit() || text.at(0) == u'.');
 }
 
-std::unique_ptr<stock::DocumentLines> SalesLineKeys::clone() const
+std::unique_ptr<frames::document::DocumentLines> SalesLineKeys::clone() const
 {
     return std::make_unique<SalesLineKeys>(options());
 }
 
-bool SalesLineKeys::gridSpace(stock::DocScreen &screen)
+bool SalesLineKeys::gridSpace(frames::document::DocScreen &screen)
 {
-    stock::DocModel &doc = screen.model();
+    frames::document::DocModel &doc = screen.model();
     const int column = screen.selectedLineColumn();
-    const bool batchCell =
-        column == stock::DocColumn::Batch || column == stock::DocColumn::ExpDate;
+    const bool batchCell = column == frames::document::DocColumn::Batch
+                           || column == frames::document::DocColumn::ExpDate;
     if (batchCell && doc.useExpireDate()
-        && itemUsesDate(doc, doc.db2.fieldByName(u"Item_id")->asString())) {
+        && itemUsesDate(doc, doc.db2.fieldByName(fld::Item_id)->asString())) {
         pickStockRow(doc, true, false);
         return true;
     }
     return StockLineRules::gridSpace(screen);
 }
 
-bool SalesLineKeys::gridKey(stock::DocScreen &screen, QKeyEvent *event)
+bool SalesLineKeys::gridKey(frames::document::DocScreen &screen, QKeyEvent *event)
 {
     if (screen.selectedLineColumn() == screen.model().UnitColumn + 2 && !isAmountKey(*event))
         return true;

@@ -16,10 +16,10 @@ class SalesLineKeys : public stock::StockLineRules
 {
 public:
     using StockLineRules::StockLineRules;
-    std::unique_ptr<stock::DocumentLines> clone() const override;
+    std::unique_ptr<frames::document::DocumentLines> clone() const override;
 
-    bool gridSpace(stock::DocScreen &screen) override;
-    bool gridKey(stock::DocScreen &screen, QKeyEvent *event) override;
+    bool gridSpace(frames::document::DocScreen &screen) override;
+    bool gridKey(frames::document::DocScreen &screen, QKeyEvent *event) override;
 };
 
 } // namespace norvane::sales

@@ -4,6 +4,7 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "common/shared/Barcode.h"
 #include "common/shared/DocumentRecords.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/Totals.h"
 #include "library/components/core/BiDi.h"
 #include "platform/data/DataSet.h"
@@ -207,12 +208,12 @@ void SalesLinePricing::newLine()
         return;
     const Currency disc = classDiscount(customer());
     if (disc > Currency())
-        m_lines.fieldByName(u"Disc_b")->setAsCurrency(disc);
+        m_lines.fieldByName(fld::Disc_b)->setAsCurrency(disc);
 }
 
 QString SalesLinePricing::item() const
 {
-    return m_lines.fieldByName(u"Item_id")->asString();
+    return m_lines.fieldByName(fld::Item_id)->asString();
 }
 
 bool SalesLinePricing::itemHasVat()
@@ -260,13 +261,13 @@ void SalesLinePricing::costChanged()
 void SalesLinePricing::unitChanged()
 {
     const QString code = item();
-    const int unit = m_lines.fieldByName(u"Unit_id")->asInteger();
+    const int unit = m_lines.fieldByName(fld::Unit_id)->asInteger();
     if (unit >= 1 && !code.trimmed().isEmpty()) {
         const stock::LineUnitFacts &facts = unitFacts(code, unit);
         if (facts.unitQty > Currency())
-            m_lines.fieldByName(u"Unit_qty")->setAsCurrency(facts.unitQty);
+            m_lines.fieldByName(fld::Unit_qty)->setAsCurrency(facts.unitQty);
         // The price runs the amount rule; the VAT follows the new price.
-        m_lines.fieldByName(u"Price")->setAsCurrency(facts.salesPrice());
+        m_lines.fieldByName(fld::Price)->setAsCurrency(facts.salesPrice());
     }
     SalesLineMoney m = SalesLineMoney::of(m_money);
     writeVat(m);
@@ -281,18 +282,18 @@ void SalesLinePricing::itemEntered(bool scanned)
     const stock::LineItemFacts &facts = itemFacts(code);
     const bool keep = scanned && m_options.keepScanQtyAndPrice;
     // The default unit sets the unit's size and its last sales price (unitChanged).
-    m_lines.fieldByName(u"Unit_id")->setAsInteger(facts.defaultUnit);
+    m_lines.fieldByName(fld::Unit_id)->setAsInteger(facts.defaultUnit);
     if (!keep) {
-        m_lines.fieldByName(u"Price")->setAsCurrency(
+        m_lines.fieldByName(fld::Price)->setAsCurrency(
             unitFacts(code, facts.defaultUnit).salesPrice());
-        m_lines.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
-        m_lines.fieldByName(u"Batch_id")->setAsInteger(0);
-        m_lines.fieldByName(u"Exp_date")->setAsInteger(0);
+        m_lines.fieldByName(fld::Qty)->setAsCurrency(Currency::fromUnits(1));
+        m_lines.fieldByName(fld::Batch_id)->setAsInteger(0);
+        m_lines.fieldByName(fld::Exp_date)->setAsInteger(0);
     }
     if (!m_options.classDiscountOnNewLine && customer) {
         const Currency disc = classDiscount(customer());
         if (disc > Currency())
-            m_lines.fieldByName(u"Disc_b")->setAsCurrency(disc);
+            m_lines.fieldByName(fld::Disc_b)->setAsCurrency(disc);
     }
     SalesLineMoney m = SalesLineMoney::of(m_money);
     writeVat(m);
@@ -366,10 +367,10 @@ std::optional<SalesLineRefusal> checkSalesLine(const data::DataSet &lines,
     };
     const SalesLineMoney m = SalesLineMoney::of(lines);
     if (checks.usesDates
-        && (lines.fieldByName(u"Batch_id")->asInteger() < 0
-            || lines.fieldByName(u"Exp_date")->asInteger() < 0))
+        && (lines.fieldByName(fld::Batch_id)->asInteger() < 0
+            || lines.fieldByName(fld::Exp_date)->asInteger() < 0))
         return refused(SalesLineCheck::BatchOrExpiry);
-    if (lines.fieldByName(u"Unit_id")->asInteger() < 1)
+    if (lines.fieldByName(fld::Unit_id)->asInteger() < 1)
         return refused(SalesLineCheck::Unit);
     if (m.Qty < Currency::fromUnits(1))
         return refused(SalesLineCheck::Qty);
@@ -387,9 +388,9 @@ std::optional<SalesLineRefusal> checkSalesLine(const data::DataSet &lines,
         const Currency stock = checks.stock
                                    ? *checks.stock
                                    : access::StockClient().GetCurrentItemAmount(
-                                       lines.fieldByName(u"Item_id")->asString(), checks.storeId,
-                                       lines.fieldByName(u"Batch_id")->asInteger(),
-                                       lines.fieldByName(u"Exp_date")->asInteger());
+                                       lines.fieldByName(fld::Item_id)->asString(), checks.storeId,
+                                       lines.fieldByName(fld::Batch_id)->asInteger(),
+                                       lines.fieldByName(fld::Exp_date)->asInteger());
         const Currency available = stock + snapshot.Qty;
         if (m.Qty > available)
             return refused(SalesLineCheck::Stock, available);

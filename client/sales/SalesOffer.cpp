@@ -12,6 +12,7 @@
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Criteria.h"
 #include "common/shared/FieldConvert.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dates/IntDates.h"
@@ -23,8 +24,8 @@ namespace norvane::sales {
 
 using data::DataSetState;
 using data::Field;
-using stock::DocAction;
-using stock::DocModel;
+using frames::document::DocAction;
+using frames::document::DocModel;
 
 namespace {
 
@@ -45,10 +46,10 @@ stock::StockLineOptions offerLines()
 
 } // namespace
 
-stock::DocType SalesOfferType()
+frames::document::DocType SalesOfferType()
 {
-    stock::DocType t =
-        stock::unpostedDocType(QStringLiteral("Offers_a"), QStringLiteral("Offers_b"));
+    frames::document::DocType t =
+        frames::document::unpostedDocType(QStringLiteral("Offers_a"), QStringLiteral("Offers_b"));
     t.transType = 0;
     t.typeColumn = false;
     // Lines of a stored offer need the Edit right, their deletion Delete and Edit as well.
@@ -64,18 +65,18 @@ stock::DocType SalesOfferType()
                     {QStringLiteral("Q23"), QStringLiteral("Q1")}};
     t.purchTotalField = QStringLiteral("Gross");
     t.print = [](int storeId, int transId) { access::PrintSalesOffer(storeId, transId, false); };
-    t.posting = std::make_shared<stock::NonePosting>();
+    t.posting = std::make_shared<frames::document::NonePosting>();
     t.lines = std::make_shared<stock::StockLineRules>(offerLines());
-    t.messageIds = {{stock::DocMsg::AlreadyDeleted, SOfferMsg::Deleted},
-                    {stock::DocMsg::ConfirmDelete, SOfferMsg::ConfirmDelete},
-                    {stock::DocMsg::RecordNotFound, SOfferMsg::NotFound},
-                    {stock::DocMsg::InvalidStore, SOfferMsg::EnterStore},
-                    {stock::DocMsg::InvalidDate, SOfferMsg::BadDate},
-                    {stock::DocMsg::InvalidUnit, SOfferMsg::BadUnit},
-                    {stock::DocMsg::InvalidQty, SOfferMsg::BadQty},
-                    {stock::DocMsg::GoTo, SOfferMsg::GoTo},
-                    {stock::DocMsg::FindById, SOfferMsg::FindById},
-                    {stock::DocMsg::FindByDate, SOfferMsg::FindByDate}};
+    t.messageIds = {{frames::document::DocMsg::AlreadyDeleted, SOfferMsg::Deleted},
+                    {frames::document::DocMsg::ConfirmDelete, SOfferMsg::ConfirmDelete},
+                    {frames::document::DocMsg::RecordNotFound, SOfferMsg::NotFound},
+                    {frames::document::DocMsg::InvalidStore, SOfferMsg::EnterStore},
+                    {frames::document::DocMsg::InvalidDate, SOfferMsg::BadDate},
+                    {frames::document::DocMsg::InvalidUnit, SOfferMsg::BadUnit},
+                    {frames::document::DocMsg::InvalidQty, SOfferMsg::BadQty},
+                    {frames::document::DocMsg::GoTo, SOfferMsg::GoTo},
+                    {frames::document::DocMsg::FindById, SOfferMsg::FindById},
+                    {frames::document::DocMsg::FindByDate, SOfferMsg::FindByDate}};
     t.columns = {{"Item_id", "Item_id", "Item code", "رقم الصنف"},
                  {"ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true},
                  {"Unit_id", "Unit_id", "Unit no.", "رقم الوحدة"},
@@ -97,7 +98,7 @@ SalesOfferRules::SalesOfferRules(DocModel &doc)
       m_pricing(doc.db2), m_lines(pricedLines(
                               offerLines(), [this] { itemEntered(); }, [this] { unitChanged(); }))
 {
-    m_pricing.customer = [this] { return this->doc.db1.fieldByName(u"Cust_id")->asInteger(); };
+    m_pricing.customer = [this] { return this->doc.db1.fieldByName(fld::Cust_id)->asInteger(); };
 }
 
 // ---- opening and the header
@@ -111,8 +112,8 @@ void SalesOfferRules::dataOpened(DocModel &)
     if (!h.isActive())
         return;
     // The validity moves with the date.
-    h.fieldByName(u"Trans_date")->onChange = [this](Field &f) {
-        doc.db1.fieldByName(u"Valid_end")
+    h.fieldByName(fld::Trans_date)->onChange = [this](Field &f) {
+        doc.db1.fieldByName(fld::Valid_end)
             ->setAsInteger(n47::DaysInc(f.asInteger(), shared::SetupData().Valid_days));
     };
 }
@@ -120,15 +121,15 @@ void SalesOfferRules::dataOpened(DocModel &)
 void SalesOfferRules::newHeader(DocModel &)
 {
     data::DataSet &h = doc.db1;
-    h.fieldByName(u"Trans_id")->setAsInteger(0);
-    h.fieldByName(u"Cust_id")->setAsInteger(-1);
-    h.fieldByName(u"Valid_end")
-        ->setAsInteger(n47::DaysInc(h.fieldByName(u"Trans_date")->asInteger(),
+    h.fieldByName(fld::Trans_id)->setAsInteger(0);
+    h.fieldByName(fld::Cust_id)->setAsInteger(-1);
+    h.fieldByName(fld::Valid_end)
+        ->setAsInteger(n47::DaysInc(h.fieldByName(fld::Trans_date)->asInteger(),
                                     shared::SetupData().Valid_days));
     for (const char16_t *zero :
          {u"Items_cost", u"Disc_a", u"Disc_b", u"Extra_cost", u"Net_cost", u"TaxAmount"})
         h.fieldByName(QString::fromUtf16(zero))->setAsCurrency(Currency());
-    h.fieldByName(u"Posted")->setAsBoolean(false);
+    h.fieldByName(fld::Posted)->setAsBoolean(false);
 }
 
 void SalesOfferRules::refuse(DocModel &, DocAction action)
@@ -137,7 +138,7 @@ void SalesOfferRules::refuse(DocModel &, DocAction action)
         return;
     if (action != DocAction::HeaderSave && doc.isDeleted())
         n47::RaiseError(msg(SOfferMsg::Deleted));
-    if (doc.db1.fieldByName(u"Posted")->asBoolean())
+    if (doc.db1.fieldByName(fld::Posted)->asBoolean())
         n47::RaiseError(msg(SOfferMsg::Converted));
 }
 
@@ -146,18 +147,18 @@ void SalesOfferRules::checkHeader(DocModel &)
     customer.checkCustomer();
     customer.checkDiscount();
     data::DataSet &h = doc.db1;
-    if (shared::FieldAsCurr(h.fieldByName(u"Extra_cost")) < Currency())
+    if (shared::FieldAsCurr(h.fieldByName(fld::Extra_cost)) < Currency())
         doc.refuseHeader(SOfferMsg::BadExtraCost, QStringLiteral("Extra_cost"));
-    h.fieldByName(u"Net_cost")
-        ->setAsCurrency(shared::FieldAsCurr(h.fieldByName(u"Items_cost"))
-                        + shared::FieldAsCurr(h.fieldByName(u"Extra_cost"))
-                        - shared::FieldAsCurr(h.fieldByName(u"Disc_a")));
+    h.fieldByName(fld::Net_cost)
+        ->setAsCurrency(shared::FieldAsCurr(h.fieldByName(fld::Items_cost))
+                        + shared::FieldAsCurr(h.fieldByName(fld::Extra_cost))
+                        - shared::FieldAsCurr(h.fieldByName(fld::Disc_a)));
 }
 
 void SalesOfferRules::postHeader(DocModel &)
 {
     // The first offers start at the configured number.
-    Field *id = doc.db1.fieldByName(u"Trans_id");
+    Field *id = doc.db1.fieldByName(fld::Trans_id);
     const int floor = shared::SetupData().offer_start_Serial;
     if (doc.db1.state() == DataSetState::Insert && id->asInteger() < floor)
         id->setAsInteger(floor);
@@ -169,7 +170,7 @@ void SalesOfferRules::checkHeaderPick()
         n47::Abort();
     if (doc.isDeleted())
         n47::RaiseError(msg(SOfferMsg::Deleted));
-    if (doc.db1.fieldByName(u"Posted")->asBoolean())
+    if (doc.db1.fieldByName(fld::Posted)->asBoolean())
         n47::RaiseError(msg(SOfferMsg::Converted));
     if (!doc.pNewRecord)
         clientui::RequireEditRight(doc.type().screenKey);
@@ -182,16 +183,16 @@ void SalesOfferRules::recalcOfferTotals()
         dataaccess::RemoteDSum(doc.type().lineTable, QStringLiteral("Qty * (TaxAmount)"),
                                doc.sqlText(QStringLiteral("LineTax"),
                                            {{QStringLiteral("transId"), doc.currentTransId()}}));
-    stock::storeHeaderTotal(doc, [tax](data::DataSet &h) {
-        h.fieldByName(u"TaxAmount")->setAsCurrency(tax);
-        if (shared::FieldAsCurr(h.fieldByName(u"Items_cost")) <= Currency())
-            h.fieldByName(u"Disc_a")->setAsCurrency(Currency());
+    frames::document::storeHeaderTotal(doc, [tax](data::DataSet &h) {
+        h.fieldByName(fld::TaxAmount)->setAsCurrency(tax);
+        if (shared::FieldAsCurr(h.fieldByName(fld::Items_cost)) <= Currency())
+            h.fieldByName(fld::Disc_a)->setAsCurrency(Currency());
     });
 }
 
 bool SalesOfferRules::deleteOnServer(DocModel &)
 {
-    return stock::markDeleted(doc);
+    return frames::document::markDeleted(doc);
 }
 
 // ---- lines
@@ -210,50 +211,50 @@ void SalesOfferRules::linesOpened(DocModel &)
 void SalesOfferRules::writeLineVat()
 {
     data::DataSet &l = doc.db2;
-    const QString item = l.fieldByName(u"Item_id")->asString();
+    const QString item = l.fieldByName(fld::Item_id)->asString();
     const bool hasVat = !item.trimmed().isEmpty() && m_pricing.itemFacts(item).hasVat;
     const Currency percent = hasVat ? shared::SetupData().TaxPercent : Currency();
-    l.fieldByName(u"TaxPercent")->setAsCurrency(percent);
-    l.fieldByName(u"TaxAmount")
-        ->setAsCurrency(shared::FieldAsCurr(l.fieldByName(u"Price")) * percent / HundredPercent);
+    l.fieldByName(fld::TaxPercent)->setAsCurrency(percent);
+    l.fieldByName(fld::TaxAmount)
+        ->setAsCurrency(shared::FieldAsCurr(l.fieldByName(fld::Price)) * percent / HundredPercent);
 }
 
 void SalesOfferRules::itemEntered()
 {
     data::DataSet &l = doc.db2;
-    const QString item = l.fieldByName(u"Item_id")->asString();
+    const QString item = l.fieldByName(fld::Item_id)->asString();
     const stock::LineItemFacts &facts = m_pricing.itemFacts(item);
-    const int unit = l.fieldByName(u"Unit_id")->asInteger() > 0
-                         ? l.fieldByName(u"Unit_id")->asInteger()
+    const int unit = l.fieldByName(fld::Unit_id)->asInteger() > 0
+                         ? l.fieldByName(fld::Unit_id)->asInteger()
                          : facts.defaultUnit;
     const stock::LineUnitFacts &unitFacts = m_pricing.unitFacts(item, unit);
     {
         const QScopedValueRollback<bool> done(customer.busy, true);
-        l.fieldByName(u"Unit_id")->setAsInteger(unit);
+        l.fieldByName(fld::Unit_id)->setAsInteger(unit);
         // A line keeps its unit's size, so that a box converts as a box.
-        l.fieldByName(u"Unit_qty")
+        l.fieldByName(fld::Unit_qty)
             ->setAsCurrency(unitFacts.unitQty > Currency() ? unitFacts.unitQty
                                                            : Currency::fromUnits(1));
-        l.fieldByName(u"Price")->setAsCurrency(unitFacts.price);
-        l.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
+        l.fieldByName(fld::Price)->setAsCurrency(unitFacts.price);
+        l.fieldByName(fld::Qty)->setAsCurrency(Currency::fromUnits(1));
     }
     const Currency classDisc =
-        m_pricing.classDiscount(doc.db1.fieldByName(u"Cust_id")->asInteger());
+        m_pricing.classDiscount(doc.db1.fieldByName(fld::Cust_id)->asInteger());
     if (classDisc > Currency())
-        l.fieldByName(u"Disc_b")->setAsCurrency(classDisc);
+        l.fieldByName(fld::Disc_b)->setAsCurrency(classDisc);
     writeLineVat();
 }
 
 void SalesOfferRules::unitChanged()
 {
     data::DataSet &l = doc.db2;
-    const QString item = l.fieldByName(u"Item_id")->asString();
-    const int unit = l.fieldByName(u"Unit_id")->asInteger();
+    const QString item = l.fieldByName(fld::Item_id)->asString();
+    const int unit = l.fieldByName(fld::Unit_id)->asInteger();
     if (unit >= 1 && !item.trimmed().isEmpty()) {
         const stock::LineUnitFacts &facts = m_pricing.unitFacts(item, unit);
         if (facts.unitQty > Currency())
-            l.fieldByName(u"Unit_qty")->setAsCurrency(facts.unitQty);
-        l.fieldByName(u"Price")->setAsCurrency(facts.price);
+            l.fieldByName(fld::Unit_qty)->setAsCurrency(facts.unitQty);
+        l.fieldByName(fld::Price)->setAsCurrency(facts.price);
     }
     writeLineVat();
 }
@@ -263,7 +264,7 @@ void SalesOfferRules::lineDefaults(DocModel &)
     data::DataSet &l = doc.db2;
     for (const char16_t *zero : {u"Disc_a", u"Disc_b", u"TaxAmount", u"TaxPercent"})
         l.fieldByName(QString::fromUtf16(zero))->setAsCurrency(Currency());
-    l.fieldByName(u"Posted")->setAsBoolean(false);
+    l.fieldByName(fld::Posted)->setAsBoolean(false);
     m_pricing.beginLine();
 }
 
@@ -275,20 +276,20 @@ void SalesOfferRules::lineEditing(DocModel &)
 void SalesOfferRules::checkLine(DocModel &)
 {
     data::DataSet &l = doc.db2;
-    const QString item = l.fieldByName(u"Item_id")->asString();
+    const QString item = l.fieldByName(fld::Item_id)->asString();
     if (!stock::CheckItemExists(item, true)) {
-        emit doc.selectColumn(stock::DocColumn::Item);
+        emit doc.selectColumn(frames::document::DocColumn::Item);
         n47::Abort();
     }
     if (!stock::CheckCanSellItem(item, true))
         n47::Abort();
-    if (l.fieldByName(u"Unit_id")->asInteger() < 1)
+    if (l.fieldByName(fld::Unit_id)->asInteger() < 1)
         n47::RaiseError(msg(SOfferMsg::BadUnit));
-    if (shared::FieldAsCurr(l.fieldByName(u"Qty")) <= Currency())
+    if (shared::FieldAsCurr(l.fieldByName(fld::Qty)) <= Currency())
         n47::RaiseError(msg(SOfferMsg::BadQty));
-    if (shared::FieldAsCurr(l.fieldByName(u"Price")) <= Currency())
+    if (shared::FieldAsCurr(l.fieldByName(fld::Price)) <= Currency())
         n47::RaiseError(msg(SOfferMsg::BadPrice));
-    const Currency discB = shared::FieldAsCurr(l.fieldByName(u"Disc_b"));
+    const Currency discB = shared::FieldAsCurr(l.fieldByName(fld::Disc_b));
     if (discB < Currency() || discB > HundredPercent)
         n47::RaiseError(msg(SOfferMsg::BadDiscount));
 }
@@ -307,13 +308,13 @@ void SalesOfferRules::lineRemoved(DocModel &)
 void SalesOfferRules::calcLine(DocModel &)
 {
     data::DataSet &l = doc.db2;
-    SalesLineMoney m{shared::FieldAsCurr(l.fieldByName(u"Price")),
-                     shared::FieldAsCurr(l.fieldByName(u"Disc_a")),
-                     shared::FieldAsCurr(l.fieldByName(u"Disc_b")),
+    SalesLineMoney m{shared::FieldAsCurr(l.fieldByName(fld::Price)),
+                     shared::FieldAsCurr(l.fieldByName(fld::Disc_a)),
+                     shared::FieldAsCurr(l.fieldByName(fld::Disc_b)),
                      Currency(),
-                     shared::FieldAsCurr(l.fieldByName(u"Qty")),
-                     shared::FieldAsCurr(l.fieldByName(u"TaxPercent")),
-                     shared::FieldAsCurr(l.fieldByName(u"TaxAmount"))};
+                     shared::FieldAsCurr(l.fieldByName(fld::Qty)),
+                     shared::FieldAsCurr(l.fieldByName(fld::TaxPercent)),
+                     shared::FieldAsCurr(l.fieldByName(fld::TaxAmount))};
     l.fieldByName(u"Gross")->setAsCurrency(lineTotals(m).Gross);
 }
 

@@ -8,15 +8,16 @@
 //
 //   SalesOfferModel offer(0);
 //   offer.doc.open();                                  // a new offer, valid for Valid_days
-//   offer.doc.db1.fieldByName(u"Cust_id")->setAsInteger(5);
+//   offer.doc.db1.fieldByName(fld::Cust_id)->setAsInteger(5);
 //   offer.doc.db2.append();                            // saves the header, numbered
-//   offer.doc.db2.fieldByName(u"Item_id")->setAsString("1001");
+//   offer.doc.db2.fieldByName(fld::Item_id)->setAsString("1001");
 //   offer.doc.db2.post();                              // the header's totals follow
 #include "client/frames/document/DocModel.h"
 #include "client/frames/document/DocumentRules.h"
 #include "client/sales/CustomerDocument.h"
 #include "client/sales/SalesLinePricing.h"
 #include "client/stock/lines/StockLineRules.h"
+#include "common/shared/FieldNames.h"
 #include "platform/core/Currency.h"
 #include "platform/data/DataSet.h"
 
@@ -50,14 +51,14 @@ enum : int {
 }
 
 // "OfferEdit", "Offer_Edit", providers "SalesOffer...", with SalesOfferRules.
-stock::DocType SalesOfferType();
+frames::document::DocType SalesOfferType();
 
-class SalesOfferRules : public stock::DocumentRules
+class SalesOfferRules : public frames::document::DocumentRules
 {
 public:
-    explicit SalesOfferRules(stock::DocModel &doc);
+    explicit SalesOfferRules(frames::document::DocModel &doc);
 
-    stock::DocModel &doc;
+    frames::document::DocModel &doc;
     // The customer boxes, finds, checks and discount pairs the offer shares with the booking.
     CustomerDocument customer;
 
@@ -92,21 +93,21 @@ public:
     SalesLinePricing &pricing() { return m_pricing; }
 
     // ---- the frame's fixed points
-    void refuse(stock::DocModel &doc, stock::DocAction action) override;
-    void dataOpened(stock::DocModel &doc) override;
-    void linesOpened(stock::DocModel &doc) override;
-    QString lineCriteria(const stock::DocModel &doc) const override;
-    void newHeader(stock::DocModel &doc) override;
-    void checkHeader(stock::DocModel &doc) override;
-    void postHeader(stock::DocModel &doc) override;
-    void lineDefaults(stock::DocModel &doc) override;
-    void lineEditing(stock::DocModel &doc) override;
-    void checkLine(stock::DocModel &doc) override;
-    void lineSaved(stock::DocModel &doc) override;
-    void lineRemoved(stock::DocModel &doc) override;
-    void calcLine(stock::DocModel &doc) override;
-    bool deleteOnServer(stock::DocModel &doc) override;
-    stock::DocumentLines *lines() override { return &m_lines; }
+    void refuse(frames::document::DocModel &doc, frames::document::DocAction action) override;
+    void dataOpened(frames::document::DocModel &doc) override;
+    void linesOpened(frames::document::DocModel &doc) override;
+    QString lineCriteria(const frames::document::DocModel &doc) const override;
+    void newHeader(frames::document::DocModel &doc) override;
+    void checkHeader(frames::document::DocModel &doc) override;
+    void postHeader(frames::document::DocModel &doc) override;
+    void lineDefaults(frames::document::DocModel &doc) override;
+    void lineEditing(frames::document::DocModel &doc) override;
+    void checkLine(frames::document::DocModel &doc) override;
+    void lineSaved(frames::document::DocModel &doc) override;
+    void lineRemoved(frames::document::DocModel &doc) override;
+    void calcLine(frames::document::DocModel &doc) override;
+    bool deleteOnServer(frames::document::DocModel &doc) override;
+    frames::document::DocumentLines *lines() override { return &m_lines; }
 
 private:
     // TaxPercent and TaxAmount of the line: the setting's percent of the price for an item
@@ -121,7 +122,7 @@ private:
 // The rules with their frame model, for the screen and its tests.
 struct SalesOfferModel {
     explicit SalesOfferModel(int transId);
-    stock::RuledDocModel<SalesOfferRules> doc;
+    frames::document::RuledDocModel<SalesOfferRules> doc;
     SalesOfferRules &rules;
 };
 

@@ -1,15 +1,16 @@
 #include "client/sales/SalesPost.h"
 
 #include "client/sales/OfferConversion.h"
+#include "common/shared/FieldNames.h"
 #include "platform/data/DataSet.h"
 
 namespace norvane::sales {
 
 namespace {
 
-stock::ConversionListType salesPostType()
+frames::document::ConversionListType salesPostType()
 {
-    stock::ConversionListType t;
+    frames::document::ConversionListType t;
     t.objectName = QStringLiteral("SalesPost");
     t.screenKey = SalesPostKey;
     t.listProvider = QStringLiteral("SalesPostdb1");
@@ -29,9 +30,9 @@ stock::ConversionListType salesPostType()
     t.convertOnDoubleClick = true;
     t.lineValues = [](const data::DataSet *offers) -> clientui::SqlValues {
         return {{QStringLiteral("Trans_id"),
-                 offers ? offers->fieldByName(u"Trans_id")->asInteger() : 0}};
+                 offers ? offers->fieldByName(fld::Trans_id)->asInteger() : 0}};
     };
-    t.convert = [](int offerId, const stock::BookIdQuestion &askBookId) {
+    t.convert = [](int offerId, const frames::document::BookIdQuestion &askBookId) {
         return convertOffer(offerId, askBookId);
     };
     return t;
@@ -39,12 +40,13 @@ stock::ConversionListType salesPostType()
 
 } // namespace
 
-TSalesPost::TSalesPost(QWidget *parent) : stock::TConversionList(salesPostType(), parent)
+TSalesPost::TSalesPost(QWidget *parent)
+    : frames::document::TConversionList(salesPostType(), parent)
 {}
 
 void registerSalesPost()
 {
-    stock::registerConversionList(
+    frames::document::registerConversionList(
         QStringLiteral("SalesPost"), SalesPostKey, QStringLiteral("Sales Post(offers)"),
         QStringLiteral("تحويل عرض اسعار لفاتورة مبيعات"), [] { return new TSalesPost; });
 }

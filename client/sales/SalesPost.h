@@ -6,7 +6,7 @@
 
 namespace norvane::sales {
 
-class TSalesPost : public stock::TConversionList
+class TSalesPost : public frames::document::TConversionList
 {
     Q_OBJECT
 public:

@@ -1,15 +1,16 @@
 #include "client/sales/SalesPost2.h"
 
 #include "client/sales/BookingConversion.h"
+#include "common/shared/FieldNames.h"
 #include "platform/data/DataSet.h"
 
 namespace norvane::sales {
 
 namespace {
 
-stock::ConversionListType salesPost2Type()
+frames::document::ConversionListType salesPost2Type()
 {
-    stock::ConversionListType t;
+    frames::document::ConversionListType t;
     t.objectName = QStringLiteral("SalesPost2");
     t.screenKey = SalesPost2Key;
     t.listProvider = QStringLiteral("SalesPost2db1");
@@ -32,11 +33,11 @@ stock::ConversionListType salesPost2Type()
     // A booking's lines are those of its number in its store.
     t.lineValues = [](const data::DataSet *bookings) -> clientui::SqlValues {
         return {{QStringLiteral("Trans_id"),
-                 bookings ? bookings->fieldByName(u"Trans_id")->asInteger() : 0},
+                 bookings ? bookings->fieldByName(fld::Trans_id)->asInteger() : 0},
                 {QStringLiteral("Store_id"),
-                 bookings ? bookings->fieldByName(u"Store_id")->asInteger() : 0}};
+                 bookings ? bookings->fieldByName(fld::Store_id)->asInteger() : 0}};
     };
-    t.convert = [](int bookingId, const stock::BookIdQuestion &askBookId) {
+    t.convert = [](int bookingId, const frames::document::BookIdQuestion &askBookId) {
         return convertBooking(bookingId, askBookId);
     };
     return t;
@@ -44,12 +45,13 @@ stock::ConversionListType salesPost2Type()
 
 } // namespace
 
-TSalesPost2::TSalesPost2(QWidget *parent) : stock::TConversionList(salesPost2Type(), parent)
+TSalesPost2::TSalesPost2(QWidget *parent)
+    : frames::document::TConversionList(salesPost2Type(), parent)
 {}
 
 void registerSalesPost2()
 {
-    stock::registerConversionList(
+    frames::document::registerConversionList(
         QStringLiteral("SalesPost2"), SalesPost2Key, QStringLiteral("Sales Post(Booking)"),
         QStringLiteral("تحويل حجوزات الاصناف لفواتير مبيعات"), [] { return new TSalesPost2; });
 }

@@ -7,7 +7,7 @@
 
 namespace norvane::sales {
 
-class TSalesPost2 : public stock::TConversionList
+class TSalesPost2 : public frames::document::TConversionList
 {
     Q_OBJECT
 public:

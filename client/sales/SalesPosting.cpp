@@ -1,25 +1,26 @@
 #include "client/sales/SalesPosting.h"
 
 #include "client/frames/document/DocModel.h"
+#include "common/shared/FieldNames.h"
 
 namespace norvane::sales {
 
-void SalesPosting::beforeLinePost(stock::DocModel &doc)
+void SalesPosting::beforeLinePost(frames::document::DocModel &doc)
 {
     setLineAmounts(doc);
     OutPosting::beforeLinePost(doc);
 }
 
-void SalesPosting::setLineAmounts(stock::DocModel &doc)
+void SalesPosting::setLineAmounts(frames::document::DocModel &doc)
 {
     data::DataSet &l = doc.db2;
-    const Currency qty = l.fieldByName(u"Qty")->asCurrency();
-    l.fieldByName(u"Qty_out")
-        ->setAsCurrency((qty + l.fieldByName(u"Bonus_Qty")->asCurrency())
-                        * l.fieldByName(u"Unit_qty")->asCurrency());
-    l.fieldByName(u"Profit")->setAsCurrency((l.fieldByName(u"Price")->asCurrency()
-                                             - l.fieldByName(u"Cost")->asCurrency()
-                                             - l.fieldByName(u"Disc_a")->asCurrency())
+    const Currency qty = l.fieldByName(fld::Qty)->asCurrency();
+    l.fieldByName(fld::Qty_out)
+        ->setAsCurrency((qty + l.fieldByName(fld::Bonus_Qty)->asCurrency())
+                        * l.fieldByName(fld::Unit_qty)->asCurrency());
+    l.fieldByName(fld::Profit)->setAsCurrency((l.fieldByName(fld::Price)->asCurrency()
+                                             - l.fieldByName(fld::Cost)->asCurrency()
+                                             - l.fieldByName(fld::Disc_a)->asCurrency())
                                             * qty);
 }
 

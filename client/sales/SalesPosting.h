@@ -10,8 +10,8 @@ class SalesPosting : public stock::OutPosting
 {
 public:
     // The line's Qty_out and Profit from what was typed.
-    static void setLineAmounts(stock::DocModel &doc);
-    void beforeLinePost(stock::DocModel &doc) override;
+    static void setLineAmounts(frames::document::DocModel &doc);
+    void beforeLinePost(frames::document::DocModel &doc) override;
 };
 
 } // namespace norvane::sales

@@ -6,6 +6,7 @@
 #include "client/foundation/management/AskForRange.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/frames/document/HeaderBoxes.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/dates/IntDates.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -24,17 +25,17 @@ namespace norvane::sales {
 
 namespace {
 
-const stock::ReturnParty Customer{"xCust_Code", "xCustName", "Customer", "العميل"};
+const frames::document::ReturnParty Customer{"xCust_Code", "xCustName", "Customer", "العميل"};
 
 } // namespace
 
-TSalesReject::TSalesReject(stock::RuledDocModel<SalesRejectRules> *doc)
-    : InvoiceReturnScreen(std::unique_ptr<stock::DocModel>(doc), doc->rules, Customer),
+TSalesReject::TSalesReject(frames::document::RuledDocModel<SalesRejectRules> *doc)
+    : InvoiceReturnScreen(std::unique_ptr<frames::document::DocModel>(doc), doc->rules, Customer),
       m_rules(doc->rules)
 {
     setObjectName(QStringLiteral("SalesReject"));
     // The return's VAT, which its net includes.
-    xTaxAmount = stock::fieldBox(PA, "xTaxAmount", &model().ds1, "TaxAmount", 0, true);
+    xTaxAmount = frames::document::fieldBox(PA, "xTaxAmount", &model().ds1, "TaxAmount", 0, true);
     insertAmountBox(xTaxAmount, "VAT", "الضريبة", xNet_cost);
     buildButtons();
     buildFindMenu();
@@ -49,7 +50,7 @@ TSalesReject::TSalesReject(stock::RuledDocModel<SalesRejectRules> *doc)
 TSalesReject *TSalesReject::CreateForm(int pTrans_id)
 {
     return new TSalesReject(
-        new stock::RuledDocModel<SalesRejectRules>(SalesRejectType(), pTrans_id));
+        new frames::document::RuledDocModel<SalesRejectRules>(SalesRejectType(), pTrans_id));
 }
 
 void TSalesReject::buildButtons()
@@ -124,7 +125,7 @@ void TSalesReject::buildFindMenu()
 
 void TSalesReject::find(QAction *action)
 {
-    stock::DocModel &doc = model();
+    frames::document::DocModel &doc = model();
     const QString title = m_rules.msg(SRejMsg::GoTo);
     n47::ShowingErrors([&] {
         if (action == mID) {
@@ -149,7 +150,7 @@ void TSalesReject::find(QAction *action)
             }
         } else if (action == mDate) {
             QDate date = n47::IntToDate(
-                doc.hasHeader() ? doc.db1.fieldByName(u"Trans_date")->asInteger() : 0);
+                doc.hasHeader() ? doc.db1.fieldByName(fld::Trans_date)->asInteger() : 0);
             if (dialogs::AskForDate(title, m_rules.msg(SRejMsg::FindByDate), date, QDate(),
                                     QDate()))
                 doc.findByDate(n47::DateToInt(date));
@@ -157,10 +158,11 @@ void TSalesReject::find(QAction *action)
     });
 }
 
-bool ReturnLineRules::gridEnter(stock::DocScreen &screen)
+bool ReturnLineRules::gridEnter(frames::document::DocScreen &screen)
 {
     const int column = screen.selectedLineColumn();
-    if (column == stock::DocColumn::Item || column == stock::DocColumn::ItemName) {
+    if (column == frames::document::DocColumn::Item
+        || column == frames::document::DocColumn::ItemName) {
         screen.selectLineColumn(2);
         return true;
     }
@@ -174,7 +176,7 @@ bool ReturnLineRules::gridEnter(stock::DocScreen &screen)
 
 void registerSalesReject()
 {
-    const stock::DocType t = SalesRejectType();
+    const frames::document::DocType t = SalesRejectType();
     access::RegisterProc(t.commandName, [] {
         clientui::OpenScreen(QStringLiteral("SalesReject"), QStringLiteral("Sales_Reject"),
                              clientui::OpenRight::None,

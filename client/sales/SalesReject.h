@@ -14,7 +14,7 @@ class Tk47CheckBox;
 
 namespace norvane::sales {
 
-class TSalesReject : public stock::InvoiceReturnScreen
+class TSalesReject : public frames::document::InvoiceReturnScreen
 {
     Q_OBJECT
 public:
@@ -36,7 +36,7 @@ public:
     QAction *mVName = nullptr;
 
 private:
-    explicit TSalesReject(stock::RuledDocModel<SalesRejectRules> *doc);
+    explicit TSalesReject(frames::document::RuledDocModel<SalesRejectRules> *doc);
     void buildButtons();
     void buildFindMenu();
     void find(QAction *action);

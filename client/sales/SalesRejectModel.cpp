@@ -11,6 +11,7 @@
 #include "client/stock/InPosting.h"
 #include "client/stock/lines/StockLineRules.h"
 #include "common/settings/SetupRecord.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/Totals.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
@@ -60,16 +61,16 @@ stock::StockLineOptions returnLines()
 
 } // namespace
 
-stock::DocType SalesRejectType()
+frames::document::DocType SalesRejectType()
 {
-    stock::DocType t;
+    frames::document::DocType t;
     t.transType = 8;
     t.commandName = QStringLiteral("SalesReject");
     t.screenKey = SalesRejectRules::ScreenKey;
     t.titleE = QStringLiteral("Returned sales");
     t.titleA = QStringLiteral("مرتجع مبيعات");
     t.textTable = SalesRejectRules::ScreenKey;
-    t.rights = stock::RightsStyle::Require;
+    t.rights = frames::document::RightsStyle::Require;
     t.strictRights = true;
     // The totals step saves the header inside a line's save: the lines stay as they are.
     t.reopenLinesAfterHeaderSave = false;
@@ -81,11 +82,11 @@ stock::DocType SalesRejectType()
     t.lookupSets = {{QStringLiteral("Q23"), QStringLiteral("Q1")},
                     {QStringLiteral("Q21"), QStringLiteral("Q3")},
                     {QStringLiteral("Q22"), QStringLiteral("Q4")}};
-    t.messageIds = {{stock::DocMsg::AlreadyDeleted, SRejMsg::Deleted},
-                    {stock::DocMsg::ConfirmDelete, SRejMsg::ConfirmDelete},
-                    {stock::DocMsg::RecordNotFound, SRejMsg::NotFound},
-                    {stock::DocMsg::InvalidStore, SRejMsg::EnterStore},
-                    {stock::DocMsg::InvalidDate, SRejMsg::BadDate}};
+    t.messageIds = {{frames::document::DocMsg::AlreadyDeleted, SRejMsg::Deleted},
+                    {frames::document::DocMsg::ConfirmDelete, SRejMsg::ConfirmDelete},
+                    {frames::document::DocMsg::RecordNotFound, SRejMsg::NotFound},
+                    {frames::document::DocMsg::InvalidStore, SRejMsg::EnterStore},
+                    {frames::document::DocMsg::InvalidDate, SRejMsg::BadDate}};
     t.columns = {
         {"Item_id", "Item_id", "Item no.", "رقم الصنف"},
         {"ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true},
@@ -108,7 +109,7 @@ const QString SalesRejectRules::ScreenKey = QStringLiteral("Sales_Reject");
 SalesRejectModel::SalesRejectModel(int transId) : doc(SalesRejectType(), transId), rules(doc.rules)
 {}
 
-SalesRejectRules::SalesRejectRules(stock::DocModel &model)
+SalesRejectRules::SalesRejectRules(frames::document::DocModel &model)
     : InvoiceReturnRules(model,
                          {QStringLiteral("Cust_id"), -1, QStringLiteral("CustomerNames"),
                           QStringLiteral("Cust_Code"), QStringLiteral("Cust_name"),
@@ -123,7 +124,7 @@ SalesRejectRules::SalesRejectRules(stock::DocModel &model)
                      data::FieldKind::Calculated);
 }
 
-void SalesRejectRules::opening(stock::DocModel &)
+void SalesRejectRules::opening(frames::document::DocModel &)
 {
     // Every return line names its return's invoice, so that the bounds count all of them.
     dataaccess::RemoteExec(doc.sqlText(QStringLiteral("LinesSerial")));
@@ -149,13 +150,13 @@ void SalesRejectRules::readInvoice(int invoiceId)
             invoice, QStringLiteral("SRejectInvoice"),
             doc.sqlText(QStringLiteral("LiveInvoice"), {{QStringLiteral("invoiceId"), invoiceId}}))
         && !invoice.isEmpty()) {
-        cust = invoice.fieldByName(u"Cust_id")->asInteger();
-        store = invoice.fieldByName(u"Store_id")->asInteger();
-        h.fieldByName(u"TaxPercent")->setValue(invoice.fieldByName(u"TaxPercent")->value());
+        cust = invoice.fieldByName(fld::Cust_id)->asInteger();
+        store = invoice.fieldByName(fld::Store_id)->asInteger();
+        h.fieldByName(fld::TaxPercent)->setValue(invoice.fieldByName(fld::TaxPercent)->value());
     }
-    h.fieldByName(u"Serial_id")->setAsInteger(invoiceId);
-    h.fieldByName(u"Cust_id")->setAsInteger(cust);
-    h.fieldByName(u"Store_id")->setAsInteger(store);
+    h.fieldByName(fld::Serial_id)->setAsInteger(invoiceId);
+    h.fieldByName(fld::Cust_id)->setAsInteger(cust);
+    h.fieldByName(fld::Store_id)->setAsInteger(store);
 }
 
 void SalesRejectRules::postParty(const QVariant &party, int date, Currency amount)
@@ -177,7 +178,7 @@ Currency SalesRejectRules::itemsCost()
 
 // ---- the header
 
-void SalesRejectRules::dataOpened(stock::DocModel &)
+void SalesRejectRules::dataOpened(frames::document::DocModel &)
 {
     if (doc.db1.isActive())
         keepDatesInStep(doc.db1, date_Busy);
@@ -200,35 +201,35 @@ void SalesRejectRules::pickHijriDate(const DatePick &pick)
     doc.db1.fieldByName(picked.field)->setAsInteger(picked.day);
 }
 
-void SalesRejectRules::newHeader(stock::DocModel &)
+void SalesRejectRules::newHeader(frames::document::DocModel &)
 {
     // A new return: no invoice, customer, store or amounts yet; VAT at the setting's rate
     // until an invoice brings its own.
     data::DataSet &h = doc.db1;
-    h.fieldByName(u"Cust_id")->setAsInteger(-1);
-    h.fieldByName(u"Vendor_id")->setAsInteger(-1);
-    h.fieldByName(u"Serial_id")->setAsInteger(0);
-    h.fieldByName(u"Store_id")->setAsInteger(0);
+    h.fieldByName(fld::Cust_id)->setAsInteger(-1);
+    h.fieldByName(fld::Vendor_id)->setAsInteger(-1);
+    h.fieldByName(fld::Serial_id)->setAsInteger(0);
+    h.fieldByName(fld::Store_id)->setAsInteger(0);
     for (const char16_t *zero :
          {u"Items_cost", u"Extra_cost", u"Net_cost", u"Amount", u"TaxAmount"})
         h.fieldByName(zero)->setAsCurrency(Currency());
-    h.fieldByName(u"TaxPercent")->setAsCurrency(shared::SetupData().TaxPercent);
-    const int date = h.fieldByName(u"Trans_date")->asInteger();
-    h.fieldByName(u"Trans_dateH")->setAsInteger(date > 0 ? n47::ConvertDate(date) : 0);
+    h.fieldByName(fld::TaxPercent)->setAsCurrency(shared::SetupData().TaxPercent);
+    const int date = h.fieldByName(fld::Trans_date)->asInteger();
+    h.fieldByName(fld::Trans_dateH)->setAsInteger(date > 0 ? n47::ConvertDate(date) : 0);
 }
 
-void SalesRejectRules::checkHeader(stock::DocModel &)
+void SalesRejectRules::checkHeader(frames::document::DocModel &)
 {
     data::DataSet &h = doc.db1;
-    const Currency items = h.fieldByName(u"Items_cost")->asCurrency();
-    const Currency extra = h.fieldByName(u"Extra_cost")->asCurrency();
+    const Currency items = h.fieldByName(fld::Items_cost)->asCurrency();
+    const Currency extra = h.fieldByName(fld::Extra_cost)->asCurrency();
     if (extra < Currency()) {
         emit focusExtraCost();
         n47::RaiseError(msg(SRejMsg::BadExtraCost));
     }
-    const Currency tax = vatOf(items + extra, h.fieldByName(u"TaxPercent")->asCurrency());
-    h.fieldByName(u"TaxAmount")->setAsCurrency(tax);
-    h.fieldByName(u"Net_cost")->setAsCurrency(shared::RoundTotal(items + extra + tax));
+    const Currency tax = vatOf(items + extra, h.fieldByName(fld::TaxPercent)->asCurrency());
+    h.fieldByName(fld::TaxAmount)->setAsCurrency(tax);
+    h.fieldByName(fld::Net_cost)->setAsCurrency(shared::RoundTotal(items + extra + tax));
 }
 
 bool SalesRejectRules::findByCustomer(const QString &textName, const QString &text)
@@ -274,8 +275,8 @@ void SalesRejectRules::print(bool design, bool simple)
     if (!design && !doc.hasLines())
         return;
     const data::DataSet &h = doc.db1;
-    access::PrintSalesReturnInvoice(h.fieldByName(u"Store_id")->asInteger(), doc.currentTransId(),
-                                    design, simple, h.fieldByName(u"Serial_id")->asInteger());
+    access::PrintSalesReturnInvoice(h.fieldByName(fld::Store_id)->asInteger(), doc.currentTransId(),
+                                    design, simple, h.fieldByName(fld::Serial_id)->asInteger());
 }
 
 // ---- "Fix Data"
@@ -322,12 +323,12 @@ void SalesRejectRules::fixReturnedQuantities()
     for (flagged.first(); !flagged.eof(); flagged.next()) {
         emit fixProgress(2, ++done, flagged.recordCount());
         const clientui::SqlValues line{
-            {QStringLiteral("invoiceId"), flagged.fieldByName(u"Trans_id")->asInteger()},
-            {QStringLiteral("rowId"), flagged.fieldByName(u"Row_id")->asInteger()}};
+            {QStringLiteral("invoiceId"), flagged.fieldByName(fld::Trans_id)->asInteger()},
+            {QStringLiteral("rowId"), flagged.fieldByName(fld::Row_id)->asInteger()}};
         const Currency returned =
             dataaccess::RemoteDSum(QStringLiteral("Trans_b"), QStringLiteral("Qty_in"),
                                    doc.sqlText(QStringLiteral("ReturnedOfInvoiceLine"), line));
-        const Currency recorded = flagged.fieldByName(u"Qty_in")->asCurrency();
+        const Currency recorded = flagged.fieldByName(fld::Qty_in)->asCurrency();
         if (returned == (recorded < Currency() ? -recorded : recorded))
             continue;
         clientui::SqlValues set = line;
@@ -354,9 +355,9 @@ void SalesRejectRules::dropOrphanLines()
     int done = 0;
     for (lines.first(); !lines.eof(); lines.next()) {
         emit fixProgress(3, ++done, lines.recordCount());
-        const int invoice = lines.fieldByName(u"Serial_id")->asInteger();
-        const int rowId = lines.fieldByName(u"Return_id")->asInteger();
-        const QString item = lines.fieldByName(u"Item_id")->asString();
+        const int invoice = lines.fieldByName(fld::Serial_id)->asInteger();
+        const int rowId = lines.fieldByName(fld::Return_id)->asInteger();
+        const QString item = lines.fieldByName(fld::Item_id)->asString();
         if (dataaccess::RemoteDCount(QStringLiteral("Trans_b"),
                                      doc.sqlText(QStringLiteral("InvoiceLineOfItem"),
                                                  {{QStringLiteral("invoiceId"), invoice},
@@ -364,8 +365,8 @@ void SalesRejectRules::dropOrphanLines()
                                                   {QStringLiteral("itemId"), item}}))
             > 0)
             continue;
-        if (locateLine(lines.fieldByName(u"Trans_id")->asInteger(),
-                       lines.fieldByName(u"Row_id")->asInteger()))
+        if (locateLine(lines.fieldByName(fld::Trans_id)->asInteger(),
+                       lines.fieldByName(fld::Row_id)->asInteger()))
             doc.db2.deleteRecord();
     }
 }
@@ -387,26 +388,26 @@ void SalesRejectRules::cutExcessReturns()
                 returns, QStringLiteral("FixIncorrectRejected"),
                 doc.sqlText(
                     QStringLiteral("ReturnsOfInvoiceLine"),
-                    {{QStringLiteral("invoiceId"), over.fieldByName(u"Trans_id")->asInteger()},
-                     {QStringLiteral("rowId"), over.fieldByName(u"Row_id")->asInteger()}})))
+                    {{QStringLiteral("invoiceId"), over.fieldByName(fld::Trans_id)->asInteger()},
+                     {QStringLiteral("rowId"), over.fieldByName(fld::Row_id)->asInteger()}})))
             n47::Abort();
         for (returns.first(); !returns.eof() && excess > Currency(); returns.next()) {
-            if (!locateLine(returns.fieldByName(u"Trans_id")->asInteger(),
-                            returns.fieldByName(u"Row_id")->asInteger()))
+            if (!locateLine(returns.fieldByName(fld::Trans_id)->asInteger(),
+                            returns.fieldByName(fld::Row_id)->asInteger()))
                 continue;
             data::DataSet &l = doc.db2;
-            const Currency unitQty = l.fieldByName(u"Unit_qty")->asCurrency();
-            const Currency qtyIn = l.fieldByName(u"Qty_in")->asCurrency();
+            const Currency unitQty = l.fieldByName(fld::Unit_qty)->asCurrency();
+            const Currency qtyIn = l.fieldByName(fld::Qty_in)->asCurrency();
             const Currency cut = unitQty > Currency() ? excess / unitQty : excess;
-            const Currency keep = l.fieldByName(u"Qty")->asCurrency() - cut;
+            const Currency keep = l.fieldByName(fld::Qty)->asCurrency() - cut;
             if (qtyIn <= excess
-                || keep + l.fieldByName(u"Bonus_Qty")->asCurrency() < Currency::fromUnits(1)) {
+                || keep + l.fieldByName(fld::Bonus_Qty)->asCurrency() < Currency::fromUnits(1)) {
                 excess -= qtyIn;
                 l.deleteRecord();
                 continue;
             }
             l.edit();
-            l.fieldByName(u"Qty")->setAsCurrency(keep);
+            l.fieldByName(fld::Qty)->setAsCurrency(keep);
             l.post();
             excess = Currency();
         }
@@ -418,9 +419,9 @@ void SalesRejectRules::recalcAllReturns()
     QList<int> ids;
     for (int row = 0; row < doc.db1.recordCount(); ++row)
         doc.db1.withRow(row, [&] {
-            if (!doc.db1.fieldByName(u"Deleted")->asBoolean()
-                && !doc.db1.fieldByName(u"Posted")->asBoolean())
-                ids << doc.db1.fieldByName(u"Trans_id")->asInteger();
+            if (!doc.db1.fieldByName(fld::Deleted)->asBoolean()
+                && !doc.db1.fieldByName(fld::Posted)->asBoolean())
+                ids << doc.db1.fieldByName(fld::Trans_id)->asInteger();
         });
     int done = 0;
     for (const int id : std::as_const(ids)) {
@@ -442,8 +443,8 @@ void SalesRejectRules::fill()
     if (doc.db1.isEditing())
         doc.db1.post();
     const clientui::SqlValues invoice{
-        {QStringLiteral("storeId"), doc.db1.fieldByName(u"Store_id")->asInteger()},
-        {QStringLiteral("invoiceId"), doc.db1.fieldByName(u"Serial_id")->asInteger()}};
+        {QStringLiteral("storeId"), doc.db1.fieldByName(fld::Store_id)->asInteger()},
+        {QStringLiteral("invoiceId"), doc.db1.fieldByName(fld::Serial_id)->asInteger()}};
     data::DataSet lines;
     if (!dataaccess::OpenQuery(lines, QStringLiteral("DoFillRejectedbill"),
                                doc.sqlText(QStringLiteral("InvoiceLines"), invoice))
@@ -455,12 +456,12 @@ void SalesRejectRules::fill()
         const QScopedValueRollback<bool> filled(FillState, true);
         for (lines.first(); !lines.eof(); lines.next()) {
             l.append();
-            Row = lines.fieldByName(u"Row_id")->asInteger();
+            Row = lines.fieldByName(fld::Row_id)->asInteger();
             {
                 const QScopedValueRollback<bool> quiet(doc.Bussy, true);
                 takeInvoicePlace(lines);
-                takeLineValues(lines, lines.fieldByName(u"Qty")->asCurrency(),
-                               lines.fieldByName(u"Bonus_Qty")->asCurrency());
+                takeLineValues(lines, lines.fieldByName(fld::Qty)->asCurrency(),
+                               lines.fieldByName(fld::Bonus_Qty)->asCurrency());
             }
             // A refused line has shown its message: the copy ends there.
             try {
@@ -477,9 +478,9 @@ void SalesRejectRules::fill()
                                doc.sqlText(QStringLiteral("InvoiceHeader"), invoice))
         || header.isEmpty())
         return;
-    const Currency ours = doc.db1.fieldByName(u"Net_cost")->asCurrency();
-    const Currency theirs = header.fieldByName(u"Net_cost")->asCurrency();
-    if (ours > theirs || header.fieldByName(u"Extra_cost")->asCurrency() > Currency()) {
+    const Currency ours = doc.db1.fieldByName(fld::Net_cost)->asCurrency();
+    const Currency theirs = header.fieldByName(fld::Net_cost)->asCurrency();
+    if (ours > theirs || header.fieldByName(fld::Extra_cost)->asCurrency() > Currency()) {
         const Currency difference = ours > theirs ? ours - theirs : theirs - ours;
         n47::ShowMsg(
             msg(SRejMsg::CostDiffers).replace(QLatin1String("@1"), difference.toString()));
@@ -488,12 +489,12 @@ void SalesRejectRules::fill()
 
 // ---- the lines
 
-void SalesRejectRules::lineDefaults(stock::DocModel &)
+void SalesRejectRules::lineDefaults(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
-    l.fieldByName(u"Trans_type")->setAsInteger(8);
-    l.fieldByName(u"Trans_date")->setValue(doc.db1.fieldByName(u"Trans_date")->value());
-    l.fieldByName(u"Serial_id")->setValue(doc.db1.fieldByName(u"Serial_id")->value());
+    l.fieldByName(fld::Trans_type)->setAsInteger(8);
+    l.fieldByName(fld::Trans_date)->setValue(doc.db1.fieldByName(fld::Trans_date)->value());
+    l.fieldByName(fld::Serial_id)->setValue(doc.db1.fieldByName(fld::Serial_id)->value());
     Row = 0;
     for (const char16_t *zero : {u"Row_id", u"Return_id", u"Batch_id", u"Exp_date"})
         l.fieldByName(zero)->setAsInteger(0);
@@ -501,44 +502,44 @@ void SalesRejectRules::lineDefaults(stock::DocModel &)
          {u"Unit_qty", u"Qty", u"Bonus_Qty", u"Qty_in", u"Qty_out", u"Cost", u"Price", u"Disc_a",
           u"Disc_b", u"Profit", u"TaxPercent", u"TaxAmount"})
         l.fieldByName(zero)->setAsCurrency(Currency());
-    l.fieldByName(u"Deleted")->setAsBoolean(false);
+    l.fieldByName(fld::Deleted)->setAsBoolean(false);
 }
 
 Currency SalesRejectRules::returnedOf(int rowId, const QString &field) const
 {
-    return dataaccess::RemoteDSum(
-        QStringLiteral("Trans_b"), field,
-        doc.sqlText(QStringLiteral("ReturnedOfLine"),
-                    {{QStringLiteral("invoiceId"), doc.db1.fieldByName(u"Serial_id")->asInteger()},
-                     {QStringLiteral("rowId"), rowId}}));
+    return dataaccess::RemoteDSum(QStringLiteral("Trans_b"), field,
+                                  doc.sqlText(QStringLiteral("ReturnedOfLine"),
+                                              {{QStringLiteral("invoiceId"),
+                                                doc.db1.fieldByName(fld::Serial_id)->asInteger()},
+                                               {QStringLiteral("rowId"), rowId}}));
 }
 
 int SalesRejectRules::pickInvoiceLine(Currency &left)
 {
-    return PickReturnableInvoiceLine(doc.db1.fieldByName(u"Store_id")->asInteger(),
-                                     doc.db1.fieldByName(u"Serial_id")->asInteger(), left);
+    return PickReturnableInvoiceLine(doc.db1.fieldByName(fld::Store_id)->asInteger(),
+                                     doc.db1.fieldByName(fld::Serial_id)->asInteger(), left);
 }
 
 void SalesRejectRules::takeInvoiceLine(const data::DataSet &line, Currency left)
 {
     // What is left of the bonus goes back as bonus; the rest of the quantity, in the line's
     // unit, as quantity.
-    const Currency bonus = line.fieldByName(u"Bonus_Qty")->asCurrency()
+    const Currency bonus = line.fieldByName(fld::Bonus_Qty)->asCurrency()
                            - returnedOf(Row, QStringLiteral("Bonus_Qty"));
-    const Currency unitQty = line.fieldByName(u"Unit_qty")->asCurrency();
+    const Currency unitQty = line.fieldByName(fld::Unit_qty)->asCurrency();
     takeLineValues(line, (unitQty > Currency() ? left / unitQty : left) - bonus, bonus);
 }
 
 void SalesRejectRules::takeLineValues(const data::DataSet &line, Currency qty, Currency bonus)
 {
     data::DataSet &l = doc.db2;
-    l.fieldByName(u"Price")->setAsCurrency(line.fieldByName(u"NetCost")->asCurrency());
-    l.fieldByName(u"Bonus_Qty")->setAsCurrency(bonus);
-    l.fieldByName(u"Qty")->setAsCurrency(qty);
+    l.fieldByName(fld::Price)->setAsCurrency(line.fieldByName(u"NetCost")->asCurrency());
+    l.fieldByName(fld::Bonus_Qty)->setAsCurrency(bonus);
+    l.fieldByName(fld::Qty)->setAsCurrency(qty);
     lineTax();
 }
 
-void SalesRejectRules::lineInserted(stock::DocModel &model)
+void SalesRejectRules::lineInserted(frames::document::DocModel &model)
 {
     // Fill writes the invoice's lines itself.
     if (!FillState)
@@ -552,15 +553,15 @@ void SalesRejectRules::itemEntered()
         return;
     data::DataSet &l = doc.db2;
     priceUnit();
-    if (l.fieldByName(u"Unit_qty")->asCurrency() <= Currency())
-        l.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
-    l.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
-    l.fieldByName(u"Batch_id")->setAsInteger(0);
-    l.fieldByName(u"Exp_date")->setAsInteger(0);
+    if (l.fieldByName(fld::Unit_qty)->asCurrency() <= Currency())
+        l.fieldByName(fld::Unit_qty)->setAsCurrency(Currency::fromUnits(1));
+    l.fieldByName(fld::Qty)->setAsCurrency(Currency::fromUnits(1));
+    l.fieldByName(fld::Batch_id)->setAsInteger(0);
+    l.fieldByName(fld::Exp_date)->setAsInteger(0);
     const Currency classDisc =
-        m_pricing.classDiscount(doc.db1.fieldByName(u"Cust_id")->asInteger());
+        m_pricing.classDiscount(doc.db1.fieldByName(fld::Cust_id)->asInteger());
     if (classDisc > Currency())
-        l.fieldByName(u"Disc_b")->setAsCurrency(classDisc);
+        l.fieldByName(fld::Disc_b)->setAsCurrency(classDisc);
 }
 
 void SalesRejectRules::unitChanged()
@@ -574,15 +575,15 @@ void SalesRejectRules::unitChanged()
 void SalesRejectRules::priceUnit()
 {
     data::DataSet &l = doc.db2;
-    const QString item = l.fieldByName(u"Item_id")->asString();
-    const int unit = l.fieldByName(u"Unit_id")->asInteger();
+    const QString item = l.fieldByName(fld::Item_id)->asString();
+    const int unit = l.fieldByName(fld::Unit_id)->asInteger();
     if (unit < 1 || item.trimmed().isEmpty())
         return;
     const stock::LineUnitFacts &facts = m_lines.lineUnitFacts(doc, item, unit);
     const QScopedValueRollback<bool> busy(doc.Bussy, true);
     if (facts.unitQty > Currency())
-        l.fieldByName(u"Unit_qty")->setAsCurrency(facts.unitQty);
-    l.fieldByName(u"Price")->setAsCurrency(facts.salesPrice());
+        l.fieldByName(fld::Unit_qty)->setAsCurrency(facts.unitQty);
+    l.fieldByName(fld::Price)->setAsCurrency(facts.salesPrice());
     lineTax();
 }
 
@@ -593,43 +594,43 @@ void SalesRejectRules::lineTax()
         dataaccess::RemoteDCount(
             QStringLiteral("Items"),
             doc.sqlText(QStringLiteral("ItemHasVat"),
-                        {{QStringLiteral("itemId"), l.fieldByName(u"Item_id")->asString()}}))
+                        {{QStringLiteral("itemId"), l.fieldByName(fld::Item_id)->asString()}}))
         > 0;
     // The invoice's rate: the credit never exceeds what the customer paid.
-    const Currency percent = vat ? doc.db1.fieldByName(u"TaxPercent")->asCurrency() : Currency();
-    l.fieldByName(u"TaxPercent")->setAsCurrency(percent);
-    l.fieldByName(u"TaxAmount")
-        ->setAsCurrency(vatOf(l.fieldByName(u"Price")->asCurrency(), percent));
+    const Currency percent = vat ? doc.db1.fieldByName(fld::TaxPercent)->asCurrency() : Currency();
+    l.fieldByName(fld::TaxPercent)->setAsCurrency(percent);
+    l.fieldByName(fld::TaxAmount)
+        ->setAsCurrency(vatOf(l.fieldByName(fld::Price)->asCurrency(), percent));
 }
 
-void SalesRejectRules::checkLine(stock::DocModel &)
+void SalesRejectRules::checkLine(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
-    const Currency qty = l.fieldByName(u"Qty")->asCurrency();
-    const Currency bonus = l.fieldByName(u"Bonus_Qty")->asCurrency();
+    const Currency qty = l.fieldByName(fld::Qty)->asCurrency();
+    const Currency bonus = l.fieldByName(fld::Bonus_Qty)->asCurrency();
     if (qty + bonus < Currency::fromUnits(1))
         n47::RaiseError(msg(SRejMsg::BadQty));
-    const int rowId = l.fieldByName(u"Return_id")->asInteger();
+    const int rowId = l.fieldByName(fld::Return_id)->asInteger();
     data::DataSet sold;
     // A line of no invoice line has nothing to give back.
     if (!dataaccess::OpenQuery(sold, QStringLiteral("SRejectLine"), invoiceLineSql(rowId))
         || sold.isEmpty())
         n47::RaiseError(msg(SRejMsg::AboveSold));
-    if (bonus > sold.fieldByName(u"Bonus_Qty")->asCurrency())
+    if (bonus > sold.fieldByName(fld::Bonus_Qty)->asCurrency())
         n47::RaiseError(msg(SRejMsg::AboveBonus));
-    if (qty > sold.fieldByName(u"Qty")->asCurrency())
+    if (qty > sold.fieldByName(fld::Qty)->asCurrency())
         n47::RaiseError(msg(SRejMsg::AboveQty));
-    const Currency soldQty = sold.fieldByName(u"Qty_out")->asCurrency();
+    const Currency soldQty = sold.fieldByName(fld::Qty_out)->asCurrency();
     // All returns of the invoice line, this line as last saved included.
     const Currency returned = returnedOf(rowId, QStringLiteral("Qty_in"));
     const bool isNew = l.state() == DataSetState::Insert;
     if ((isNew && returned == soldQty) || soldQty < Currency() || returned < Currency())
         n47::RaiseError(msg(SRejMsg::AboveSold));
-    const Currency qtyIn = (qty + bonus) * l.fieldByName(u"Unit_qty")->asCurrency();
+    const Currency qtyIn = (qty + bonus) * l.fieldByName(fld::Unit_qty)->asCurrency();
     if (returned - doc.Trans_b.Qty_in + qtyIn > soldQty)
         n47::RaiseError(msg(SRejMsg::AboveSold));
-    l.fieldByName(u"Qty_in")->setAsCurrency(qtyIn);
-    l.fieldByName(u"Serial_id")->setValue(doc.db1.fieldByName(u"Serial_id")->value());
+    l.fieldByName(fld::Qty_in)->setAsCurrency(qtyIn);
+    l.fieldByName(fld::Serial_id)->setValue(doc.db1.fieldByName(fld::Serial_id)->value());
     lineTax();
 }
 
@@ -638,8 +639,8 @@ void SalesRejectRules::returnToInvoiceLine(int rowId, Currency qty)
     if (qty.isZero())
         return;
     const clientui::SqlValues line{
-        {QStringLiteral("storeId"), doc.db1.fieldByName(u"Store_id")->asInteger()},
-        {QStringLiteral("invoiceId"), doc.db1.fieldByName(u"Serial_id")->asInteger()},
+        {QStringLiteral("storeId"), doc.db1.fieldByName(fld::Store_id)->asInteger()},
+        {QStringLiteral("invoiceId"), doc.db1.fieldByName(fld::Serial_id)->asInteger()},
         {QStringLiteral("rowId"), rowId}};
     clientui::SqlValues move = line;
     move.append({QStringLiteral("qty"), QVariant::fromValue(qty)});
@@ -652,26 +653,26 @@ void SalesRejectRules::returnToInvoiceLine(int rowId, Currency qty)
         throw n47::Exception(msg(SRejMsg::AboveSold));
 }
 
-void SalesRejectRules::postLine(stock::DocModel &)
+void SalesRejectRules::postLine(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
     // The snapshot is empty for a new line: its old quantity is 0.
-    returnToInvoiceLine(l.fieldByName(u"Return_id")->asInteger(),
-                        l.fieldByName(u"Qty_in")->asCurrency() - doc.Trans_b.Qty_in);
+    returnToInvoiceLine(l.fieldByName(fld::Return_id)->asInteger(),
+                        l.fieldByName(fld::Qty_in)->asCurrency() - doc.Trans_b.Qty_in);
     DocumentRules::postLine(doc);
 }
 
-void SalesRejectRules::unpostLine(stock::DocModel &)
+void SalesRejectRules::unpostLine(frames::document::DocModel &)
 {
-    returnToInvoiceLine(doc.db2.fieldByName(u"Return_id")->asInteger(),
-                        -doc.db2.fieldByName(u"Qty_in")->asCurrency());
+    returnToInvoiceLine(doc.db2.fieldByName(fld::Return_id)->asInteger(),
+                        -doc.db2.fieldByName(fld::Qty_in)->asCurrency());
     DocumentRules::unpostLine(doc);
 }
 
-void SalesRejectRules::linesOpened(stock::DocModel &)
+void SalesRejectRules::linesOpened(frames::document::DocModel &)
 {
     keepDatesInStep(doc.db2, date_Busy);
-    data::Field *price = doc.db2.fieldByName(u"Price");
+    data::Field *price = doc.db2.fieldByName(fld::Price);
     auto before = price->onChange;
     price->onChange = [this, before](data::Field &f) {
         if (before)
@@ -681,16 +682,16 @@ void SalesRejectRules::linesOpened(stock::DocModel &)
     };
 }
 
-void SalesRejectRules::calcLine(stock::DocModel &)
+void SalesRejectRules::calcLine(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
-    const Currency price = l.fieldByName(u"Price")->asCurrency();
-    const Currency qty = l.fieldByName(u"Qty")->asCurrency();
-    const Currency tax = l.fieldByName(u"TaxAmount")->asCurrency();
+    const Currency price = l.fieldByName(fld::Price)->asCurrency();
+    const Currency qty = l.fieldByName(fld::Qty)->asCurrency();
+    const Currency tax = l.fieldByName(fld::TaxAmount)->asCurrency();
     l.fieldByName(u"NetTaxAmout")
-        ->setAsCurrency(vatOf(price, l.fieldByName(u"TaxPercent")->asCurrency()) * qty);
+        ->setAsCurrency(vatOf(price, l.fieldByName(fld::TaxPercent)->asCurrency()) * qty);
     l.fieldByName(u"Gross")->setAsCurrency(
-        shared::LineTotalsOf(price, l.fieldByName(u"Disc_a")->asCurrency(), qty, tax).gross);
+        shared::LineTotalsOf(price, l.fieldByName(fld::Disc_a)->asCurrency(), qty, tax).gross);
 }
 
 } // namespace norvane::sales

@@ -11,12 +11,13 @@
 //   r.doc.open();                      // a new return
 //   r.rules.setInvoiceNumber(2);       // customer and store of invoice 2
 //   r.doc.db2.append();                // saves the header, then PickReturnableInvoiceLine
-//   r.doc.db2.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(2));
+//   r.doc.db2.fieldByName(fld::Qty)->setAsCurrency(Currency::fromUnits(2));
 //   r.doc.db2.post();                  // checks, stock in, invoice line, header and credit
 #include "client/frames/document/InvoiceReturnRules.h"
 #include "client/sales/SalesLinePricing.h"
 #include "client/sales/TwinDates.h"
 #include "client/stock/lines/StockLineRules.h"
+#include "common/shared/FieldNames.h"
 #include "platform/core/Currency.h"
 #include "platform/data/DataSet.h"
 
@@ -51,7 +52,7 @@ enum : int {
 }
 
 // Type 8, "SalesReject", "Sales_Reject", receiving its lines, with SalesRejectRules.
-stock::DocType SalesRejectType();
+frames::document::DocType SalesRejectType();
 
 // The return's line rules: Enter in the item number or name moves on to the third column, and
 // in the last column saves the line being edited (the keys live with the window, SalesReject).
@@ -59,14 +60,14 @@ class ReturnLineRules : public stock::StockLineRules
 {
 public:
     using StockLineRules::StockLineRules;
-    bool gridEnter(stock::DocScreen &screen) override;
+    bool gridEnter(frames::document::DocScreen &screen) override;
 };
 
-class SalesRejectRules : public stock::InvoiceReturnRules
+class SalesRejectRules : public frames::document::InvoiceReturnRules
 {
     Q_OBJECT
 public:
-    explicit SalesRejectRules(stock::DocModel &doc);
+    explicit SalesRejectRules(frames::document::DocModel &doc);
 
     // Rights and texts: "Sales_Reject".
     static const QString ScreenKey;
@@ -96,23 +97,23 @@ public:
     void pickHijriDate(const DatePick &pick);
 
     // ---- the frame's fixed points
-    void opening(stock::DocModel &doc) override;
+    void opening(frames::document::DocModel &doc) override;
     // Trans_date and Trans_dateH follow each other on the header and on the lines.
-    void dataOpened(stock::DocModel &doc) override;
-    void newHeader(stock::DocModel &doc) override;
-    void checkHeader(stock::DocModel &doc) override;
-    void lineDefaults(stock::DocModel &doc) override;
+    void dataOpened(frames::document::DocModel &doc) override;
+    void newHeader(frames::document::DocModel &doc) override;
+    void checkHeader(frames::document::DocModel &doc) override;
+    void lineDefaults(frames::document::DocModel &doc) override;
     // Right after a line is inserted (not while filling): the picker and the chosen invoice
     // line's values; no choice or no such line cancels the new line.
-    void lineInserted(stock::DocModel &model) override;
+    void lineInserted(frames::document::DocModel &model) override;
     // Messages 8, 120, 121 and 9 against the invoice line and all its returns.
-    void checkLine(stock::DocModel &doc) override;
-    void postLine(stock::DocModel &doc) override;
-    void unpostLine(stock::DocModel &doc) override;
-    void calcLine(stock::DocModel &doc) override;
+    void checkLine(frames::document::DocModel &doc) override;
+    void postLine(frames::document::DocModel &doc) override;
+    void unpostLine(frames::document::DocModel &doc) override;
+    void calcLine(frames::document::DocModel &doc) override;
     // A typed price brings its tax along.
-    void linesOpened(stock::DocModel &doc) override;
-    stock::DocumentLines *lines() override { return &m_lines; }
+    void linesOpened(frames::document::DocModel &doc) override;
+    frames::document::DocumentLines *lines() override { return &m_lines; }
 
     // ---- lines
     // Another item typed on the line: its default unit at the unit's size and sales price,
@@ -166,7 +167,7 @@ private:
 // The rules with their frame model, for the screen's tests.
 struct SalesRejectModel {
     explicit SalesRejectModel(int transId);
-    stock::RuledDocModel<SalesRejectRules> doc;
+    frames::document::RuledDocModel<SalesRejectRules> doc;
     SalesRejectRules &rules;
 };
 

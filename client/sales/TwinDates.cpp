@@ -1,6 +1,7 @@
 #include "client/sales/TwinDates.h"
 
 #include "client/foundation/access/ServerProxies.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/dates/IntDates.h"
 #include "platform/data/DataSet.h"
 
@@ -12,8 +13,8 @@ using data::Field;
 
 void keepDatesInStep(data::DataSet &ds, bool &busy)
 {
-    Field *date = ds.fieldByName(u"Trans_date");
-    Field *dateH = ds.fieldByName(u"Trans_dateH");
+    Field *date = ds.fieldByName(fld::Trans_date);
+    Field *dateH = ds.fieldByName(fld::Trans_dateH);
     auto follow = [&busy](Field &changed, Field *other) {
         if (busy || changed.asInteger() <= 0)
             return;

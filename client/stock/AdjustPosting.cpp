@@ -2,6 +2,7 @@
 
 #include "client/stock/StockPosting.h"
 #include "client/frames/document/DocModel.h"
+#include "common/shared/FieldNames.h"
 
 namespace norvane::stock {
 
@@ -14,13 +15,13 @@ Currency positive(Currency v)
 
 } // namespace
 
-void AdjustPosting::beforeLinePost(DocModel &doc)
+void AdjustPosting::beforeLinePost(frames::document::DocModel &doc)
 {
     const LineKey line = LineKey::current(doc.db2);
-    const Currency in = doc.db2.fieldByName(u"Qty_in")->asCurrency();
-    const Currency out = doc.db2.fieldByName(u"Qty_out")->asCurrency();
+    const Currency in = doc.db2.fieldByName(fld::Qty_in)->asCurrency();
+    const Currency out = doc.db2.fieldByName(fld::Qty_out)->asCurrency();
     const shared::TTrans_b &old = doc.Trans_b;
-    doc.db2.fieldByName(u"Qty")->setAsCurrency(in + out);
+    doc.db2.fieldByName(fld::Qty)->setAsCurrency(in + out);
     // The whole line as it was goes back, then the whole new line posts.
     const StockAdjustment now = line.adjustment(positive(in), positive(out));
     if (positive(old.Qty_in).isZero() && positive(old.Qty_out).isZero()) {
@@ -37,10 +38,10 @@ void AdjustPosting::beforeLinePost(DocModel &doc)
     }
 }
 
-void AdjustPosting::lineDelete(DocModel &doc)
+void AdjustPosting::lineDelete(frames::document::DocModel &doc)
 {
-    const Currency in = doc.db2.fieldByName(u"Qty_in")->asCurrency();
-    const Currency out = doc.db2.fieldByName(u"Qty_out")->asCurrency();
+    const Currency in = doc.db2.fieldByName(fld::Qty_in)->asCurrency();
+    const Currency out = doc.db2.fieldByName(fld::Qty_out)->asCurrency();
     const LineKey line = LineKey::current(doc.db2);
     AdjustLines(line.store, {line.adjustment(-positive(in), -positive(out))});
 }

@@ -7,12 +7,12 @@
 
 namespace norvane::stock {
 
-class AdjustPosting : public PostingPolicy
+class AdjustPosting : public frames::document::PostingPolicy
 {
 public:
     Kind kind() const override { return Kind::Adjust; }
-    void beforeLinePost(DocModel &doc) override;
-    void lineDelete(DocModel &doc) override;
+    void beforeLinePost(frames::document::DocModel &doc) override;
+    void lineDelete(frames::document::DocModel &doc) override;
 };
 
 } // namespace norvane::stock

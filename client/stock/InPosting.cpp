@@ -4,13 +4,14 @@
 #include "client/frames/document/DocModel.h"
 #include "client/stock/LedgerMonths.h"
 #include "common/shared/FieldConvert.h"
+#include "common/shared/FieldNames.h"
 
 namespace norvane::stock {
 
-void InPosting::beforeLinePost(DocModel &doc)
+void InPosting::beforeLinePost(frames::document::DocModel &doc)
 {
     const LineKey line = LineKey::current(doc.db2);
-    const Currency qty = doc.db2.fieldByName(u"Qty_in")->asCurrency();
+    const Currency qty = doc.db2.fieldByName(fld::Qty_in)->asCurrency();
     const shared::TTrans_b &old = doc.Trans_b;
     if (old.Qty_in <= Currency()) {
         AddLinesToStock(line.store, {line.stockLine(qty)});
@@ -32,19 +33,19 @@ void InPosting::beforeLinePost(DocModel &doc)
     }
 }
 
-void InPosting::lineDelete(DocModel &doc)
+void InPosting::lineDelete(frames::document::DocModel &doc)
 {
     const LineKey line = LineKey::current(doc.db2);
-    const Currency qty = doc.db2.fieldByName(u"Qty_in")->asCurrency();
+    const Currency qty = doc.db2.fieldByName(fld::Qty_in)->asCurrency();
     AddLinesToStock(line.store, {line.stockLine(-qty)});
 }
 
-void InPosting::moveStore(DocModel &doc, const shared::TTrans_a &old)
+void InPosting::moveStore(frames::document::DocModel &doc, const shared::TTrans_a &old)
 {
-    MoveReceiptToStore(doc.db1.fieldByName(u"Store_id"), old.Trans_type, old.Trans_ID, old);
+    MoveReceiptToStore(doc.db1.fieldByName(fld::Store_id), old.Trans_type, old.Trans_ID, old);
 }
 
-void InPosting::moveDate(DocModel &doc, int oldDate, int newDate)
+void InPosting::moveDate(frames::document::DocModel &doc, int oldDate, int newDate)
 {
     moveLinesToMonth(doc, oldDate, newDate, true);
 }

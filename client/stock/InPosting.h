@@ -6,15 +6,15 @@
 
 namespace norvane::stock {
 
-class InPosting : public PostingPolicy
+class InPosting : public frames::document::PostingPolicy
 {
 public:
     Kind kind() const override { return Kind::In; }
     QString mainQtyField() const override { return QStringLiteral("Qty_in"); }
-    void beforeLinePost(DocModel &doc) override;
-    void lineDelete(DocModel &doc) override;
-    void moveStore(DocModel &doc, const shared::TTrans_a &old) override;
-    void moveDate(DocModel &doc, int oldDate, int newDate) override;
+    void beforeLinePost(frames::document::DocModel &doc) override;
+    void lineDelete(frames::document::DocModel &doc) override;
+    void moveStore(frames::document::DocModel &doc, const shared::TTrans_a &old) override;
+    void moveDate(frames::document::DocModel &doc, int oldDate, int newDate) override;
 };
 
 } // namespace norvane::stock

@@ -3,14 +3,15 @@
 #include "client/stock/StockPosting.h"
 #include "client/frames/document/DocModel.h"
 #include "client/stock/LedgerMonths.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
 
 namespace norvane::stock {
 
-StoreLines OutPosting::linesOut(const DocModel &doc)
+StoreLines OutPosting::linesOut(const frames::document::DocModel &doc)
 {
     const LineKey line = LineKey::current(doc.db2);
-    const Currency qty = doc.db2.fieldByName(u"Qty_out")->asCurrency();
+    const Currency qty = doc.db2.fieldByName(fld::Qty_out)->asCurrency();
     const shared::TTrans_b &old = doc.Trans_b;
     const Currency before = old.Qty_out;
     if (before <= Currency())
@@ -26,28 +27,28 @@ StoreLines OutPosting::linesOut(const DocModel &doc)
     return {{was.store, {was.stockLine(-before)}}, {line.store, {line.stockLine(qty)}}};
 }
 
-void OutPosting::beforeLinePost(DocModel &doc)
+void OutPosting::beforeLinePost(frames::document::DocModel &doc)
 {
     for (const auto &[store, lines] : linesOut(doc))
         RemoveLinesFromStock(store, lines);
 }
 
-void OutPosting::lineDelete(DocModel &doc)
+void OutPosting::lineDelete(frames::document::DocModel &doc)
 {
     const LineKey line = LineKey::current(doc.db2);
-    const Currency qty = doc.db2.fieldByName(u"Qty_out")->asCurrency();
+    const Currency qty = doc.db2.fieldByName(fld::Qty_out)->asCurrency();
     RemoveLinesFromStock(line.store, {line.stockLine(-qty)});
 }
 
-void OutPosting::moveStore(DocModel &doc, const shared::TTrans_a &old)
+void OutPosting::moveStore(frames::document::DocModel &doc, const shared::TTrans_a &old)
 {
     // The server moves every line out of the new store and back into the old one, all or
     // nothing; a refusal leaves the header in edit without a box.
-    if (!MoveIssueToStore(doc.db1.fieldByName(u"Store_id"), old.Trans_type, old.Trans_ID, old))
+    if (!MoveIssueToStore(doc.db1.fieldByName(fld::Store_id), old.Trans_type, old.Trans_ID, old))
         n47::Abort();
 }
 
-void OutPosting::moveDate(DocModel &doc, int oldDate, int newDate)
+void OutPosting::moveDate(frames::document::DocModel &doc, int oldDate, int newDate)
 {
     moveLinesToMonth(doc, oldDate, newDate, false);
 }

@@ -15,18 +15,18 @@ namespace norvane::stock {
 // Stock lines to post, by store, in the order they post.
 using StoreLines = QList<std::pair<qint32, QList<remote::StockLine>>>;
 
-class OutPosting : public PostingPolicy
+class OutPosting : public frames::document::PostingPolicy
 {
 public:
     Kind kind() const override { return Kind::Out; }
     QString mainQtyField() const override { return QStringLiteral("Qty_out"); }
     // What the save of the current line takes out: the new line, an edit's difference, or the
     // old line back and the new one out.
-    static StoreLines linesOut(const DocModel &doc);
-    void beforeLinePost(DocModel &doc) override;
-    void lineDelete(DocModel &doc) override;
-    void moveStore(DocModel &doc, const shared::TTrans_a &old) override;
-    void moveDate(DocModel &doc, int oldDate, int newDate) override;
+    static StoreLines linesOut(const frames::document::DocModel &doc);
+    void beforeLinePost(frames::document::DocModel &doc) override;
+    void lineDelete(frames::document::DocModel &doc) override;
+    void moveStore(frames::document::DocModel &doc, const shared::TTrans_a &old) override;
+    void moveDate(frames::document::DocModel &doc, int oldDate, int newDate) override;
 };
 
 } // namespace norvane::stock

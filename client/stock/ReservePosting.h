@@ -9,15 +9,15 @@
 
 namespace norvane::stock {
 
-class ReservePosting : public PostingPolicy
+class ReservePosting : public frames::document::PostingPolicy
 {
 public:
     Kind kind() const override { return Kind::Out; }
     QString mainQtyField() const override { return QStringLiteral("Qty_out"); }
-    void beforeLinePost(DocModel &doc) override;
-    void lineDelete(DocModel &doc) override;
-    void moveStore(DocModel &doc, const shared::TTrans_a &old) override;
-    void moveDate(DocModel &doc, int oldDate, int newDate) override;
+    void beforeLinePost(frames::document::DocModel &doc) override;
+    void lineDelete(frames::document::DocModel &doc) override;
+    void moveStore(frames::document::DocModel &doc, const shared::TTrans_a &old) override;
+    void moveDate(frames::document::DocModel &doc, int oldDate, int newDate) override;
 };
 
 } // namespace norvane::stock

@@ -4,6 +4,7 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/stock/StockPostingTexts.h"
 #include "common/shared/FieldConvert.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/ItemFactFlags.h"
 #include "platform/data/DataSet.h"
 #include "library/components/core/Prompt.h"
@@ -243,13 +244,13 @@ bool AdjustLines(qint32 Store, const QList<StockAdjustment> &Lines)
 LineKey LineKey::current(const data::DataSet &lines)
 {
     LineKey k;
-    k.store = FieldAsInt(lines.findField(u"Store_id"));
-    k.item = FieldText(lines.fieldByName(u"Item_id"));
-    k.batch = FieldAsInt(lines.fieldByName(u"Batch_id"));
-    k.expDate = FieldAsInt(lines.fieldByName(u"Exp_date"));
-    k.unit = qint16(FieldAsInt(lines.fieldByName(u"Unit_id")));
-    k.unitQty = lines.fieldByName(u"Unit_qty")->asCurrency();
-    k.date = FieldAsInt(lines.fieldByName(u"Trans_date"));
+    k.store = FieldAsInt(lines.findField(fld::Store_id));
+    k.item = FieldText(lines.fieldByName(fld::Item_id));
+    k.batch = FieldAsInt(lines.fieldByName(fld::Batch_id));
+    k.expDate = FieldAsInt(lines.fieldByName(fld::Exp_date));
+    k.unit = qint16(FieldAsInt(lines.fieldByName(fld::Unit_id)));
+    k.unitQty = lines.fieldByName(fld::Unit_qty)->asCurrency();
+    k.date = FieldAsInt(lines.fieldByName(fld::Trans_date));
     return k;
 }
 
@@ -261,8 +262,8 @@ LineKey LineKey::before(const data::DataSet &lines, const TTrans_b &old)
     k.batch = old.Batch_ID;
     k.expDate = old.Exp_date;
     k.unit = qint16(old.Unit_id);
-    k.unitQty = lines.fieldByName(u"Unit_qty")->asCurrency();
-    k.date = FieldAsInt(lines.fieldByName(u"Trans_date"), true);
+    k.unitQty = lines.fieldByName(fld::Unit_qty)->asCurrency();
+    k.date = FieldAsInt(lines.fieldByName(fld::Trans_date), true);
     return k;
 }
 

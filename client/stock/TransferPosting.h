@@ -8,13 +8,13 @@
 
 namespace norvane::stock {
 
-class TransferPosting : public PostingPolicy
+class TransferPosting : public frames::document::PostingPolicy
 {
 public:
     Kind kind() const override { return Kind::Transfer; }
     QString mainQtyField() const override { return QStringLiteral("Qty_out"); }
-    void beforeLinePost(DocModel &doc) override;
-    void lineDelete(DocModel &doc) override;
+    void beforeLinePost(frames::document::DocModel &doc) override;
+    void lineDelete(frames::document::DocModel &doc) override;
 };
 
 } // namespace norvane::stock

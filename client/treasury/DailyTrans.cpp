@@ -14,6 +14,7 @@
 #include "client/treasury/employeecash/CashDayPanel.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/DateFormats.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dates/IntDates.h"
@@ -105,8 +106,8 @@ bool DailyTransModel::load()
 void DailyTransModel::reload()
 {
     const QVariantList key =
-        hasVoucher() ? QVariantList{m_db.fieldByName(u"Trans_type")->value(),
-                                    m_db.fieldByName(u"Trans_id")->value()}
+        hasVoucher() ? QVariantList{m_db.fieldByName(fld::Trans_type)->value(),
+                                    m_db.fieldByName(fld::Trans_id)->value()}
                      : QVariantList();
     if (load() && !key.isEmpty())
         m_db.locate(QStringLiteral("Trans_type;Trans_id"), key);
@@ -134,7 +135,7 @@ bool DailyTransModel::hasVoucher() const
 
 bool DailyTransModel::isDeleted() const
 {
-    return hasVoucher() && m_db.fieldByName(u"Deleted")->asInteger() != 0;
+    return hasVoucher() && m_db.fieldByName(fld::Deleted)->asInteger() != 0;
 }
 
 QString DailyTransModel::deleteKey(int transType)
@@ -149,11 +150,11 @@ bool DailyTransModel::deleteCurrent()
 {
     if (!hasVoucher() || isDeleted())
         return false;
-    const int type = m_db.fieldByName(u"Trans_type")->asInteger();
-    const int id = m_db.fieldByName(u"Trans_id")->asInteger();
+    const int type = m_db.fieldByName(fld::Trans_type)->asInteger();
+    const int id = m_db.fieldByName(fld::Trans_id)->asInteger();
     if (!access::HasRight(deleteKey(type), QStringLiteral("Delete")))
         return false;
-    if (m_db.fieldByName(u"Posted")->asInteger() != 0)
+    if (m_db.fieldByName(fld::Posted)->asInteger() != 0)
         n47::RaiseError(dayTexts().message(DailyTransMsg::Posted));
     const QString typeName =
         m_db.fieldByName(n47::IsRightToLeft() ? u"TransTypeA" : u"TransTypeE")->asString();
@@ -173,8 +174,8 @@ void DailyTransModel::editCurrent()
 {
     if (!hasVoucher())
         return;
-    const int id = m_db.fieldByName(u"Trans_id")->asInteger();
-    switch (m_db.fieldByName(u"Trans_type")->asInteger()) {
+    const int id = m_db.fieldByName(fld::Trans_id)->asInteger();
+    switch (m_db.fieldByName(fld::Trans_type)->asInteger()) {
     case 3:
         OpenDepositEditor(id);
         break;

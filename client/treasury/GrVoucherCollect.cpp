@@ -9,6 +9,7 @@
 #include "client/frames/card/CardToolbar.h"
 #include "client/frames/document/DocScreen.h"
 #include "common/shared/DateFormats.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dataaware/DbControls.h"
@@ -90,7 +91,7 @@ bool TGrVoucherCollect::openVoucher()
     if (m_opened) {
         for (const char16_t *date :
              {u"Voucher_date", u"Voucher_dateH", u"Check_date", u"Check_dateH"})
-            stock::showAsDate(m_model->db().fieldByName(QStringView(date)));
+            frames::document::showAsDate(m_model->db().fieldByName(QStringView(date)));
         // The boxes read the record as it opened: they show it again as dates.
         emit m_model->source().recordChanged(nullptr);
     }
@@ -237,7 +238,7 @@ void TGrVoucherCollect::showState()
     text("xCustBalance", m.custBalance());
     text("xtotalDues", m.totalDues().toString());
     if (m.db().isActive() && !m.db().isEmpty()) {
-        const int time = m.db().fieldByName(u"Voucher_time")->asInteger();
+        const int time = m.db().fieldByName(fld::Voucher_time)->asInteger();
         m_time->setTime(QTime(time / 100 % 24, time % 100));
     }
     // The pay method's boxes: a cheque's number, dates and bank; a card's number and type.

@@ -13,6 +13,7 @@
 #include "client/stock/pickers/ListPickers.h"
 #include "client/treasury/GrVoucherCollect.h"
 #include "client/treasury/GroupedReceiptPrint.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -91,7 +92,7 @@ void GrVouchersListModel::reopen(int id)
 
 int GrVouchersListModel::currentId() const
 {
-    return db1.isActive() && !db1.isEmpty() ? db1.fieldByName(u"GrVoucher_id")->asInteger() : 0;
+    return db1.isActive() && !db1.isEmpty() ? db1.fieldByName(fld::GrVoucher_id)->asInteger() : 0;
 }
 
 // The live receipts of the grouped voucher shown; an error leaves the detail empty.

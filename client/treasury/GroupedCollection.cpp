@@ -11,6 +11,7 @@
 #include "client/frames/vouchers/VoucherMoney.h"
 #include "client/treasury/GroupedReceiptPrint.h"
 #include "common/shared/Criteria.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/appforms/ProgressForms.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
@@ -84,7 +85,7 @@ GrVoucherCollectModel::GrVoucherCollectModel(const QString &criteria, Currency c
     m_db.beforePost = [this](data::DataSet &) { beforeSave(); };
     m_db.afterPost = [this](data::DataSet &) { afterSave(); };
     m_db.afterOpen = [this](data::DataSet &db) {
-        db.fieldByName(u"Pay_method")->onChange = [this](data::Field &) {
+        db.fieldByName(fld::Pay_method)->onChange = [this](data::Field &) {
             if (!m_restoring)
                 emit changed();
         };
@@ -137,11 +138,11 @@ void GrVoucherCollectModel::gather(bool showProgress)
     });
     for (rows.first(); !rows.eof(); rows.next()) {
         TUnitSBills bill;
-        bill.Store_id = rows.fieldByName(u"Store_id")->asInteger();
-        bill.Trans_type = rows.fieldByName(u"Trans_type")->asInteger();
-        bill.Trans_id = rows.fieldByName(u"Trans_id")->asInteger();
-        bill.Cust_id = rows.fieldByName(u"Cust_id")->asCurrency();
-        bill.Net_cost = rows.fieldByName(u"Net_cost")->asCurrency();
+        bill.Store_id = rows.fieldByName(fld::Store_id)->asInteger();
+        bill.Trans_type = rows.fieldByName(fld::Trans_type)->asInteger();
+        bill.Trans_id = rows.fieldByName(fld::Trans_id)->asInteger();
+        bill.Cust_id = rows.fieldByName(fld::Cust_id)->asCurrency();
+        bill.Net_cost = rows.fieldByName(fld::Net_cost)->asCurrency();
         bill.Dues = rows.fieldByName(u"Due")->asCurrency();
         if (bill.Dues != Currency()) {
             m_totalDues += bill.Dues;
@@ -215,7 +216,7 @@ QString GrVoucherCollectModel::custBalance() const
 int GrVoucherCollectModel::payMethod() const
 {
     const data::Field *f =
-        m_db.isActive() ? m_db.findField(QStringLiteral("Pay_method")) : nullptr;
+        m_db.isActive() ? m_db.findField(fld::Pay_method) : nullptr;
     return f && !f->isNull() ? f->asInteger() : 0;
 }
 
@@ -242,13 +243,13 @@ void GrVoucherCollectModel::setHintedDay(const QString &hint, int day)
 
 void GrVoucherCollectModel::beforeSave()
 {
-    data::Field *credits = m_db.fieldByName(u"Credits");
+    data::Field *credits = m_db.fieldByName(fld::Credits);
     if (credits->asCurrency() <= Currency())
         n47::RaiseError(msg(GrVoucherMsg::BadAmount));
     if (credits->asCurrency() > m_totalDues)
         n47::RaiseError(label(QStringLiteral("overDues")));
-    if (m_db.fieldByName(u"Pay_method")->isNull())
-        m_db.fieldByName(u"Pay_method")->setAsInteger(0);
+    if (m_db.fieldByName(fld::Pay_method)->isNull())
+        m_db.fieldByName(fld::Pay_method)->setAsInteger(0);
     const int method = payMethod();
     const auto blank = [this](const char16_t *name) {
         const data::Field *f = m_db.fieldByName(QStringView(name));
@@ -256,10 +257,10 @@ void GrVoucherCollectModel::beforeSave()
                || f->asString() == QLatin1String("0");
     };
     if (method == 1
-        && (blank(u"Check_id") || m_db.fieldByName(u"Check_date")->asInteger() <= 0
+        && (blank(u"Check_id") || m_db.fieldByName(fld::Check_date)->asInteger() <= 0
             || blank(u"Bank_id")))
         n47::RaiseError(msg(GrVoucherMsg::BadCheque));
-    if (method == 2 && m_db.fieldByName(u"Card_type")->asInteger() == 0)
+    if (method == 2 && m_db.fieldByName(fld::Card_type)->asInteger() == 0)
         n47::RaiseError(msg(GrVoucherMsg::BadCard));
 
     m_typed.clear();
@@ -268,26 +269,26 @@ void GrVoucherCollectModel::beforeSave()
     try {
         m_save = std::make_unique<dataaccess::DocumentTransaction>();
         // The number the new voucher was given is issued to it alone: it stays.
-        if (m_db.fieldByName(u"GrVoucher_id")->asInteger() <= 0)
-            m_db.fieldByName(u"GrVoucher_id")
+        if (m_db.fieldByName(fld::GrVoucher_id)->asInteger() <= 0)
+            m_db.fieldByName(fld::GrVoucher_id)
                 ->setAsInteger(dataaccess::RemoteNextID(
                     QStringLiteral("GrVouchers"), QStringLiteral("GrVoucher_id"), QString()));
         // The receipts keep the cheque's bank by name, as the receipt screen does.
-        m_db.fieldByName(u"Check_bank")
+        m_db.fieldByName(fld::Check_bank)
             ->setValue(method == 1 ? QVariant(dataaccess::RemoteDLookup(
                            QStringLiteral("Banks"), QStringLiteral("Bank_name"),
                            texts().sql(QStringLiteral("OfBank"),
                                        {{QStringLiteral("bank"),
-                                         m_db.fieldByName(u"Bank_id")->asInteger()}})))
+                                         m_db.fieldByName(fld::Bank_id)->asInteger()}})))
                                    : QVariant());
         if (!access::CashLedgerClient().ValidateCashLedger(
-                credits->asCurrency(), m_db.fieldByName(u"Debits")->asCurrency(), Currency(),
-                Currency(), m_db.fieldByName(u"Voucher_date")->asInteger(), true, 0))
+                credits->asCurrency(), m_db.fieldByName(fld::Debits)->asCurrency(), Currency(),
+                Currency(), m_db.fieldByName(fld::Voucher_date)->asInteger(), true, 0))
             throw n47::Exception(msg(GrVoucherMsg::NegativeCash));
     } catch (const std::exception &e) {
         m_save.reset();
-        m_db.fieldByName(u"GrVoucher_id")
-            ->setValue(m_typed.value(m_db.fieldByName(u"GrVoucher_id")->index()));
+        m_db.fieldByName(fld::GrVoucher_id)
+            ->setValue(m_typed.value(m_db.fieldByName(fld::GrVoucher_id)->index()));
         if (!ui::isSilentAbort(e))
             n47::ShowError(dataaccess::errorText(e));
         n47::Abort();
@@ -305,7 +306,7 @@ void GrVoucherCollectModel::afterSave()
     } catch (const std::exception &e) {
         saveFailed(e);
     }
-    m_grVoucherId = m_db.fieldByName(u"GrVoucher_id")->asInteger();
+    m_grVoucherId = m_db.fieldByName(fld::GrVoucher_id)->asInteger();
     emit changed();
 }
 
@@ -319,7 +320,7 @@ void GrVoucherCollectModel::spread()
     };
     const int grVoucher = value(u"GrVoucher_id").toInt();
     const int date = value(u"Voucher_date").toInt();
-    const Currency credits = m_db.fieldByName(u"Credits")->asCurrency();
+    const Currency credits = m_db.fieldByName(fld::Credits)->asCurrency();
     const int method = payMethod();
     const QString remark = msg(GrVoucherMsg::Remark).replace(u'@', QString::number(grVoucher));
     const auto orZero = [&value](const char16_t *name) {

@@ -5,13 +5,14 @@
 //
 //   GrVoucherCollectModel collect(QStringLiteral("((Net_cost - Amount)>0)"), custId);
 //   if (!collect.open()) return;          // nothing due: message 8 was shown
-//   collect.db().fieldByName(u"Credits")->setAsCurrency(amount);
+//   collect.db().fieldByName(fld::Credits)->setAsCurrency(amount);
 //   collect.db().post();                   // checks, then the whole save or nothing
 //
 // The save is one session transaction: the numbers, the grouped voucher, every receipt, the
 // invoices' paid amounts and one posting of the total on the customer's ledger and, for cash,
 // on the cash box. Inside it no gathered invoice may end up paid beyond its total (another user
 // paid meanwhile); a refused or failed save leaves the voucher in insert as it was typed.
+#include "common/shared/FieldNames.h"
 #include "platform/core/Currency.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"

@@ -6,6 +6,7 @@
 #include "client/treasury/employeecash/CustodyPrintKit.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/AmountText.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/dates/IntDates.h"
 #include "platform/data/Field.h"
@@ -39,7 +40,7 @@ void setVariables(report::Report &rep, data::DataSet &voucher)
     for (int i = 0; i < 5; ++i)
         rep.setVariableText(QStringLiteral("Audit_") + QString::number(i + 1),
                             s.Audit_1[size_t(i)]);
-    const data::Field *credits = voucher.findField(u"Credits");
+    const data::Field *credits = voucher.findField(fld::Credits);
     shared::TCurrency riyal;
     shared::SetSaudiCurrency(riyal);
     rep.setVariableText(QStringLiteral("_Words"),
@@ -47,7 +48,7 @@ void setVariables(report::Report &rep, data::DataSet &voucher)
                             + shared::AmountInWords(
                                 credits && !credits->isNull() ? credits->asCurrency() : Currency(),
                                 n47::IsRightToLeft(), riyal));
-    const data::Field *date = voucher.findField(u"Voucher_date");
+    const data::Field *date = voucher.findField(fld::Voucher_date);
     rep.setVariableText(QStringLiteral("_VoucherDate"),
                         n47::DateToWords(date && !date->isNull() ? date->asInteger() : 0));
     SetCommonVariables(rep);
@@ -66,7 +67,7 @@ void PrintGroupedReceipt(qint32 GrVoucher_id, bool Design)
             p.db1, ReportKey,
             groupedReceiptTexts().sql(QStringLiteral("Voucher"), {{QStringLiteral("id"), GrVoucher_id}})))
         return;
-    const data::Field *method = p.db1.findField(u"Pay_method");
+    const data::Field *method = p.db1.findField(fld::Pay_method);
     const int payMethod = p.db1.isEmpty() || !method || method->isNull() ? 0 : method->asInteger();
     PrintRows(
         p, templateFor(payMethod), [&p](report::Report &rep) { setVariables(rep, p.db1); },

@@ -31,7 +31,7 @@ using namespace norvane;
 using custody::CustodyInRules;
 using custody::CustodyInType;
 using data::DataSetState;
-using stock::RuledDocModel;
+using frames::document::RuledDocModel;
 
 namespace {
 

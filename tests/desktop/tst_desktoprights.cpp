@@ -503,14 +503,14 @@ private:
             return QApplication::focusWidget() == tree;
         }
         if (step == u"grid") {
-            auto *doc = qobject_cast<stock::DocScreen *>(screen);
+            auto *doc = qobject_cast<frames::document::DocScreen *>(screen);
             if (!doc)
                 return false;
             doc->G->setFocus(Qt::MouseFocusReason);
             return QApplication::focusWidget() == doc->G;
         }
         if (step.startsWith(QLatin1String("cell:"))) {
-            auto *doc = qobject_cast<stock::DocScreen *>(screen);
+            auto *doc = qobject_cast<frames::document::DocScreen *>(screen);
             const QString field = step.mid(5).section(u'=', 0, 0);
             n47::Tk47Column *column = doc ? doc->lineColumn(field) : nullptr;
             if (!column)

@@ -57,7 +57,7 @@ private slots:
         screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(screen));
         QApplication::setActiveWindow(screen);
-        DocModel &doc = screen->model();
+        frames::document::DocModel &doc = screen->model();
         doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
         doc.db1.post();
         doc.db1.checkBrowseMode();
@@ -73,7 +73,7 @@ private slots:
             press(Qt::Key_F4);
             QCOMPARE(doc.db2.state(), DataSetState::Insert);
         }
-        QCOMPARE(screen->selectedLineColumn(), int(DocColumn::Item));
+        QCOMPARE(screen->selectedLineColumn(), int(frames::document::DocColumn::Item));
 
         bool picked = false;
         test::DialogDriver<QDialog> driver;
@@ -93,7 +93,7 @@ private slots:
         // The grid answers as before: F4 starts a line on the item cell, Esc gives it up.
         press(Qt::Key_F4);
         QCOMPARE(doc.db2.state(), DataSetState::Insert);
-        QCOMPARE(screen->selectedLineColumn(), int(DocColumn::Item));
+        QCOMPARE(screen->selectedLineColumn(), int(frames::document::DocColumn::Item));
         press(Qt::Key_Escape);
         QCOMPARE(doc.db2.state(), DataSetState::Browse);
         QVERIFY(!screen.isNull());

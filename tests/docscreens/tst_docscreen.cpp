@@ -23,7 +23,7 @@ namespace {
 
 const QString Item = QStringLiteral("AB-12X");
 
-void addLine(DocModel &doc, int unit, int qty, int cost, int price)
+void addLine(frames::document::DocModel &doc, int unit, int qty, int cost, int price)
 {
     doc.db2.append();
     doc.db2.fieldByName(u"Item_id")->setAsString(Item);
@@ -53,7 +53,7 @@ private slots:
         QPointer<TStockIn> screen = TStockIn::CreateForm(0);
         screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(screen));
-        DocModel &doc = screen->model();
+        frames::document::DocModel &doc = screen->model();
         QCOMPARE(doc.db1.state(), DataSetState::Insert);
         doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
 
@@ -95,7 +95,7 @@ private slots:
         screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(screen));
         QApplication::setActiveWindow(screen);
-        DocModel &doc = screen->model();
+        frames::document::DocModel &doc = screen->model();
         doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
         doc.db1.post();
         doc.db1.checkBrowseMode();
@@ -192,7 +192,7 @@ private slots:
         screen->resize(900, 520);
         screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(screen));
-        DocModel &doc = screen->model();
+        frames::document::DocModel &doc = screen->model();
         doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
         doc.db1.post();
         addLine(doc, 2, 3, 50, 70);
@@ -235,7 +235,7 @@ private slots:
         server.seedStockSamples();
         auto session = server.adminSession();
         test::PromptRecorder prompts;
-        DocModel doc(StockInType(), 0);
+        frames::document::DocModel doc(StockInType(), 0);
         QVERIFY(doc.open());
         doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
         doc.db1.post();

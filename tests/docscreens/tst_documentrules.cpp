@@ -24,10 +24,10 @@ const QString Item = QStringLiteral("AB-12X");
 
 // Rules that write down each step the frame calls and refuse the step named in refuseAt; the
 // frame's own steps (line checks, postings) still run through the defaults.
-class RecordingRules : public DocumentRules
+class RecordingRules : public frames::document::DocumentRules
 {
 public:
-    explicit RecordingRules(DocModel &) {}
+    explicit RecordingRules(frames::document::DocModel &) {}
 
     QStringList steps;
     QString refuseAt;
@@ -36,32 +36,32 @@ public:
     std::optional<Currency> headerTotal;
     QList<bool> rowWaitedForHeader;
 
-    void newHeader(DocModel &) override { note("newHeader"); }
-    void beforeHeaderPost(DocModel &) override { note("beforeHeaderPost"); }
-    void checkHeader(DocModel &) override { note("checkHeader"); }
-    void postHeader(DocModel &doc) override
+    void newHeader(frames::document::DocModel &) override { note("newHeader"); }
+    void beforeHeaderPost(frames::document::DocModel &) override { note("beforeHeaderPost"); }
+    void checkHeader(frames::document::DocModel &) override { note("checkHeader"); }
+    void postHeader(frames::document::DocModel &doc) override
     {
         note("postHeader");
         rowWaitedForHeader << doc.lineApplyPending();
-        DocumentRules::postHeader(doc);
+        frames::document::DocumentRules::postHeader(doc);
     }
-    void afterHeaderPost(DocModel &) override { note("afterHeaderPost"); }
-    void lineInserting(DocModel &) override { note("lineInserting"); }
-    void lineDefaults(DocModel &) override { note("lineDefaults"); }
-    void lineInserted(DocModel &) override { note("lineInserted"); }
-    void checkLine(DocModel &doc) override
+    void afterHeaderPost(frames::document::DocModel &) override { note("afterHeaderPost"); }
+    void lineInserting(frames::document::DocModel &) override { note("lineInserting"); }
+    void lineDefaults(frames::document::DocModel &) override { note("lineDefaults"); }
+    void lineInserted(frames::document::DocModel &) override { note("lineInserted"); }
+    void checkLine(frames::document::DocModel &doc) override
     {
         note("checkLine");
-        DocumentRules::checkLine(doc);
+        frames::document::DocumentRules::checkLine(doc);
     }
-    void postLine(DocModel &doc) override
+    void postLine(frames::document::DocModel &doc) override
     {
-        DocumentRules::postLine(doc);
+        frames::document::DocumentRules::postLine(doc);
         note("postLine");
     }
-    void lineSaved(DocModel &doc) override
+    void lineSaved(frames::document::DocModel &doc) override
     {
-        DocumentRules::lineSaved(doc);
+        frames::document::DocumentRules::lineSaved(doc);
         if (headerTotal) {
             // The header's total, saved as the saves of documents with totals do.
             doc.db1.edit();
@@ -70,18 +70,18 @@ public:
         }
         note("lineSaved");
     }
-    void lineDeleting(DocModel &) override { note("lineDeleting"); }
-    void unpostLine(DocModel &doc) override
+    void lineDeleting(frames::document::DocModel &) override { note("lineDeleting"); }
+    void unpostLine(frames::document::DocModel &doc) override
     {
-        DocumentRules::unpostLine(doc);
+        frames::document::DocumentRules::unpostLine(doc);
         note("unpostLine");
     }
-    void lineRemoved(DocModel &doc) override
+    void lineRemoved(frames::document::DocModel &doc) override
     {
-        DocumentRules::lineRemoved(doc);
+        frames::document::DocumentRules::lineRemoved(doc);
         note("lineRemoved");
     }
-    void afterLineDelete(DocModel &) override { note("afterLineDelete"); }
+    void afterLineDelete(frames::document::DocModel &) override { note("afterLineDelete"); }
 
 private:
     void note(const char *step)
@@ -92,7 +92,7 @@ private:
     }
 };
 
-using RecordedDoc = RuledDocModel<RecordingRules>;
+using RecordedDoc = frames::document::RuledDocModel<RecordingRules>;
 
 // A saved voucher of store 1 and the steps its header save took.
 QStringList openWithHeader(RecordedDoc &doc)
@@ -212,7 +212,7 @@ private slots:
         server.seedStockSamples();
         auto session = server.adminSession();
         test::PromptRecorder prompts;
-        DocType type = StockInType();
+        frames::document::DocType type = StockInType();
         type.lineAppliesWithHeader = rowWithHeader;
         type.reopenLinesAfterHeaderSave = false;
         RecordedDoc doc(type, 0);

@@ -42,7 +42,7 @@ void seed(test::StockScreenServer &server)
 }
 
 // Types a line with its cost and price and saves it; answers whether it was saved.
-bool addLine(DocModel &doc, const Line &l)
+bool addLine(frames::document::DocModel &doc, const Line &l)
 {
     return test::saveLine(doc, l.item, l.unit, l.qty, false, l.cost, l.price);
 }
@@ -79,7 +79,7 @@ private slots:
         auto session = server.rowSession(StockInKey);
         test::PromptRecorder prompts;
 
-        DocModel doc(StockInType(), 0);
+        frames::document::DocModel doc(StockInType(), 0);
         QVERIFY(doc.open());
         QCOMPARE(doc.db1.state(), DataSetState::Insert);
         QVERIFY(doc.pNewRecord);
@@ -149,7 +149,7 @@ private slots:
         clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
         auto session = server.rowSession(StockInKey);
         test::PromptRecorder prompts;
-        DocModel doc(StockInType(), 0);
+        frames::document::DocModel doc(StockInType(), 0);
         QVERIFY(doc.open());
         test::saveHeader(doc, 1);
         QVERIFY(addLine(doc, {Item, 1, 5, 0, 0}));
@@ -191,7 +191,7 @@ private slots:
         auto session = server.rowSession(StockInKey);
         QCOMPARE(access::CurrentUser().User_ID, test::rowUserId());
         test::PromptRecorder prompts;
-        DocModel doc(StockInType(), 0);
+        frames::document::DocModel doc(StockInType(), 0);
         QVERIFY(doc.open());
         test::saveHeader(doc, 2);
         QCOMPARE(doc.currentTransId(), 1);
@@ -225,7 +225,7 @@ private slots:
         auto session = server.rowSession(StockInKey);
         test::PromptRecorder prompts;
         {
-            DocModel doc(StockInType(), 0);
+            frames::document::DocModel doc(StockInType(), 0);
             QVERIFY(doc.open());
             test::saveHeader(doc, 1);
             QCOMPARE(server.count(QStringLiteral("Trans_a")), 1);
@@ -234,7 +234,7 @@ private slots:
         }
         shared::SetupData().Show_Del_Document = showDeleted;
         auto restore = qScopeGuard([] { shared::SetupData().Show_Del_Document = false; });
-        DocModel doc(StockInType(), 0);
+        frames::document::DocModel doc(StockInType(), 0);
         QVERIFY(doc.open());
         test::saveHeader(doc, 1);
         const int id = doc.currentTransId();
@@ -266,7 +266,7 @@ private slots:
         clock::FixedClock today(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
         auto session = server.rowSession(StockInKey);
         test::PromptRecorder prompts;
-        DocModel doc(StockInType(), 0);
+        frames::document::DocModel doc(StockInType(), 0);
         QVERIFY(doc.open());
         test::saveHeader(doc, 1);
         QVERIFY(addLine(doc, {Item, 1, 5, 0, 0}));
@@ -333,7 +333,7 @@ private slots:
             "INSERT INTO Items_units (Item_id, Unit_id, Qty) VALUES ('AS-1', 1, 1)"));
         auto session = server.rowSession(StockInKey);
         test::PromptRecorder prompts;
-        DocModel doc(StockInType(), 0);
+        frames::document::DocModel doc(StockInType(), 0);
         QVERIFY(doc.open());
         test::saveHeader(doc, 1);
         doc.db2.append();
@@ -374,7 +374,7 @@ private slots:
         server.grantScreen(5, QStringLiteral("Stock_In"), open, add, true, false);
         auto session = server.clerkSession();
         test::PromptRecorder prompts;
-        DocModel doc(StockInType(), 0);
+        frames::document::DocModel doc(StockInType(), 0);
         QCOMPARE(doc.open(), opens);
         QCOMPARE(doc.db1.state() == DataSetState::Insert, inserting);
         if (!opens || !inserting)
@@ -399,7 +399,7 @@ private slots:
         shared::SetupData().UseExpireDate = true;
         auto restore = qScopeGuard([] { shared::SetupData().UseExpireDate = false; });
         test::PromptRecorder prompts;
-        DocModel doc(StockInType(), 0);
+        frames::document::DocModel doc(StockInType(), 0);
         QVERIFY(doc.open());
         QCOMPARE(doc.UnitColumn, 4);
         test::saveHeader(doc, 1);

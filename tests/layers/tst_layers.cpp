@@ -215,9 +215,9 @@ void TestLayers::plantedSideChannel_data()
     QTest::newRow("ruled model cast")
         << QByteArray("    return static_cast<RuledDocModel<CustodyInRules> &>(model()).rules;")
         << ruledCast;
-    QTest::newRow("ruled model pointer cast")
-        << QByteArray("    auto *d = dynamic_cast<stock::RuledDocModel<OfferRules> *>(m);")
-        << ruledCast;
+    QTest::newRow("ruled model pointer cast") << QByteArray(
+        "    auto *d = dynamic_cast<frames::document::RuledDocModel<OfferRules> *>(m);")
+                                              << ruledCast;
     QTest::newRow("ruled model kept typed")
         << QByteArray("    : DocScreen(std::unique_ptr<DocModel>(doc)), m_rules(doc->rules)")
         << "";

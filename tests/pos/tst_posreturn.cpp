@@ -437,7 +437,7 @@ private slots:
             QTest::keyClick(d, Qt::Key_Return);
         });
         screen->G->setFocus();
-        screen->selectLineColumn(stock::DocColumn::Item);
+        screen->selectLineColumn(frames::document::DocColumn::Item);
         screen->gridSpace();
         screen->model().db2.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
         screen->model().db2.post();
@@ -497,7 +497,7 @@ private slots:
         QVERIFY2(screen, qPrintable(prompts.texts().join(u'|')));
         screen->resize(1000, 600);
         QVERIFY(QTest::qWaitForWindowExposed(screen));
-        stock::DocModel &doc = screen->model();
+        frames::document::DocModel &doc = screen->model();
         QCOMPARE(screen->xSerial_id->text(), QStringLiteral("10"));
         QCOMPARE(screen->xStore_id->text(), QStringLiteral("1"));
         QCOMPARE(doc.db1.fieldByName(u"Rej_Cashier_id")->asInteger(), 1);
@@ -509,7 +509,7 @@ private slots:
             QTest::keyClick(d, Qt::Key_Return);
         });
         screen->G->setFocus();
-        screen->selectLineColumn(stock::DocColumn::Item);
+        screen->selectLineColumn(frames::document::DocColumn::Item);
         screen->gridSpace();
         QCOMPARE(doc.db2.state(), DataSetState::Insert);
         doc.db2.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
@@ -585,7 +585,7 @@ private slots:
         std::unique_ptr<TPOSReject> screen(TPOSReject::CreateForm(0));
         screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
-        stock::DocModel &doc = screen->model();
+        frames::document::DocModel &doc = screen->model();
         doc.db1.cancel();
         const int shown = doc.currentTransId();
         test::DialogDriver<dialogs::TFormAskFor> ask;

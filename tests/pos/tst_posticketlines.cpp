@@ -595,7 +595,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(screen));
         screen->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(screen));
-        stock::DocModel &doc = screen->model();
+        frames::document::DocModel &doc = screen->model();
         QCOMPARE(doc.UnitColumn, 4);
         data::DataSet &l = doc.db2;
         screen->G->setFocus();
@@ -608,7 +608,8 @@ private slots:
                                  {QStringLiteral("Stock"), 5}};
         answers.push(batch7);
         answers.push(batch7);
-        for (const int column : {stock::DocColumn::ExpDate, stock::DocColumn::Batch}) {
+        for (const int column :
+             {frames::document::DocColumn::ExpDate, frames::document::DocColumn::Batch}) {
             screen->selectLineColumn(column);
             QTest::keyClick(screen->G, Qt::Key_Space);
         }
@@ -623,7 +624,7 @@ private slots:
         QCOMPARE(storedLine(server, 1, QStringLiteral("Batch_id, Exp_date, Price")),
                  (QStringList{"7", "20251231", "20"}));
         QCOMPARE(l.state(), DataSetState::Insert);
-        QCOMPARE(screen->selectedLineColumn(), int(stock::DocColumn::Item));
+        QCOMPARE(screen->selectedLineColumn(), int(frames::document::DocColumn::Item));
         QCOMPARE(prompts.boxTexts(), QStringList());
     }
 
@@ -643,11 +644,11 @@ private slots:
         // The keys go to the grid of the active window.
         screen->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(screen));
-        stock::DocModel &doc = screen->model();
+        frames::document::DocModel &doc = screen->model();
         data::DataSet &l = doc.db2;
         screen->G->setFocus();
         l.append();
-        screen->selectLineColumn(stock::DocColumn::Item);
+        screen->selectLineColumn(frames::document::DocColumn::Item);
         l.fieldByName(u"Item_id")->setAsString(QStringLiteral("1001"));
         QTest::keyClick(screen->G, Qt::Key_Space);
         QCOMPARE(server.count(QStringLiteral("Trans_pos_b")), qint64(1));
@@ -656,14 +657,14 @@ private slots:
 
         frames::ScopedPickerAnswers answers;
         answers.push({{QStringLiteral("Item_id"), QStringLiteral("1002")}});
-        screen->selectLineColumn(stock::DocColumn::Item);
+        screen->selectLineColumn(frames::document::DocColumn::Item);
         QTest::keyClick(screen->G, Qt::Key_Space);
         QCOMPARE(answers.calls().size(), 1);
         QCOMPARE(answers.calls()[0].arguments, QVariantList{4});
         QCOMPARE(l.fieldByName(u"Item_id")->asString(), QStringLiteral("1002"));
         QCOMPARE(field(l, "Price"), money("10"));
         // Enter in the item name cell saves the picked line and opens the next.
-        screen->selectLineColumn(stock::DocColumn::ItemName);
+        screen->selectLineColumn(frames::document::DocColumn::ItemName);
         QTest::keyClick(screen->G, Qt::Key_Return);
         QCOMPARE(server.count(QStringLiteral("Trans_pos_b")), qint64(2));
         QCOMPARE(l.state(), DataSetState::Insert);

@@ -43,7 +43,7 @@ QVariant m(double v)
 // A new invoice of store 1 and vendor "1", its header saved by entering the grid.
 void newInvoice(PurchaseInvoiceModel &inv)
 {
-    stock::DocModel &doc = inv.doc;
+    frames::document::DocModel &doc = inv.doc;
     if (doc.db1.state() != DataSetState::Insert)
         inv.rules.addInvoice();
     if (doc.db1.state() != DataSetState::Insert)
@@ -109,7 +109,7 @@ private slots:
         test::PromptRecorder prompts;
 
         PurchaseInvoiceModel inv(0);
-        stock::DocModel &doc = inv.doc;
+        frames::document::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
         QCOMPARE(doc.db1.state(), DataSetState::Insert);
         doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
@@ -229,7 +229,7 @@ private slots:
         test::PromptRecorder prompts;
 
         PurchaseInvoiceModel inv(0);
-        stock::DocModel &doc = inv.doc;
+        frames::document::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
         newInvoice(inv);
         QVERIFY(addLine(inv, 2, 10, 40));
@@ -322,7 +322,7 @@ private slots:
         test::PromptRecorder prompts;
 
         PurchaseInvoiceModel inv(0);
-        stock::DocModel &doc = inv.doc;
+        frames::document::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
         // Vendor codes that match no vendor, and discounts out of range, are refused.
         doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
@@ -451,7 +451,7 @@ private slots:
         shared::SetupData().PurchaseAffectCashBox = false;
         test::PromptRecorder prompts;
         PurchaseInvoiceModel inv(0);
-        stock::DocModel &doc = inv.doc;
+        frames::document::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
         newInvoice(inv);
         const int id = doc.currentTransId();
@@ -517,7 +517,7 @@ private slots:
         shared::SetupData().PurchaseAffectCashBox = false;
         test::PromptRecorder prompts;
         PurchaseInvoiceModel inv(0);
-        stock::DocModel &doc = inv.doc;
+        frames::document::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
         newInvoice(inv);
         const QStringList &calls = session->client->methods;
@@ -567,7 +567,7 @@ private slots:
         shared::SetupData().PurchaseAffectCashBox = false;
         test::PromptRecorder prompts;
         PurchaseInvoiceModel inv(0);
-        stock::DocModel &doc = inv.doc;
+        frames::document::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
         newInvoice(inv);
         QVERIFY(addLine(inv, 2, 10, 40)); // VAT 6 a box
@@ -616,7 +616,7 @@ private slots:
         shared::SetupData().PurchaseAffectCashBox = false;
         test::PromptRecorder prompts;
         PurchaseInvoiceModel inv(0);
-        stock::DocModel &doc = inv.doc;
+        frames::document::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
         newInvoice(inv);
         QVERIFY(addLine(inv, 1, 2, 4.5));
@@ -649,7 +649,7 @@ private slots:
                               " Vendor_nameE, Is_active, Debits, Credits) VALUES"
                               " (2, '2', 'مورد ثان', 'Second vendor', 1, 0, 0)"));
         PurchaseInvoiceModel inv(0);
-        stock::DocModel &doc = inv.doc;
+        frames::document::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
         newInvoice(inv);
         QVERIFY(addLine(inv, 2, 10, 40));
@@ -681,7 +681,7 @@ private slots:
         screen->resize(1100, 640);
         screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(screen));
-        stock::DocModel &doc = screen->model();
+        frames::document::DocModel &doc = screen->model();
         QVERIFY2(doc.db1.state() == DataSetState::Insert, qPrintable(prompts.texts().join('|')));
         doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
         screen->xVendor_code->setText(QStringLiteral("1"));

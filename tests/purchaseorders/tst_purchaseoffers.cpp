@@ -26,7 +26,7 @@ namespace purchaseoffers_test {
 using namespace norvane;
 using namespace norvane::purchasing;
 using norvane::data::DataSetState;
-using norvane::stock::DocModel;
+using norvane::frames::document::DocModel;
 
 namespace {
 

@@ -28,7 +28,7 @@ namespace purchaseorders_test {
 using namespace norvane;
 using namespace norvane::purchasing;
 using norvane::data::DataSetState;
-using norvane::stock::DocModel;
+using norvane::frames::document::DocModel;
 
 namespace {
 
@@ -340,7 +340,7 @@ private slots:
             server.db.connection().exec(sql);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
-        stock::DocScreen *window = nullptr;
+        frames::document::DocScreen *window = nullptr;
         switch (screen) {
         case 0:
             window = TPurchaseOrder::CreateForm(1);
@@ -411,7 +411,7 @@ private slots:
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         frames::ScopedPickerAnswers picks;
-        QPointer<stock::DocScreen> window;
+        QPointer<frames::document::DocScreen> window;
         if (screen == 0)
             window = TPurchaseOrder::CreateForm(1);
         else
@@ -429,7 +429,7 @@ private slots:
 
         doc.db2.append();
         window->G->setFocus();
-        window->selectLineColumn(stock::DocColumn::Item);
+        window->selectLineColumn(frames::document::DocColumn::Item);
         picks.push({{QStringLiteral("Item_id"), Item}});
         QTest::keyClick(window->G, Qt::Key_Space);
         QCOMPARE(picks.calls().size(), 1);
@@ -454,7 +454,7 @@ private slots:
         server.db.connection().exec(posted);
         doc.refresh();
         window->G->setFocus();
-        window->selectLineColumn(stock::DocColumn::Item);
+        window->selectLineColumn(frames::document::DocColumn::Item);
         QTest::keyClick(window->G, Qt::Key_Space);
         window->selectLineColumn(doc.UnitColumn);
         QTest::keyClick(window->G, Qt::Key_Space);

@@ -49,7 +49,7 @@ void saveInvoice()
 {
     shared::SetupData().PurchaseAffectCashBox = false;
     PurchaseInvoiceModel inv(0);
-    stock::DocModel &doc = inv.doc;
+    frames::document::DocModel &doc = inv.doc;
     QVERIFY(doc.open());
     doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
     inv.rules.setVendorCode(QStringLiteral("1"));
@@ -154,7 +154,7 @@ private slots:
         QCOMPARE(moneyOf(server, "SELECT Credits FROM Vendors WHERE Vendor_id = 1"), money(360));
 
         PurchaseRejectModel r(0);
-        stock::DocModel &doc = r.doc;
+        frames::document::DocModel &doc = r.doc;
         QVERIFY(doc.open());
         QCOMPARE(doc.db1.state(), DataSetState::Insert);
         r.rules.setInvoiceNumber(1);
@@ -418,7 +418,7 @@ private slots:
         QCOMPARE(moneyOf(server, "SELECT Debits FROM Vouchers WHERE Trans_type = 6"), money(100));
 
         PurchaseInvoiceModel inv(1);
-        stock::DocModel &doc = inv.doc;
+        frames::document::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
         doc.db2.last();
         QCOMPARE(doc.db2.fieldByName(u"Unit_id")->asInteger(), 1);
@@ -543,7 +543,7 @@ private slots:
         TPurchaseReject *screen = open.first();
         screen->resize(1000, 600);
         QVERIFY(QTest::qWaitForWindowExposed(screen));
-        stock::DocModel &doc = screen->model();
+        frames::document::DocModel &doc = screen->model();
         QVERIFY2(doc.db1.state() == DataSetState::Insert, qPrintable(prompts.texts().join('|')));
         screen->xSerial_id->setFocus();
         QTest::keyClick(screen->xSerial_id, Qt::Key_A); // ignored
@@ -566,7 +566,7 @@ private slots:
         LinePicker picker;
         picker.choose();
         screen->G->setFocus();
-        screen->selectLineColumn(stock::DocColumn::Item);
+        screen->selectLineColumn(frames::document::DocColumn::Item);
         screen->gridSpace();
         QCOMPARE(doc.db2.state(), DataSetState::Insert);
         doc.db2.fieldByName(u"Qty")->setAsCurrency(money(2));
@@ -578,9 +578,9 @@ private slots:
         QCOMPARE(screen->Menu->actions().size(), 4);
         // Enter in the item name column moves on to the next column.
         screen->G->setFocus();
-        screen->selectLineColumn(stock::DocColumn::ItemName);
+        screen->selectLineColumn(frames::document::DocColumn::ItemName);
         QTest::keyClick(screen->G, Qt::Key_Return);
-        QCOMPARE(screen->selectedLineColumn(), stock::DocColumn::ItemName + 1);
+        QCOMPARE(screen->selectedLineColumn(), frames::document::DocColumn::ItemName + 1);
         // The return's lists under its own provider names.
         QCOMPARE((QStringList{doc.db1.providerName(), doc.db2.providerName(),
                               doc.Q23_.providerName(), screen->rules().Q2_.providerName(),

@@ -15,7 +15,7 @@ inline Currency money(double v)
 // number (0 when refused).
 inline int newInvoice(sales::SalesInvoiceModel &inv, int store, const QString &code)
 {
-    stock::DocModel &doc = inv.doc;
+    frames::document::DocModel &doc = inv.doc;
     try {
         if (doc.db1.state() != data::DataSetState::Insert)
             doc.db1.append();

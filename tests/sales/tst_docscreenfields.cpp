@@ -44,7 +44,7 @@ using namespace norvane;
 
 namespace {
 
-using Opener = std::function<stock::DocScreen *()>;
+using Opener = std::function<frames::document::DocScreen *()>;
 
 // What a box shows: the field it is bound to, else its name without the leading "x".
 QString shownField(const QWidget *box)
@@ -68,7 +68,7 @@ bool isBox(const QWidget *w)
 // The visible boxes of the screen outside its grid and its line boxes (those bound to the
 // lines), row by row from the top and each row from its leading edge, by the field each shows;
 // a field shown by two boxes side by side (the store's number and its list) counts once.
-QStringList headerFields(stock::DocScreen *panel)
+QStringList headerFields(frames::document::DocScreen *panel)
 {
     struct Place {
         QString field;
@@ -119,7 +119,7 @@ QStringList gridTitles(n47::TsDBGridMod *grid)
 template <typename Screen>
 Opener opener()
 {
-    return [] { return static_cast<stock::DocScreen *>(Screen::CreateForm(0)); };
+    return [] { return static_cast<frames::document::DocScreen *>(Screen::CreateForm(0)); };
 }
 
 // What differs between the list a screen shows and its description's: the missing entries,
@@ -199,17 +199,19 @@ QHash<QString, Listed> descriptions()
 // till's server).
 Listed tillTicket()
 {
-    return {[] { return static_cast<stock::DocScreen *>(pos::TPosInvoice::CreateForm(0)); },
-            QStringLiteral("Store_id Trans_id Trans_date Remarks Items_cost Disc_a Disc_b "
-                           "Extra_cost TaxAmount Gross2 Net_cost Amount_Cash Amount_Credit "
-                           "AmountRejected Remainder")
-                .split(u' '),
-            QStringLiteral("Item code|Item name|Unit|Qty|Price|Discount|Percent|Tax|Total")
-                .split(u'|')};
+    return {
+        [] { return static_cast<frames::document::DocScreen *>(pos::TPosInvoice::CreateForm(0)); },
+        QStringLiteral("Store_id Trans_id Trans_date Remarks Items_cost Disc_a Disc_b "
+                       "Extra_cost TaxAmount Gross2 Net_cost Amount_Cash Amount_Credit "
+                       "AmountRejected Remainder")
+            .split(u' '),
+        QStringLiteral("Item code|Item name|Unit|Qty|Price|Discount|Percent|Tax|Total")
+            .split(u'|')};
 }
 
 // The screen turned to the language; the test's direction comes back when its scope ends.
-void showIn(stock::DocScreen *screen, const test::ScopedGlobal<bool> &direction, bool arabic)
+void showIn(frames::document::DocScreen *screen, const test::ScopedGlobal<bool> &direction,
+            bool arabic)
 {
     direction.set(arabic);
     screen->Fx->SetLang(arabic ? Qt::RightToLeft : Qt::LeftToRight);
@@ -218,7 +220,7 @@ void showIn(stock::DocScreen *screen, const test::ScopedGlobal<bool> &direction,
 
 // The screen at the desktop's size in that language against its description: what differs in
 // its header or grid, or a name column narrower than a dozen characters; empty when none.
-QString showsItsFields(stock::DocScreen *w, const Listed &listed,
+QString showsItsFields(frames::document::DocScreen *w, const Listed &listed,
                        const test::ScopedGlobal<bool> &direction, bool arabic)
 {
     w->resize(1366, 768);
@@ -243,7 +245,7 @@ QString showsItsFields(stock::DocScreen *w, const Listed &listed,
 
 // The unit names the column does not show whole (a cell's text has three pixels of margin on
 // either side), with its title when the header cuts it.
-QStringList cutUnitNames(stock::DocScreen *w, const QStringList &names)
+QStringList cutUnitNames(frames::document::DocScreen *w, const QStringList &names)
 {
     n47::Tk47Column *c = w->lineColumn(QStringLiteral("UnitName_e"));
     if (!c)
@@ -299,7 +301,7 @@ private slots:
                                            [](int id) { shared::SetupData().CashCustomer = id; },
                                            5);
         const Listed listed = descriptions().value(screen);
-        QPointer<stock::DocScreen> w = listed.open();
+        QPointer<frames::document::DocScreen> w = listed.open();
         QVERIFY2(w, qPrintable(prompts.texts().join('|')));
         const QString fault = showsItsFields(w, listed, language, arabic);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
@@ -327,7 +329,7 @@ private slots:
         test::PromptRecorder prompts;
         const test::ScopedGlobal<bool> language(n47::IsRightToLeft, n47::SetRightToLeft, false);
         const Listed listed = tillTicket();
-        QPointer<stock::DocScreen> w = listed.open();
+        QPointer<frames::document::DocScreen> w = listed.open();
         QVERIFY2(w, qPrintable(prompts.texts().join('|')));
         const QString fault = showsItsFields(w, listed, language, arabic);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
@@ -353,7 +355,7 @@ private slots:
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         const test::ScopedGlobal<bool> language(n47::IsRightToLeft, n47::SetRightToLeft, arabic);
-        QPointer<stock::DocScreen> w = stock::TStockIn::CreateForm(0);
+        QPointer<frames::document::DocScreen> w = stock::TStockIn::CreateForm(0);
         QVERIFY2(w, qPrintable(prompts.texts().join('|')));
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -382,7 +384,7 @@ private slots:
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         const Listed listed = descriptions().value(QStringLiteral("SalesInvoice"));
-        QPointer<stock::DocScreen> w = listed.open();
+        QPointer<frames::document::DocScreen> w = listed.open();
         QVERIFY(w);
         w->resize(1366, 768);
         w->show();

@@ -73,7 +73,7 @@ bool tryEdit(data::DataSet &ds)
 // its number.
 int newBooking(SalesBookingModel &booking)
 {
-    stock::DocModel &doc = booking.doc;
+    frames::document::DocModel &doc = booking.doc;
     if (doc.db1.state() != DataSetState::Insert)
         doc.db1.append();
     doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
@@ -140,7 +140,7 @@ private slots:
             auto session = server.screenUserSession(QStringLiteral("Book_Edit"));
             test::PromptRecorder prompts;
             SalesBookingModel booking(0);
-            stock::DocModel &doc = booking.doc;
+            frames::document::DocModel &doc = booking.doc;
             QVERIFY2(doc.open(), qPrintable(prompts.texts().join('|')));
             QCOMPARE(newBooking(booking), 1);
             QVERIFY2(addLine(booking, 1, 10, 20240301, 5), qPrintable(prompts.texts().join('|')));
@@ -213,7 +213,7 @@ private slots:
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         SalesBookingModel booking(0);
-        stock::DocModel &doc = booking.doc;
+        frames::document::DocModel &doc = booking.doc;
         QVERIFY2(doc.open(), qPrintable(prompts.texts().join('|')));
         QCOMPARE(newBooking(booking), 1);
         data::DataSet &l = doc.db2;
@@ -235,7 +235,7 @@ private slots:
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         SalesBookingModel booking(0);
-        stock::DocModel &doc = booking.doc;
+        frames::document::DocModel &doc = booking.doc;
         QVERIFY2(doc.open(), qPrintable(prompts.texts().join('|')));
         QCOMPARE(newBooking(booking), 1);
         data::DataSet &l = doc.db2;
@@ -259,7 +259,7 @@ private slots:
         server.db.connection().exec(
             QStringLiteral("UPDATE Items SET Default_Unit_id = 3 WHERE Item_id = '1001'"));
         SalesBookingModel booking(0);
-        stock::DocModel &doc = booking.doc;
+        frames::document::DocModel &doc = booking.doc;
         QVERIFY2(doc.open(), qPrintable(prompts.texts().join('|')));
         doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
         doc.db1.fieldByName(u"Cust_id")->setAsInteger(7);
@@ -289,7 +289,7 @@ private slots:
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         SalesBookingModel booking(0);
-        stock::DocModel &doc = booking.doc;
+        frames::document::DocModel &doc = booking.doc;
         QVERIFY2(doc.open(), qPrintable(prompts.texts().join('|')));
         QCOMPARE(newBooking(booking), 1);
         QVERIFY(addLine(booking, 1, 10, 20240301, 4));
@@ -330,7 +330,7 @@ private slots:
             test::PromptRecorder prompts;
             prompts.answerYes = true;
             SalesBookingModel booking(0);
-            stock::DocModel &doc = booking.doc;
+            frames::document::DocModel &doc = booking.doc;
             QVERIFY2(doc.open(), qPrintable(prompts.texts().join('|')));
             QCOMPARE(newBooking(booking), 1);
             QVERIFY(addLine(booking, 1, 10, 20240301, 4));
@@ -393,7 +393,7 @@ private slots:
         shared::SetupData().Show_Del_Document = true;
         const auto restore = qScopeGuard([] { shared::SetupData().Show_Del_Document = false; });
         SalesBookingModel booking(1);
-        stock::DocModel &doc = booking.doc;
+        frames::document::DocModel &doc = booking.doc;
         QVERIFY2(doc.open(), qPrintable(prompts.texts().join('|')));
         QCOMPARE(doc.currentTransId(), 1);
         const QString before = server.writtenText();

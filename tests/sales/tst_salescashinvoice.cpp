@@ -109,7 +109,7 @@ private slots:
         QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
 
         // A store box showing "0" is emptied when the window is activated; a store stays.
-        stock::DocModel &doc = screen->model();
+        frames::document::DocModel &doc = screen->model();
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(screen, &activate);
         QCOMPARE(screen->xStore_id->text(), QStringLiteral("1"));
@@ -148,7 +148,7 @@ private slots:
         });
         const auto unregister = qScopeGuard([] { access::registerPrintCollectingReceipt({}); });
         SalesCashInvoiceModel cash(0);
-        stock::DocModel &doc = cash.doc;
+        frames::document::DocModel &doc = cash.doc;
         QVERIFY(doc.open());
         data::DataSet &l = doc.db2;
         l.append(); // saves the header
@@ -211,7 +211,7 @@ private slots:
         shared::SetupData().CashCustomer = 10;
         test::PromptRecorder prompts;
         SalesCashInvoiceModel cash(0);
-        stock::DocModel &doc = cash.doc;
+        frames::document::DocModel &doc = cash.doc;
         QVERIFY(doc.open());
         QVERIFY(saveLine(cash, QStringLiteral("1002"), 3, 0));
         data::DataSet &l = doc.db2;
@@ -243,7 +243,7 @@ private slots:
             "INSERT INTO Commissary (Comm_id, Comm_name, Is_active) VALUES (3, 'Away', 0)"));
         test::PromptRecorder prompts;
         SalesCashInvoiceModel cash(0);
-        stock::DocModel &doc = cash.doc;
+        frames::document::DocModel &doc = cash.doc;
         QVERIFY(doc.open());
         doc.db2.append(); // saves the header
         const QString before = test::postingsText(server);
@@ -277,7 +277,7 @@ private slots:
         shared::SetupData().CashCustomer = 10;
         test::PromptRecorder prompts;
         SalesCashInvoiceModel cash(0);
-        stock::DocModel &doc = cash.doc;
+        frames::document::DocModel &doc = cash.doc;
         QVERIFY(doc.open());
         QVERIFY(saveLine(cash, QStringLiteral("1002"), 3, 10));
         QVERIFY(saveLine(cash, QStringLiteral("1001"), 2, 0));
@@ -325,7 +325,7 @@ private slots:
                 screen->close();
         });
         screen->show();
-        stock::DocModel &doc = screen->model();
+        frames::document::DocModel &doc = screen->model();
         QCOMPARE(doc.currentTransId(), 5);
         QVERIFY(!screen->Toolbar2->isEnabled());
         const QString before = test::postingsText(server);
@@ -357,7 +357,7 @@ private slots:
             " (1, 7, 12, 20240116, 10, 0, 0, 0, 0, 0, 15, 0, 0, 0, 0, 0, 0, 0, 0, 2)"));
         test::PromptRecorder prompts;
         SalesCashInvoiceModel cash(0);
-        stock::DocModel &doc = cash.doc;
+        frames::document::DocModel &doc = cash.doc;
         QVERIFY(doc.open());
         if (doc.db1.state() != DataSetState::Browse)
             doc.db1.cancel();
@@ -380,7 +380,7 @@ private slots:
         test::PromptRecorder prompts;
         prompts.answerYes = true;
         SalesCashInvoiceModel cash(0);
-        stock::DocModel &doc = cash.doc;
+        frames::document::DocModel &doc = cash.doc;
         QVERIFY(doc.open());
         doc.db2.append();
         doc.db2.cancel();
@@ -414,7 +414,7 @@ private slots:
         test::PromptRecorder prompts;
         prompts.answerYes = true;
         SalesCashInvoiceModel cash(0);
-        stock::DocModel &doc = cash.doc;
+        frames::document::DocModel &doc = cash.doc;
         QVERIFY(doc.open());
         QVERIFY(saveLine(cash, QStringLiteral("1002"), 3, 10));
         if (doc.db2.state() == DataSetState::Insert)

@@ -95,7 +95,7 @@ private slots:
         const QString bolt = QStringLiteral("1002");
 
         SalesInvoiceModel inv(0);
-        stock::DocModel &doc = inv.doc;
+        frames::document::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
         QCOMPARE(doc.db1.state(), DataSetState::Insert);
         QCOMPARE(doc.db1.fieldByName(u"Store_id")->asInteger(), 1);
@@ -164,7 +164,7 @@ private slots:
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         SalesInvoiceModel inv(0);
-        stock::DocModel &doc = inv.doc;
+        frames::document::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
         QCOMPARE(doc.db1.state(), DataSetState::Insert);
         const QString before = postingsText(server);
@@ -229,7 +229,7 @@ private slots:
             [] { return shared::SetupData().UseCashCustomer; },
             [](bool on) { shared::SetupData().UseCashCustomer = on; }, true);
         SalesInvoiceModel inv(0);
-        stock::DocModel &doc = inv.doc;
+        frames::document::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
         QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
         QCOMPARE(doc.db1.state(), DataSetState::Browse);
@@ -251,7 +251,7 @@ private slots:
         server.db.connection().exec(QStringLiteral(
             "INSERT INTO Commissary (Comm_id, Comm_name, Is_active) VALUES (3, 'Away', 0)"));
         SalesInvoiceModel inv(0);
-        stock::DocModel &doc = inv.doc;
+        frames::document::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
         const int other = newInvoice(inv, 1, QStringLiteral("C6"));
         doc.db1.append();
@@ -322,7 +322,7 @@ private slots:
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         SalesInvoiceModel inv(0);
-        stock::DocModel &doc = inv.doc;
+        frames::document::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
         data::DataSet &h = doc.db1;
         h.fieldByName(u"Items_cost")->setAsCurrency(money(200));
@@ -354,7 +354,7 @@ private slots:
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         SalesInvoiceModel inv(0);
-        stock::DocModel &doc = inv.doc;
+        frames::document::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
         const int number = newInvoice(inv, 1, QStringLiteral("C5"));
         QVERIFY(saveLine(inv, false, QStringLiteral("1002"), 1, 2, 10));
@@ -404,7 +404,7 @@ private slots:
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         SalesInvoiceModel inv(0);
-        stock::DocModel &doc = inv.doc;
+        frames::document::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
         QVERIFY(newInvoice(inv, 1, QStringLiteral("C5")) > 0);
         QVERIFY(saveLine(inv, false, QStringLiteral("1002"), 1, 2, 10));
@@ -501,7 +501,7 @@ private slots:
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         SalesInvoiceModel inv(0);
-        stock::DocModel &doc = inv.doc;
+        frames::document::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
         data::DataSet &h = doc.db1;
         QCOMPARE(h.fieldByName(u"Trans_dateH")->asInteger(), n47::ConvertDate(20240115));
@@ -575,7 +575,7 @@ private slots:
         TSalesInvoice *screen = openScreen();
         QVERIFY2(screen, qPrintable(prompts.texts().join('|')));
         SalesInvoiceRules &rules = screen->rules();
-        stock::DocModel &doc = screen->model();
+        frames::document::DocModel &doc = screen->model();
         rules.setCustCode(QStringLiteral("C5"));
         doc.db1.post();
         data::DataSet &l = doc.db2;
@@ -633,7 +633,7 @@ private slots:
         test::PromptRecorder prompts;
         TSalesInvoice *screen = openScreen();
         QVERIFY2(screen, qPrintable(prompts.texts().join('|')));
-        stock::DocModel &doc = screen->model();
+        frames::document::DocModel &doc = screen->model();
         screen->rules().setCustCode(QStringLiteral("C5"));
         doc.db1.post();
         data::DataSet &l = doc.db2;
@@ -663,7 +663,7 @@ private slots:
         QVERIFY2(screen, qPrintable(prompts.texts().join('|')));
         QCOMPARE(access::ScreenTitleA(QStringLiteral("Sales_Invoice")),
                  QStringLiteral("فواتير المبيعات"));
-        stock::DocModel &doc = screen->model();
+        frames::document::DocModel &doc = screen->model();
         QCOMPARE(doc.db1.state(), DataSetState::Insert);
         screen->rules().setCustCode(QStringLiteral("C5"));
         doc.db1.post();

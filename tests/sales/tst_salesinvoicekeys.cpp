@@ -142,7 +142,7 @@ private slots:
         test::PromptRecorder prompts;
         QPointer<TSalesInvoice> screen = openInvoice();
         QVERIFY2(screen, qPrintable(prompts.texts().join('|')));
-        stock::DocModel &doc = screen->model();
+        frames::document::DocModel &doc = screen->model();
         n47::TsDBGridMod *grid = screen->G;
 
         screen->xStore_id->setFocus();

@@ -80,7 +80,7 @@ private slots:
         const QString user = QString::number(access::CurrentUser().User_ID);
         test::PromptRecorder prompts;
         SalesInvoiceModel inv(2);
-        stock::DocModel &doc = inv.doc;
+        frames::document::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
         QCOMPARE(doc.currentTransId(), 2);
         data::DataSet &h = doc.db1;
@@ -147,7 +147,7 @@ private slots:
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         SalesInvoiceModel inv(2);
-        stock::DocModel &doc = inv.doc;
+        frames::document::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
         data::DataSet &h = doc.db1;
         double typed = 100;
@@ -205,7 +205,7 @@ private slots:
             [] { return shared::SetupData().AutomaticInvoicePayment; },
             [](bool on) { shared::SetupData().AutomaticInvoicePayment = on; }, true);
         SalesInvoiceModel inv(2);
-        stock::DocModel &doc = inv.doc;
+        frames::document::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
         QVERIFY(doc.findById(4));
         QVERIFY(doc.findById(2));
@@ -237,7 +237,7 @@ private slots:
         test::PromptRecorder prompts;
         prompts.answerYes = true;
         SalesInvoiceModel inv(2);
-        stock::DocModel &doc = inv.doc;
+        frames::document::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
         if (paid)
             QVERIFY(pay(inv, 100));
@@ -280,7 +280,7 @@ private slots:
         test::PromptRecorder prompts;
         prompts.answerYes = true;
         SalesInvoiceModel inv(2);
-        stock::DocModel &doc = inv.doc;
+        frames::document::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
         const QString item = QStringLiteral("1001");
 
@@ -325,7 +325,7 @@ private slots:
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         SalesInvoiceModel inv(2);
-        stock::DocModel &doc = inv.doc;
+        frames::document::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
         const QString notYet = QStringLiteral("This function is not available yet.");
         printInvoice(inv.rules, true);
@@ -401,7 +401,7 @@ private slots:
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         SalesInvoiceModel inv(2);
-        stock::DocModel &doc = inv.doc;
+        frames::document::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
         QVERIFY(findByCustomer(inv.rules, QStringLiteral("A*1"), false));
         QCOMPARE(doc.currentTransId(), 4);
@@ -423,7 +423,7 @@ private slots:
         stock::registerEditCustomer([] { return Currency::fromUnits(12); });
         const auto unregister = qScopeGuard([] { stock::registerEditCustomer({}); });
         SalesInvoiceModel inv(3);
-        stock::DocModel &doc = inv.doc;
+        frames::document::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
         QCOMPARE(doc.currentTransId(), 3);
         data::Field *cust = doc.db1.fieldByName(u"Cust_id");
@@ -455,7 +455,7 @@ private slots:
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         SalesInvoiceModel inv(3);
-        stock::DocModel &doc = inv.doc;
+        frames::document::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
         pickInvoiceDate(inv.rules, [](bool hijri, int start) {
             return !hijri && start == 20240115 ? 20240116 : 0;

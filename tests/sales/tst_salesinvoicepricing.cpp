@@ -72,7 +72,7 @@ private slots:
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         SalesInvoiceModel inv(0);
-        stock::DocModel &doc = inv.doc;
+        frames::document::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
         QVERIFY(newInvoice(inv, 1, QStringLiteral("C5")) > 0);
         data::DataSet &l = doc.db2;
@@ -122,7 +122,7 @@ private slots:
         server.db.connection().exec(line, {1, 18});
         server.db.connection().exec(line, {2, 22});
         SalesInvoiceModel inv(0);
-        stock::DocModel &doc = inv.doc;
+        frames::document::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
         QVERIFY(newInvoice(inv, 1, QStringLiteral("C5")) > 0);
         data::DataSet &l = doc.db2;
@@ -163,7 +163,7 @@ private slots:
         NV_SALES_PRICING_SERVER(server);
         auto session = server.adminSession();
         SalesInvoiceModel inv(0);
-        stock::DocModel &doc = inv.doc;
+        frames::document::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
         QVERIFY(newInvoice(inv, 1, QStringLiteral("C7")) > 0);
         data::DataSet &l = doc.db2;
@@ -184,7 +184,7 @@ private slots:
         server.db.connection().exec(
             QStringLiteral("UPDATE Items SET Can_sell = 0 WHERE Item_id = '1002'"));
         SalesInvoiceModel inv(0);
-        stock::DocModel &doc = inv.doc;
+        frames::document::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
         QVERIFY(newInvoice(inv, 1, QStringLiteral("C5")) > 0);
         data::DataSet &l = doc.db2;
@@ -226,7 +226,7 @@ private slots:
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         SalesInvoiceModel inv(0);
-        stock::DocModel &doc = inv.doc;
+        frames::document::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
         QVERIFY(newInvoice(inv, 1, QStringLiteral("C6")) > 0);
         data::DataSet &l = doc.db2;
@@ -262,7 +262,7 @@ private slots:
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         SalesInvoiceModel inv(0);
-        stock::DocModel &doc = inv.doc;
+        frames::document::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
         QVERIFY(newInvoice(inv, 2, QStringLiteral("C5")) > 0);
         data::DataSet &l = doc.db2;
@@ -306,7 +306,7 @@ private slots:
         const Currency option = setup.TaxPercent;
         const auto restore = qScopeGuard([&setup, option] { setup.TaxPercent = option; });
         SalesInvoiceModel inv(0);
-        stock::DocModel &doc = inv.doc;
+        frames::document::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
         QVERIFY(newInvoice(inv, 1, QStringLiteral("C5")) > 0);
         data::DataSet &l = doc.db2;
@@ -382,7 +382,7 @@ private slots:
                               " Qty_in, Qty_out, Qty_book) VALUES (1, '1001', 7, 20250331, 5, 0,"
                               " 0)"));
         SalesInvoiceModel inv(0);
-        stock::DocModel &doc = inv.doc;
+        frames::document::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
         QVERIFY(newInvoice(inv, 1, QStringLiteral("C5")) > 0);
         data::DataSet &l = doc.db2;
@@ -419,7 +419,7 @@ private slots:
         QVERIFY2(screen, qPrintable(prompts.texts().join('|')));
         screen->resize(1100, 640);
         QVERIFY(QTest::qWaitForWindowExposed(screen));
-        stock::DocModel &doc = screen->model();
+        frames::document::DocModel &doc = screen->model();
         screen->rules().setCustCode(QStringLiteral("C5"));
         doc.db1.post();
         auto *extra = screen->xExtra_cost;
@@ -435,7 +435,7 @@ private slots:
         answers.push({{QStringLiteral("Unit_id"), 2}});
         screen->G->setFocus();
         l.append();
-        screen->selectLineColumn(stock::DocColumn::Item);
+        screen->selectLineColumn(frames::document::DocColumn::Item);
         QTest::keyClick(screen->G, Qt::Key_Space);
         QCOMPARE(answers.calls().size(), 1);
         QCOMPARE(answers.calls()[0].arguments, QVariantList{int(stock::pCanBuy)});

@@ -57,7 +57,7 @@ struct InvoiceAtC5 {
     std::unique_ptr<test::StockSession> session;
     test::PromptRecorder prompts;
     SalesInvoiceModel inv{0};
-    stock::DocModel &doc = inv.doc;
+    frames::document::DocModel &doc = inv.doc;
     int number = 0; // 0: the invoice was not made
 };
 

@@ -72,7 +72,7 @@ bool tryPost(data::DataSet &ds)
 // its number.
 int newOffer(SalesOfferModel &offer)
 {
-    stock::DocModel &doc = offer.doc;
+    frames::document::DocModel &doc = offer.doc;
     if (doc.db1.state() != DataSetState::Insert)
         doc.db1.append();
     doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
@@ -122,7 +122,7 @@ private slots:
         auto session = server.screenUserSession(QStringLiteral("Offer_Edit"));
         test::PromptRecorder prompts;
         SalesOfferModel offer(0);
-        stock::DocModel &doc = offer.doc;
+        frames::document::DocModel &doc = offer.doc;
         QVERIFY2(doc.open(), qPrintable(prompts.texts().join('|')));
         QCOMPARE(doc.db1.fieldByName(u"Valid_end")->asInteger(), 20240130);
         QCOMPARE(newOffer(offer), 100);
@@ -204,7 +204,7 @@ private slots:
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         SalesOfferModel offer(0);
-        stock::DocModel &doc = offer.doc;
+        frames::document::DocModel &doc = offer.doc;
         QVERIFY2(doc.open(), qPrintable(prompts.texts().join('|')));
         doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
         doc.db1.fieldByName(u"Cust_id")->setAsInteger(5);

@@ -245,7 +245,7 @@ private slots:
         TSalesReject *screen = open.first();
         screen->resize(1000, 600);
         QVERIFY(QTest::qWaitForWindowExposed(screen));
-        stock::DocModel &doc = screen->model();
+        frames::document::DocModel &doc = screen->model();
         QVERIFY2(doc.db1.state() == DataSetState::Insert, qPrintable(prompts.texts().join('|')));
         screen->xSerial_id->setFocus();
         QTest::keyClick(screen->xSerial_id, Qt::Key_A); // ignored
@@ -261,7 +261,7 @@ private slots:
         LinePicker picker;
         picker.choose(1);
         screen->G->setFocus();
-        screen->selectLineColumn(stock::DocColumn::Item);
+        screen->selectLineColumn(frames::document::DocColumn::Item);
         screen->gridSpace();
         QCOMPARE(doc.db2.state(), DataSetState::Insert);
         doc.db2.fieldByName(u"Qty")->setAsCurrency(money(2));
@@ -275,7 +275,7 @@ private slots:
         QApplication::setActiveWindow(screen);
         screen->G->setFocus();
         QTRY_VERIFY(screen->G->hasFocus());
-        screen->selectLineColumn(stock::DocColumn::Item);
+        screen->selectLineColumn(frames::document::DocColumn::Item);
         QTest::keyClick(screen->G, Qt::Key_Return);
         QCOMPARE(screen->selectedLineColumn(), 2);
         doc.db2.edit();

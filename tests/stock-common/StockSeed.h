@@ -79,7 +79,7 @@ inline QString stockState(StockScreenServer &server)
 }
 
 // Saves a new header of the store (and receiving store) on the model.
-inline void saveHeader(stock::DocModel &doc, int store, int toStore = 0)
+inline void saveHeader(frames::document::DocModel &doc, int store, int toStore = 0)
 {
     if (doc.db1.state() != data::DataSetState::Insert)
         doc.db1.append();
@@ -92,7 +92,7 @@ inline void saveHeader(stock::DocModel &doc, int store, int toStore = 0)
 // Types item, unit, quantity (and cost and price when given) into a new line, or into the
 // current one with edit, and saves it; answers whether it was saved. A refused line stays in
 // its edit state.
-inline bool saveLine(stock::DocModel &doc, const QString &item, int unit, double qty,
+inline bool saveLine(frames::document::DocModel &doc, const QString &item, int unit, double qty,
                      bool edit = false, std::optional<double> cost = {},
                      std::optional<double> price = {})
 {
@@ -135,7 +135,7 @@ struct ReceivedLine {
 // A receiving voucher of AB-12X into the store, one line per entry.
 inline void receive(int store, std::initializer_list<ReceivedLine> lines)
 {
-    stock::DocModel in(stock::StockInType(), 0);
+    frames::document::DocModel in(stock::StockInType(), 0);
     QVERIFY(in.open());
     saveHeader(in, store);
     for (const ReceivedLine &l : lines)

@@ -166,8 +166,8 @@ QHash<QString, int> messageEnums()
 }
 
 // The frame message numbers a document type shows under its own numbers (its messageIds of
-// pairs {stock::DocMsg::X, YMsg::Z}), per text table: frame number -> the table's number, or
-// -1 for a message of a frame check the type replaces with its own.
+// pairs {frames::document::DocMsg::X, YMsg::Z}), per text table: frame number -> the table's
+// number, or -1 for a message of a frame check the type replaces with its own.
 QHash<QString, QHash<int, int>> frameMessageMaps()
 {
     static const QRegularExpression table(

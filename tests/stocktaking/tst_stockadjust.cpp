@@ -27,7 +27,8 @@ const QString Item = QStringLiteral("AB-12X");
 
 // Types IN or OUT of an item on a new line (or on the current one with edit) and saves it;
 // answers whether it was saved.
-bool saveInOut(DocModel &doc, const QString &item, double in, double out, bool edit = false)
+bool saveInOut(frames::document::DocModel &doc, const QString &item, double in, double out,
+               bool edit = false)
 {
     try {
         if (edit) {
@@ -96,7 +97,7 @@ private slots:
         screen->resize(1000, 520);
         screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(screen));
-        DocModel &doc = screen->model();
+        frames::document::DocModel &doc = screen->model();
         saveHeader(doc, 1);
         QCOMPARE(firstRow(server, "SELECT Store_id, Trans_type, Trans_id, Trans_date, User_id"
                                   " FROM Trans_a WHERE Trans_type = 3"),
@@ -205,12 +206,12 @@ private slots:
         screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(screen));
         QApplication::setActiveWindow(screen);
-        DocModel &doc = screen->model();
+        frames::document::DocModel &doc = screen->model();
         saveHeader(doc, 1);
         doc.db2.append();
         doc.db2.fieldByName(u"Item_id")->setAsString(QStringLiteral("DT-1"));
         screen->G->setFocus();
-        screen->selectLineColumn(DocColumn::Batch);
+        screen->selectLineColumn(frames::document::DocColumn::Batch);
         QTest::keyClick(screen->G, Qt::Key_Space);
         QCOMPARE(doc.db2.fieldByName(u"Batch_id")->asInteger(), 7);
         QCOMPARE(doc.db2.fieldByName(u"Exp_date")->asInteger(), 20250331);

@@ -59,7 +59,7 @@ void seedSheets(StockScreenServer &server)
         " (1, 1, 'XY-9', 0, 0, 1, 1, 1, 0, 1, NULL)"));
 }
 
-QStringList lineItems(DocModel &doc)
+QStringList lineItems(frames::document::DocModel &doc)
 {
     QStringList items;
     doc.db2.first();

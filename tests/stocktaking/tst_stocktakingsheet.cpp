@@ -59,7 +59,7 @@ private:
 
 // Chooses the item for a new line, then the unit (0: the proposed one) and the count (< 0:
 // the proposed one), and saves; answers whether it was saved.
-bool countLine(DocModel &doc, const QString &item, int unit, double qty)
+bool countLine(frames::document::DocModel &doc, const QString &item, int unit, double qty)
 {
     try {
         doc.db2.append();
@@ -278,7 +278,7 @@ private slots:
         screen->resize(1100, 560);
         screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(screen));
-        DocModel &doc = screen->model();
+        frames::document::DocModel &doc = screen->model();
         StockTakingRules &sheet = screen->sheet();
         saveHeader(doc, 1);
         access::ProgressCounter bar;

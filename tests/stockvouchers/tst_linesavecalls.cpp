@@ -27,7 +27,7 @@ const QStringList Postings = {
     QStringLiteral("TTStock.DoMoveLines"), QStringLiteral("TTStock.DoAdjustLines")};
 
 // Types the quantity into the line (an adjustment's IN) and saves it.
-void typeLine(DocModel &doc, bool adjustment, double qty, bool edit)
+void typeLine(frames::document::DocModel &doc, bool adjustment, double qty, bool edit)
 {
     if (edit)
         doc.db2.edit();
@@ -73,11 +73,11 @@ private slots:
         auto session = server.adminSession();
         receive29(server);
         PromptRecorder prompts;
-        const DocType docType = type == 1   ? StockInType()
-                                : type == 2 ? StockOutType()
-                                : type == 3 ? StockAdjustType()
-                                            : StockTransferType();
-        DocModel doc(docType, 0);
+        const frames::document::DocType docType = type == 1   ? StockInType()
+                                                  : type == 2 ? StockOutType()
+                                                  : type == 3 ? StockAdjustType()
+                                                              : StockTransferType();
+        frames::document::DocModel doc(docType, 0);
         QVERIFY(doc.open());
         saveHeader(doc, 1, type == 4 ? 2 : 0);
         const QString before = stockState(server);
@@ -136,16 +136,16 @@ private slots:
         auto session = server.adminSession(transport);
         receive29(server);
         PromptRecorder prompts;
-        const DocType docType = type == 2 ? StockOutType() : StockTransferType();
+        const frames::document::DocType docType = type == 2 ? StockOutType() : StockTransferType();
         int transId = 0;
         {
-            DocModel first(docType, 0);
+            frames::document::DocModel first(docType, 0);
             QVERIFY(first.open());
             saveHeader(first, 1, type == 4 ? 2 : 0);
             typeLine(first, false, 2, false);
             transId = first.db1.fieldByName(u"Trans_ID")->asInteger();
         }
-        DocModel doc(docType, transId);
+        frames::document::DocModel doc(docType, transId);
         QVERIFY(doc.open());
         doc.db2.first();
         QVERIFY(!doc.db2.isEmpty());
@@ -185,9 +185,9 @@ private slots:
         VoucherDay day(server);
         PromptRecorder prompts;
         QStringList &calls = day.session->client->methods;
-        DocModel issue(StockOutType(), 0);
+        frames::document::DocModel issue(StockOutType(), 0);
         QString shown;
-        connect(&issue, &DocModel::currentQuantityChanged, this,
+        connect(&issue, &frames::document::DocModel::currentQuantityChanged, this,
                 [&shown](const QString &text) { shown = text; });
         QVERIFY(issue.open());
         saveHeader(issue, 1);
@@ -203,7 +203,7 @@ private slots:
         QCOMPARE(calls, QStringList{QStringLiteral("TTStock.GetItemFacts")});
         issue.db2.cancel();
 
-        DocModel receipt(StockInType(), 0);
+        frames::document::DocModel receipt(StockInType(), 0);
         QVERIFY(receipt.open());
         saveHeader(receipt, 1);
         QVERIFY(!saveLine(receipt, QStringLiteral("NEW-1"), 1, 4));

@@ -62,9 +62,9 @@ private slots:
         VoucherDay day(server);
         PromptRecorder prompts;
 
-        DocModel doc(StockOutType(), 0);
+        frames::document::DocModel doc(StockOutType(), 0);
         QString label = QStringLiteral("unset");
-        connect(&doc, &DocModel::currentQuantityChanged, this,
+        connect(&doc, &frames::document::DocModel::currentQuantityChanged, this,
                 [&label](const QString &text) { label = text; });
         QVERIFY(doc.open());
         saveHeader(doc, 1);
@@ -178,7 +178,7 @@ private slots:
             receive(2, {{1, double(held)}});
         }
         PromptRecorder prompts;
-        DocModel doc(StockOutType(), 0);
+        frames::document::DocModel doc(StockOutType(), 0);
         QVERIFY(doc.open());
         saveHeader(doc, 1);
         QVERIFY(saveLine(doc, VoucherItem, 1, 5));
@@ -219,13 +219,13 @@ private slots:
         NV_SHARED_SERVER(server, m_servers);
         VoucherDay day(server);
         PromptRecorder prompts;
-        DocModel mine(StockOutType(), 0);
+        frames::document::DocModel mine(StockOutType(), 0);
         QVERIFY(mine.open());
         saveHeader(mine, 1);
         QVERIFY(saveLine(mine, VoucherItem, 1, 10));
         QVERIFY(saveLine(mine, VoucherItem, 1, 1));
 
-        DocModel other(StockOutType(), 1);
+        frames::document::DocModel other(StockOutType(), 1);
         QVERIFY(other.open());
         QVERIFY(other.db2.locate(QStringLiteral("Row_id"), 1));
         QVERIFY(saveLine(other, VoucherItem, 1, 12, true));
@@ -277,7 +277,7 @@ private slots:
         screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(screen));
         QApplication::setActiveWindow(screen);
-        DocModel &doc = screen->model();
+        frames::document::DocModel &doc = screen->model();
         saveHeader(doc, 1);
         QVERIFY(saveLine(doc, VoucherItem, 1, 10));
         QVERIFY(saveLine(doc, VoucherItem, 1, 2));
@@ -343,7 +343,7 @@ private slots:
         server.grantScreen(5, QStringLiteral("Stock_Out"), true, true, false, true);
         auto session = server.clerkSession();
         PromptRecorder prompts;
-        DocModel doc(StockOutType(), 0);
+        frames::document::DocModel doc(StockOutType(), 0);
         QVERIFY(doc.open());
         saveHeader(doc, 1);
         doc.db2.append(); // the voucher was made here: no Edit right asked
@@ -396,13 +396,13 @@ private slots:
         screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(screen));
         QApplication::setActiveWindow(screen);
-        DocModel &doc = screen->model();
+        frames::document::DocModel &doc = screen->model();
         saveHeader(doc, 1);
         doc.db2.append();
         doc.db2.fieldByName(u"Item_id")->setAsString(QStringLiteral("DT-1"));
         doc.db2.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(2));
         screen->G->setFocus();
-        screen->selectLineColumn(DocColumn::Batch);
+        screen->selectLineColumn(frames::document::DocColumn::Batch);
         QTest::keyClick(screen->G, Qt::Key_5);
         QCOMPARE(doc.db2.fieldByName(u"Batch_id")->asInteger(), 0);
         QTest::keyClick(screen->G, Qt::Key_Space);

@@ -29,7 +29,7 @@ using norvane::data::DataSetState;
 namespace {
 
 // Tries to save the header as it stands; answers the box shown, "" when it was saved.
-QString headerRefusal(DocModel &doc, PromptRecorder &prompts)
+QString headerRefusal(frames::document::DocModel &doc, PromptRecorder &prompts)
 {
     prompts.clear();
     try {
@@ -58,12 +58,12 @@ private slots:
         NV_SHARED_SERVER(server, m_servers);
         VoucherDay day(server);
         PromptRecorder prompts;
-        DocModel issue(StockOutType(), 0);
+        frames::document::DocModel issue(StockOutType(), 0);
         QVERIFY(issue.open());
         saveHeader(issue, 1);
         QVERIFY(saveLine(issue, VoucherItem, 1, 10));
 
-        DocModel doc(StockTransferType(), 0);
+        frames::document::DocModel doc(StockTransferType(), 0);
         QVERIFY(doc.open());
         doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
         doc.db1.fieldByName(u"TStore_id")->setAsInteger(1);
@@ -146,7 +146,7 @@ private slots:
         QCOMPARE(ledgerMonth(server, 1, VoucherItem, 2024, 1), moneys({0, 29, 12, 17}));
 
         // Store 2 issues the box: the transfer's line can no longer be taken back from it.
-        DocModel branch(StockOutType(), 0);
+        frames::document::DocModel branch(StockOutType(), 0);
         QVERIFY(branch.open());
         saveHeader(branch, 2);
         QVERIFY(saveLine(branch, VoucherItem, 2, 1));
@@ -187,7 +187,7 @@ private slots:
         seedVoucherSamples(server);
         auto session = server.adminSession();
         PromptRecorder prompts;
-        DocModel doc(StockTransferType(), 0);
+        frames::document::DocModel doc(StockTransferType(), 0);
         QVERIFY(doc.open());
         const struct {
             int store, toStore, date;
@@ -230,7 +230,7 @@ private slots:
         screen->resize(1000, 540);
         screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(screen));
-        DocModel &doc = screen->model();
+        frames::document::DocModel &doc = screen->model();
         QVERIFY(!screen->C1->Checked());
         saveHeader(doc, 1, 2);
         QVERIFY(saveLine(doc, VoucherItem, 2, 1));
@@ -303,12 +303,12 @@ private slots:
         screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(screen));
         QApplication::setActiveWindow(screen);
-        DocModel &doc = screen->model();
+        frames::document::DocModel &doc = screen->model();
         saveHeader(doc, 1, 2);
         doc.db2.append();
         doc.db2.fieldByName(u"Item_id")->setAsString(item);
         screen->G->setFocus();
-        screen->selectLineColumn(DocColumn::Item);
+        screen->selectLineColumn(frames::document::DocColumn::Item);
         QTest::keyClick(screen->G, Qt::Key_Space);
 
         QCOMPARE(doc.db2.state(), DataSetState::Insert);
@@ -338,7 +338,7 @@ private slots:
         QPointer<TStockTransfer> screen = TStockTransfer::CreateForm(0);
         screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(screen));
-        DocModel &doc = screen->model();
+        frames::document::DocModel &doc = screen->model();
         QCOMPARE(screen->Q4_->recordCount(), 0);
         saveHeader(doc, 2, 1);
         doc.refresh();

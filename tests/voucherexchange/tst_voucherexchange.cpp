@@ -225,7 +225,7 @@ private slots:
         const QByteArray fileBefore = readAll(file);
         const QString before = everything(server);
 
-        DocModel doc(StockInType(), 17);
+        frames::document::DocModel doc(StockInType(), 17);
         QVERIFY(doc.open());
         PromptRecorder prompts;
         FileDialogAnswer files(file);
@@ -252,7 +252,7 @@ private slots:
             file, QStringLiteral("OtherProgram.xml"),
             package({voucher(packageLine(QuoteItem, "4"), 77)}).toUtf8()));
 
-        DocModel doc(StockInType(), 17);
+        frames::document::DocModel doc(StockInType(), 17);
         QVERIFY(doc.open());
         PromptRecorder prompts;
         {
@@ -290,7 +290,7 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("issue15.Zip"));
 
-        DocModel doc(StockOutType(), 15);
+        frames::document::DocModel doc(StockOutType(), 15);
         QVERIFY(doc.open());
         QVERIFY(doc.db1.locate(QStringLiteral("Store_id;Trans_id"), QVariantList{2, 15}));
         doc.openLines();
@@ -358,7 +358,7 @@ private slots:
         addLine(server, 1, 1, 16, 1, QStringLiteral("AB-12X"), 1, 1, QStringLiteral("1"));
         const QString before = everything(server);
 
-        DocModel doc(StockInType(), 15);
+        frames::document::DocModel doc(StockInType(), 15);
         QVERIFY(doc.open());
         QVERIFY(doc.findById(15));
         PromptRecorder prompts;

@@ -4,6 +4,7 @@
 #include "client/foundation/printing/PrintHooks.h"
 #include "client/foundation/printing/ReportLoad.h"
 #include "client/foundation/ui/ScreenTexts.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/SharedTypes.h"
 #include "library/components/browsers/BrowserItems.h"
 #include "library/components/core/Prompt.h"
@@ -160,7 +161,7 @@ QList<std::pair<int, QString>> AssetsPreviewModel::users() const
                                modelTexts().sql(QStringLiteral("users"))))
         return list;
     for (rows.first(); !rows.eof(); rows.next())
-        list.append({rows.fieldByName(u"User_id")->asInteger(),
+        list.append({rows.fieldByName(fld::User_id)->asInteger(),
                      rows.fieldByName(u"User_name")->asString()});
     return list;
 }

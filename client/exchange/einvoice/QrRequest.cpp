@@ -7,6 +7,7 @@
 #include "client/foundation/ui/ScreenTexts.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/FieldConvert.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/SharedText.h"
 #include "library/components/core/Exceptions.h"
 #include "platform/data/DataSet.h"
@@ -34,14 +35,14 @@ shared::TQrReq BuildQrRequest(int pStore_id, int pTrans_id, int pTrans_type, boo
     if (header.isEmpty())
         shared::RaiseBiError(EInvoiceText(TzatcaMsg::BillNotFound));
     header.first();
-    req.BillDate = shared::FieldAsInt(header.fieldByName(u"Trans_date"));
-    req.TransTime = shared::FieldAsInt(header.fieldByName(u"TransTime"));
+    req.BillDate = shared::FieldAsInt(header.fieldByName(fld::Trans_date));
+    req.TransTime = shared::FieldAsInt(header.fieldByName(fld::TransTime));
     // Net_cost is the total with its VAT.
-    req.BillAmoun = shared::FieldAsCurr(header.fieldByName(u"Net_cost"));
-    req.Taxamount = shared::FieldAsCurr(header.fieldByName(u"TaxAmount"));
+    req.BillAmoun = shared::FieldAsCurr(header.fieldByName(fld::Net_cost));
+    req.Taxamount = shared::FieldAsCurr(header.fieldByName(fld::TaxAmount));
     if (!setup.UseNewQRXML)
         return req;
-    req.Hash = shared::FieldText(header.fieldByName(u"Inv_Hash"));
+    req.Hash = shared::FieldText(header.fieldByName(fld::Inv_Hash));
     req.Cryptographic_stamp = setup.Cryptographic_stamp;
     req.public_key = setup.public_key;
     if (!req.Hash.isEmpty())

@@ -6,6 +6,7 @@
 #include "client/foundation/ui/ScreenTexts.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/FieldConvert.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/RecordReaders.h"
 #include "common/shared/SharedText.h"
 #include "library/components/core/BiDi.h"
@@ -310,7 +311,7 @@ bool Tzatca::UpdateInvoiceLastData(int pStore_id, int pTrans_id, int pTrans_type
             shared::RaiseBiError(refusal);
     }
     row.first();
-    Trans_a.TransTime = shared::FieldAsInt(row.fieldByName(u"TransTime"));
+    Trans_a.TransTime = shared::FieldAsInt(row.fieldByName(fld::TransTime));
     Trans_a.Inv_UUId = text(row, QStringLiteral("Inv_UUId"));
     Trans_a.Inv_Hash = text(row, QStringLiteral("Inv_Hash"));
     Trans_a.Inv_Xml = text(row, QStringLiteral("Inv_Xml"));

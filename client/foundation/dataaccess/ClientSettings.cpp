@@ -2,6 +2,7 @@
 
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "common/settings/AppSettings.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/SharedTypes.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ void TClientSettingsStore::index()
     if (!m_ds.isActive())
         return;
     const data::Field *id = m_ds.fieldByName(kId);
-    const data::Field *user = m_ds.fieldByName(u"User_ID");
+    const data::Field *user = m_ds.fieldByName(fld::User_ID);
     const data::Field *dept = m_ds.fieldByName(u"Dept_ID");
     const data::Field *name = m_ds.fieldByName(u"Setting_name");
     for (int row = 0; row < m_ds.recordCount(); ++row) {
@@ -87,7 +88,7 @@ void TClientSettingsStore::Write(int scope, const QString &name, const QString &
         const int id = newId(scope, name);
         m_ds.append();
         m_ds.fieldByName(kId)->setAsInteger(id);
-        m_ds.fieldByName(u"User_ID")->setAsInteger(scope);
+        m_ds.fieldByName(fld::User_ID)->setAsInteger(scope);
         m_ds.fieldByName(u"Dept_ID")->setAsInteger(0);
         m_ds.fieldByName(u"Setting_name")->setAsString(name.toUpper());
         m_ids.insert(id);

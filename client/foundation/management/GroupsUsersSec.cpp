@@ -13,6 +13,7 @@
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/theme/FormRestyle.h"
 #include "client/foundation/ui/ScreenOpener.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Buttons.h"
@@ -179,7 +180,7 @@ std::vector<TGroupsUsersSec::Row> TGroupsUsersSec::rows() const
     std::vector<Row> all;
     if (!m_db->isActive())
         return all;
-    const data::Field *id = m_db->fieldByName(u"User_id");
+    const data::Field *id = m_db->fieldByName(fld::User_id);
     const data::Field *parent = m_db->fieldByName(u"Parent_id");
     const data::Field *name = m_db->fieldByName(u"User_name");
     const data::Field *features = m_db->fieldByName(u"Features");

@@ -3,6 +3,7 @@
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/dataaccess/DataAccess.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/WireText.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -54,7 +55,7 @@ void AppendSecUser(data::DataSet &ds, int userId, int parentId, int features)
     if (userId == 0)
         userId =
             dataaccess::RemoteNextID(QStringLiteral("secUsers"), QStringLiteral("User_ID"), {});
-    ds.fieldByName(u"User_id")->setAsInteger(userId);
+    ds.fieldByName(fld::User_id)->setAsInteger(userId);
     ds.fieldByName(u"Parent_id")->setAsInteger(parentId);
     ds.fieldByName(u"Features")->setAsInteger(features);
     for (const char16_t *field : {u"Expires", u"Expire_date", u"Expired"})
@@ -167,7 +168,7 @@ void FillUsersTree(QTreeWidget &tree, data::DataSet &rows)
         QString name;
     };
     std::vector<Row> all;
-    const data::Field *id = rows.fieldByName(u"User_id");
+    const data::Field *id = rows.fieldByName(fld::User_id);
     const data::Field *parent = rows.fieldByName(u"Parent_id");
     const data::Field *name = rows.fieldByName(u"User_name");
     for (int r = 0; r < rows.recordCount(); ++r)

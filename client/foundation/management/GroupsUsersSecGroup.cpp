@@ -9,6 +9,7 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/theme/FormRestyle.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Buttons.h"
 #include "library/components/widgets/Tk47Edits.h"
@@ -161,7 +162,7 @@ bool TGroupDetails::Ok()
         n47::ShowError(Fx->GetBiMsg(GroupMsg::InvalidName), edtName);
         return false;
     }
-    const int id = m_db->fieldByName(u"User_id")->asInteger();
+    const int id = m_db->fieldByName(fld::User_id)->asInteger();
     const std::optional<bool> free = IsUserNameFree(id, name);
     if (!free)
         return false;

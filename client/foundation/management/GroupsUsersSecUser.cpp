@@ -9,6 +9,7 @@
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/dialogs/Pickers.h"
 #include "client/foundation/theme/FormRestyle.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/grid/GridColumns.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -352,7 +353,7 @@ bool TUserDetails::Open(int userId, int parentId, int features)
     {
         const QScopedValueRollback<bool> loading(m_loading, true);
         edtUserName->setText(m_db->fieldByName(u"User_name")->asString());
-        edtPhone->setText(m_db->fieldByName(u"Phone")->asString());
+        edtPhone->setText(m_db->fieldByName(fld::Phone)->asString());
         edtEmail->setText(m_db->fieldByName(u"Email")->asString());
         // The password is never read back: both boxes start empty and blank keeps the old one.
         edtPassword->clear();
@@ -403,7 +404,7 @@ void TUserDetails::BuildGrid()
         m_scr->first();
         m_scr->deleteRecord();
     }
-    const int userId = m_db->fieldByName(u"User_id")->asInteger();
+    const int userId = m_db->fieldByName(fld::User_id)->asInteger();
     const int features = m_db->fieldByName(u"Features")->asInteger();
     std::vector<TzSecUsersFormPreviliges> entries = WorkRights;
     const auto listed = [](const std::vector<TzSecUsersFormPreviliges> &list, const QString &key) {
@@ -426,7 +427,7 @@ void TUserDetails::BuildGrid()
             continue;
         shown << r.ScreenKey;
         m_scr->append();
-        m_scr->fieldByName(u"User_id")->setAsInteger(userId);
+        m_scr->fieldByName(fld::User_id)->setAsInteger(userId);
         m_scr->fieldByName(u"Perm_group")->setAsInteger(features);
         m_scr->fieldByName(u"Features")->setAsInteger(features);
         m_scr->fieldByName(u"Sec_name")->setAsString(r.ScreenKey);
@@ -554,7 +555,7 @@ bool TUserDetails::Save()
         n47::ShowError(Fx->GetBiMsg(UserMsg::PasswordDiffers), edtConfirm);
         return false;
     }
-    const int id = m_db->fieldByName(u"User_id")->asInteger();
+    const int id = m_db->fieldByName(fld::User_id)->asInteger();
     const int parent = m_db->fieldByName(u"Parent_id")->asInteger();
     const std::optional<bool> free = IsUserNameFree(id, name);
     if (!free)
@@ -567,7 +568,7 @@ bool TUserDetails::Save()
     if (m_db->state() == data::DataSetState::Browse)
         m_db->edit();
     m_db->fieldByName(u"User_name")->setAsString(name);
-    m_db->fieldByName(u"Phone")->setAsString(edtPhone->text());
+    m_db->fieldByName(fld::Phone)->setAsString(edtPhone->text());
     m_db->fieldByName(u"Email")->setAsString(edtEmail->text());
     data::Field *features = m_db->fieldByName(u"Features");
     features->setAsInteger(Flags->Bits(features->asInteger()));

@@ -5,6 +5,7 @@
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/foundation/ui/ScreenOpener.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/dates/IntDates.h"
 #include "library/components/grid/GridColumns.h"
@@ -19,7 +20,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 
 namespace {
 
@@ -149,7 +150,7 @@ int TConversionList::convert()
     }
     if (!m_list->isActive() || m_list->isEmpty() || !m_lines->isActive() || m_lines->isEmpty())
         return 0;
-    const int invoice = m_type.convert(m_list->fieldByName(u"Trans_id")->asInteger(), askBookId);
+    const int invoice = m_type.convert(m_list->fieldByName(fld::Trans_id)->asInteger(), askBookId);
     if (invoice != 0)
         load();
     return invoice;
@@ -193,6 +194,6 @@ void registerConversionList(const QString &commandName, const QString &screenKey
     access::RegisterScreen(screenKey, titleE, titleA);
 }
 
-} // namespace norvane::stock
+} // namespace norvane::frames::document
 
 #include "moc_ConversionList.cpp"

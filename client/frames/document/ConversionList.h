@@ -21,7 +21,7 @@ namespace norvane::data {
 class DataSet;
 } // namespace norvane::data
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 
 // The book number a conversion may ask for, offered a start value (nullopt: cancelled).
 using BookIdQuestion = std::function<std::optional<double>(double)>;
@@ -105,4 +105,4 @@ void registerConversionList(const QString &commandName, const QString &screenKey
                             const std::function<TConversionList *()> &make,
                             const QString &formName = {});
 
-} // namespace norvane::stock
+} // namespace norvane::frames::document

@@ -9,7 +9,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 
 namespace {
 
@@ -144,4 +144,4 @@ void installDocKeys(DocScreen &screen)
     new DocKeys(screen);
 }
 
-} // namespace norvane::stock
+} // namespace norvane::frames::document

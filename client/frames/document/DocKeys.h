@@ -9,11 +9,11 @@
 // An open cell editor is written to its line before any toolbar key acts (a save, a move, a new
 // line) and before the screen closes; a value the line refuses stops the key and the editor
 // shows the stored value again.
-namespace norvane::stock {
+namespace norvane::frames::document {
 
 class DocScreen;
 
 // Called once, after both toolbars are made.
 void installDocKeys(DocScreen &screen);
 
-} // namespace norvane::stock
+} // namespace norvane::frames::document

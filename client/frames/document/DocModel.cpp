@@ -13,6 +13,7 @@
 #include "client/frames/document/PostingPolicy.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Criteria.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/SharedText.h"
 #include "common/shared/SharedTypes.h"
 #include "library/components/core/BiDi.h"
@@ -29,7 +30,7 @@
 
 #include <utility>
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 
 using data::DataSetState;
 using data::Field;
@@ -289,7 +290,7 @@ bool DocModel::linesReadOnly() const
 
 bool DocModel::isPosted() const
 {
-    const Field *posted = hasHeader() ? db1.findField(u"Posted") : nullptr;
+    const Field *posted = hasHeader() ? db1.findField(fld::Posted) : nullptr;
     return posted && posted->asBoolean();
 }
 
@@ -302,12 +303,12 @@ void DocModel::addDocument()
 
 bool DocModel::isDeleted() const
 {
-    return rules().softDelete() && hasHeader() && db1.fieldByName(u"Deleted")->asBoolean();
+    return rules().softDelete() && hasHeader() && db1.fieldByName(fld::Deleted)->asBoolean();
 }
 
 int DocModel::currentTransId() const
 {
-    return hasHeader() ? db1.fieldByName(u"Trans_id")->asInteger() : 0;
+    return hasHeader() ? db1.fieldByName(fld::Trans_id)->asInteger() : 0;
 }
 
 bool DocModel::hasLines() const
@@ -368,14 +369,14 @@ void DocModel::readHeaderSnapshot(const data::DataSet &ds)
 {
     // What the frame reads back itself; the rules keep the rest (DocumentRules::keepSnapshot).
     Trans_a = {};
-    if (const Field *id = ds.findField(u"Trans_id"))
+    if (const Field *id = ds.findField(fld::Trans_id))
         Trans_a.Trans_ID = id->asInteger();
-    if (const Field *date = ds.findField(u"Trans_date"))
+    if (const Field *date = ds.findField(fld::Trans_date))
         Trans_a.Trans_Date = date->asInteger();
-    if (const Field *store = ds.findField(u"Store_id"))
+    if (const Field *store = ds.findField(fld::Store_id))
         Trans_a.Store_id = store->asInteger();
     // Lines that follow a new date or store are found by their document's type too.
-    if (const Field *type = ds.findField(u"Trans_type"))
+    if (const Field *type = ds.findField(fld::Trans_type))
         Trans_a.Trans_type = type->asInteger();
     rules().keepSnapshot(*this, ds);
 }
@@ -386,16 +387,16 @@ void DocModel::headerNewRecord()
     if (m_type.typeColumn)
         setIfPresent(db1, "Trans_type", m_type.transType);
     if (setup.UseDefaultStore && m_type.hasStore)
-        db1.fieldByName(u"Store_id")->setAsInteger(setup.DStoreNo.toInt());
-    db1.fieldByName(u"Trans_id")->setAsInteger(0);
-    db1.fieldByName(u"Trans_date")->setAsInteger(n47::DateToInt(clock::today()));
+        db1.fieldByName(fld::Store_id)->setAsInteger(setup.DStoreNo.toInt());
+    db1.fieldByName(fld::Trans_id)->setAsInteger(0);
+    db1.fieldByName(fld::Trans_date)->setAsInteger(n47::DateToInt(clock::today()));
     if (rules().softDelete())
-        db1.fieldByName(u"Deleted")->setAsBoolean(false);
-    if (Field *posted = db1.findField(u"Posted"))
+        db1.fieldByName(fld::Deleted)->setAsBoolean(false);
+    if (Field *posted = db1.findField(fld::Posted))
         posted->setAsBoolean(false);
-    if (Field *postponed = db1.findField(u"Postponed"))
+    if (Field *postponed = db1.findField(fld::Postponed))
         postponed->setAsBoolean(false);
-    db1.fieldByName(u"User_id")->setAsInteger(access::CurrentUser().User_ID);
+    db1.fieldByName(fld::User_id)->setAsInteger(access::CurrentUser().User_ID);
     pNewRecord = true;
     Trans_a = {};
     rules().newHeader(*this);
@@ -405,12 +406,12 @@ void DocModel::numberHeader()
 {
     // A new header takes the next number of its type, or of the whole table when the table has
     // no type column or numbers every type in one run.
-    Field *id = db1.fieldByName(u"Trans_id");
+    Field *id = db1.fieldByName(fld::Trans_id);
     if (id->asInteger() != 0)
         return;
     const auto next = [this] {
         if (m_type.typeColumn && !m_type.numberOverTable)
-            return access::NextTransIdByField(db1.fieldByName(u"Trans_type"), m_type.headerTable);
+            return access::NextTransIdByField(db1.fieldByName(fld::Trans_type), m_type.headerTable);
         return dataaccess::RemoteNextID(m_type.headerTable, QStringLiteral("Trans_id"), {});
     };
     // A number a postponed document holds is passed over.
@@ -419,7 +420,7 @@ void DocModel::numberHeader()
 
 void DocModel::checkHeaderStoreAndDate()
 {
-    const Field *store = db1.fieldByName(u"Store_id");
+    const Field *store = db1.fieldByName(fld::Store_id);
     const QString storeExists = QStringLiteral("StoreExists");
     if (store->isNull()
         || dataaccess::RemoteDCount(
@@ -429,7 +430,7 @@ void DocModel::checkHeaderStoreAndDate()
         emit focusStore();
         n47::RaiseError(frameMsg(DocMsg::InvalidStore));
     }
-    const Field *date = db1.fieldByName(u"Trans_date");
+    const Field *date = db1.fieldByName(fld::Trans_date);
     if (date->asInteger() < 1)
         n47::RaiseError(frameMsg(DocMsg::InvalidDate));
 }
@@ -447,13 +448,13 @@ void DocModel::headerBeforePost()
     beginSave(DocumentSave::Kind::Header, inserting);
     inSave([this, inserting] {
         numberHeader();
-        db1.fieldByName(u"User_id")->setAsInteger(access::CurrentUser().User_ID);
+        db1.fieldByName(fld::User_id)->setAsInteger(access::CurrentUser().User_ID);
         rules().postHeader(*this);
         if (inserting || !hasLines() || !m_type.headerChangesWithLines)
             return;
         // The lines follow the header, so that each line's store, date and ledger month stay
         // those of its document.
-        const int newDate = db1.fieldByName(u"Trans_date")->asInteger();
+        const int newDate = db1.fieldByName(fld::Trans_date)->asInteger();
         const clientui::SqlFragment oldDoc{
             shared::DocCriteria(Trans_a.Store_id, Trans_a.Trans_type, Trans_a.Trans_ID)};
         auto exec = [](const QString &script) {
@@ -467,7 +468,7 @@ void DocModel::headerBeforePost()
                          {{QStringLiteral("date"), newDate},
                           {QStringLiteral("document"), QVariant::fromValue(oldDoc)}}));
         }
-        const int newStore = db1.fieldByName(u"Store_id")->asInteger();
+        const int newStore = db1.fieldByName(fld::Store_id)->asInteger();
         if (newStore != Trans_a.Store_id) {
             posting().moveStore(*this, Trans_a);
             exec(sqlText(QStringLiteral("MoveLinesStore"),
@@ -522,7 +523,7 @@ void DocModel::setDocumentDate(int date)
         return;
     if (!db1.isEditing())
         db1.edit();
-    db1.fieldByName(u"Trans_date")->setAsInteger(date);
+    db1.fieldByName(fld::Trans_date)->setAsInteger(date);
 }
 
 void DocModel::guard(DocAction action)
@@ -654,12 +655,12 @@ void DocModel::lineBeforeInsert()
 
 void DocModel::lineNewRecord()
 {
-    if (Field *store = db1.findField(u"Store_id"))
-        db2.fieldByName(u"Store_id")->setValue(store->value());
+    if (Field *store = db1.findField(fld::Store_id))
+        db2.fieldByName(fld::Store_id)->setValue(store->value());
     for (const QString &master : m_type.lineMasterFields)
         db2.fieldByName(master)->setValue(db1.fieldByName(master)->value());
-    if (Field *date = db2.findField(u"Trans_date"))
-        date->setValue(db1.fieldByName(u"Trans_date")->value());
+    if (Field *date = db2.findField(fld::Trans_date))
+        date->setValue(db1.fieldByName(fld::Trans_date)->value());
     setIfPresent(db2, "Trans_type", m_type.transType);
     setIfPresent(db2, "Row_id", 0);
     if (DocumentLines *part = lines())
@@ -764,7 +765,7 @@ QVariantList DocModel::rowValues(const data::DataSet &ds)
 
 bool DocModel::storedItemIs(const QVariantList &typed)
 {
-    const int row = typed.value(db2.fieldByName(u"Row_id")->index()).toInt();
+    const int row = typed.value(db2.fieldByName(fld::Row_id)->index()).toInt();
     const Field *item = db2.fieldByName(m_type.itemField);
     return db2.locate(QStringLiteral("Row_id"), row)
            && item->asString().compare(typed.value(item->index()).toString(), Qt::CaseInsensitive)
@@ -800,7 +801,7 @@ void DocModel::restoreLine(const QVariantList &typed, bool inserting)
     // A new line is numbered again.
     restoreRow(db2, typed, inserting, QStringLiteral("Row_id"));
     if (inserting)
-        db2.fieldByName(u"Row_id")->setAsInteger(0);
+        db2.fieldByName(fld::Row_id)->setAsInteger(0);
     showLine();
     n47::Abort();
 }
@@ -811,15 +812,15 @@ void DocModel::lineBeforePost()
     rules().checkLine(*this);
     const QString qtyField = posting().mainQtyField();
     if (!qtyField.isEmpty())
-        db2.fieldByName(qtyField)->setAsCurrency(db2.fieldByName(u"Qty")->asCurrency()
-                                                 * db2.fieldByName(u"Unit_qty")->asCurrency());
+        db2.fieldByName(qtyField)->setAsCurrency(db2.fieldByName(fld::Qty)->asCurrency()
+                                                 * db2.fieldByName(fld::Unit_qty)->asCurrency());
     if (rules().saveLineItself(*this)) {
         m_save = DocumentSave::storedByRules(inserting);
         return;
     }
     beginSave(DocumentSave::Kind::Line, inserting);
     inSave([this] {
-        Field *row = rules().numbersLines() ? db2.fieldByName(u"Row_id") : nullptr;
+        Field *row = rules().numbersLines() ? db2.fieldByName(fld::Row_id) : nullptr;
         if (row && row->asInteger() == 0)
             rules().numberLine(*this);
         rules().postLine(*this);
@@ -1103,6 +1104,6 @@ bool DocModel::applyAndCommit(data::DataSet &dataSet, const std::function<void()
     return false;
 }
 
-} // namespace norvane::stock
+} // namespace norvane::frames::document
 
 #include "moc_DocModel.cpp"

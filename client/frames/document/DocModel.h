@@ -34,7 +34,7 @@
 #include <functional>
 #include <memory>
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 
 // Message numbers of the frame, kept as the screens' message tables number them.
 namespace DocMsg {
@@ -314,4 +314,4 @@ private:
     }
 };
 
-} // namespace norvane::stock
+} // namespace norvane::frames::document

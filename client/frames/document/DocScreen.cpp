@@ -12,6 +12,7 @@
 #include "client/frames/document/DocKeys.h"
 #include "client/frames/document/DocumentLines.h"
 #include "common/settings/SetupRecord.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/dataaware/FieldLink.h"
@@ -38,7 +39,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 
 // The header row of the purchase and sales totals.
 constexpr int TotalsRow = 3;
@@ -275,7 +276,7 @@ void DocScreen::buildHeaderToolbar()
     btnPrint->SetOnClick([this] {
         const DocType &t = m_model->type();
         if (t.print && m_model->hasHeader()) {
-            const data::Field *store = m_model->db1.findField(u"Store_id");
+            const data::Field *store = m_model->db1.findField(fld::Store_id);
             t.print(store ? store->asInteger() : 0, m_model->currentTransId());
         }
     });
@@ -736,7 +737,7 @@ void DocScreen::showHeaderState()
         if (dates.contains(edit->DataField(), Qt::CaseInsensitive))
             edit->SetDataField(edit->DataField());
     const bool deleted = m_model->isDeleted();
-    const data::Field *serial = m_model->hasHeader() ? m_model->db1.findField(u"Serial_id")
+    const data::Field *serial = m_model->hasHeader() ? m_model->db1.findField(fld::Serial_id)
                                                      : nullptr;
     const bool converted =
         m_view.serialDisablesLineToolbar && serial && serial->asInteger() > 0;
@@ -749,7 +750,7 @@ void DocScreen::showHeaderState()
 
 void DocScreen::showTotals()
 {
-    showAsDate(m_model->db2.findField(u"Exp_date"));
+    showAsDate(m_model->db2.findField(fld::Exp_date));
     lbTotalPurchasePrice->setText(m_model->totalPurch().toString());
     lbTotalSalesPrice->setText(m_model->totalSales().toString());
 }
@@ -764,7 +765,7 @@ void DocScreen::findDocument(QAction *action)
             doc.findById(id);
     } else if (action == mDate) {
         QDate date =
-            n47::IntToDate(doc.hasHeader() ? doc.db1.fieldByName(u"Trans_date")->asInteger() : 0);
+            n47::IntToDate(doc.hasHeader() ? doc.db1.fieldByName(fld::Trans_date)->asInteger() : 0);
         if (dialogs::AskForDate(caption, doc.frameMsg(DocMsg::FindByDate), date, QDate(), QDate()))
             doc.findByDate(n47::DateToInt(date));
     }
@@ -786,11 +787,11 @@ void DocScreen::pickDocumentDate()
     }
     if (!doc.canChangeDate())
         return;
-    int date = doc.db1.fieldByName(u"Trans_date")->asInteger();
+    int date = doc.db1.fieldByName(fld::Trans_date)->asInteger();
     if (dialogs::PickDate(date, false))
         doc.setDocumentDate(date);
 }
 
-} // namespace norvane::stock
+} // namespace norvane::frames::document
 
 #include "moc_DocScreen.cpp"

@@ -38,7 +38,7 @@ namespace n52 {
 class Tk52MsgHolder;
 }
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 
 // An integer date field shows as yyyy-mm-dd, blank when empty, and is typed with or without
 // dashes (clientui::ShowAsDate).
@@ -148,4 +148,4 @@ private:
     bool m_headerTabsOrdered = false;
 };
 
-} // namespace norvane::stock
+} // namespace norvane::frames::document

@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 
 class DocModel;
 class DocumentLines;
@@ -155,4 +155,4 @@ struct DocType {
     }
 };
 
-} // namespace norvane::stock
+} // namespace norvane::frames::document

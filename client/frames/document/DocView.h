@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 
 struct DocView {
     // The lines are typed on the screen; off (a view of other rows), Space in the grid opens
@@ -35,4 +35,4 @@ struct DocView {
     QString totalCaptionA;
 };
 
-} // namespace norvane::stock
+} // namespace norvane::frames::document

@@ -13,7 +13,7 @@
 
 class QKeyEvent;
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 
 class DocModel;
 class DocScreen;
@@ -66,4 +66,4 @@ public:
     }
 };
 
-} // namespace norvane::stock
+} // namespace norvane::frames::document

@@ -6,9 +6,10 @@
 #include "client/frames/document/DocumentLines.h"
 #include "client/frames/document/PostingPolicy.h"
 #include "common/shared/Criteria.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/RecordReaders.h"
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 
 void DocumentRules::refuse(DocModel &, DocAction)
 {}
@@ -41,9 +42,9 @@ clientui::SqlValues DocumentRules::headerTextValues(const DocModel &) const
 
 QString DocumentRules::lineCriteria(const DocModel &doc) const
 {
-    return shared::DocFieldsCriteria(doc.db1.fieldByName(u"Store_id"),
-                                     doc.db1.fieldByName(u"Trans_type"),
-                                     doc.db1.fieldByName(u"Trans_id"));
+    return shared::DocFieldsCriteria(doc.db1.fieldByName(fld::Store_id),
+                                     doc.db1.fieldByName(fld::Trans_type),
+                                     doc.db1.fieldByName(fld::Trans_id));
 }
 
 void DocumentRules::newHeader(DocModel &)
@@ -85,7 +86,7 @@ void DocumentRules::checkLine(DocModel &doc)
 
 void DocumentRules::numberLine(DocModel &doc)
 {
-    doc.db2.fieldByName(u"Row_id")->setAsInteger(dataaccess::RemoteNextID(
+    doc.db2.fieldByName(fld::Row_id)->setAsInteger(dataaccess::RemoteNextID(
         doc.type().lineTable, QStringLiteral("Row_id"), doc.documentCriteria()));
 }
 
@@ -136,9 +137,9 @@ bool DocumentRules::deleteDocument(DocModel &)
 
 bool DocumentRules::deleteOnServer(DocModel &doc)
 {
-    return dataaccess::DeleteStockTrans(doc.db1.fieldByName(u"Store_id"),
-                                        doc.db1.fieldByName(u"Trans_type"),
-                                        doc.db1.fieldByName(u"Trans_id"));
+    return dataaccess::DeleteStockTrans(doc.db1.fieldByName(fld::Store_id),
+                                        doc.db1.fieldByName(fld::Trans_type),
+                                        doc.db1.fieldByName(fld::Trans_id));
 }
 
 bool DocumentRules::hasOtherRows(const DocModel &) const
@@ -154,4 +155,4 @@ clientui::SqlValues DocumentRules::closingTextValues(const DocModel &) const
 void DocumentRules::closingEmpty(DocModel &)
 {}
 
-} // namespace norvane::stock
+} // namespace norvane::frames::document

@@ -22,7 +22,7 @@ namespace norvane::data {
 class DataSet;
 }
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 
 class DocModel;
 class DocumentLines;
@@ -157,4 +157,4 @@ public:
     virtual clientui::SqlValues closingTextValues(const DocModel &doc) const;
 };
 
-} // namespace norvane::stock
+} // namespace norvane::frames::document

@@ -2,7 +2,7 @@
 
 #include "client/foundation/dataaccess/DocumentTransaction.h"
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 
 DocumentSave::DocumentSave(Kind kind, bool inserting)
     : m_kind(kind), m_inserting(inserting),
@@ -58,4 +58,4 @@ bool DocumentSave::finish()
     return true;
 }
 
-} // namespace norvane::stock
+} // namespace norvane::frames::document

@@ -15,7 +15,7 @@ namespace norvane::dataaccess {
 class DocumentTransaction;
 }
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 
 class DocumentSave
 {
@@ -72,4 +72,4 @@ private:
     std::unique_ptr<dataaccess::DocumentTransaction> m_transaction;
 };
 
-} // namespace norvane::stock
+} // namespace norvane::frames::document

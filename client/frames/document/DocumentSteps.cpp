@@ -2,9 +2,10 @@
 
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/frames/document/DocModel.h"
+#include "common/shared/FieldNames.h"
 #include "platform/data/DataSet.h"
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 
 DocType unpostedDocType(const QString &headerTable, const QString &lineTable)
 {
@@ -26,7 +27,7 @@ void storeHeaderTotal(DocModel &doc, const std::function<void(data::DataSet &)> 
         return;
     if (header.state() == data::DataSetState::Browse)
         header.edit();
-    header.fieldByName(u"Items_cost")->setAsCurrency(doc.totalPurch());
+    header.fieldByName(fld::Items_cost)->setAsCurrency(doc.totalPurch());
     if (after)
         after(header);
     header.post();
@@ -36,7 +37,7 @@ bool markDeleted(DocModel &doc)
 {
     data::DataSet &header = doc.db1;
     header.edit();
-    header.fieldByName(u"Deleted")->setAsBoolean(true);
+    header.fieldByName(fld::Deleted)->setAsBoolean(true);
     header.post();
     return true;
 }
@@ -52,4 +53,4 @@ int nextUnheldNumber(const QString &table, int heldType, const std::function<int
     return number;
 }
 
-} // namespace norvane::stock
+} // namespace norvane::frames::document

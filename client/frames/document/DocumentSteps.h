@@ -13,7 +13,7 @@ namespace norvane::data {
 class DataSet;
 }
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 
 class DocModel;
 
@@ -33,4 +33,4 @@ bool markDeleted(DocModel &doc);
 // out every later number once only.
 int nextUnheldNumber(const QString &table, int heldType, const std::function<int()> &next);
 
-} // namespace norvane::stock
+} // namespace norvane::frames::document

@@ -6,7 +6,7 @@
 #include <QGridLayout>
 #include <QLineEdit>
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 
 n47::Tk47Label *caption(QWidget *parent, const char *english, const char *arabic)
 {
@@ -48,4 +48,4 @@ QLineEdit *readOnlyBox(QWidget *parent, const char *name)
     return box;
 }
 
-} // namespace norvane::stock
+} // namespace norvane::frames::document

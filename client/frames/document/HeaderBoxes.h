@@ -14,7 +14,7 @@ namespace norvane::data {
 class DataSource;
 }
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 
 n47::Tk47Label *caption(QWidget *parent, const char *english, const char *arabic);
 
@@ -29,4 +29,4 @@ QLineEdit *readOnlyBox(QWidget *parent, const char *name);
 void addCaptioned(QGridLayout *grid, int &column, QWidget *parent, const char *english,
                   const char *arabic, QWidget *box);
 
-} // namespace norvane::stock
+} // namespace norvane::frames::document

@@ -3,7 +3,7 @@
 // invoice box and party boxes (InvoiceReturnScreen) ask its rules through this.
 #include <QString>
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 
 // What the window asks of the return's rules about its invoice and party.
 class InvoiceBinding
@@ -22,4 +22,4 @@ public:
     virtual QString partyName() const = 0;
 };
 
-} // namespace norvane::stock
+} // namespace norvane::frames::document

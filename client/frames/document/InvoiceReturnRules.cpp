@@ -5,13 +5,14 @@
 #include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "common/settings/SetupRecord.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 
 #include <QScopedValueRollback>
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 
 using data::DataSetState;
 
@@ -70,7 +71,7 @@ void InvoiceReturnRules::clearInvoice()
     if (!doc.hasHeader() || invoiceFixed())
         return;
     editHeader();
-    doc.db1.fieldByName(u"Store_id")->setAsInteger(0);
+    doc.db1.fieldByName(fld::Store_id)->setAsInteger(0);
     doc.db1.fieldByName(m_terms.invoiceField)->setAsInteger(0);
     doc.db1.fieldByName(m_terms.idField)->setAsInteger(m_terms.none);
     emit headerStateChanged();
@@ -111,7 +112,7 @@ void InvoiceReturnRules::refuse(DocModel &, DocAction action)
     if (action == DocAction::HeaderSave) {
         // The invoice first: without it the store is unknown too.
         if (h.fieldByName(m_terms.invoiceField)->asInteger() <= 0
-            || h.fieldByName(u"Store_id")->asInteger() <= 0) {
+            || h.fieldByName(fld::Store_id)->asInteger() <= 0) {
             emit focusInvoice();
             n47::RaiseError(msg(m_terms.badInvoiceMsg));
         }
@@ -123,7 +124,7 @@ void InvoiceReturnRules::refuse(DocModel &, DocAction action)
         if (doc.isDeleted())
             n47::RaiseError(doc.frameMsg(DocMsg::AlreadyDeleted));
     }
-    if (h.fieldByName(u"Posted")->asBoolean())
+    if (h.fieldByName(fld::Posted)->asBoolean())
         n47::RaiseError(msg(m_terms.postedMsg));
 }
 
@@ -145,13 +146,13 @@ void InvoiceReturnRules::postHeader(DocModel &)
     if (doc.Trans_a.Trans_ID != 0 && !doc.Trans_a.Net_cost.isZero()) {
         const Currency old = doc.Trans_a.Net_cost;
         postParty(party->oldValue(), doc.Trans_a.Trans_Date, -old);
-        settleInvoice(h.fieldByName(u"Serial_id")->oldValue().toInt(), -old);
+        settleInvoice(h.fieldByName(fld::Serial_id)->oldValue().toInt(), -old);
     }
-    const Currency net = h.fieldByName(u"Net_cost")->asCurrency();
+    const Currency net = h.fieldByName(fld::Net_cost)->asCurrency();
     if (net.isZero())
         return;
-    settleInvoice(h.fieldByName(u"Serial_id")->asInteger(), net);
-    postParty(party->value(), h.fieldByName(u"Trans_date")->asInteger(), net);
+    settleInvoice(h.fieldByName(fld::Serial_id)->asInteger(), net);
+    postParty(party->value(), h.fieldByName(fld::Trans_date)->asInteger(), net);
 }
 
 void InvoiceReturnRules::afterHeaderPost(DocModel &)
@@ -159,8 +160,8 @@ void InvoiceReturnRules::afterHeaderPost(DocModel &)
     // A new date reached the stored lines: the shown lines read it again, so that an edit
     // reverses a line in the month it is booked in.
     if (!Busy2 && doc.hasLines()
-        && doc.db2.fieldByName(u"Trans_date")->asInteger()
-               != doc.db1.fieldByName(u"Trans_date")->asInteger())
+        && doc.db2.fieldByName(fld::Trans_date)->asInteger()
+               != doc.db1.fieldByName(fld::Trans_date)->asInteger())
         doc.openLines();
 }
 
@@ -168,7 +169,7 @@ void InvoiceReturnRules::totalsStep()
 {
     const QScopedValueRollback<bool> done(Busy2, true);
     editHeader();
-    doc.db1.fieldByName(u"Items_cost")->setAsCurrency(itemsCost());
+    doc.db1.fieldByName(fld::Items_cost)->setAsCurrency(itemsCost());
     doc.db1.post();
     emit headerStateChanged();
 }
@@ -195,14 +196,14 @@ void InvoiceReturnRules::deleteReturn()
     clientui::RequireEditRight(key);
     if (doc.isDeleted())
         n47::RaiseError(doc.frameMsg(DocMsg::AlreadyDeleted));
-    if (h.fieldByName(u"Posted")->asBoolean())
+    if (h.fieldByName(fld::Posted)->asBoolean())
         n47::RaiseError(msg(m_terms.postedMsg));
     const int transId = doc.currentTransId();
     if (!n47::Sure(doc.frameMsg(DocMsg::ConfirmDelete).replace(u'@', QString::number(transId))))
         return;
-    const int store = h.fieldByName(u"Store_id")->asInteger();
-    const int invoice = h.fieldByName(u"Serial_id")->asInteger();
-    const Currency net = h.fieldByName(u"Net_cost")->asCurrency();
+    const int store = h.fieldByName(fld::Store_id)->asInteger();
+    const int invoice = h.fieldByName(fld::Serial_id)->asInteger();
+    const Currency net = h.fieldByName(fld::Net_cost)->asCurrency();
     const bool lines = doc.hasLines();
     const QString failure = dataaccess::inTransaction([&] {
         if (lines) {
@@ -217,7 +218,7 @@ void InvoiceReturnRules::deleteReturn()
         } else {
             if (!net.isZero())
                 postParty(h.fieldByName(m_terms.idField)->value(),
-                          h.fieldByName(u"Trans_date")->asInteger(), -net);
+                          h.fieldByName(fld::Trans_date)->asInteger(), -net);
             exec(doc.sqlText(QStringLiteral("DeleteHeader"),
                              {{QStringLiteral("transId"), transId}}));
         }
@@ -243,13 +244,13 @@ void InvoiceReturnRules::closingEmpty(DocModel &)
 {
     // A header saved with an extra cost has posted it: that goes with the header.
     const data::DataSet &h = doc.db1;
-    const Currency net = h.fieldByName(u"Net_cost")->asCurrency();
+    const Currency net = h.fieldByName(fld::Net_cost)->asCurrency();
     if (net.isZero())
         return;
     const QString failure = dataaccess::inTransaction([&] {
         postParty(h.fieldByName(m_terms.idField)->value(),
-                  h.fieldByName(u"Trans_date")->asInteger(), -net);
-        settleInvoice(h.fieldByName(u"Serial_id")->asInteger(), -net);
+                  h.fieldByName(fld::Trans_date)->asInteger(), -net);
+        settleInvoice(h.fieldByName(fld::Serial_id)->asInteger(), -net);
         exec(doc.sqlText(QStringLiteral("DeleteHeader"),
                          {{QStringLiteral("transId"), doc.currentTransId()}}));
     });
@@ -259,7 +260,7 @@ void InvoiceReturnRules::closingEmpty(DocModel &)
 
 clientui::SqlValues InvoiceReturnRules::invoiceValues() const
 {
-    return {{QStringLiteral("storeId"), doc.db1.fieldByName(u"Store_id")->asInteger()},
+    return {{QStringLiteral("storeId"), doc.db1.fieldByName(fld::Store_id)->asInteger()},
             {QStringLiteral("invoiceId"), doc.db1.fieldByName(m_terms.invoiceField)->asInteger()}};
 }
 
@@ -295,12 +296,12 @@ void InvoiceReturnRules::lineInserted(DocModel &)
 void InvoiceReturnRules::takeInvoicePlace(const data::DataSet &line)
 {
     data::DataSet &l = doc.db2;
-    l.fieldByName(u"Return_id")->setAsInteger(Row);
+    l.fieldByName(fld::Return_id)->setAsInteger(Row);
     for (const char16_t *name :
          {u"Store_id", u"Item_id", u"Batch_id", u"Exp_date", u"Unit_id", u"Unit_qty"})
         l.fieldByName(name)->setValue(line.fieldByName(name)->value());
 }
 
-} // namespace norvane::stock
+} // namespace norvane::frames::document
 
 #include "moc_InvoiceReturnRules.cpp"

@@ -18,7 +18,7 @@
 
 #include <QObject>
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 
 // What sets one kind of return apart: its party's header field, the value of "no party", the
 // party list with code and names for the party boxes, and the numbers of its messages of a
@@ -126,4 +126,4 @@ protected:
     ReturnTerms m_terms;
 };
 
-} // namespace norvane::stock
+} // namespace norvane::frames::document

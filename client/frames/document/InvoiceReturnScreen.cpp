@@ -2,6 +2,7 @@
 
 #include "client/foundation/access/Registries.h"
 #include "client/frames/document/HeaderBoxes.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Form.h"
@@ -18,7 +19,7 @@
 
 #include <algorithm>
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 
 using data::DataSetState;
 
@@ -152,7 +153,7 @@ void InvoiceReturnScreen::showHeaderBoxes()
     DocModel &doc = model();
     // A blanked store (0: no invoice) shows an empty box, not "0". Reopened data sets have new
     // fields: the box shows the new one once more with its text rule.
-    if (data::Field *store = doc.db1.findField(u"Store_id"); store && !store->onGetText) {
+    if (data::Field *store = doc.db1.findField(fld::Store_id); store && !store->onGetText) {
         store->onGetText = [](const data::Field &, QString &text, bool) {
             if (text == u"0")
                 text.clear();
@@ -216,6 +217,6 @@ bool InvoiceReturnScreen::eventFilter(QObject *watched, QEvent *event)
     return DocScreen::eventFilter(watched, event);
 }
 
-} // namespace norvane::stock
+} // namespace norvane::frames::document
 
 #include "moc_InvoiceReturnScreen.cpp"

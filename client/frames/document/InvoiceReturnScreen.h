@@ -11,7 +11,7 @@ class QLineEdit;
 
 class QHBoxLayout;
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 
 // The party boxes' object names and caption.
 struct ReturnParty {
@@ -55,4 +55,4 @@ private:
     QHBoxLayout *m_amounts = nullptr;
 };
 
-} // namespace norvane::stock
+} // namespace norvane::frames::document

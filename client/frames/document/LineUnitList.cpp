@@ -4,10 +4,11 @@
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/document/DocModel.h"
 #include "common/shared/Criteria.h"
+#include "common/shared/FieldNames.h"
 
 #include <QSignalBlocker>
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 
 LineUnitList::LineUnitList(QWidget *parent, DocModel &doc, QString itemUnitsSql)
     : n47::Tk47dbFixedDropList(parent), m_doc(doc), m_itemUnitsSql(std::move(itemUnitsSql))
@@ -24,8 +25,8 @@ LineUnitList::LineUnitList(QWidget *parent, DocModel &doc, QString itemUnitsSql)
 
 void LineUnitList::refill()
 {
-    data::Field *item = m_doc.db2.isActive() ? m_doc.db2.findField(u"Item_id") : nullptr;
-    data::Field *unit = item ? m_doc.db2.findField(u"Unit_id") : nullptr;
+    data::Field *item = m_doc.db2.isActive() ? m_doc.db2.findField(fld::Item_id) : nullptr;
+    data::Field *unit = item ? m_doc.db2.findField(fld::Unit_id) : nullptr;
     if (!unit)
         return;
     // Filling selects nothing; the line keeps its unit, which the list shows again.
@@ -48,6 +49,6 @@ void LineUnitList::focusInEvent(QFocusEvent *event)
     n47::Tk47dbFixedDropList::focusInEvent(event);
 }
 
-} // namespace norvane::stock
+} // namespace norvane::frames::document
 
 #include "moc_LineUnitList.cpp"

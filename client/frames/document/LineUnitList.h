@@ -8,7 +8,7 @@ namespace norvane::data {
 class Field;
 }
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 
 class DocModel;
 
@@ -32,4 +32,4 @@ private:
     QString m_itemUnitsSql;
 };
 
-} // namespace norvane::stock
+} // namespace norvane::frames::document

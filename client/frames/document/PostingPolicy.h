@@ -18,7 +18,7 @@ namespace norvane::shared {
 struct TTrans_a;
 }
 
-namespace norvane::stock {
+namespace norvane::frames::document {
 
 class DocModel;
 
@@ -74,4 +74,4 @@ public:
     Kind kind() const override { return Kind::None; }
 };
 
-} // namespace norvane::stock
+} // namespace norvane::frames::document

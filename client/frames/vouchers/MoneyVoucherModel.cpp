@@ -13,6 +13,7 @@
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Criteria.h"
 #include "common/shared/DateFormats.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dates/IntDates.h"
@@ -234,8 +235,8 @@ void MoneyVoucherModel::newVoucher()
         set(QStringLiteral("Source_type"), m_type.sourceType);
     set(QStringLiteral("Deleted"), 0);
     set(QStringLiteral("Posted"), 0);
-    m_db.fieldByName(u"Credits")->setAsCurrency(Currency());
-    m_db.fieldByName(u"Debits")->setAsCurrency(Currency());
+    m_db.fieldByName(fld::Credits)->setAsCurrency(Currency());
+    m_db.fieldByName(fld::Debits)->setAsCurrency(Currency());
     for (auto it = m_type.newValues.cbegin(); it != m_type.newValues.cend(); ++it)
         set(it.key(), it.value().toLongLong());
     if (hasStation())
@@ -379,12 +380,12 @@ bool MoneyVoucherModel::hasVoucher() const
 
 bool MoneyVoucherModel::isDeleted() const
 {
-    return hasVoucher() && m_db.fieldByName(u"Deleted")->asInteger() != 0;
+    return hasVoucher() && m_db.fieldByName(fld::Deleted)->asInteger() != 0;
 }
 
 bool MoneyVoucherModel::isPosted() const
 {
-    return hasVoucher() && m_db.fieldByName(u"Posted")->asInteger() != 0;
+    return hasVoucher() && m_db.fieldByName(fld::Posted)->asInteger() != 0;
 }
 
 PayMode MoneyVoucherModel::payMode() const
@@ -428,7 +429,7 @@ void MoneyVoucherModel::pickParty()
     setParty(party);
     // A voucher against the opening balance starts with what is still open of it; one for an
     // invoice keeps the amount it was given.
-    const Field *invoice = m_db.findField(u"Source_id");
+    const Field *invoice = m_db.findField(fld::Source_id);
     const OpeningRule opening = m_rules->opening();
     if (opening != OpeningRule::None && (!invoice || invoice->asInteger() < 1)) {
         const QString owed = dataaccess::RemoteDLookup(
@@ -505,10 +506,10 @@ void MoneyVoucherModel::setInvoice(int invoiceId)
 {
     if (!m_db.isEditing())
         m_db.edit();
-    m_db.fieldByName(u"Source_id")->setAsInteger(invoiceId);
-    m_db.fieldByName(u"Source_type")->setAsInteger(m_type.sourceType);
+    m_db.fieldByName(fld::Source_id)->setAsInteger(invoiceId);
+    m_db.fieldByName(fld::Source_type)->setAsInteger(m_type.sourceType);
     if (m_type.storesSourceStore)
-        m_db.fieldByName(u"Source_Store_id")
+        m_db.fieldByName(fld::Source_Store_id)
             ->setValue(dataaccess::RemoteDLookup(
                 QStringLiteral("Trans_a"), QStringLiteral("Store_Id"),
                 sql(QStringLiteral("InvoiceStore"), {{QStringLiteral("invoice"), invoiceId}})));
@@ -520,7 +521,7 @@ void MoneyVoucherModel::setBank(int bankId)
         m_db.edit();
     m_db.fieldByName(columns().bank)->setAsInteger(bankId);
     // The cheque keeps the bank's Arabic name as text.
-    m_db.fieldByName(u"Check_bank")
+    m_db.fieldByName(fld::Check_bank)
         ->setAsString(
             m_banks.isActive()
                 ? m_banks.lookup(QStringLiteral("Bank_id"), {bankId}, QStringLiteral("Bank_name"))
@@ -625,7 +626,7 @@ void MoneyVoucherModel::checkVoucher()
     if (party < Currency()
         || count(QStringLiteral("PartyExists"), {{QStringLiteral("partyId"), partyValue}}) == 0)
         refuse(MoneyVoucherMsg::BadParty);
-    const int invoice = m_db.fieldByName(u"Source_id")->asInteger();
+    const int invoice = m_db.fieldByName(fld::Source_id)->asInteger();
     if (invoice < 1) {
         const OpeningRule opening = m_rules->opening();
         if (opening == OpeningRule::None)
@@ -637,7 +638,7 @@ void MoneyVoucherModel::checkVoucher()
             opening == OpeningRule::Credits ? QStringLiteral("Acc_Debits-Acc_Credits")
                                             : QStringLiteral("Acc_Credits-Acc_Debits"),
             sql(QStringLiteral("PartyExists"), {{QStringLiteral("partyId"), partyValue}})));
-        const Field *source = m_db.fieldByName(u"Source_id");
+        const Field *source = m_db.fieldByName(fld::Source_id);
         const Field *partyField = m_db.fieldByName(m_type.partyField);
         if (m_db.state() == DataSetState::Edit && source->oldValue().toInt() < 1
             && partyOf(partyField->oldValue()) == party)
@@ -659,8 +660,8 @@ void MoneyVoucherModel::checkVoucher()
 
 void MoneyVoucherModel::checkAmounts()
 {
-    const Currency debits = m_db.fieldByName(u"Debits")->asCurrency();
-    const Currency credits = m_db.fieldByName(u"Credits")->asCurrency();
+    const Currency debits = m_db.fieldByName(fld::Debits)->asCurrency();
+    const Currency credits = m_db.fieldByName(fld::Credits)->asCurrency();
     switch (m_type.amount) {
     case AmountSide::OneOfBoth:
         // A debit or a credit, never both, and its reason.
@@ -678,22 +679,22 @@ void MoneyVoucherModel::checkAmounts()
             refuse(MoneyVoucherMsg::BadAmount);
         break;
     }
-    if (m_type.remarkRequired && m_db.fieldByName(u"Remarks")->asString().trimmed().isEmpty())
+    if (m_type.remarkRequired && m_db.fieldByName(fld::Remarks)->asString().trimmed().isEmpty())
         refuse(MoneyVoucherMsg::NoRemark);
     if (m_type.payModes.isEmpty())
         return;
-    const QString number = m_db.fieldByName(u"Check_id")->asString().trimmed();
+    const QString number = m_db.fieldByName(fld::Check_id)->asString().trimmed();
     const PayMode mode = payMode();
     if (!m_type.payModes.contains(mode))
         refuse(MoneyVoucherMsg::BadCard);
     switch (mode) {
     case PayMode::Cheque:
-        if (number.isEmpty() || !n47::IsDate(m_db.fieldByName(u"Check_date")->asInteger())
-            || m_db.fieldByName(u"Check_bank")->asString().trimmed().isEmpty())
+        if (number.isEmpty() || !n47::IsDate(m_db.fieldByName(fld::Check_date)->asInteger())
+            || m_db.fieldByName(fld::Check_bank)->asString().trimmed().isEmpty())
             refuse(MoneyVoucherMsg::BadCheque);
         break;
     case PayMode::Card:
-        if (m_db.fieldByName(u"Card_type")->asInteger() == 0 || number.isEmpty())
+        if (m_db.fieldByName(fld::Card_type)->asInteger() == 0 || number.isEmpty())
             refuse(MoneyVoucherMsg::BadCard);
         break;
     case PayMode::Cash:
@@ -708,8 +709,8 @@ void MoneyVoucherModel::checkCash(bool onDelete)
     if (!m_type.cashBox || !m_type.cashBox())
         return;
     const bool everyMode = m_rules->checksCashEveryMode();
-    const Field *credits = m_db.fieldByName(u"Credits");
-    const Field *debits = m_db.fieldByName(u"Debits");
+    const Field *credits = m_db.fieldByName(fld::Credits);
+    const Field *debits = m_db.fieldByName(fld::Debits);
     const int date = m_db.fieldByName(columns().date)->asInteger();
     const bool cash = payMode() == PayMode::Cash;
     auto &ledger = access::CashLedgerClient();
@@ -772,8 +773,8 @@ void MoneyVoucherModel::beforeSave()
     const VoucherBox *box = m_type.box.get();
     if (!box)
         checkCash(false);
-    const Field *credits = m_db.fieldByName(u"Credits");
-    const Field *debits = m_db.fieldByName(u"Debits");
+    const Field *credits = m_db.fieldByName(fld::Credits);
+    const Field *debits = m_db.fieldByName(fld::Debits);
     const Field *storedId = m_db.fieldByName(columns().id);
     const bool stored = !m_wasInsert && !storedId->oldValue().isNull();
     const bool cashBox = m_type.cashBox && m_type.cashBox();
@@ -798,11 +799,11 @@ void MoneyVoucherModel::beforeSave()
             const bool wasCash = m_db.fieldByName(columns().payMode)->oldValue().toInt() == 0;
             reverseVoucherMoney({m_type.party, partyOf(oldParty), oldDate, oldDate, oldDebits,
                                  oldCredits, cashBox && wasCash && !m_type.payModes.isEmpty()});
-            settle(oldParty, m_db.fieldByName(u"Source_id")->oldValue().toInt(), oldDebits,
+            settle(oldParty, m_db.fieldByName(fld::Source_id)->oldValue().toInt(), oldDebits,
                    oldCredits, -1);
         }
         if (m_wasInsert || !m_rules->keepsCreator())
-            m_db.fieldByName(u"User_id")->setAsInteger(access::CurrentUser().User_ID);
+            m_db.fieldByName(fld::User_id)->setAsInteger(access::CurrentUser().User_ID);
     } catch (const std::exception &e) {
         m_save.reset();
         if (m_wasInsert)
@@ -822,8 +823,8 @@ void MoneyVoucherModel::afterSave()
         if (m_db.applyUpdates(0) != 0)
             throw n47::Exception(m_db.lastApplyErrors().value(0).message);
         const int date = m_db.fieldByName(columns().date)->asInteger();
-        const Currency credits = m_db.fieldByName(u"Credits")->asCurrency();
-        const Currency debits = m_db.fieldByName(u"Debits")->asCurrency();
+        const Currency credits = m_db.fieldByName(fld::Credits)->asCurrency();
+        const Currency debits = m_db.fieldByName(fld::Debits)->asCurrency();
         const bool cashBox = m_type.cashBox && m_type.cashBox() && !m_type.payModes.isEmpty();
         if (m_type.box) {
             m_type.box->post(voucherType(), m_before, m_after);
@@ -831,7 +832,7 @@ void MoneyVoucherModel::afterSave()
             postVoucherMoney({m_type.party, partyId(), date, date, debits, credits,
                               cashBox && payMode() == PayMode::Cash});
             settle(m_db.fieldByName(m_type.partyField)->value(),
-                   m_db.fieldByName(u"Source_id")->asInteger(), debits, credits, 1);
+                   m_db.fieldByName(fld::Source_id)->asInteger(), debits, credits, 1);
         }
         m_save->commit();
         m_save.reset();
@@ -902,10 +903,10 @@ bool MoneyVoucherModel::deleteCurrent()
     const QVariant party =
         m_type.partyField.isEmpty() ? QVariant() : m_db.fieldByName(m_type.partyField)->value();
     const int date = m_db.fieldByName(columns().date)->asInteger();
-    const Field *source = m_db.findField(u"Source_id");
+    const Field *source = m_db.findField(fld::Source_id);
     const int invoice = source ? source->asInteger() : 0;
-    const Currency debits = m_db.fieldByName(u"Debits")->asCurrency();
-    const Currency credits = m_db.fieldByName(u"Credits")->asCurrency();
+    const Currency debits = m_db.fieldByName(fld::Debits)->asCurrency();
+    const Currency credits = m_db.fieldByName(fld::Credits)->asCurrency();
     // Everything the voucher posted is taken back and the voucher marked deleted (or removed),
     // all or nothing.
     const QString failure = dataaccess::inTransaction([&] {

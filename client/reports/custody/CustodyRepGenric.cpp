@@ -4,6 +4,7 @@
 #include "client/foundation/access/Hooks.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/DateFormats.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/dates/IntDates.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -117,8 +118,8 @@ void TCustodyRepGenric::printReport()
         db.addField(data::FieldType::String, QStringLiteral("VoucherDateHText"), 20,
                     data::FieldKind::Calculated);
         db.onCalcFields = [](data::DataSet &row) {
-            const qint64 date = row.fieldByName(u"Voucher_date")->asInteger();
-            qint64 hijri = row.fieldByName(u"Voucher_dateH")->asInteger();
+            const qint64 date = row.fieldByName(fld::Voucher_date)->asInteger();
+            qint64 hijri = row.fieldByName(fld::Voucher_dateH)->asInteger();
             if (hijri <= 0 && date > 0)
                 hijri = n47::ConvertDate(int(date));
             row.fieldByName(u"VoucherDateText")->setValue(dateText(date));

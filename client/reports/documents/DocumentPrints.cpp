@@ -7,8 +7,10 @@
 #include "client/foundation/printing/ReportOutput.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/AmountText.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "platform/data/Field.h"
+#include "platform/data/FieldValues.h"
 
 #include <QHash>
 
@@ -28,18 +30,6 @@ const ScreenTexts &texts(const char *unit)
 SqlValues document(qint32 storeId, qint32 transId)
 {
     return {{QStringLiteral("id"), transId}, {QStringLiteral("store"), storeId}};
-}
-
-qint64 intOf(data::DataSet &ds, QStringView field)
-{
-    const data::Field *f = ds.fieldByName(field);
-    return f ? f->asInteger() : 0;
-}
-
-Currency currOf(data::DataSet &ds, QStringView field)
-{
-    const data::Field *f = ds.fieldByName(field);
-    return f && !f->isNull() ? f->asCurrency() : Currency();
 }
 
 // The Arabic or the English column by the interface's direction.
@@ -138,9 +128,9 @@ void PrintStockAdjustVoucherDoc(qint32 transId)
     // The stocktaking sheet this adjustment was adapted from; null for a hand-made one.
     p.addHeaderField(QStringLiteral("Serial_id"), data::FieldType::Int32, 0,
                      [&t](data::DataSet &h) {
-                         const qint64 id = intOf(h, u"Trans_id");
+                         const qint64 id = intOf(h, fld::Trans_id);
                          const qint64 store = intOf(h, u"Store_Id");
-                         const qint64 type = intOf(h, u"Trans_type");
+                         const qint64 type = intOf(h, fld::Trans_type);
                          if (id <= 0 || store <= 0 || type <= 0)
                              return QVariant();
                          const QString sheet = dataaccess::RemoteDLookup(
@@ -200,7 +190,7 @@ void PrintPurchaseInvoiceDoc(qint32 storeId, qint32 transId)
     for (int i = 0; i < 3; ++i)
         p.addHeaderField(QString::fromLatin1(vendorFields[i]), data::FieldType::String, 100,
                          [&vendors, i](data::DataSet &h) {
-                             const auto it = vendors.constFind(intOf(h, u"Vendor_id"));
+                             const auto it = vendors.constFind(intOf(h, fld::Vendor_id));
                              return it == vendors.constEnd() ? QVariant() : QVariant(it->at(i));
                          });
     p.addHeaderField(QStringLiteral("UserName"), data::FieldType::String, 50,
@@ -208,14 +198,14 @@ void PrintPurchaseInvoiceDoc(qint32 storeId, qint32 transId)
                          const QString name = dataaccess::RemoteDLookup(
                              QStringLiteral("secUsers"), QStringLiteral("User_name"),
                              t.sql(QStringLiteral("UserName"),
-                                   {{QStringLiteral("id"), intOf(h, u"User_id")}}));
+                                   {{QStringLiteral("id"), intOf(h, fld::User_id)}}));
                          return QVariant(name == u"0" ? QString() : name);
                      });
     p.addStoreName();
     // A line's cost with its tax, times its quantity; a line without tax counts none.
     p.addLineField(QStringLiteral("Gross"), data::FieldType::Currency, [](data::DataSet &l) {
-        return QVariant::fromValue((currOf(l, u"Cost") + currOf(l, u"TaxAmount"))
-                                   * currOf(l, u"Qty"));
+        return QVariant::fromValue((moneyOf(l, fld::Cost) + moneyOf(l, fld::TaxAmount))
+                                   * moneyOf(l, fld::Qty));
     });
     p.addLineField(QStringLiteral("ItemName"), data::FieldType::String,
                    [](data::DataSet &l) { return inLanguage(l, "ItemNameA", "ItemNameE"); });
@@ -234,7 +224,7 @@ void PrintSalesOfferDoc(qint32 storeId, qint32 transId, bool design)
     p.addStoreName();
     // The item's code and its two names, a line each.
     p.addLineField(QStringLiteral("ItemNameCalc"), data::FieldType::String, [](data::DataSet &l) {
-        return QVariant(l.fieldByName(u"Item_id")->asString() + QStringLiteral("\r\n")
+        return QVariant(l.fieldByName(fld::Item_id)->asString() + QStringLiteral("\r\n")
                         + l.fieldByName(u"ItemNameA")->asString() + QStringLiteral("\r\n")
                         + l.fieldByName(u"ItemNameE")->asString());
     });
@@ -272,11 +262,12 @@ void PrintTransferVoucherDoc(qint32 storeId, qint32 toStoreId, qint32 transId,
     // A row's totals only for a line with an item and a unit.
     const auto rowTotal = [](const char *price) {
         return [price](data::DataSet &l) {
-            const data::Field *u = l.fieldByName(u"unit_id");
-            if (l.fieldByName(u"Item_id")->asString().trimmed().isEmpty() || u->isNull()
+            const data::Field *u = l.fieldByName(fld::unit_id);
+            if (l.fieldByName(fld::Item_id)->asString().trimmed().isEmpty() || u->isNull()
                 || u->asInteger() == 0)
                 return QVariant();
-            return QVariant::fromValue(currOf(l, QString::fromLatin1(price)) * currOf(l, u"Qty"));
+            return QVariant::fromValue(moneyOf(l, QString::fromLatin1(price))
+                                       * moneyOf(l, fld::Qty));
         };
     };
     p.addLineField(QStringLiteral("TotalPurchasePrice"), data::FieldType::Currency,
@@ -327,11 +318,12 @@ void PrintCollectingReceiptDoc(qint32 transId, qint16 transType)
     // voucher that does not exist, which the loader refuses.
     static const QStringList layouts{QStringLiteral("413-1"), QStringLiteral("413-2"),
                                      QStringLiteral("413-3")};
-    const qint64 mode = p.db1.isEmpty() ? -1 : intOf(p.db1, u"Pay_mode");
+    const qint64 mode = p.db1.isEmpty() ? -1 : intOf(p.db1, fld::Pay_mode);
     const QString templateId = mode >= 0 && mode < layouts.size() ? layouts.at(mode) : QString();
     p.print(templateId, [&p](report::Report &rep) {
         setVoucherWords(rep, shared::SetupData().Audit_1,
-                        texts("Rep413_CollectingReceipt").message(921), currOf(p.db1, u"Credits"));
+                        texts("Rep413_CollectingReceipt").message(921),
+                        moneyOf(p.db1, fld::Credits));
     });
 }
 
@@ -342,7 +334,7 @@ void PrintOutlayReceiptDoc(qint32 transId, qint16 transType)
         return;
     p.print(QStringLiteral("414"), [&p](report::Report &rep) {
         setVoucherWords(rep, shared::SetupData().Audit_2,
-                        texts("Rep414_OutlayReceipt").message(1), currOf(p.db1, u"Debits"));
+                        texts("Rep414_OutlayReceipt").message(1), moneyOf(p.db1, fld::Debits));
     });
 }
 

@@ -12,11 +12,13 @@
 #include "common/shared/AmountText.h"
 #include "common/shared/Criteria.h"
 #include "common/shared/DateFormats.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/Totals.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/dates/IntDates.h"
 #include "platform/core/Clock.h"
 #include "platform/data/Field.h"
+#include "platform/data/FieldValues.h"
 
 namespace norvane::reports {
 
@@ -34,12 +36,6 @@ QString lookupText(const QString &table, const QString &field, const QString &cr
     return text == u"0" ? QString() : text;
 }
 
-int intOf(const data::DataSet &ds, QStringView field)
-{
-    const data::Field *f = ds.fieldByName(field);
-    return f ? f->asInteger() : 0;
-}
-
 // The header's names: its store's (in the interface language, or always the Arabic one), the
 // area of its customer, and the payment's, which the templates may show and nothing fills.
 void addHeaderNames(PrintProcedure &p, bool storeInInterfaceLanguage, bool paymentName)
@@ -52,7 +48,7 @@ void addHeaderNames(PrintProcedure &p, bool storeInInterfaceLanguage, bool payme
         h.addField(data::FieldType::String, QStringLiteral("Payment_name"), 50,
                    data::FieldKind::Calculated);
     h.onCalcFields = [storeInInterfaceLanguage](data::DataSet &header) {
-        const int store = intOf(header, u"Store_id");
+        const int store = intOf(header, fld::Store_id);
         QString storeName;
         if (store != 0)
             storeName = lookupText(
@@ -64,7 +60,7 @@ void addHeaderNames(PrintProcedure &p, bool storeInInterfaceLanguage, bool payme
         // A document without a customer has no area.
         const int area = intOf(header, u"Area_id");
         QString areaName;
-        if (intOf(header, u"Cust_id") != 0 && area != 0)
+        if (intOf(header, fld::Cust_id) != 0 && area != 0)
             areaName = lookupText(QStringLiteral("Areas"), QStringLiteral("Area_name"),
                                   QStringLiteral("Area_id = ") + QString::number(area));
         header.fieldByName(u"AreaName")->setValue(areaName);
@@ -92,7 +88,7 @@ QString timeNow()
 void setPrintDate(report::Report &rep, const data::DataSet &header)
 {
     rep.setVariableText(QStringLiteral("PrintDate"),
-                        shared::DateIntToStrYMD(intOf(header, u"Trans_date")) + u' ' + timeNow());
+                        shared::DateIntToStrYMD(intOf(header, fld::Trans_date)) + u' ' + timeNow());
 }
 
 // The firm's VAT number stays a text: read as a number it would lose its leading zeros.
@@ -107,7 +103,7 @@ void setWords(report::Report &rep, const data::DataSet &header)
     const bool arabic = n47::IsRightToLeft();
     shared::TCurrency riyal;
     shared::SetSaudiCurrency(riyal);
-    const data::Field *net = header.fieldByName(u"Net_cost");
+    const data::Field *net = header.fieldByName(fld::Net_cost);
     const Currency amount = shared::RoundTotal(net ? net->asCurrency() : Currency());
     rep.setVariableText(QStringLiteral("_Words"),
                         (arabic ? QStringLiteral("فقط") : QStringLiteral("ONLY")) + u' '
@@ -166,7 +162,7 @@ bool prepareSalesInvoice(PrintProcedure &p, access::TList_Image &pictures, qint3
     // The item's code and its two names, a line each.
     p.addLineField(QStringLiteral("ItemNameCalc"), data::FieldType::String,
                    [](data::DataSet &l) {
-                       return QVariant(l.fieldByName(u"Item_id")->asString()
+                       return QVariant(l.fieldByName(fld::Item_id)->asString()
                                        + QStringLiteral("\r\n")
                                        + l.fieldByName(u"ItemNameA")->asString()
                                        + QStringLiteral("\r\n")
@@ -280,13 +276,13 @@ void PrintPOSReturnDoc(qint32 storeId, qint32 transId, bool design, qint32 invoi
     printReturn(r, storeId, transId, design, [invoiceId](const data::DataSet &header) {
         // A sale's number repeats at every station: the return's own link names the one it
         // gives back; a return without one is read by the number alone.
-        const int linked = intOf(header, u"Rej_Trans_id");
+        const int linked = intOf(header, fld::Rej_Trans_id);
         QString criteria = shared::TransCriteria(7, invoiceId);
         if (linked != 0)
             criteria = QStringLiteral("((Store_id=%1) And (Cashier_id=%2) And (Trans_type=7)"
                                       " And (Trans_id=%3))")
-                           .arg(intOf(header, u"Rej_Store_id"))
-                           .arg(intOf(header, u"Rej_Cashier_id"))
+                           .arg(intOf(header, fld::Rej_Store_id))
+                           .arg(intOf(header, fld::Rej_Cashier_id))
                            .arg(linked);
         return ReturnedInvoice{QStringLiteral("Trans_pos_a"), QStringLiteral("Trans_pos_b"),
                                criteria};

@@ -2,6 +2,7 @@
 
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/printing/ReportOutput.h"
+#include "common/shared/FieldNames.h"
 #include "platform/data/Field.h"
 
 namespace norvane::reports {
@@ -18,7 +19,7 @@ QList<ListEntry> MoneyReportModel::readList(const QString &sqlName)
     data::DataSet ds;
     if (!dataaccess::OpenQuery(ds, provider(sqlName), texts().sql(sqlName)))
         return entries;
-    const data::Field *key = ds.fieldByName(QStringLiteral("Item_id"));
+    const data::Field *key = ds.fieldByName(fld::Item_id);
     const data::Field *nameA = ds.fieldByName(QStringLiteral("Name_a"));
     const data::Field *nameE = ds.fieldByName(QStringLiteral("Name_e"));
     for (ds.first(); !ds.eof(); ds.next())

@@ -5,6 +5,7 @@
 #include "client/foundation/printing/ReportOutput.h"
 #include "common/shared/Criteria.h"
 #include "common/shared/DateFormats.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/SharedText.h"
 #include "common/shared/SharedTypes.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -134,7 +135,7 @@ void TPartyLedgerModel::applyDefaults()
         if (dataaccess::OpenQuery(ds, provider(QStringLiteral("Month")),
                                   texts().sql(QStringLiteral("Months")))) {
             for (ds.first(); !ds.eof(); ds.next()) {
-                const QString id = ds.fieldByName(u"Item_id")->asString();
+                const QString id = ds.fieldByName(fld::Item_id)->asString();
                 months.items << BiText{
                     id + QStringLiteral(": ") + ds.fieldByName(u"Name_a")->asString(),
                     id + QStringLiteral(": ") + ds.fieldByName(u"Name_e")->asString()};

@@ -6,6 +6,7 @@
 #include "client/foundation/printing/ReportOutput.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/reports/browser/ReportOpeners.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/Totals.h"
 #include "platform/data/Field.h"
 
@@ -70,8 +71,8 @@ void PrintPurchaseOrderDoc(qint32 storeId, qint32 transId)
         return;
     p.addStoreName();
     p.addLineField(QStringLiteral("Gross"), data::FieldType::Currency, [](data::DataSet &l) {
-        return QVariant::fromValue(shared::LineTotalsOf(l.fieldByName(u"Cost")->asCurrency(), {},
-                                                        l.fieldByName(u"Qty")->asCurrency())
+        return QVariant::fromValue(shared::LineTotalsOf(l.fieldByName(fld::Cost)->asCurrency(), {},
+                                                        l.fieldByName(fld::Qty)->asCurrency())
                                        .net);
     });
     const ScreenTexts &t = texts("Rep420_PO");

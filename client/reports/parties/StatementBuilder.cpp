@@ -3,6 +3,7 @@
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/ui/ScreenTexts.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "platform/data/DataSet.h"
 
@@ -56,12 +57,12 @@ void StatementBuilder::readDocuments(const QString &provider, const QString &sql
     const int creditType = m_party == StatementParty::Vendor ? 5 : 8;
     for (ds.first(); !ds.eof(); ds.next()) {
         DataRecType r;
-        r.Trans_date = ds.fieldByName(u"Trans_date")->asInteger();
-        r.Trans_id = ds.fieldByName(u"Trans_id")->asInteger();
-        r.Net_cost = ds.fieldByName(u"Net_cost")->asCurrency();
+        r.Trans_date = ds.fieldByName(fld::Trans_date)->asInteger();
+        r.Trans_id = ds.fieldByName(fld::Trans_id)->asInteger();
+        r.Net_cost = ds.fieldByName(fld::Net_cost)->asCurrency();
         r.Trans_type = inLanguage(ds, "TransTypeA", "TransTypeE");
         r.Pay_Method = inLanguage(ds, "PayMothodA", "PayMethodE");
-        if (ds.fieldByName(u"Trans_type")->asInteger() == creditType)
+        if (ds.fieldByName(fld::Trans_type)->asInteger() == creditType)
             r.Credits = r.Net_cost;
         else
             r.Debits = r.Net_cost;
@@ -77,10 +78,10 @@ void StatementBuilder::readVouchers(const QString &provider, const QString &sql)
         return;
     for (ds.first(); !ds.eof(); ds.next()) {
         DataRecType r;
-        r.Trans_date = ds.fieldByName(u"Trans_date")->asInteger();
-        r.Trans_id = ds.fieldByName(u"Trans_id")->asInteger();
-        r.Debits = ds.fieldByName(u"Debits")->asCurrency();
-        r.Credits = ds.fieldByName(u"Credits")->asCurrency();
+        r.Trans_date = ds.fieldByName(fld::Trans_date)->asInteger();
+        r.Trans_id = ds.fieldByName(fld::Trans_id)->asInteger();
+        r.Debits = ds.fieldByName(fld::Debits)->asCurrency();
+        r.Credits = ds.fieldByName(fld::Credits)->asCurrency();
         r.Trans_type = inLanguage(ds, "TypeNameA", "TypeNameE");
         r.Pay_mode = inLanguage(ds, "PayModeA", "PayModeE");
         m_rows.append(r);

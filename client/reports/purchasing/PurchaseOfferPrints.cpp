@@ -4,6 +4,7 @@
 #include "client/foundation/printing/PrintHooks.h"
 #include "client/foundation/printing/PrintProcedure.h"
 #include "client/foundation/ui/ScreenTexts.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/Totals.h"
 #include "platform/data/Field.h"
 
@@ -52,8 +53,8 @@ void PrintPurchaseOfferCollectionDoc(qint32 transId)
         return;
     // The collected line's value before any discount.
     p.addLineField(QStringLiteral("Gross"), data::FieldType::Currency, [](data::DataSet &l) {
-        return QVariant::fromValue(shared::LineTotalsOf(l.fieldByName(u"Cost")->asCurrency(), {},
-                                                        l.fieldByName(u"Qty")->asCurrency())
+        return QVariant::fromValue(shared::LineTotalsOf(l.fieldByName(fld::Cost)->asCurrency(), {},
+                                                        l.fieldByName(fld::Qty)->asCurrency())
                                        .net);
     });
     const ScreenTexts &t = ScreenTexts::of(QStringLiteral("Rep464_POC"));

@@ -13,6 +13,7 @@
 #include "client/stock/items/ItemCodeChange.h"
 #include "client/stock/items/ItemIcons.h"
 #include "client/stock/pickers/ItemPickers.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dataaware/DbControls.h"
@@ -510,7 +511,7 @@ void TItemEdit::gridPick(n47::TsDBGridMod *grid)
         if (const qint16 unit = PickUnit()) {
             if (ds->state() == data::DataSetState::Browse)
                 ds->edit();
-            ds->fieldByName(QStringLiteral("Unit_id"))->setAsInteger(unit);
+            ds->fieldByName(fld::Unit_id)->setAsInteger(unit);
         }
     } else if (grid == G3 || grid == G4) {
         const QString item = PickItem(grid == G4 ? pNoAsm : 0);

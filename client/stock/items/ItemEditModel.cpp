@@ -12,6 +12,7 @@
 #include "client/stock/pickers/ItemPickers.h"
 #include "client/stock/pickers/ListPickers.h"
 #include "common/settings/SetupRecord.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -150,7 +151,7 @@ void ItemEditModel::openLists()
     DataSet vendors;
     if (OpenQuery(vendors, itemProvider("xAdoQuery1"), sql(QStringLiteral("VendorCodes")))) {
         for (vendors.first(); !vendors.eof(); vendors.next())
-            m_vendorCodes.insert(vendors.fieldByName(QStringLiteral("Vendor_id"))->asInteger(),
+            m_vendorCodes.insert(vendors.fieldByName(fld::Vendor_id)->asInteger(),
                                  vendors.fieldByName(QStringLiteral("Vendor_Code"))->asString());
     }
     m_itemNames.clear();
@@ -238,7 +239,7 @@ void ItemEditModel::wireItems()
     m_db1.onCalcFields = [this](DataSet &db) {
         if (!m_calc.groupName)
             m_calc = {db.findField(QStringLiteral("Group_id")),
-                      db.findField(QStringLiteral("Vendor_id")),
+                      db.findField(fld::Vendor_id),
                       db.findField(QStringLiteral("GroupName")),
                       db.findField(QStringLiteral("dbVendor_code"))};
         if (m_calc.group)
@@ -257,13 +258,13 @@ void ItemEditModel::wireItems()
         db.fieldByName(QStringLiteral("Can_buy"))->setAsBoolean(true);
         db.fieldByName(QStringLiteral("Can_sell"))->setAsBoolean(true);
         db.fieldByName(QStringLiteral("Has_VAT"))->setAsBoolean(true);
-        db.fieldByName(QStringLiteral("User_id"))->setAsInteger(access::CurrentUser().User_ID);
+        db.fieldByName(fld::User_id)->setAsInteger(access::CurrentUser().User_ID);
         // Not on the card; the column's default, which the row needs to be applied.
         if (data::Field *web = db.findField(QStringLiteral("Visible_inWebPage")))
             web->setAsBoolean(true);
         // A new item's code is typed, whatever the item shown before (one in use keeps its code).
         m_codeReadOnly = false;
-        db.fieldByName(QStringLiteral("Item_id"))->setReadOnly(false);
+        db.fieldByName(fld::Item_id)->setReadOnly(false);
         emit moved();
     };
     m_db1.beforePost = guarded([this](DataSet &) { beforeSaveItem(); });
@@ -497,7 +498,7 @@ void ItemEditModel::openDetails()
                       sql(QString::fromLatin1(names), item))) {
             for (list.first(); !list.eof(); list.next())
                 m_itemNames.insert(
-                    list.fieldByName(QStringLiteral("Item_id"))->asString().toUpper(),
+                    list.fieldByName(fld::Item_id)->asString().toUpper(),
                     {list.fieldByName(QStringLiteral("Name_a"))->asString(),
                      list.fieldByName(QStringLiteral("Name_e"))->asString()});
         }
@@ -656,7 +657,7 @@ void ItemEditModel::wireUnits()
     };
     m_db2.onCalcFields = [this](DataSet &db) {
         db.fieldByName(QStringLiteral("UnitName"))
-            ->setAsString(unitName(db.fieldByName(QStringLiteral("Unit_id"))->asInteger()));
+            ->setAsString(unitName(db.fieldByName(fld::Unit_id)->asInteger()));
     };
     m_db2.beforeInsert = [this](DataSet &db) {
         requireRight(QStringLiteral("Add"));
@@ -664,18 +665,18 @@ void ItemEditModel::wireUnits()
             refuse(34);
     };
     m_db2.onNewRecord = [this](DataSet &db) {
-        db.fieldByName(QStringLiteral("Item_id"))->setAsString(currentCode());
-        db.fieldByName(QStringLiteral("Qty"))->setAsCurrency(Currency::fromUnits(1));
-        db.fieldByName(QStringLiteral("Cost"))->setAsCurrency(Currency());
-        db.fieldByName(QStringLiteral("Price"))->setAsCurrency(Currency());
+        db.fieldByName(fld::Item_id)->setAsString(currentCode());
+        db.fieldByName(fld::Qty)->setAsCurrency(Currency::fromUnits(1));
+        db.fieldByName(fld::Cost)->setAsCurrency(Currency());
+        db.fieldByName(fld::Price)->setAsCurrency(Currency());
     };
     m_db2.beforePost = guarded([this](DataSet &) { beforeSaveUnit(); });
 }
 
 void ItemEditModel::beforeSaveUnit()
 {
-    data::Field *unitF = m_db2.fieldByName(QStringLiteral("Unit_id"));
-    data::Field *qtyF = m_db2.fieldByName(QStringLiteral("Qty"));
+    data::Field *unitF = m_db2.fieldByName(fld::Unit_id);
+    data::Field *qtyF = m_db2.fieldByName(fld::Qty);
     const int unit = unitF->asInteger();
     if (unitF->isNull() || unit <= 0) {
         m_db2.cancel(); // the empty row goes without a message
@@ -693,9 +694,9 @@ void ItemEditModel::beforeSaveUnit()
         refuse(26);
     if (isNew && count(QStringLiteral("UnitRow"), {{"item", currentCode()}, {"unit", unit}}) > 0)
         refuse(29);
-    if (m_db2.fieldByName(QStringLiteral("Cost"))->asCurrency() < Currency())
+    if (m_db2.fieldByName(fld::Cost)->asCurrency() < Currency())
         refuse(30);
-    if (m_db2.fieldByName(QStringLiteral("Price"))->asCurrency() < Currency())
+    if (m_db2.fieldByName(fld::Price)->asCurrency() < Currency())
         refuse(31);
     const QVariant oldQty = qtyF->oldValue();
     if (!isNew && oldQty.isValid()) {
@@ -723,7 +724,7 @@ bool ItemEditModel::deleteUnit()
 {
     if (!m_db2.isActive() || m_db2.isEmpty())
         return false;
-    if (m_db2.fieldByName(QStringLiteral("Unit_id"))->asInteger()
+    if (m_db2.fieldByName(fld::Unit_id)->asInteger()
         == field(QStringLiteral("Unit_id"))->asInteger())
         refuse(24);
     m_db2.deleteRecord();
@@ -735,7 +736,7 @@ void ItemEditModel::wireBarcodes()
     wireDetailApply(m_dbBrCode, itemProvider("dbBrCode"));
     m_dbBrCode.beforeInsert = [this](DataSet &) { requireRight(QStringLiteral("Add")); };
     m_dbBrCode.onNewRecord = [this](DataSet &db) {
-        db.fieldByName(QStringLiteral("Item_ID"))->setAsString(currentCode());
+        db.fieldByName(fld::Item_ID)->setAsString(currentCode());
     };
     m_dbBrCode.beforePost = guarded([this](DataSet &db) {
         const data::Field *barcodeF = db.fieldByName(QStringLiteral("BarCode"));
@@ -769,7 +770,7 @@ void ItemEditModel::wireAlternatives()
             refuse(35);
     };
     m_db3.onNewRecord = [this](DataSet &db) {
-        db.fieldByName(QStringLiteral("Item_id"))->setAsString(currentCode());
+        db.fieldByName(fld::Item_id)->setAsString(currentCode());
     };
     m_db3.beforePost = guarded([this](DataSet &db) {
         const QString alter = db.fieldByName(QStringLiteral("Alter_id"))->asString().trimmed();
@@ -798,11 +799,11 @@ void ItemEditModel::wireAssembly()
     };
     m_db4.beforeInsert = [this](DataSet &) { requireRight(QStringLiteral("Add")); };
     m_db4.onNewRecord = [this](DataSet &db) {
-        db.fieldByName(QStringLiteral("Item_id"))->setAsString(currentCode());
-        db.fieldByName(QStringLiteral("Qty"))->setAsCurrency(Currency::fromUnits(1));
+        db.fieldByName(fld::Item_id)->setAsString(currentCode());
+        db.fieldByName(fld::Qty)->setAsCurrency(Currency::fromUnits(1));
     };
     m_db4.beforePost = guarded([this](DataSet &db) {
-        if (db.fieldByName(QStringLiteral("Qty"))->asCurrency() <= Currency())
+        if (db.fieldByName(fld::Qty)->asCurrency() <= Currency())
             refuse(39);
         const data::Field *asmF = db.fieldByName(QStringLiteral("Asm_id"));
         const QString component = asmF->asString();
@@ -827,7 +828,7 @@ void ItemEditModel::wirePrices()
     };
     m_prices.onCalcFields = [this](DataSet &db) {
         db.fieldByName(QStringLiteral("PriceUnit"))
-            ->setAsString(unitName(db.fieldByName(QStringLiteral("Unit_id"))->asInteger()));
+            ->setAsString(unitName(db.fieldByName(fld::Unit_id)->asInteger()));
     };
     // Price rows come from the documents: only their prices are edited here.
     m_prices.beforeInsert = [](DataSet &) { n47::Abort(); };

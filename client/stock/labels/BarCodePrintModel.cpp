@@ -10,6 +10,7 @@
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Criteria.h"
 #include "common/shared/FieldConvert.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "platform/core/Currency.h"
@@ -244,10 +245,10 @@ void BarCodePrintModel::fill(int transId, int transType)
         transType == 1 ? QStringLiteral("UnitPrice") : QStringLiteral("LinePrice");
     for (lines.first(); !lines.eof(); lines.next()) {
         LabelRow r;
-        r.code = lines.fieldByName(u"Item_id")->asString();
+        r.code = lines.fieldByName(fld::Item_id)->asString();
         r.name = lines.fieldByName(arabic ? QStringLiteral("Name_a") : QStringLiteral("Name_e"))
                      ->asString();
-        r.copies = lines.fieldByName(u"Qty")->asCurrency().toString();
+        r.copies = lines.fieldByName(fld::Qty)->asCurrency().toString();
         r.price = lines.fieldByName(priceField)->asCurrency().toString();
         m_rows.append(r);
     }

@@ -8,6 +8,7 @@
 #include "client/stock/pickers/ItemPickers.h"
 #include "client/stock/serials/SerialNoList.h"
 #include "common/shared/Barcode.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Labels.h"
@@ -43,24 +44,24 @@ void setIfPresent(data::DataSet &ds, const char *name, Currency value)
 StockLineRules::StockLineRules(StockLineOptions options) : m_options(std::move(options))
 {}
 
-std::unique_ptr<DocumentLines> StockLineRules::clone() const
+std::unique_ptr<frames::document::DocumentLines> StockLineRules::clone() const
 {
     return std::make_unique<StockLineRules>(m_options);
 }
 
 // ---- the model's side
 
-void StockLineRules::linesOpened(DocModel &doc)
+void StockLineRules::linesOpened(frames::document::DocModel &doc)
 {
     // Other lines, maybe another document: nothing read before is taken as read.
     m_itemFacts.clear();
     m_unitFacts.clear();
     m_quantity.reset();
     data::DataSet &lines = doc.db2;
-    lines.fieldByName(u"Item_id")->onChange = [this, &doc](Field &f) { itemChanged(doc, f); };
-    Field *unit = lines.fieldByName(u"Unit_id");
+    lines.fieldByName(fld::Item_id)->onChange = [this, &doc](Field &f) { itemChanged(doc, f); };
+    Field *unit = lines.fieldByName(fld::Unit_id);
     unit->onValidate = [this, &doc](Field &f) {
-        if (!checkLineUnit(doc, doc.db2.fieldByName(u"Item_id")->asString(), f.asInteger()))
+        if (!checkLineUnit(doc, doc.db2.fieldByName(fld::Item_id)->asString(), f.asInteger()))
             n47::Abort();
     };
     unit->onChange = [this, &doc](Field &) {
@@ -78,7 +79,7 @@ void StockLineRules::linesOpened(DocModel &doc)
                 place->onChange = [this, &doc](Field &) { batchChanged(doc); };
 }
 
-void StockLineRules::newLine(DocModel &doc)
+void StockLineRules::newLine(frames::document::DocModel &doc)
 {
     forgetLineFacts();
     data::DataSet &lines = doc.db2;
@@ -90,22 +91,22 @@ void StockLineRules::newLine(DocModel &doc)
             continue;
         setIfPresent(lines, zero, Currency());
     }
-    lines.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(1));
+    lines.fieldByName(fld::Qty)->setAsCurrency(Currency::fromUnits(1));
 }
 
-void StockLineRules::lineEditing(DocModel &doc)
+void StockLineRules::lineEditing(frames::document::DocModel &doc)
 {
     (void)doc;
     forgetLineFacts();
 }
 
-void StockLineRules::checkLine(DocModel &doc)
+void StockLineRules::checkLine(frames::document::DocModel &doc)
 {
     data::DataSet &lines = doc.db2;
-    const QString item = lines.fieldByName(u"Item_id")->asString();
-    const int unit = lines.fieldByName(u"Unit_id")->asInteger();
+    const QString item = lines.fieldByName(fld::Item_id)->asString();
+    const int unit = lines.fieldByName(fld::Unit_id)->asInteger();
     if (!checkLineItem(doc, item)) {
-        emit doc.selectColumn(DocColumn::Item);
+        emit doc.selectColumn(frames::document::DocColumn::Item);
         n47::Abort();
     }
     if (!checkLineUnit(doc, item, unit)) {
@@ -113,41 +114,43 @@ void StockLineRules::checkLine(DocModel &doc)
         n47::Abort();
     }
     if (itemIsAssembled(doc, item))
-        n47::RaiseError(doc.frameMsg(DocMsg::AssembledItem));
+        n47::RaiseError(doc.frameMsg(frames::document::DocMsg::AssembledItem));
     if (m_options.zeroBatchWithoutDates && doc.useExpireDate() && !itemUsesDate(doc, item)) {
-        lines.fieldByName(u"Batch_id")->setAsInteger(0);
-        lines.fieldByName(u"Exp_date")->setAsInteger(0);
+        lines.fieldByName(fld::Batch_id)->setAsInteger(0);
+        lines.fieldByName(fld::Exp_date)->setAsInteger(0);
     } else if (doc.useExpireDate() && itemUsesDate(doc, item)
-               && (lines.fieldByName(u"Batch_id")->asInteger() < 0
-                   || lines.fieldByName(u"Exp_date")->asInteger() < 0))
-        n47::RaiseError(doc.frameMsg(DocMsg::InvalidBatch));
+               && (lines.fieldByName(fld::Batch_id)->asInteger() < 0
+                   || lines.fieldByName(fld::Exp_date)->asInteger() < 0))
+        n47::RaiseError(doc.frameMsg(frames::document::DocMsg::InvalidBatch));
     if (unit < 1)
-        n47::RaiseError(doc.frameMsg(DocMsg::InvalidUnit));
-    if (lines.fieldByName(u"Qty")->asCurrency() < Currency::fromUnits(1))
-        n47::RaiseError(doc.frameMsg(DocMsg::InvalidQty));
+        n47::RaiseError(doc.frameMsg(frames::document::DocMsg::InvalidUnit));
+    if (lines.fieldByName(fld::Qty)->asCurrency() < Currency::fromUnits(1))
+        n47::RaiseError(doc.frameMsg(frames::document::DocMsg::InvalidQty));
 }
 
-void StockLineRules::lineShown(DocModel &doc)
+void StockLineRules::lineShown(frames::document::DocModel &doc)
 {
     showCurrentQuantity(doc);
 }
 
-void StockLineRules::lineGone(DocModel &doc)
+void StockLineRules::lineGone(frames::document::DocModel &doc)
 {
     clearCurrentQuantity(doc);
 }
 
-bool StockLineRules::itemUsesDate(const DocModel &doc, const QString &itemId) const
+bool StockLineRules::itemUsesDate(const frames::document::DocModel &doc,
+                                  const QString &itemId) const
 {
     return lineItemFacts(doc, itemId).usesDate;
 }
 
-bool StockLineRules::itemIsAssembled(const DocModel &doc, const QString &itemId) const
+bool StockLineRules::itemIsAssembled(const frames::document::DocModel &doc,
+                                     const QString &itemId) const
 {
     return lineItemFacts(doc, itemId).isAssembled;
 }
 
-void StockLineRules::itemChanged(DocModel &doc, Field &field)
+void StockLineRules::itemChanged(frames::document::DocModel &doc, Field &field)
 {
     const QString text = field.asString();
     if (doc.Bussy || text == doc.Trans_b.Item_id)
@@ -163,7 +166,7 @@ void StockLineRules::itemChanged(DocModel &doc, Field &field)
     shared::TBarcodeTokens tokens;
     if (!shared::ParseBarcode(item, tokens) && !item.trimmed().isEmpty()
         && checkLineItem(doc, item)) {
-        doc.db2.fieldByName(u"Unit_id")->setAsInteger(lineItemFacts(doc, item).defaultUnit);
+        doc.db2.fieldByName(fld::Unit_id)->setAsInteger(lineItemFacts(doc, item).defaultUnit);
         if (m_options.proposePrices)
             proposeUnitPrices(doc);
         if (m_options.itemChosen) {
@@ -176,40 +179,40 @@ void StockLineRules::itemChanged(DocModel &doc, Field &field)
     showCurrentQuantity(doc);
 }
 
-void StockLineRules::proposeUnitPrices(DocModel &doc)
+void StockLineRules::proposeUnitPrices(frames::document::DocModel &doc)
 {
     data::DataSet &lines = doc.db2;
-    const LineUnitFacts unit = lineUnitFacts(doc, lines.fieldByName(u"Item_id")->asString(),
-                                             lines.fieldByName(u"Unit_id")->asInteger());
-    lines.fieldByName(u"Cost")->setAsCurrency(unit.cost);
-    lines.fieldByName(u"Price")->setAsCurrency(unit.price);
+    const LineUnitFacts unit = lineUnitFacts(doc, lines.fieldByName(fld::Item_id)->asString(),
+                                             lines.fieldByName(fld::Unit_id)->asInteger());
+    lines.fieldByName(fld::Cost)->setAsCurrency(unit.cost);
+    lines.fieldByName(fld::Price)->setAsCurrency(unit.price);
 }
 
-void StockLineRules::batchChanged(DocModel &doc)
+void StockLineRules::batchChanged(frames::document::DocModel &doc)
 {
     data::DataSet &lines = doc.db2;
     // A new line's zeroes come before any item: nothing to ask yet.
-    if (doc.Bussy || lines.fieldByName(u"Item_id")->asString().trimmed().isEmpty())
+    if (doc.Bussy || lines.fieldByName(fld::Item_id)->asString().trimmed().isEmpty())
         return;
     const QScopedValueRollback<bool> clear(doc.Bussy, true);
     if (m_options.proposePrices && doc.useExpireDate()) {
         Currency cost, price;
-        GetItemPrices(lines.fieldByName(u"Item_id")->asString(),
-                      lines.fieldByName(u"Unit_id")->asInteger(),
-                      lines.fieldByName(u"Batch_id")->asInteger(),
-                      lines.fieldByName(u"Exp_date")->asInteger(), cost, price);
-        lines.fieldByName(u"Cost")->setAsCurrency(cost);
-        lines.fieldByName(u"Price")->setAsCurrency(price);
+        GetItemPrices(lines.fieldByName(fld::Item_id)->asString(),
+                      lines.fieldByName(fld::Unit_id)->asInteger(),
+                      lines.fieldByName(fld::Batch_id)->asInteger(),
+                      lines.fieldByName(fld::Exp_date)->asInteger(), cost, price);
+        lines.fieldByName(fld::Cost)->setAsCurrency(cost);
+        lines.fieldByName(fld::Price)->setAsCurrency(price);
     }
     showCurrentQuantity(doc);
 }
 
-Currency StockLineRules::currentQuantity(const DocModel &doc) const
+Currency StockLineRules::currentQuantity(const frames::document::DocModel &doc) const
 {
     const data::DataSet &lines = doc.db2;
     if (!lines.isActive() || (lines.isEmpty() && !lines.isEditing()))
         return Currency();
-    const QString item = lines.fieldByName(u"Item_id")->asString();
+    const QString item = lines.fieldByName(fld::Item_id)->asString();
     if (item.trimmed().isEmpty())
         return Currency();
     const StockPlace place = stockPlace(doc, item);
@@ -225,62 +228,63 @@ Currency StockLineRules::currentQuantity(const DocModel &doc) const
     return qty;
 }
 
-void StockLineRules::showCurrentQuantity(DocModel &doc)
+void StockLineRules::showCurrentQuantity(frames::document::DocModel &doc)
 {
     if (!m_options.showCurrentQuantity)
         return;
     const data::DataSet &lines = doc.db2;
     const bool hasItem = lines.isActive() && (lines.isEditing() || !lines.isEmpty())
-                         && !lines.fieldByName(u"Item_id")->asString().trimmed().isEmpty();
+                         && !lines.fieldByName(fld::Item_id)->asString().trimmed().isEmpty();
     emit doc.currentQuantityChanged(hasItem ? currentQuantity(doc).toString() : QString());
 }
 
-void StockLineRules::clearCurrentQuantity(DocModel &doc)
+void StockLineRules::clearCurrentQuantity(frames::document::DocModel &doc)
 {
     if (m_options.showCurrentQuantity)
         emit doc.currentQuantityChanged(QString());
 }
 
-bool StockLineRules::pickStockRow(DocModel &doc, bool usePrice, bool showZeroQty)
+bool StockLineRules::pickStockRow(frames::document::DocModel &doc, bool usePrice, bool showZeroQty)
 {
     data::DataSet &lines = doc.db2;
-    const QString item = lines.fieldByName(u"Item_id")->asString();
+    const QString item = lines.fieldByName(fld::Item_id)->asString();
     if (!doc.useExpireDate() || !itemUsesDate(doc, item))
         return false;
     if (!lines.isEditing())
         lines.edit();
     Currency price;
-    PickItemStock(qint16(doc.db1.fieldByName(u"Store_id")->asInteger()), item,
-                  lines.fieldByName(u"Batch_id"), lines.fieldByName(u"Exp_date"), price,
-                  qint16(lines.fieldByName(u"Unit_id")->asInteger()), showZeroQty);
+    PickItemStock(qint16(doc.db1.fieldByName(fld::Store_id)->asInteger()), item,
+                  lines.fieldByName(fld::Batch_id), lines.fieldByName(fld::Exp_date), price,
+                  qint16(lines.fieldByName(fld::Unit_id)->asInteger()), showZeroQty);
     if (usePrice && price > Currency())
-        lines.fieldByName(u"Price")->setAsCurrency(price);
+        lines.fieldByName(fld::Price)->setAsCurrency(price);
     return true;
 }
 
-void StockLineRules::acceptTypedItem(DocModel &doc)
+void StockLineRules::acceptTypedItem(frames::document::DocModel &doc)
 {
     data::DataSet &lines = doc.db2;
-    emit doc.selectColumn(DocColumn::Batch);
+    emit doc.selectColumn(frames::document::DocColumn::Batch);
     if (pickStockRow(doc, true)
-        && lines.fieldByName(u"Batch_id")->asInteger() < (m_options.stockPickNeedsBatch ? 1 : 0))
+        && lines.fieldByName(fld::Batch_id)->asInteger() < (m_options.stockPickNeedsBatch ? 1 : 0))
         return;
     if (lines.isEditing())
         lines.post();
     lines.append();
 }
 
-bool StockLineRules::checkLineItem(const DocModel &doc, const QString &item)
+bool StockLineRules::checkLineItem(const frames::document::DocModel &doc, const QString &item)
 {
     return CheckItemExists(lineItemFacts(doc, item), true);
 }
 
-bool StockLineRules::checkLineUnit(const DocModel &doc, const QString &item, int unit)
+bool StockLineRules::checkLineUnit(const frames::document::DocModel &doc, const QString &item,
+                                   int unit)
 {
     return CheckItemUnit(lineUnitFacts(doc, item, unit), true);
 }
 
-StockLineRules::StockPlace StockLineRules::stockPlace(const DocModel &doc,
+StockLineRules::StockPlace StockLineRules::stockPlace(const frames::document::DocModel &doc,
                                                       const QString &item) const
 {
     const data::DataSet &lines = doc.db2;
@@ -292,7 +296,8 @@ StockLineRules::StockPlace StockLineRules::stockPlace(const DocModel &doc,
             number(lines, u"Exp_date")};
 }
 
-const LineItemFacts &StockLineRules::readItemFacts(const DocModel &doc, const QString &item) const
+const LineItemFacts &StockLineRules::readItemFacts(const frames::document::DocModel &doc,
+                                                   const QString &item) const
 {
     const bool withStock = (m_options.showCurrentQuantity || m_options.readsCurrentQuantity)
                            && doc.db2.isEditing() && !item.trimmed().isEmpty();
@@ -309,7 +314,8 @@ const LineItemFacts &StockLineRules::readItemFacts(const DocModel &doc, const QS
     return facts;
 }
 
-const LineItemFacts &StockLineRules::lineItemFacts(const DocModel &doc, const QString &item) const
+const LineItemFacts &StockLineRules::lineItemFacts(const frames::document::DocModel &doc,
+                                                   const QString &item) const
 {
     const auto it = m_itemFacts.find(item);
     if (it == m_itemFacts.end() || !doc.db2.isEditing())
@@ -317,8 +323,8 @@ const LineItemFacts &StockLineRules::lineItemFacts(const DocModel &doc, const QS
     return it->second;
 }
 
-const LineUnitFacts &StockLineRules::lineUnitFacts(const DocModel &doc, const QString &item,
-                                                   int unit) const
+const LineUnitFacts &StockLineRules::lineUnitFacts(const frames::document::DocModel &doc,
+                                                   const QString &item, int unit) const
 {
     const std::pair<QString, int> key{item, unit};
     const bool editing = doc.db2.isEditing();
@@ -338,16 +344,16 @@ void StockLineRules::forgetLineFacts()
     std::erase_if(m_unitFacts, [](const auto &f) { return !f.second.inList || !f.second.ofItem; });
 }
 
-void StockLineRules::setUnitQty(DocModel &doc)
+void StockLineRules::setUnitQty(frames::document::DocModel &doc)
 {
     data::DataSet &lines = doc.db2;
-    lines.fieldByName(u"Unit_qty")
-        ->setAsCurrency(lineUnitFacts(doc, lines.fieldByName(u"Item_id")->asString(),
-                                      lines.fieldByName(u"Unit_id")->asInteger())
+    lines.fieldByName(fld::Unit_qty)
+        ->setAsCurrency(lineUnitFacts(doc, lines.fieldByName(fld::Item_id)->asString(),
+                                      lines.fieldByName(fld::Unit_id)->asInteger())
                             .unitQty);
 }
 
-bool StockLineRules::fillFromScan(DocModel &doc, const QString &text)
+bool StockLineRules::fillFromScan(frames::document::DocModel &doc, const QString &text)
 {
     shared::TBarcodeTokens tokens;
     if (!shared::ParseBarcode(text, tokens))
@@ -357,18 +363,18 @@ bool StockLineRules::fillFromScan(DocModel &doc, const QString &text)
         lines.edit();
     {
         const QScopedValueRollback<bool> busy(doc.Bussy, true);
-        lines.fieldByName(u"Item_id")->setAsString(tokens.Item_code);
+        lines.fieldByName(fld::Item_id)->setAsString(tokens.Item_code);
     }
     if (const LineItemFacts &item = lineItemFacts(doc, tokens.Item_code); item.exists)
-        lines.fieldByName(u"Unit_id")->setAsInteger(item.defaultUnit);
+        lines.fieldByName(fld::Unit_id)->setAsInteger(item.defaultUnit);
     if (tokens.Batch_ID > 0)
-        lines.fieldByName(u"Batch_id")->setAsInteger(tokens.Batch_ID);
+        lines.fieldByName(fld::Batch_id)->setAsInteger(tokens.Batch_ID);
     if (tokens.Expire_Date > 0)
-        lines.fieldByName(u"Exp_date")->setAsInteger(tokens.Expire_Date);
+        lines.fieldByName(fld::Exp_date)->setAsInteger(tokens.Expire_Date);
     if (tokens.Qty > Currency())
-        lines.fieldByName(u"Qty")->setAsCurrency(tokens.Qty);
+        lines.fieldByName(fld::Qty)->setAsCurrency(tokens.Qty);
     if (m_options.barcodeSetsPrice && tokens.Price > Currency())
-        lines.fieldByName(u"Price")->setAsCurrency(tokens.Price);
+        lines.fieldByName(fld::Price)->setAsCurrency(tokens.Price);
     emit doc.selectColumn(doc.UnitColumn + 1);
     lines.post();
     lines.append();
@@ -377,22 +383,22 @@ bool StockLineRules::fillFromScan(DocModel &doc, const QString &text)
 
 // ---- the window's side
 
-void StockLineRules::buildLineToolbar(DocScreen &screen)
+void StockLineRules::buildLineToolbar(frames::document::DocScreen &screen)
 {
     QWidget *bar = screen.Toolbar2;
-    DocModel &doc = screen.model();
-    screen.k47dbSpeedButton1 = DocScreen::toolButton(
+    frames::document::DocModel &doc = screen.model();
+    screen.k47dbSpeedButton1 = frames::document::DocScreen::toolButton(
         bar, "k47dbSpeedButton1", QStringLiteral("Serials"), QStringLiteral("السيريال"),
         QKeySequence(), &doc.ds2, n47::atUserOnClick, n47::txBrowsingNotEmpty);
-    DocScreen::placeBeforeStretch(bar, screen.k47dbSpeedButton1);
+    frames::document::DocScreen::placeBeforeStretch(bar, screen.k47dbSpeedButton1);
     screen.k47dbSpeedButton1->SetOnClick([&doc] {
         if (!doc.hasLines())
             return;
         const data::DataSet &line = doc.db2;
-        ShowLineSerials(line.fieldByName(u"Store_id")->asInteger(),
-                        line.fieldByName(u"Trans_type")->asInteger(), doc.currentTransId(),
-                        line.fieldByName(u"Item_id")->asString(),
-                        line.fieldByName(u"Row_id")->asInteger());
+        ShowLineSerials(line.fieldByName(fld::Store_id)->asInteger(),
+                        line.fieldByName(fld::Trans_type)->asInteger(), doc.currentTransId(),
+                        line.fieldByName(fld::Item_id)->asString(),
+                        line.fieldByName(fld::Row_id)->asInteger());
     });
     screen.k47dbSpeedButton1->setVisible(m_options.serials);
     if (!m_options.showCurrentQuantity)
@@ -406,21 +412,22 @@ void StockLineRules::buildLineToolbar(DocScreen &screen)
     screen.lblCurItemLedger->setObjectName(QStringLiteral("lblCurItemLedger"));
     screen.lblCurItemLedger->setMinimumWidth(80);
     bar->layout()->addWidget(screen.lblCurItemLedger);
-    QObject::connect(&doc, &DocModel::currentQuantityChanged, screen.lblCurItemLedger,
-                     &QLabel::setText);
+    QObject::connect(&doc, &frames::document::DocModel::currentQuantityChanged,
+                     screen.lblCurItemLedger, &QLabel::setText);
 }
 
-bool StockLineRules::gridSpace(DocScreen &screen)
+bool StockLineRules::gridSpace(frames::document::DocScreen &screen)
 {
-    DocModel &doc = screen.model();
+    frames::document::DocModel &doc = screen.model();
     data::DataSet &lines = doc.db2;
     const int column = screen.selectedLineColumn();
     const auto editing = [&lines] { return lines.isEditing(); };
-    if (column == DocColumn::Item || column == DocColumn::ItemName) {
+    if (column == frames::document::DocColumn::Item
+        || column == frames::document::DocColumn::ItemName) {
         // Leaving the cell commits what is being typed into it.
         screen.selectLineColumn(doc.UnitColumn + 1);
         screen.selectLineColumn(column);
-        const QString text = editing() ? lines.fieldByName(u"Item_id")->asString() : QString();
+        const QString text = editing() ? lines.fieldByName(fld::Item_id)->asString() : QString();
         if (text.trimmed().isEmpty()) {
             const QString item = PickItem(ItemPickFlags(m_options.itemPickFlags));
             if (item.isEmpty()) {
@@ -431,8 +438,8 @@ bool StockLineRules::gridSpace(DocScreen &screen)
             }
             if (!editing())
                 lines.edit();
-            lines.fieldByName(u"Item_id")->setAsString(item);
-            screen.selectLineColumn(DocColumn::Batch);
+            lines.fieldByName(fld::Item_id)->setAsString(item);
+            screen.selectLineColumn(frames::document::DocColumn::Batch);
             return true;
         }
         if (doc.fillFromBarcode(text))
@@ -440,10 +447,11 @@ bool StockLineRules::gridSpace(DocScreen &screen)
         if (m_options.pickStockRows)
             acceptTypedItem(doc);
         else
-            screen.selectLineColumn(DocColumn::Batch);
+            screen.selectLineColumn(frames::document::DocColumn::Batch);
         return true;
     }
-    const bool batchCell = column == DocColumn::Batch || column == DocColumn::ExpDate;
+    const bool batchCell = column == frames::document::DocColumn::Batch
+                           || column == frames::document::DocColumn::ExpDate;
     if (m_options.pickStockRows && doc.useExpireDate() && batchCell) {
         // Batch and expiry come only from the store's stock rows.
         pickStockRow(doc, false);
@@ -455,40 +463,42 @@ bool StockLineRules::gridSpace(DocScreen &screen)
         return true;
     }
     if (column == doc.UnitColumn || column == doc.UnitColumn + 1) {
-        const QString item = lines.fieldByName(u"Item_id")->asString();
+        const QString item = lines.fieldByName(fld::Item_id)->asString();
         if (item.isEmpty())
             return true;
         if (const qint16 unit = PickItemUnit(item); unit != 0) {
             if (!editing())
                 lines.edit();
-            lines.fieldByName(u"Unit_id")->setAsInteger(unit);
+            lines.fieldByName(fld::Unit_id)->setAsInteger(unit);
         }
         return true;
     }
-    if (doc.useExpireDate() && column == DocColumn::ExpDate) {
-        if (!itemUsesDate(doc, lines.fieldByName(u"Item_id")->asString()))
+    if (doc.useExpireDate() && column == frames::document::DocColumn::ExpDate) {
+        if (!itemUsesDate(doc, lines.fieldByName(fld::Item_id)->asString()))
             return true;
-        int date = lines.fieldByName(u"Exp_date")->asInteger();
+        int date = lines.fieldByName(fld::Exp_date)->asInteger();
         if (dialogs::PickDate(date, false)) {
             if (!editing())
                 lines.edit();
-            lines.fieldByName(u"Exp_date")->setAsInteger(date);
+            lines.fieldByName(fld::Exp_date)->setAsInteger(date);
         }
         return true;
     }
     return false;
 }
 
-bool StockLineRules::gridKey(DocScreen &screen, QKeyEvent *event)
+bool StockLineRules::gridKey(frames::document::DocScreen &screen, QKeyEvent *event)
 {
-    DocModel &doc = screen.model();
+    frames::document::DocModel &doc = screen.model();
     const int column = screen.selectedLineColumn();
     // Batch and expiry take nothing for an item kept without dates, and nothing typed at all
     // where they come from the stock rows.
-    return doc.useExpireDate() && (column == DocColumn::Batch || column == DocColumn::ExpDate)
+    return doc.useExpireDate()
+           && (column == frames::document::DocColumn::Batch
+               || column == frames::document::DocColumn::ExpDate)
            && !event->text().isEmpty() && event->text().at(0).isPrint()
            && (m_options.pickStockRows
-               || !itemUsesDate(doc, doc.db2.fieldByName(u"Item_id")->asString()));
+               || !itemUsesDate(doc, doc.db2.fieldByName(fld::Item_id)->asString()));
 }
 
 } // namespace norvane::stock

@@ -50,69 +50,71 @@ struct StockLineOptions {
     // An existing item was typed or picked for the line (in Item_id) and its default unit set
     // (and the unit's prices, with proposePrices). Set, it replaces the zeroing of batch and
     // expiry.
-    std::function<void(DocModel &)> itemChosen;
+    std::function<void(frames::document::DocModel &)> itemChosen;
     // The line's unit was changed (after Unit_qty, when unitSetsUnitQty).
-    std::function<void(DocModel &)> unitChosen;
+    std::function<void(frames::document::DocModel &)> unitChosen;
 };
 
-class StockLineRules : public DocumentLines
+class StockLineRules : public frames::document::DocumentLines
 {
 public:
     explicit StockLineRules(StockLineOptions options = {});
-    std::unique_ptr<DocumentLines> clone() const override;
+    std::unique_ptr<frames::document::DocumentLines> clone() const override;
 
     const StockLineOptions &options() const { return m_options; }
 
-    void linesOpened(DocModel &doc) override;
-    void newLine(DocModel &doc) override;
-    void lineEditing(DocModel &doc) override;
+    void linesOpened(frames::document::DocModel &doc) override;
+    void newLine(frames::document::DocModel &doc) override;
+    void lineEditing(frames::document::DocModel &doc) override;
     // Item (CheckItemExists), unit (CheckItemUnit), not assembled, batch and expiry, unit and
     // a quantity of at least 1.
-    void checkLine(DocModel &doc) override;
-    void lineShown(DocModel &doc) override;
-    void lineGone(DocModel &doc) override;
+    void checkLine(frames::document::DocModel &doc) override;
+    void lineShown(frames::document::DocModel &doc) override;
+    void lineGone(frames::document::DocModel &doc) override;
     // A structured barcode fills item, batch, expiry, quantity and price, saves the line and
     // starts the next one.
-    bool fillFromScan(DocModel &doc, const QString &text) override;
-    void buildLineToolbar(DocScreen &screen) override;
-    bool gridSpace(DocScreen &screen) override;
-    bool gridKey(DocScreen &screen, QKeyEvent *event) override;
+    bool fillFromScan(frames::document::DocModel &doc, const QString &text) override;
+    void buildLineToolbar(frames::document::DocScreen &screen) override;
+    bool gridSpace(frames::document::DocScreen &screen) override;
+    bool gridKey(frames::document::DocScreen &screen, QKeyEvent *event) override;
 
     // CheckItemExists and CheckItemUnit (with their messages) for the line being edited, on
     // the facts below.
-    bool checkLineItem(const DocModel &doc, const QString &item);
-    bool checkLineUnit(const DocModel &doc, const QString &item, int unit);
+    bool checkLineItem(const frames::document::DocModel &doc, const QString &item);
+    bool checkLineUnit(const frames::document::DocModel &doc, const QString &item, int unit);
     // The facts of an item and of its unit, as a line in edit uses them: a typed item is read
     // anew (with its stock where the document shows it, and its default unit); an item and
     // unit that this document's open lines already read, and found, are taken as read, so an
     // edit that keeps them asks nothing. An unknown item or unit is asked again in the next
     // line. With no line in edit they are read anew.
-    const LineItemFacts &lineItemFacts(const DocModel &doc, const QString &item) const;
-    const LineUnitFacts &lineUnitFacts(const DocModel &doc, const QString &item, int unit) const;
+    const LineItemFacts &lineItemFacts(const frames::document::DocModel &doc,
+                                       const QString &item) const;
+    const LineUnitFacts &lineUnitFacts(const frames::document::DocModel &doc, const QString &item,
+                                       int unit) const;
     // Items.Use_Date and Items.Is_Asm of an item.
-    bool itemUsesDate(const DocModel &doc, const QString &itemId) const;
-    bool itemIsAssembled(const DocModel &doc, const QString &itemId) const;
+    bool itemUsesDate(const frames::document::DocModel &doc, const QString &itemId) const;
+    bool itemIsAssembled(const frames::document::DocModel &doc, const QString &itemId) const;
 
     // The stock of the line's item (and batch and expiry when the item uses dates) in the
     // header's store, as the stock service answers it; 0 without an item. Within a line's edit
     // an answer already read for the same place (the typed item's facts) is taken again.
-    Currency currentQuantity(const DocModel &doc) const;
+    Currency currentQuantity(const frames::document::DocModel &doc) const;
     // Space in the batch or expiry cell, or after a typed item: the line takes batch and
     // expiry from the store's stock rows (one row without a window); with usePrice a picked
     // price above 0 becomes the line's Price. False when the item is kept without dates.
-    bool pickStockRow(DocModel &doc, bool usePrice, bool showZeroQty = false);
+    bool pickStockRow(frames::document::DocModel &doc, bool usePrice, bool showZeroQty = false);
     // Space after an item number was typed (no structured barcode) on a document whose batches
     // come from stock rows: the row is picked when the item uses dates, then the line is saved
     // and the next one started.
-    void acceptTypedItem(DocModel &doc);
+    void acceptTypedItem(frames::document::DocModel &doc);
 
 private:
-    void itemChanged(DocModel &doc, data::Field &field);
-    void setUnitQty(DocModel &doc);
-    void batchChanged(DocModel &doc);
-    void proposeUnitPrices(DocModel &doc);
-    void showCurrentQuantity(DocModel &doc);
-    void clearCurrentQuantity(DocModel &doc);
+    void itemChanged(frames::document::DocModel &doc, data::Field &field);
+    void setUnitQty(frames::document::DocModel &doc);
+    void batchChanged(frames::document::DocModel &doc);
+    void proposeUnitPrices(frames::document::DocModel &doc);
+    void showCurrentQuantity(frames::document::DocModel &doc);
+    void clearCurrentQuantity(frames::document::DocModel &doc);
     // Where the line's stock is: the header's store, the line's item, batch and expiry.
     struct StockPlace {
         int store = 0;
@@ -121,9 +123,10 @@ private:
         int expiry = 0;
         bool operator==(const StockPlace &) const = default;
     };
-    StockPlace stockPlace(const DocModel &doc, const QString &item) const;
+    StockPlace stockPlace(const frames::document::DocModel &doc, const QString &item) const;
     // Reads the item's facts anew and keeps them (see lineItemFacts).
-    const LineItemFacts &readItemFacts(const DocModel &doc, const QString &item) const;
+    const LineItemFacts &readItemFacts(const frames::document::DocModel &doc,
+                                       const QString &item) const;
     // A new line or an edit: what only one line's edit may use goes.
     void forgetLineFacts();
 

@@ -9,6 +9,7 @@
 #include "client/foundation/theme/FormRestyle.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "common/shared/Criteria.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/SharedTypes.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Prompt.h"
@@ -334,7 +335,7 @@ protected:
     bool Answer() override
     {
         Answer_ = List().isActive() && !List().isEmpty()
-                      ? List().fieldByName(u"Item_id")->asString()
+                      ? List().fieldByName(fld::Item_id)->asString()
                       : QString();
         return true;
     }
@@ -618,12 +619,12 @@ public:
         ds.disableControls();
         for (const StockRow &r : rows) {
             ds.append();
-            ds.fieldByName(u"Batch_id")->setAsInteger(r.batchId);
-            ds.fieldByName(u"Exp_date")->setAsInteger(r.expDate);
-            ds.fieldByName(u"Item_id")->setAsString(m_itemId);
+            ds.fieldByName(fld::Batch_id)->setAsInteger(r.batchId);
+            ds.fieldByName(fld::Exp_date)->setAsInteger(r.expDate);
+            ds.fieldByName(fld::Item_id)->setAsString(m_itemId);
             ds.fieldByName(u"Stock")->setAsCurrency(r.stock);
-            ds.fieldByName(u"Cost")->setAsCurrency(r.cost);
-            ds.fieldByName(u"Price")->setAsCurrency(r.price);
+            ds.fieldByName(fld::Cost)->setAsCurrency(r.cost);
+            ds.fieldByName(fld::Price)->setAsCurrency(r.price);
             ds.post();
         }
         ds.mergeChangeLog();
@@ -643,11 +644,11 @@ public:
         StockRow r;
         if (List().isEmpty())
             return r;
-        r.batchId = List().fieldByName(u"Batch_id")->asInteger();
-        r.expDate = List().fieldByName(u"Exp_date")->asInteger();
+        r.batchId = List().fieldByName(fld::Batch_id)->asInteger();
+        r.expDate = List().fieldByName(fld::Exp_date)->asInteger();
         r.stock = List().fieldByName(u"Stock")->asCurrency();
-        r.cost = List().fieldByName(u"Cost")->asCurrency();
-        r.price = List().fieldByName(u"Price")->asCurrency();
+        r.cost = List().fieldByName(fld::Cost)->asCurrency();
+        r.price = List().fieldByName(fld::Price)->asCurrency();
         return r;
     }
 
@@ -736,8 +737,8 @@ bool LoadStockRows(qint16 storeId, const QString &itemId, qint16 unitId, bool sh
         }
         for (ds.first(); !ds.eof(); ds.next()) {
             StockRow r;
-            r.batchId = ds.fieldByName(u"Batch_id")->asInteger();
-            r.expDate = ds.fieldByName(u"Exp_date")->asInteger();
+            r.batchId = ds.fieldByName(fld::Batch_id)->asInteger();
+            r.expDate = ds.fieldByName(fld::Exp_date)->asInteger();
             r.stock = ds.fieldByName(u"Stock")->asCurrency();
             rows.push_back(r);
         }

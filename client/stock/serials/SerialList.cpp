@@ -3,6 +3,7 @@
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/ui/ScreenTexts.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/SharedText.h"
 #include "library/components/widgets/N47Boxes.h"
 
@@ -29,14 +30,14 @@ SerialList::SerialList(int storeId, int transType, int transId, const QString &i
     db_.beforeEdit = [](data::DataSet &) { requireRight("Edit"); };
     db_.beforeDelete = [](data::DataSet &) { requireRight("Delete"); };
     db_.onNewRecord = [this](data::DataSet &ds) {
-        ds.fieldByName(u"Store_id")->setAsInteger(m_storeId);
-        ds.fieldByName(u"Trans_type")->setAsInteger(m_transType);
-        ds.fieldByName(u"Trans_id")->setAsInteger(m_transId);
-        ds.fieldByName(u"Row_id")->setAsInteger(m_rowId);
-        ds.fieldByName(u"Item_id")->setAsString(m_itemId);
+        ds.fieldByName(fld::Store_id)->setAsInteger(m_storeId);
+        ds.fieldByName(fld::Trans_type)->setAsInteger(m_transType);
+        ds.fieldByName(fld::Trans_id)->setAsInteger(m_transId);
+        ds.fieldByName(fld::Row_id)->setAsInteger(m_rowId);
+        ds.fieldByName(fld::Item_id)->setAsString(m_itemId);
     };
     db_.beforePost = [this](data::DataSet &ds) {
-        if (ds.fieldByName(u"SerialN0")->asString().trimmed().isEmpty())
+        if (ds.fieldByName(fld::SerialN0)->asString().trimmed().isEmpty())
             n47::RaiseError(msg(SerialMsg::EnterSerial));
     };
     auto apply = [this](data::DataSet &ds) {

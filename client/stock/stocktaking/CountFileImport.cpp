@@ -13,6 +13,7 @@
 #include "common/remote/StockRecords.h"
 #include "common/shared/Barcode.h"
 #include "common/shared/Criteria.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/core/ProgramPaths.h"
@@ -98,23 +99,23 @@ void writeLine(data::DataSet &work, const SheetLine &line, const remote::Stockta
     if (line.row != 0) {
         work.gotoBookmark(line.row);
         work.edit();
-        qty += work.fieldByName(u"Qty")->asCurrency();
-        unitQty = work.fieldByName(u"Unit_qty")->asCurrency();
+        qty += work.fieldByName(fld::Qty)->asCurrency();
+        unitQty = work.fieldByName(fld::Unit_qty)->asCurrency();
     } else {
         work.append();
-        work.fieldByName(u"Trans_id")->setAsInteger(sheet);
-        work.fieldByName(u"Store_id")->setAsInteger(store);
-        work.fieldByName(u"Item_id")->setAsString(line.item);
-        work.fieldByName(u"Unit_id")->setAsInteger(line.unit);
-        work.fieldByName(u"Unit_qty")->setAsCurrency(unitQty);
-        work.fieldByName(u"Batch_id")->setAsInteger(line.batch);
-        work.fieldByName(u"Exp_date")->setAsInteger(line.expiry);
-        work.fieldByName(u"cost")->setAsCurrency(d.purchPrice);
-        work.fieldByName(u"Price")->setAsCurrency(d.salesPrice);
+        work.fieldByName(fld::Trans_id)->setAsInteger(sheet);
+        work.fieldByName(fld::Store_id)->setAsInteger(store);
+        work.fieldByName(fld::Item_id)->setAsString(line.item);
+        work.fieldByName(fld::Unit_id)->setAsInteger(line.unit);
+        work.fieldByName(fld::Unit_qty)->setAsCurrency(unitQty);
+        work.fieldByName(fld::Batch_id)->setAsInteger(line.batch);
+        work.fieldByName(fld::Exp_date)->setAsInteger(line.expiry);
+        work.fieldByName(fld::cost)->setAsCurrency(d.purchPrice);
+        work.fieldByName(fld::Price)->setAsCurrency(d.salesPrice);
     }
-    work.fieldByName(u"Qty")->setAsCurrency(qty);
-    work.fieldByName(u"Qty_Stock")->setAsCurrency(d.qtyStock);
-    work.fieldByName(u"Difference")->setAsCurrency(d.qtyStock - qty * unitQty);
+    work.fieldByName(fld::Qty)->setAsCurrency(qty);
+    work.fieldByName(fld::Qty_Stock)->setAsCurrency(d.qtyStock);
+    work.fieldByName(fld::Difference)->setAsCurrency(d.qtyStock - qty * unitQty);
     work.post();
 }
 
@@ -193,7 +194,7 @@ CountFileImport::CountFileImport(StockTakingRules &sheet) : m_sheet(sheet), m_do
 
 bool CountFileImport::run(const QString &fileName)
 {
-    DocModel &doc = m_doc;
+    frames::document::DocModel &doc = m_doc;
     lines = position = rejected = 0;
     try {
         doc.db1.checkBrowseMode();
@@ -215,7 +216,7 @@ bool CountFileImport::run(const QString &fileName)
             started(lines);
 
         const int codePage = CountFileCodePage();
-        const int store = doc.db1.fieldByName(u"Store_id")->asInteger();
+        const int store = doc.db1.fieldByName(fld::Store_id)->asInteger();
         const int sheet = doc.currentTransId();
         data::DataSet work;
         const QString sql =
@@ -232,10 +233,10 @@ bool CountFileImport::run(const QString &fileName)
         for (work.first(); !work.eof(); work.next()) {
             SheetLine line;
             line.row = work.bookmark();
-            line.item = work.fieldByName(u"Item_id")->asString();
-            line.unit = work.fieldByName(u"Unit_id")->asInteger();
-            line.batch = work.fieldByName(u"Batch_id")->asInteger();
-            line.expiry = work.fieldByName(u"Exp_date")->asInteger();
+            line.item = work.fieldByName(fld::Item_id)->asString();
+            line.unit = work.fieldByName(fld::Unit_id)->asInteger();
+            line.batch = work.fieldByName(fld::Batch_id)->asInteger();
+            line.expiry = work.fieldByName(fld::Exp_date)->asInteger();
             index.insert(countKey(line.item, line.batch, line.expiry), sheetLines.size());
             sheetLines.push_back(std::move(line));
         }

@@ -18,9 +18,12 @@
 
 #include <functional>
 
+namespace norvane::frames::document {
+class DocModel;
+} // namespace norvane::frames::document
+
 namespace norvane::stock {
 
-class DocModel;
 class StockTakingRules;
 
 // The code page of count files: the client setting "CountFileCodePage" (1256 or 1252), 1256
@@ -50,7 +53,7 @@ public:
 
 private:
     StockTakingRules &m_sheet;
-    DocModel &m_doc;
+    frames::document::DocModel &m_doc;
 };
 
 } // namespace norvane::stock

@@ -6,6 +6,7 @@
 #include "client/foundation/ui/ProgressBarTarget.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/stock/stocktaking/CountFileImport.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/dataaware/DbControls.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Form.h"
@@ -29,9 +30,10 @@ TStockTaking::TStockTaking(int transId)
 {}
 
 TStockTaking::TStockTaking(StockTakingDoc *made)
-    : DocScreen(std::unique_ptr<DocModel>(made)), m_sheet(made->rules)
+    : frames::document::DocScreen(std::unique_ptr<frames::document::DocModel>(made)),
+      m_sheet(made->rules)
 {
-    DocModel &doc = model();
+    frames::document::DocModel &doc = model();
     data::DataSource *ds1 = &doc.ds1;
     data::DataSource *ds2 = &doc.ds2;
     btnadapt =
@@ -81,7 +83,7 @@ TStockTaking::TStockTaking(StockTakingDoc *made)
     btnPrint->SetOnClick([this] {
         if (!model().hasHeader())
             return;
-        access::PrintStocktakingVoucher(model().db1.fieldByName(u"Store_id")->asInteger(),
+        access::PrintStocktakingVoucher(model().db1.fieldByName(fld::Store_id)->asInteger(),
                                         model().currentTransId(),
                                         clientui::SqlFragment{sheet().SQLWhere},
                                         clientui::SqlFragment{sheet().SQLOrder});
@@ -134,7 +136,7 @@ TStockTaking::TStockTaking(StockTakingDoc *made)
     PanelProgressBar->setVisible(false);
     column->addWidget(PanelProgressBar);
 
-    connect(&doc, &DocModel::headerShown, this, &TStockTaking::showSheetState);
+    connect(&doc, &frames::document::DocModel::headerShown, this, &TStockTaking::showSheetState);
     showSheetState();
 }
 
@@ -145,9 +147,9 @@ TStockTaking *TStockTaking::CreateForm(int transId)
 
 void TStockTaking::showSheetState()
 {
-    DocModel &doc = model();
+    frames::document::DocModel &doc = model();
     // An adapted sheet keeps its lines as they are.
-    const bool adapted = doc.hasHeader() && doc.db1.fieldByName(u"V_Serial_id")->asInteger() != 0;
+    const bool adapted = doc.hasHeader() && doc.db1.fieldByName(fld::V_Serial_id)->asInteger() != 0;
     Toolbar2->setEnabled(!adapted);
 }
 
@@ -227,7 +229,7 @@ void TStockTaking::fill()
 
 void registerStockTaking()
 {
-    const DocType t = StockTakingType();
+    const frames::document::DocType t = StockTakingType();
     access::RegisterProc(t.commandName, [] {
         clientui::OpenScreen(QStringLiteral("StockTaking"), QStringLiteral("Stock_Taking"),
                              clientui::OpenRight::None,

@@ -17,7 +17,7 @@ class Tk47SpeedButton;
 
 namespace norvane::stock {
 
-class TStockTaking : public DocScreen
+class TStockTaking : public frames::document::DocScreen
 {
     Q_OBJECT
 public:

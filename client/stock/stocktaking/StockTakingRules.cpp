@@ -10,6 +10,7 @@
 #include "client/stock/lines/StockLineRules.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Criteria.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "platform/rpc/Value.h"
@@ -67,9 +68,9 @@ Currency fieldMoney(const data::DataSet &ds, const char16_t *name)
 
 } // namespace
 
-DocType StockTakingType()
+frames::document::DocType StockTakingType()
 {
-    DocType t;
+    frames::document::DocType t;
     t.transType = 0;
     t.commandName = QStringLiteral("StockTaking");
     t.screenKey = ScreenKey;
@@ -78,12 +79,14 @@ DocType StockTakingType()
     t.textTable = ScreenKey;
     t.headerTable = QStringLiteral("Stock_a");
     t.lineTable = QStringLiteral("Stock_b");
-    t.rights = RightsStyle::Require;
+    t.rights = frames::document::RightsStyle::Require;
     t.headerChangesWithLines = false;
     t.reopenLinesAfterHeaderSave = true;
     // Lines of a sheet move no stock.
-    t.posting = std::make_shared<NonePosting>();
-    t.rules = [](DocModel &doc) { return std::make_unique<StockTakingRules>(doc); };
+    t.posting = std::make_shared<frames::document::NonePosting>();
+    t.rules = [](frames::document::DocModel &doc) {
+        return std::make_unique<StockTakingRules>(doc);
+    };
     t.typeColumn = false;
     t.rereadLineBeforeEdit = true;
     t.deleteEmptyOnClose = false;
@@ -113,23 +116,24 @@ StockLineOptions sheetLines(StockTakingRules &sheet)
     StockLineOptions lines;
     lines.serials = false;
     lines.spaceListsStockRows = true;
-    lines.itemChosen = [&sheet](DocModel &) { sheet.itemChosen(); };
-    lines.unitChosen = [&sheet](DocModel &) { sheet.unitChosen(); };
+    lines.itemChosen = [&sheet](frames::document::DocModel &) { sheet.itemChosen(); };
+    lines.unitChosen = [&sheet](frames::document::DocModel &) { sheet.unitChosen(); };
     return lines;
 }
 
 } // namespace
 
-StockTakingRules::StockTakingRules(DocModel &doc) : m_doc(doc), m_lines(sheetLines(*this))
+StockTakingRules::StockTakingRules(frames::document::DocModel &doc)
+    : m_doc(doc), m_lines(sheetLines(*this))
 {}
 
-void StockTakingRules::lineShown(DocModel &)
+void StockTakingRules::lineShown(frames::document::DocModel &)
 {
     const data::DataSet &lines = m_doc.db2;
     QtyOldValue = lines.isEmpty() ? Currency() : fieldMoney(lines, u"Qty");
 }
 
-void StockTakingRules::afterLineDelete(DocModel &)
+void StockTakingRules::afterLineDelete(frames::document::DocModel &)
 {
     // Saving or deleting a line rewrites the differences of other lines of its item: the lines
     // left after a deletion are read again (a line about to be edited is, by the frame).
@@ -138,13 +142,13 @@ void StockTakingRules::afterLineDelete(DocModel &)
         lines.refresh();
 }
 
-bool StockTakingRules::deleteDocument(DocModel &)
+bool StockTakingRules::deleteDocument(frames::document::DocModel &)
 {
     deleteSheet();
     return true;
 }
 
-void StockTakingRules::unpostLine(DocModel &)
+void StockTakingRules::unpostLine(frames::document::DocModel &)
 {
     // The other lines of the item get the difference without the deleted one, in the
     // deletion's transaction.
@@ -153,10 +157,10 @@ void StockTakingRules::unpostLine(DocModel &)
 
 bool StockTakingRules::isPosted() const
 {
-    return m_doc.hasHeader() && m_doc.db1.fieldByName(u"Posted")->asBoolean();
+    return m_doc.hasHeader() && m_doc.db1.fieldByName(fld::Posted)->asBoolean();
 }
 
-clientui::SqlValues StockTakingRules::lineTextValues(const DocModel &) const
+clientui::SqlValues StockTakingRules::lineTextValues(const frames::document::DocModel &) const
 {
     const QString where =
         SQLWhere.trimmed().isEmpty() ? QStringLiteral(" ") : QStringLiteral(" and ") + SQLWhere;
@@ -170,16 +174,17 @@ clientui::SqlValues StockTakingRules::lineTextValues(const DocModel &) const
 
 // ---- the sheet
 
-void StockTakingRules::refuse(DocModel &, DocAction action)
+void StockTakingRules::refuse(frames::document::DocModel &, frames::document::DocAction action)
 {
     // Line edits and the sheet's deletion are checked where they happen.
-    if (action == DocAction::LineEdit || action == DocAction::DocumentDelete)
+    if (action == frames::document::DocAction::LineEdit
+        || action == frames::document::DocAction::DocumentDelete)
         return;
     const QString key = m_doc.type().screenKey;
-    if (action == DocAction::HeaderSave) {
+    if (action == frames::document::DocAction::HeaderSave) {
         clientui::RequireEditRight(key);
         clientui::RequireAddRight(key);
-    } else if (action == DocAction::LineDelete) {
+    } else if (action == frames::document::DocAction::LineDelete) {
         clientui::RequireDeleteRight(key);
         clientui::RequireEditRight(key);
     }
@@ -187,7 +192,7 @@ void StockTakingRules::refuse(DocModel &, DocAction action)
         n47::RaiseError(m_doc.msg(TakingMsg::Adapted_Locked));
 }
 
-void StockTakingRules::checkHeader(DocModel &)
+void StockTakingRules::checkHeader(frames::document::DocModel &)
 {
     m_oldStore = 0;
     const data::DataSet &h = m_doc.db1;
@@ -201,7 +206,7 @@ void StockTakingRules::checkHeader(DocModel &)
     m_oldStore = stored;
 }
 
-void StockTakingRules::postHeader(DocModel &)
+void StockTakingRules::postHeader(frames::document::DocModel &)
 {
     if (m_oldStore == 0)
         return;
@@ -242,14 +247,14 @@ void StockTakingRules::reopenSheet(int store, int sheet)
 
 // ---- lines
 
-void StockTakingRules::lineDefaults(DocModel &)
+void StockTakingRules::lineDefaults(frames::document::DocModel &)
 {
     data::DataSet &l = m_doc.db2;
     for (const char16_t *zero : {u"Batch_id", u"Exp_date"})
         l.fieldByName(QStringView(zero))->setAsInteger(0);
     for (const char16_t *zero : {u"Qty", u"cost", u"Price", u"Qty_Stock", u"Difference"})
         l.fieldByName(QStringView(zero))->setAsCurrency(Currency());
-    l.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
+    l.fieldByName(fld::Unit_qty)->setAsCurrency(Currency::fromUnits(1));
     QtyOldValue = Currency();
 }
 
@@ -280,12 +285,12 @@ Currency StockTakingRules::bookQuantity() const
            - wholeHalfEven(fieldMoney(rows, u"Qty_out"));
 }
 
-void StockTakingRules::checkLine(DocModel &)
+void StockTakingRules::checkLine(frames::document::DocModel &)
 {
     data::DataSet &l = m_doc.db2;
     const QString item = fieldText(l, u"Item_id");
     if (!CheckItemExists(item, true)) {
-        emit m_doc.selectColumn(DocColumn::Item);
+        emit m_doc.selectColumn(frames::document::DocColumn::Item);
         n47::Abort();
     }
     const int unit = fieldInt(l, u"Unit_id");
@@ -293,8 +298,8 @@ void StockTakingRules::checkLine(DocModel &)
         || !m_doc.Q22_.lookup(QStringLiteral("item_id"), {unit}, QStringLiteral("Name_a"))
                 .isValid())
         n47::RaiseError(m_doc.msg(TakingMsg::SelectUnit));
-    data::Field *batch = l.fieldByName(u"Batch_id");
-    data::Field *expiry = l.fieldByName(u"Exp_date");
+    data::Field *batch = l.fieldByName(fld::Batch_id);
+    data::Field *expiry = l.fieldByName(fld::Exp_date);
     if (m_doc.useExpireDate() && m_lines.itemUsesDate(m_doc, item)) {
         if (batch->asInteger() < 0 || expiry->asInteger() < 0)
             n47::RaiseError(m_doc.msg(TakingMsg::InvalidBatch));
@@ -305,7 +310,7 @@ void StockTakingRules::checkLine(DocModel &)
 
     // The stored line's key: the count it holds is part of the server's sum of its key only.
     const bool inserted = l.state() == DataSetState::Insert;
-    const data::Field *itemField = l.fieldByName(u"Item_id");
+    const data::Field *itemField = l.fieldByName(fld::Item_id);
     const bool sameKey = !inserted && itemField->oldValue().toString() == item
                          && batch->oldValue().toInt() == batch->asInteger()
                          && expiry->oldValue().toInt() == expiry->asInteger();
@@ -323,12 +328,12 @@ void StockTakingRules::checkLine(DocModel &)
         if (dataaccess::RemoteDCount(QStringLiteral("Stock_b"), criteria) > 0)
             n47::RaiseError(m_doc.msg(TakingMsg::Duplicate));
     }
-    data::Field *qty = l.fieldByName(u"Qty");
+    data::Field *qty = l.fieldByName(fld::Qty);
     if (qty->asCurrency() < Currency())
         n47::RaiseError(m_doc.msg(TakingMsg::InvalidQty));
 
     const Currency book = bookQuantity();
-    l.fieldByName(u"Qty_Stock")->setAsCurrency(book);
+    l.fieldByName(fld::Qty_Stock)->setAsCurrency(book);
     const Currency storedQty = currencyFromVariant(qty->oldValue());
     if (qty->asCurrency() == Currency() && storedQty == Currency())
         qty->setAsCurrency(book);
@@ -336,10 +341,11 @@ void StockTakingRules::checkLine(DocModel &)
     Currency counted = access::StockClient().ClacItemQty(sheet, store, item, batch->asInteger(),
                                                          expiry->asInteger());
     if (sameKey) {
-        const Currency storedUnitQty = currencyFromVariant(l.fieldByName(u"Unit_qty")->oldValue());
+        const Currency storedUnitQty =
+            currencyFromVariant(l.fieldByName(fld::Unit_qty)->oldValue());
         counted -= storedQty * storedUnitQty;
     }
-    l.fieldByName(u"Difference")
+    l.fieldByName(fld::Difference)
         ->setAsCurrency(book - counted - qty->asCurrency() * fieldMoney(l, u"Unit_qty"));
 }
 
@@ -347,22 +353,22 @@ void StockTakingRules::itemChosen()
 {
     data::DataSet &l = m_doc.db2;
     const QString item = fieldText(l, u"Item_id");
-    l.fieldByName(u"Batch_id")->setAsInteger(0);
-    l.fieldByName(u"Exp_date")->setAsInteger(0);
+    l.fieldByName(fld::Batch_id)->setAsInteger(0);
+    l.fieldByName(fld::Exp_date)->setAsInteger(0);
     // The counting unit: the item's stocktaking unit, else its default unit (set already).
     const int counting =
         dataaccess::RemoteDLookup(QStringLiteral("Items"), QStringLiteral("Stocktaking_Unit"),
                                   shared::ItemCriteria(item))
             .toInt();
     if (counting != 0)
-        l.fieldByName(u"Unit_id")->setAsInteger(counting);
+        l.fieldByName(fld::Unit_id)->setAsInteger(counting);
     Currency book, proposed, difference;
     access::StockClient().GetItemData(qint16(fieldInt(l, u"Store_id")), m_doc.currentTransId(),
                                       item, 0, 0, book, proposed, difference);
-    l.fieldByName(u"Qty_Stock")->setAsCurrency(book);
-    l.fieldByName(u"Qty")->setAsCurrency(proposed);
-    l.fieldByName(u"Difference")->setAsCurrency(Currency());
-    emit m_doc.selectColumn(DocColumn::Batch);
+    l.fieldByName(fld::Qty_Stock)->setAsCurrency(book);
+    l.fieldByName(fld::Qty)->setAsCurrency(proposed);
+    l.fieldByName(fld::Difference)->setAsCurrency(Currency());
+    emit m_doc.selectColumn(frames::document::DocColumn::Batch);
 }
 
 void StockTakingRules::unitChosen()
@@ -370,8 +376,8 @@ void StockTakingRules::unitChosen()
     data::DataSet &l = m_doc.db2;
     Currency cost, price;
     GetUnitPrices(fieldText(l, u"Item_id"), fieldInt(l, u"Unit_id"), cost, price);
-    l.fieldByName(u"cost")->setAsCurrency(cost);
-    l.fieldByName(u"Price")->setAsCurrency(price);
+    l.fieldByName(fld::cost)->setAsCurrency(cost);
+    l.fieldByName(fld::Price)->setAsCurrency(price);
 }
 
 void StockTakingRules::rewriteDifferences()
@@ -398,7 +404,7 @@ void StockTakingRules::rewriteDifferences()
 void StockTakingRules::fillFromStock(access::ProgressTarget *bar,
                                      const std::function<void(int, int)> &counters)
 {
-    DocModel &doc = m_doc;
+    frames::document::DocModel &doc = m_doc;
     doc.db1.checkBrowseMode();
     doc.db2.checkBrowseMode();
     if (!doc.hasHeader() || doc.currentTransId() == 0)
@@ -516,7 +522,7 @@ void StockTakingRules::fillFromStock(access::ProgressTarget *bar,
 
 int StockTakingRules::adapt(access::ProgressTarget *bar)
 {
-    DocModel &doc = m_doc;
+    frames::document::DocModel &doc = m_doc;
     if (!doc.hasHeader() || !doc.hasLines())
         return 0;
     if (isPosted())

@@ -37,20 +37,20 @@ enum : int {
 
 // "StockTaking", "Stock_Taking": the frame on Stock_a/Stock_b without type, soft deletion,
 // line numbers or snapshot, lines on "Trans_id;Store_id", with StockTakingRules.
-DocType StockTakingType();
+frames::document::DocType StockTakingType();
 
-class StockTakingRules : public DocumentRules
+class StockTakingRules : public frames::document::DocumentRules
 {
 public:
-    explicit StockTakingRules(DocModel &doc);
+    explicit StockTakingRules(frames::document::DocModel &doc);
 
-    DocModel &doc() const { return m_doc; }
+    frames::document::DocModel &doc() const { return m_doc; }
 
     // A count sheet: no Deleted flag on its header, no row numbers on its lines, and nothing of
     // a line kept before its edit (its lines move no stock).
     bool softDelete() const override { return false; }
     bool numbersLines() const override { return false; }
-    void keepSnapshot(DocModel &, const data::DataSet &) override {}
+    void keepSnapshot(frames::document::DocModel &, const data::DataSet &) override {}
 
     // The lines' filter and order (the search panel's); empty: all lines by item, batch and
     // expiry. The filter is a condition made by the criteria builders.
@@ -73,26 +73,26 @@ public:
     void deleteSheet();
 
     // The lines' rules: the sheet's handlers of a chosen item and unit.
-    DocumentLines *lines() override { return &m_lines; }
+    frames::document::DocumentLines *lines() override { return &m_lines; }
     void itemChosen();
     void unitChosen();
     // The other lines of the deleted line's item get the difference without it.
     void rewriteDifferences();
 
     // ---- the frame's fixed points
-    void refuse(DocModel &doc, DocAction action) override;
+    void refuse(frames::document::DocModel &doc, frames::document::DocAction action) override;
     // A store change of a sheet with lines asks first (message 116); its lines go with it.
-    void checkHeader(DocModel &doc) override;
-    void postHeader(DocModel &doc) override;
-    bool deleteDocument(DocModel &doc) override;
+    void checkHeader(frames::document::DocModel &doc) override;
+    void postHeader(frames::document::DocModel &doc) override;
+    bool deleteDocument(frames::document::DocModel &doc) override;
     // The search panel's filter and order.
-    clientui::SqlValues lineTextValues(const DocModel &doc) const override;
-    void lineDefaults(DocModel &doc) override;
+    clientui::SqlValues lineTextValues(const frames::document::DocModel &doc) const override;
+    void lineDefaults(frames::document::DocModel &doc) override;
     // Item, unit, batch, duplicate and quantity checks; the book quantity and difference set.
-    void checkLine(DocModel &doc) override;
-    void unpostLine(DocModel &doc) override;
-    void afterLineDelete(DocModel &doc) override;
-    void lineShown(DocModel &doc) override;
+    void checkLine(frames::document::DocModel &doc) override;
+    void unpostLine(frames::document::DocModel &doc) override;
+    void afterLineDelete(frames::document::DocModel &doc) override;
+    void lineShown(frames::document::DocModel &doc) override;
 
 private:
     // " and (batch_id=b) and (Exp_date=e)" of the line with UseExpireDate, else "".
@@ -101,12 +101,12 @@ private:
     // Reopens the sheets and shows the same sheet again.
     void reopenSheet(int store, int sheet);
 
-    DocModel &m_doc;
+    frames::document::DocModel &m_doc;
     StockLineRules m_lines;
     int m_oldStore = 0; // the store whose lines a header save removes; 0: none
 };
 
 // The sheet's model with its rules.
-using StockTakingDoc = RuledDocModel<StockTakingRules>;
+using StockTakingDoc = frames::document::RuledDocModel<StockTakingRules>;
 
 } // namespace norvane::stock

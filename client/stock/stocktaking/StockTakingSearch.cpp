@@ -3,6 +3,7 @@
 #include "client/foundation/printing/ReportLoad.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/stock/stocktaking/StockTakingRules.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "platform/data/DataSet.h"
 #include "platform/db/Dialect.h"
@@ -28,12 +29,12 @@ QString prefixPattern(const QString &typed)
     return db::Dialect::likePattern(typed, {}) + u'%';
 }
 
-bool isBusy(const DocModel &doc)
+bool isBusy(const frames::document::DocModel &doc)
 {
     return doc.db1.isEditing() || doc.db2.isEditing();
 }
 
-void reopenLines(DocModel &doc)
+void reopenLines(frames::document::DocModel &doc)
 {
     if (!doc.hasHeader())
         return;
@@ -125,7 +126,7 @@ bool applyTakingSort(StockTakingRules &sheet, TakingSort sort, bool arabic)
     return true;
 }
 
-void findTakingItemByCode(DocModel &doc, const QString &code)
+void findTakingItemByCode(frames::document::DocModel &doc, const QString &code)
 {
     if (code.isEmpty())
         return;
@@ -133,7 +134,7 @@ void findTakingItemByCode(DocModel &doc, const QString &code)
         n47::RaiseError(doc.msg(TakingMsg::CodeNotFound));
 }
 
-void findTakingItemByName(DocModel &doc, const QString &name)
+void findTakingItemByName(frames::document::DocModel &doc, const QString &name)
 {
     if (name.isEmpty())
         return;
@@ -154,7 +155,7 @@ void findTakingItemByName(DocModel &doc, const QString &name)
         n47::RaiseError(doc.msg(TakingMsg::NameNotFound));
 }
 
-bool exportStockTaking(DocModel &doc, const QString &fileName, QString *error)
+bool exportStockTaking(frames::document::DocModel &doc, const QString &fileName, QString *error)
 {
     auto fail = [error](const QString &why) {
         if (error)
@@ -166,7 +167,7 @@ bool exportStockTaking(DocModel &doc, const QString &fileName, QString *error)
     const QString sql =
         doc.sqlText(QStringLiteral("ExportSheet"),
                     {{QStringLiteral("sheet"), doc.currentTransId()},
-                     {QStringLiteral("store"), doc.db1.fieldByName(u"Store_id")->asInteger()}});
+                     {QStringLiteral("store"), doc.db1.fieldByName(fld::Store_id)->asInteger()}});
     data::DataSet rows;
     if (!dataaccess::OpenQuery(rows, QStringLiteral("Stock_Takingdb1dbSQLServer"), sql))
         return fail(QStringLiteral("the export data did not open"));

@@ -59,11 +59,12 @@ bool applyTakingSort(StockTakingRules &sheet, TakingSort sort, bool arabic);
 
 // Makes the line of that item current; messages 121 and 122 (error box, silent abort) when
 // there is none. By name the beginning of the Arabic name is matched, whatever the language.
-void findTakingItemByCode(DocModel &doc, const QString &code);
-void findTakingItemByName(DocModel &doc, const QString &name);
+void findTakingItemByCode(frames::document::DocModel &doc, const QString &code);
+void findTakingItemByName(frames::document::DocModel &doc, const QString &name);
 
 // The whole sheet (neither filter nor order) through the template "Stock_Excel" into an XLSX
 // file; the file is replaced only by a complete export. False with the reason.
-bool exportStockTaking(DocModel &doc, const QString &fileName, QString *error = nullptr);
+bool exportStockTaking(frames::document::DocModel &doc, const QString &fileName,
+                       QString *error = nullptr);
 
 } // namespace norvane::stock

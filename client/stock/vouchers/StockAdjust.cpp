@@ -14,6 +14,7 @@
 #include "client/stock/lines/StockLineRules.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Criteria.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/SharedTypes.h"
 #include "library/components/appforms/ProgressForms.h"
 #include "library/components/core/Exceptions.h"
@@ -42,21 +43,23 @@ const QString ScreenKey = QStringLiteral("Stock_Adjust");
 
 } // namespace
 
-DocType StockAdjustType()
+frames::document::DocType StockAdjustType()
 {
-    DocType t;
+    frames::document::DocType t;
     t.transType = 3;
     t.commandName = QStringLiteral("StockAdjust");
     t.screenKey = ScreenKey;
     t.titleE = QStringLiteral("Adjustment transaction");
     t.titleA = QStringLiteral("بيانات سند تسوية");
     t.textTable = ScreenKey;
-    t.rights = RightsStyle::Require;
+    t.rights = frames::document::RightsStyle::Require;
     t.headerChangesWithLines = false;
     t.reopenLinesAfterHeaderSave = true;
     t.print = [](int, int transId) { access::PrintStockAdjustVoucher(transId); };
     t.posting = std::make_shared<AdjustPosting>();
-    t.rules = [](DocModel &doc) { return std::make_unique<StockAdjustRules>(doc); };
+    t.rules = [](frames::document::DocModel &doc) {
+        return std::make_unique<StockAdjustRules>(doc);
+    };
     t.columns = {{"Item_id", "Item_id", "Item code", "كود الصنف"},
                  {"ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true},
                  {"Batch_id", "Batch_id", "Batch no.", "رقم التشغيلة"},
@@ -82,28 +85,30 @@ StockLineOptions adjustLines(StockAdjustRules &state)
     lines.unitSetsUnitQty = false;
     lines.spaceListsStockRows = true;
     lines.readsCurrentQuantity = true;
-    lines.itemChosen = [&state](DocModel &) { state.itemChosen(); };
+    lines.itemChosen = [&state](frames::document::DocModel &) { state.itemChosen(); };
     return lines;
 }
 
 } // namespace
 
-StockAdjustRules::StockAdjustRules(DocModel &doc) : m_doc(doc), m_lines(adjustLines(*this))
+StockAdjustRules::StockAdjustRules(frames::document::DocModel &doc)
+    : m_doc(doc), m_lines(adjustLines(*this))
 {}
 
-void StockAdjustRules::dataOpened(DocModel &)
+void StockAdjustRules::dataOpened(frames::document::DocModel &)
 {
     // The sheets' links are read again with the header list.
     dataaccess::OpenQuery(m_sheets, QStringLiteral("Stock_AdjustSheets"),
                           m_doc.sqlText(QStringLiteral("SheetLinks")));
 }
 
-void StockAdjustRules::refuse(DocModel &doc, DocAction action)
+void StockAdjustRules::refuse(frames::document::DocModel &doc, frames::document::DocAction action)
 {
     // A stocktaking adjustment's lines stay editable; deletion has its own checks.
-    if (action == DocAction::LineEdit || action == DocAction::DocumentDelete)
+    if (action == frames::document::DocAction::LineEdit
+        || action == frames::document::DocAction::DocumentDelete)
         return;
-    if (action == DocAction::HeaderSave) {
+    if (action == frames::document::DocAction::HeaderSave) {
         // A header can change only while its document has no lines.
         if (doc.db1.state() != DataSetState::Insert
             && dataaccess::RemoteDCount(
@@ -118,45 +123,45 @@ void StockAdjustRules::refuse(DocModel &doc, DocAction action)
         n47::RaiseError(doc.msg(AdjustMsg::Stocktaking));
 }
 
-void StockAdjustRules::lineDefaults(DocModel &doc)
+void StockAdjustRules::lineDefaults(frames::document::DocModel &doc)
 {
     data::DataSet &l = doc.db2;
-    l.fieldByName(u"Trans_date")->setValue(doc.db1.fieldByName(u"Trans_date")->value());
-    l.fieldByName(u"Trans_type")->setAsInteger(3);
+    l.fieldByName(fld::Trans_date)->setValue(doc.db1.fieldByName(fld::Trans_date)->value());
+    l.fieldByName(fld::Trans_type)->setAsInteger(3);
     for (const char *zero : {"Row_id", "Batch_id", "Exp_date"})
         l.fieldByName(QString::fromLatin1(zero))->setAsInteger(0);
     for (const char *zero : {"Qty", "Qty_in", "Qty_out", "Cost", "Price"})
         l.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
-    l.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
-    l.fieldByName(u"Deleted")->setAsBoolean(false);
+    l.fieldByName(fld::Unit_qty)->setAsCurrency(Currency::fromUnits(1));
+    l.fieldByName(fld::Deleted)->setAsBoolean(false);
     setCurrentStock(QString());
 }
 
-void StockAdjustRules::checkLine(DocModel &doc)
+void StockAdjustRules::checkLine(frames::document::DocModel &doc)
 {
     data::DataSet &l = doc.db2;
-    const QString item = l.fieldByName(u"Item_id")->asString();
+    const QString item = l.fieldByName(fld::Item_id)->asString();
     if (!m_lines.checkLineItem(doc, item)) {
-        emit doc.selectColumn(DocColumn::Item);
+        emit doc.selectColumn(frames::document::DocColumn::Item);
         n47::Abort();
     }
     if (m_lines.itemIsAssembled(doc, item))
         n47::RaiseError(doc.msg(AdjustMsg::Assembled));
-    const Currency in = l.fieldByName(u"Qty_in")->asCurrency();
-    const Currency out = l.fieldByName(u"Qty_out")->asCurrency();
+    const Currency in = l.fieldByName(fld::Qty_in)->asCurrency();
+    const Currency out = l.fieldByName(fld::Qty_out)->asCurrency();
     if ((in == Currency()) == (out == Currency()))
         n47::RaiseError(doc.msg(AdjustMsg::NoQuantity));
     if (in < Currency() || out < Currency())
-        n47::RaiseError(doc.msg(DocMsg::InvalidQty));
+        n47::RaiseError(doc.msg(frames::document::DocMsg::InvalidQty));
     if (!doc.useExpireDate())
         return;
-    data::Field *batch = l.fieldByName(u"Batch_id");
-    data::Field *expiry = l.fieldByName(u"Exp_date");
+    data::Field *batch = l.fieldByName(fld::Batch_id);
+    data::Field *expiry = l.fieldByName(fld::Exp_date);
     if (!m_lines.itemUsesDate(doc, item)) {
         batch->setAsInteger(0);
         expiry->setAsInteger(0);
     } else if (batch->asInteger() < 0 || expiry->asInteger() < 0) {
-        n47::RaiseError(doc.msg(DocMsg::InvalidBatch));
+        n47::RaiseError(doc.msg(frames::document::DocMsg::InvalidBatch));
     }
 }
 
@@ -165,25 +170,25 @@ void StockAdjustRules::itemChosen()
     data::DataSet &l = m_doc.db2;
     // The unit's prices came with the item's facts.
     const LineUnitFacts &unit = m_lines.lineUnitFacts(
-        m_doc, l.fieldByName(u"Item_id")->asString(), l.fieldByName(u"Unit_id")->asInteger());
-    l.fieldByName(u"Cost")->setAsCurrency(unit.cost);
-    l.fieldByName(u"Price")->setAsCurrency(unit.price);
-    l.fieldByName(u"Unit_qty")->setAsCurrency(Currency::fromUnits(1));
+        m_doc, l.fieldByName(fld::Item_id)->asString(), l.fieldByName(fld::Unit_id)->asInteger());
+    l.fieldByName(fld::Cost)->setAsCurrency(unit.cost);
+    l.fieldByName(fld::Price)->setAsCurrency(unit.price);
+    l.fieldByName(fld::Unit_qty)->setAsCurrency(Currency::fromUnits(1));
     setCurrentStock(m_lines.currentQuantity(m_doc).toString());
 }
 
-void StockAdjustRules::lineShown(DocModel &)
+void StockAdjustRules::lineShown(frames::document::DocModel &)
 {
     // Another line, or a cancelled edit: the label no longer describes the line.
     setCurrentStock(QString());
 }
 
-void StockAdjustRules::lineGone(DocModel &)
+void StockAdjustRules::lineGone(frames::document::DocModel &)
 {
     setCurrentStock(QString());
 }
 
-void StockAdjustRules::closingEmpty(DocModel &doc)
+void StockAdjustRules::closingEmpty(frames::document::DocModel &doc)
 {
     const int sheet = serialId();
     if (sheet > 0)
@@ -196,9 +201,9 @@ int StockAdjustRules::serialId() const
     if (!m_doc.hasHeader() || !m_sheets.isActive() || m_sheets.isEmpty())
         return 0;
     const data::DataSet &h = m_doc.db1;
-    const int transId = h.fieldByName(u"Trans_id")->asInteger();
-    const int store = h.fieldByName(u"Store_id")->asInteger();
-    const int type = h.fieldByName(u"Trans_type")->asInteger();
+    const int transId = h.fieldByName(fld::Trans_id)->asInteger();
+    const int store = h.fieldByName(fld::Store_id)->asInteger();
+    const int type = h.fieldByName(fld::Trans_type)->asInteger();
     if (transId <= 0 || store <= 0 || type <= 0)
         return 0;
     return m_sheets
@@ -218,7 +223,7 @@ void StockAdjustRules::setCurrentStock(const QString &text)
 void StockAdjustRules::fillFromNegativeStock(const std::function<bool(int &)> &askQty,
                                              FillProgress &window, access::ProgressTarget *bar)
 {
-    DocModel &doc = m_doc;
+    frames::document::DocModel &doc = m_doc;
     access::StockClient().FixMissedITemInItemsStock();
     doc.db1.checkBrowseMode();
     doc.db2.checkBrowseMode();
@@ -232,9 +237,9 @@ void StockAdjustRules::fillFromNegativeStock(const std::function<bool(int &)> &a
         return;
 
     const data::DataSet &h = doc.db1;
-    const int store = h.fieldByName(u"Store_id")->asInteger();
+    const int store = h.fieldByName(fld::Store_id)->asInteger();
     const int transId = doc.currentTransId();
-    const int date = h.fieldByName(u"Trans_date")->asInteger();
+    const int date = h.fieldByName(fld::Trans_date)->asInteger();
     data::DataSet rows;
     int filled = 0;
     try {
@@ -252,7 +257,7 @@ void StockAdjustRules::fillFromNegativeStock(const std::function<bool(int &)> &a
                     dataaccess::RemoteNextID(QStringLiteral("Trans_b"), QStringLiteral("Row_id"),
                                              shared::DocCriteria(store, 3, transId));
                 for (rows.first(); !rows.eof(); rows.next()) {
-                    const QString item = rows.fieldByName(u"Item_id")->asString();
+                    const QString item = rows.fieldByName(fld::Item_id)->asString();
                     const Currency stockQty = rows.fieldByName(u"ItemStockQty")->asCurrency();
                     const Currency q = n > 0 ? Currency::fromUnits(n)
                                              : (stockQty < Currency() ? -stockQty : stockQty);
@@ -267,8 +272,8 @@ void StockAdjustRules::fillFromNegativeStock(const std::function<bool(int &)> &a
                          {QStringLiteral("unitId"), DefaultItemUnit(item)},
                          {QStringLiteral("qty"), QVariant::fromValue(q)},
                          {QStringLiteral("qtyIn"), QVariant::fromValue(q)},
-                         {QStringLiteral("batch"), rows.fieldByName(u"Batch_id")->asInteger()},
-                         {QStringLiteral("expiry"), rows.fieldByName(u"Exp_date")->asInteger()}});
+                         {QStringLiteral("batch"), rows.fieldByName(fld::Batch_id)->asInteger()},
+                         {QStringLiteral("expiry"), rows.fieldByName(fld::Exp_date)->asInteger()}});
                     if (!dataaccess::RemoteExecGetError(insert, error))
                         throw n47::Exception(error);
                     ++filled;
@@ -338,9 +343,10 @@ TStockAdjust::TStockAdjust(int transId)
 {}
 
 TStockAdjust::TStockAdjust(StockAdjustDoc *made)
-    : DocScreen(std::unique_ptr<DocModel>(made)), m_state(made->rules)
+    : frames::document::DocScreen(std::unique_ptr<frames::document::DocModel>(made)),
+      m_state(made->rules)
 {
-    DocModel &doc = model();
+    frames::document::DocModel &doc = model();
     btnfill =
         toolButton(Toolbar, "btnfill", QStringLiteral("Fill Grid"), QStringLiteral("تعبئة الجدول"),
                    QKeySequence(), &doc.ds1, n47::atUserOnClick, n47::txAllways);
@@ -377,7 +383,7 @@ TStockAdjust::TStockAdjust(StockAdjustDoc *made)
     layout()->addWidget(Bar);
 
     connect(&m_state, &StockAdjustRules::currentStockChanged, lblCurItemLedger, &QLabel::setText);
-    connect(&doc, &DocModel::headerShown, this, &TStockAdjust::showSerial);
+    connect(&doc, &frames::document::DocModel::headerShown, this, &TStockAdjust::showSerial);
     showSerial();
 }
 
@@ -394,7 +400,7 @@ void TStockAdjust::showSerial()
 
 void TStockAdjust::fillGrid()
 {
-    DocModel &doc = model();
+    frames::document::DocModel &doc = model();
     clientui::ProgressBarTarget bar(Bar);
     FillWindow window(this);
     G->setUpdatesEnabled(false);
@@ -417,7 +423,7 @@ void TStockAdjust::fillGrid()
 
 void registerStockAdjust()
 {
-    const DocType t = StockAdjustType();
+    const frames::document::DocType t = StockAdjustType();
     access::RegisterProc(t.commandName, [] {
         clientui::OpenScreen(QStringLiteral("StockAdjust"), QStringLiteral("Stock_Adjust"),
                              clientui::OpenRight::None,

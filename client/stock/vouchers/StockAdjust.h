@@ -29,7 +29,7 @@ enum : int {
 }
 
 // Type 3, "StockAdjust", "Stock_Adjust", with StockAdjustRules.
-DocType StockAdjustType();
+frames::document::DocType StockAdjustType();
 
 // Progress of a long fill: the window the screen shows while the lines are written.
 class FillProgress
@@ -44,11 +44,11 @@ public:
 // The adjustment's rules and what it keeps: the stocktaking sheets adapted into adjustments,
 // read once per opening, and the current-stock label. A sheet's adjustment refuses header
 // edits, new lines and line deletion (message 10).
-class StockAdjustRules : public QObject, public DocumentRules
+class StockAdjustRules : public QObject, public frames::document::DocumentRules
 {
     Q_OBJECT
 public:
-    explicit StockAdjustRules(DocModel &doc);
+    explicit StockAdjustRules(frames::document::DocModel &doc);
 
     // Number of the stocktaking sheet adapted into the current adjustment; 0: none.
     int serialId() const;
@@ -64,34 +64,34 @@ public:
                                access::ProgressTarget *bar);
 
     // ---- the frame's fixed points
-    DocumentLines *lines() override { return &m_lines; }
+    frames::document::DocumentLines *lines() override { return &m_lines; }
     // Reads the sheets' links again (with the header list).
-    void dataOpened(DocModel &doc) override;
-    void refuse(DocModel &doc, DocAction action) override;
-    void lineDefaults(DocModel &doc) override;
+    void dataOpened(frames::document::DocModel &doc) override;
+    void refuse(frames::document::DocModel &doc, frames::document::DocAction action) override;
+    void lineDefaults(frames::document::DocModel &doc) override;
     // An existing item, not assembled; one of IN and OUT, not below 0; batch and expiry.
-    void checkLine(DocModel &doc) override;
+    void checkLine(frames::document::DocModel &doc) override;
     // The unit's prices and the current stock of a chosen item.
     void itemChosen();
-    void lineShown(DocModel &doc) override;
-    void lineGone(DocModel &doc) override;
+    void lineShown(frames::document::DocModel &doc) override;
+    void lineGone(frames::document::DocModel &doc) override;
     // An empty adjustment made from a sheet frees the sheet when the screen closes.
-    void closingEmpty(DocModel &doc) override;
+    void closingEmpty(frames::document::DocModel &doc) override;
 
 signals:
     void currentStockChanged(const QString &text);
 
 private:
-    DocModel &m_doc;
+    frames::document::DocModel &m_doc;
     StockLineRules m_lines;
     data::DataSet m_sheets;
     QString m_currentStock;
 };
 
 // The adjustment's model with its rules.
-using StockAdjustDoc = RuledDocModel<StockAdjustRules>;
+using StockAdjustDoc = frames::document::RuledDocModel<StockAdjustRules>;
 
-class TStockAdjust : public DocScreen
+class TStockAdjust : public frames::document::DocScreen
 {
     Q_OBJECT
 public:

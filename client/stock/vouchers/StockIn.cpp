@@ -9,31 +9,32 @@
 #include "client/stock/lines/StockLineRules.h"
 #include "client/stock/vouchers/VoucherExchange.h"
 #include "client/stock/vouchers/StockOut.h"
+#include "common/shared/FieldNames.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "client/stock/vouchers/StockTransfer.h"
 
 namespace norvane::stock {
 
-void StockInPosting::afterLinePost(DocModel &doc)
+void StockInPosting::afterLinePost(frames::document::DocModel &doc)
 {
     const data::DataSet &line = doc.db2;
     MaintainItemPrices(
-        line.fieldByName(u"Item_id")->asString(), line.fieldByName(u"Unit_id")->asInteger(),
-        line.fieldByName(u"Batch_id")->asInteger(), line.fieldByName(u"Exp_date")->asInteger(),
-        line.fieldByName(u"Cost")->asCurrency(), line.fieldByName(u"Price")->asCurrency(), true,
+        line.fieldByName(fld::Item_id)->asString(), line.fieldByName(fld::Unit_id)->asInteger(),
+        line.fieldByName(fld::Batch_id)->asInteger(), line.fieldByName(fld::Exp_date)->asInteger(),
+        line.fieldByName(fld::Cost)->asCurrency(), line.fieldByName(fld::Price)->asCurrency(), true,
         false);
 }
 
-DocType StockInType()
+frames::document::DocType StockInType()
 {
-    DocType t;
+    frames::document::DocType t;
     t.transType = 1;
     t.commandName = QStringLiteral("StockIn");
     t.screenKey = QStringLiteral("Stock_In");
     t.titleE = QStringLiteral("Receiving voucher");
     t.titleA = QStringLiteral("سند إدخال");
     t.textTable = QStringLiteral("Stock_In");
-    t.rights = RightsStyle::Silent;
+    t.rights = frames::document::RightsStyle::Silent;
     t.headerChangesWithLines = true;
     t.reopenLinesAfterHeaderSave = true;
     t.print = [](int storeId, int transId) { access::PrintReceivingVoucher(storeId, transId); };
@@ -42,7 +43,7 @@ DocType StockInType()
     return t;
 }
 
-TStockIn::TStockIn(int transId) : DocScreen(StockInType(), transId)
+TStockIn::TStockIn(int transId) : frames::document::DocScreen(StockInType(), transId)
 {
     data::DataSource *ds1 = &model().ds1;
     btnImport =
@@ -73,7 +74,7 @@ TStockIn *TStockIn::CreateForm(int transId)
 
 void registerStockVouchers()
 {
-    const DocType t = StockInType();
+    const frames::document::DocType t = StockInType();
     access::RegisterProc(t.commandName, [] {
         clientui::OpenScreen(QStringLiteral("StockIn"), QStringLiteral("Stock_In"),
                              clientui::OpenRight::None, [] { return TStockIn::CreateForm(0); });

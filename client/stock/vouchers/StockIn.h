@@ -13,13 +13,13 @@ namespace norvane::stock {
 class StockInPosting : public InPosting
 {
 public:
-    void afterLinePost(DocModel &doc) override;
+    void afterLinePost(frames::document::DocModel &doc) override;
 };
 
 // Type 1, "StockIn", "Stock_In".
-DocType StockInType();
+frames::document::DocType StockInType();
 
-class TStockIn : public DocScreen
+class TStockIn : public frames::document::DocScreen
 {
     Q_OBJECT
 public:

@@ -12,16 +12,16 @@
 
 namespace norvane::stock {
 
-DocType StockOutType()
+frames::document::DocType StockOutType()
 {
-    DocType t;
+    frames::document::DocType t;
     t.transType = 2;
     t.commandName = QStringLiteral("StockOut");
     t.screenKey = QStringLiteral("Stock_Out");
     t.titleE = QStringLiteral("Outlay voucher");
     t.titleA = QStringLiteral("سند إخراج");
     t.textTable = QStringLiteral("Stock_Out");
-    t.rights = RightsStyle::Require;
+    t.rights = frames::document::RightsStyle::Require;
     t.strictRights = true;
     t.rereadLineBeforeEdit = true;
     t.headerChangesWithLines = true;
@@ -39,7 +39,7 @@ DocType StockOutType()
     return t;
 }
 
-TStockOut::TStockOut(int transId) : DocScreen(StockOutType(), transId)
+TStockOut::TStockOut(int transId) : frames::document::DocScreen(StockOutType(), transId)
 {
     // Only the sales side shows: Price and its line total.
     lineColumn(QStringLiteral("Cost"))->SetVisible(false);
@@ -68,7 +68,7 @@ TStockOut *TStockOut::CreateForm(int transId)
 
 void registerStockOut()
 {
-    const DocType t = StockOutType();
+    const frames::document::DocType t = StockOutType();
     access::RegisterProc(t.commandName, [] {
         clientui::OpenScreen(QStringLiteral("StockOut"), QStringLiteral("Stock_Out"),
                              clientui::OpenRight::None, [] { return TStockOut::CreateForm(0); });

@@ -8,9 +8,9 @@
 namespace norvane::stock {
 
 // Type 2, "StockOut", "Stock_Out".
-DocType StockOutType();
+frames::document::DocType StockOutType();
 
-class TStockOut : public DocScreen
+class TStockOut : public frames::document::DocScreen
 {
     Q_OBJECT
 public:

@@ -9,6 +9,7 @@
 #include "client/foundation/ui/ScreenOpener.h"
 #include "client/stock/TransferPosting.h"
 #include "client/stock/lines/StockLineRules.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dates/IntDates.h"
 #include "library/components/dataaware/DbControls.h"
@@ -24,7 +25,7 @@ namespace norvane::stock {
 
 namespace {
 
-bool storeExists(const DocModel &doc, const data::Field *store)
+bool storeExists(const frames::document::DocModel &doc, const data::Field *store)
 {
     return !store->isNull()
            && dataaccess::RemoteDCount(
@@ -36,18 +37,18 @@ bool storeExists(const DocModel &doc, const data::Field *store)
 
 } // namespace
 
-TransferRules::TransferRules(DocModel &)
+TransferRules::TransferRules(frames::document::DocModel &)
 {
     sendingStores.setObjectName(QStringLiteral("Q4_"));
 }
 
-void TransferRules::checkHeader(DocModel &doc)
+void TransferRules::checkHeader(frames::document::DocModel &doc)
 {
     // The date must be a calendar date, not only a positive number.
-    if (!n47::IsDate(doc.db1.fieldByName(u"Trans_date")->asInteger()))
-        n47::RaiseError(doc.frameMsg(DocMsg::InvalidDate));
-    const data::Field *sending = doc.db1.fieldByName(u"Store_id");
-    const data::Field *receiving = doc.db1.fieldByName(u"TStore_id");
+    if (!n47::IsDate(doc.db1.fieldByName(fld::Trans_date)->asInteger()))
+        n47::RaiseError(doc.frameMsg(frames::document::DocMsg::InvalidDate));
+    const data::Field *sending = doc.db1.fieldByName(fld::Store_id);
+    const data::Field *receiving = doc.db1.fieldByName(fld::TStore_id);
     if (!storeExists(doc, receiving))
         doc.refuseHeader(TransferMsg::InvalidDestinationStore, QStringLiteral("TStore_id"));
     if (sending->asInteger() == receiving->asInteger())
@@ -56,7 +57,7 @@ void TransferRules::checkHeader(DocModel &doc)
         return;
     const shared::TTrans_a &before = doc.Trans_a;
     int refusal = 0;
-    if (doc.db1.fieldByName(u"Trans_date")->asInteger() != before.Trans_Date)
+    if (doc.db1.fieldByName(fld::Trans_date)->asInteger() != before.Trans_Date)
         refusal = TransferMsg::DateChangeWithLines;
     // The header snapshot does not carry TStore_id: the field's value before the edit does.
     else if (sending->asInteger() != before.Store_id
@@ -69,35 +70,35 @@ void TransferRules::checkHeader(DocModel &doc)
     n47::RaiseError(text);
 }
 
-void TransferRules::dataOpened(DocModel &doc)
+void TransferRules::dataOpened(frames::document::DocModel &doc)
 {
     dataaccess::OpenQuery(sendingStores, doc.type().provider("Q4"),
                           doc.sqlText(QStringLiteral("SendingStores")));
 }
 
-void TransferRules::newHeader(DocModel &)
+void TransferRules::newHeader(frames::document::DocModel &)
 {
     emit newVoucher();
 }
 
-bool TransferRules::deleteOnServer(DocModel &doc)
+bool TransferRules::deleteOnServer(frames::document::DocModel &doc)
 {
     const data::DataSet &h = doc.db1;
-    return dataaccess::DeleteTransferTrans(h.fieldByName(u"Store_id"), h.fieldByName(u"TStore_id"),
-                                           h.fieldByName(u"Trans_type"),
-                                           h.fieldByName(u"Trans_id"));
+    return dataaccess::DeleteTransferTrans(
+        h.fieldByName(fld::Store_id), h.fieldByName(fld::TStore_id),
+        h.fieldByName(fld::Trans_type), h.fieldByName(fld::Trans_id));
 }
 
-DocType StockTransferType()
+frames::document::DocType StockTransferType()
 {
-    DocType t;
+    frames::document::DocType t;
     t.transType = 4;
     t.commandName = QStringLiteral("StockTransfer");
     t.screenKey = QStringLiteral("Stock_Transfer");
     t.titleE = QStringLiteral("Transfer voucher");
     t.titleA = QStringLiteral("سند تحويل");
     t.textTable = QStringLiteral("Stock_Transfer");
-    t.rights = RightsStyle::Require;
+    t.rights = frames::document::RightsStyle::Require;
     t.strictRights = true;
     t.rereadLineBeforeEdit = true;
     t.headerChangesWithLines = false;
@@ -108,7 +109,7 @@ DocType StockTransferType()
                     {QStringLiteral("Q23"), QStringLiteral("Q3")}};
     t.purchTotalField = QStringLiteral("Total_Purchase_price");
     t.salesTotalField = QStringLiteral("Total_Sales_Price");
-    t.messageIds = {{DocMsg::InvalidDate, TransferMsg::InvalidDate}};
+    t.messageIds = {{frames::document::DocMsg::InvalidDate, TransferMsg::InvalidDate}};
     StockLineOptions lines;
     lines.keepPricesOnNewLine = true;
     lines.showCurrentQuantity = true;
@@ -117,16 +118,17 @@ DocType StockTransferType()
     lines.pickStockRows = true;
     lines.stockPickNeedsBatch = true;
     t.lines = std::make_shared<StockLineRules>(lines);
-    t.rules = [](DocModel &doc) { return std::make_unique<TransferRules>(doc); };
+    t.rules = [](frames::document::DocModel &doc) { return std::make_unique<TransferRules>(doc); };
     return t;
 }
 
 TStockTransfer::TStockTransfer(int transId)
-    : TStockTransfer(new RuledDocModel<TransferRules>(StockTransferType(), transId))
+    : TStockTransfer(
+        new frames::document::RuledDocModel<TransferRules>(StockTransferType(), transId))
 {}
 
-TStockTransfer::TStockTransfer(RuledDocModel<TransferRules> *doc)
-    : DocScreen(std::unique_ptr<DocModel>(doc))
+TStockTransfer::TStockTransfer(frames::document::RuledDocModel<TransferRules> *doc)
+    : frames::document::DocScreen(std::unique_ptr<frames::document::DocModel>(doc))
 {
     buildReceivingStore();
     Q4_ = &doc->rules.sendingStores;
@@ -151,11 +153,11 @@ TStockTransfer::TStockTransfer(RuledDocModel<TransferRules> *doc)
         }
     }
     btnPrint->SetOnClick([this] {
-        DocModel &doc = model();
+        frames::document::DocModel &doc = model();
         if (!doc.hasHeader())
             return;
-        access::PrintTransferVoucher(doc.db1.fieldByName(u"Store_id")->asInteger(),
-                                     doc.db1.fieldByName(u"TStore_id")->asInteger(),
+        access::PrintTransferVoucher(doc.db1.fieldByName(fld::Store_id)->asInteger(),
+                                     doc.db1.fieldByName(fld::TStore_id)->asInteger(),
                                      doc.currentTransId(), C1->Checked());
     });
     // A new voucher starts without purchase prices on its printout.
@@ -208,7 +210,7 @@ TStockTransfer *TStockTransfer::CreateForm(int transId)
 
 void registerStockTransfer()
 {
-    const DocType t = StockTransferType();
+    const frames::document::DocType t = StockTransferType();
     access::RegisterProc(t.commandName, [] {
         clientui::OpenScreen(QStringLiteral("StockTransfer"), QStringLiteral("Stock_Transfer"),
                              clientui::OpenRight::None,

@@ -24,32 +24,32 @@ enum : int {
 }
 
 // Type 4, "StockTransfer", "Stock_Transfer", with TransferRules.
-DocType StockTransferType();
+frames::document::DocType StockTransferType();
 
 // The transfer's rules: after the frame's sending store and date checks, the receiving store,
 // and, once the voucher has lines, neither store nor date may change (the header edit is given
 // up first); the deletion of both stores' stock on the server.
-class TransferRules : public QObject, public DocumentRules
+class TransferRules : public QObject, public frames::document::DocumentRules
 {
     Q_OBJECT
 public:
-    explicit TransferRules(DocModel &doc);
+    explicit TransferRules(frames::document::DocModel &doc);
 
     // The stores that send goods on any voucher, with their names: opened with the screen's
     // other lookups under "Stock_TransferQ4" and again on each refresh.
     data::DataSet sendingStores;
 
-    void dataOpened(DocModel &doc) override;
-    void newHeader(DocModel &doc) override;
-    void checkHeader(DocModel &doc) override;
-    bool deleteOnServer(DocModel &doc) override;
+    void dataOpened(frames::document::DocModel &doc) override;
+    void newHeader(frames::document::DocModel &doc) override;
+    void checkHeader(frames::document::DocModel &doc) override;
+    bool deleteOnServer(frames::document::DocModel &doc) override;
 
 signals:
     // A new voucher was started.
     void newVoucher();
 };
 
-class TStockTransfer : public DocScreen
+class TStockTransfer : public frames::document::DocScreen
 {
     Q_OBJECT
 public:
@@ -67,7 +67,7 @@ public:
 
 private:
     explicit TStockTransfer(int transId);
-    explicit TStockTransfer(RuledDocModel<TransferRules> *doc);
+    explicit TStockTransfer(frames::document::RuledDocModel<TransferRules> *doc);
     void buildReceivingStore();
 };
 

@@ -17,7 +17,7 @@ namespace {
 const QString ZipExtension = QStringLiteral("Zip");
 const QString ZipFilter = QStringLiteral("Compressed Files|*.Zip");
 
-int headerInt(DocModel &doc, const char16_t *name)
+int headerInt(frames::document::DocModel &doc, const char16_t *name)
 {
     const data::Field *f = doc.db1.findField(QStringView(name));
     return f ? f->asInteger() : 0;
@@ -25,7 +25,7 @@ int headerInt(DocModel &doc, const char16_t *name)
 
 } // namespace
 
-bool ImportVoucherPackage(DocModel &doc)
+bool ImportVoucherPackage(frames::document::DocModel &doc)
 {
     QString file;
     if (!clientui::SelectOpenFile(file, ZipExtension, ZipFilter))
@@ -46,7 +46,7 @@ bool ImportVoucherPackage(DocModel &doc)
     return true;
 }
 
-bool ChangeVoucherId(DocModel &doc)
+bool ChangeVoucherId(frames::document::DocModel &doc)
 {
     if (!doc.hasHeader())
         return false;
@@ -69,7 +69,7 @@ bool ChangeVoucherId(DocModel &doc)
     return true;
 }
 
-bool ExportVoucherPackage(DocModel &doc)
+bool ExportVoucherPackage(frames::document::DocModel &doc)
 {
     if (!doc.hasHeader() || !doc.hasLines())
         return false;

@@ -16,6 +16,7 @@
 #include "client/treasury/employeecash/VoucherExpenseOutlay.h"
 #include "client/treasury/employeecash/VoucherOutlay.h"
 #include "client/treasury/employeecash/VouchersPreviewCustody.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/SharedTypes.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
@@ -98,7 +99,7 @@ bool CustodyCashBookModel::hasVoucher() const
 
 bool CustodyCashBookModel::isDeleted() const
 {
-    return hasVoucher() && m_db.fieldByName(u"Deleted")->asInteger() != 0;
+    return hasVoucher() && m_db.fieldByName(fld::Deleted)->asInteger() != 0;
 }
 
 namespace {
@@ -106,8 +107,8 @@ namespace {
 // Transfers are made and undone by the transfer screens only: message 8 and the silent abort.
 void refuseTransfer(data::DataSet &db)
 {
-    if (db.fieldByName(u"Is_Transfer")->asInteger() != 0
-        || db.fieldByName(u"Is_insTransfer")->asInteger() != 0)
+    if (db.fieldByName(fld::Is_Transfer)->asInteger() != 0
+        || db.fieldByName(fld::Is_insTransfer)->asInteger() != 0)
         n47::RaiseError(bookTexts().message(CashBookCustodyMsg::Transfer));
 }
 
@@ -119,10 +120,10 @@ void CustodyCashBookModel::editCurrent()
     if (!hasVoucher())
         return;
     refuseTransfer(m_db);
-    const int id = m_db.fieldByName(u"Voucher_id")->asInteger();
-    const data::Field *cust = m_db.fieldByName(u"Cust_id");
+    const int id = m_db.fieldByName(fld::Voucher_id)->asInteger();
+    const data::Field *cust = m_db.fieldByName(fld::Cust_id);
     const Currency employee = cust->isNull() ? Currency() : cust->asCurrency();
-    switch (Type(m_db.fieldByName(u"Voucher_type")->asInteger())) {
+    switch (Type(m_db.fieldByName(fld::Voucher_type)->asInteger())) {
     case Type::Collect:
         OpenCustodyCollectVoucher(id, employee);
         break;
@@ -146,8 +147,8 @@ bool CustodyCashBookModel::deleteCurrent()
     if (!hasVoucher())
         return false;
     refuseTransfer(m_db);
-    const int type = m_db.fieldByName(u"Voucher_type")->asInteger();
-    const int id = m_db.fieldByName(u"Voucher_id")->asInteger();
+    const int type = m_db.fieldByName(fld::Voucher_type)->asInteger();
+    const int id = m_db.fieldByName(fld::Voucher_id)->asInteger();
     const QString typeName =
         m_db.fieldByName(n47::IsRightToLeft() ? u"VoucherTypeNameA" : u"VoucherTypeNameE")
             ->asString();
@@ -181,13 +182,13 @@ void CustodyCashBookModel::printCurrent()
 {
     if (!hasVoucher())
         return;
-    const int id = m_db.fieldByName(u"Voucher_id")->asInteger();
-    switch (Type(m_db.fieldByName(u"Voucher_type")->asInteger())) {
+    const int id = m_db.fieldByName(fld::Voucher_id)->asInteger();
+    switch (Type(m_db.fieldByName(fld::Voucher_type)->asInteger())) {
     case Type::Collect:
         PrintCustodyCollectVoucher(id);
         break;
     case Type::Outlay:
-        if (m_db.fieldByName(u"ExpenseType")->asInteger() != 0)
+        if (m_db.fieldByName(fld::ExpenseType)->asInteger() != 0)
             PrintCustodyExpenseOutlay(id);
         else
             PrintCustodyOutlayVoucher(id);

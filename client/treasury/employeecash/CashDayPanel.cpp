@@ -7,6 +7,7 @@
 #include "client/frames/card/CardLabels.h"
 #include "client/frames/card/CardToolbar.h"
 #include "client/frames/document/DocScreen.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/SharedTypes.h"
 #include "common/shared/DateFormats.h"
 #include "library/components/dates/IntDates.h"
@@ -83,7 +84,7 @@ void FillUserMenu(QMenu *menu)
     if (users.isActive()) {
         for (users.first(); !users.eof(); users.next())
             menu->addAction(users.fieldByName(u"User_name")->asString())
-                ->setData(users.fieldByName(u"User_id")->asInteger());
+                ->setData(users.fieldByName(fld::User_id)->asInteger());
     }
 }
 
@@ -109,7 +110,7 @@ void SetUpDayList(data::DataSet &db, const QString &dateField, const QString &pa
             ->setValue(PaymentText(ds.fieldByName(payField)->value()));
     };
     db.afterOpen = [dateField](data::DataSet &ds) {
-        stock::showAsDate(ds.fieldByName(dateField));
+        frames::document::showAsDate(ds.fieldByName(dateField));
         for (const char16_t *money : {u"Credits", u"Debits"})
             ds.fieldByName(QString::fromUtf16(money))->onGetText =
                 [](const data::Field &field, QString &text, bool) {

@@ -4,6 +4,7 @@
 #include "client/foundation/ui/ScreenTexts.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/DateFormats.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Convert.h"
 #include "library/components/dates/IntDates.h"
@@ -85,7 +86,7 @@ void AddVoucherTextFields(data::DataSet &rows, ExpenseNames expenses, bool payme
             set("ExpenceTypeNameE", en.left(30));
         }
         if (paymentMethodName) {
-            const data::Field *method = r.findField(u"Pay_method");
+            const data::Field *method = r.findField(fld::Pay_method);
             QString name;
             if (method && !method->isNull()) {
                 switch (method->asInteger()) {

@@ -6,10 +6,12 @@
 #include "client/treasury/employeecash/CustodyPrints.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/AmountText.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/SharedTypes.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/dates/IntDates.h"
 #include "platform/data/Field.h"
+#include "platform/data/FieldValues.h"
 
 #include <array>
 
@@ -128,12 +130,6 @@ QString amountWords(Currency amount)
            + shared::AmountInWords(amount, n47::IsRightToLeft(), riyal);
 }
 
-Currency money(data::DataSet &rows, const char *name)
-{
-    const data::Field *f = rows.findField(QString::fromLatin1(name));
-    return f && !f->isNull() ? f->asCurrency() : Currency();
-}
-
 void setVariables(report::Report &rep, const VoucherPrint &m, data::DataSet &voucher)
 {
     const shared::TAppSetupDataRec &s = shared::SetupData();
@@ -142,13 +138,13 @@ void setVariables(report::Report &rep, const VoucherPrint &m, data::DataSet &vou
         for (int i = 0; i < 5; ++i)
             rep.setVariableText(QStringLiteral("Audit_") + QString::number(i + 1),
                                 footers[size_t(i)]);
-        const data::Field *date = voucher.findField(u"Voucher_date");
+        const data::Field *date = voucher.findField(fld::Voucher_date);
         rep.setVariableText(QStringLiteral("_VoucherDate"),
                             n47::DateToWords(date && !date->isNull() ? date->asInteger() : 0));
     }
     if (m.words == Words::Both) {
-        const Currency credits = money(voucher, "Credits");
-        const Currency debits = money(voucher, "Debits");
+        const Currency credits = data::moneyOf(voucher, fld::Credits);
+        const Currency debits = data::moneyOf(voucher, fld::Debits);
         rep.setVariableText(QStringLiteral("_CreditWords"),
                             credits > Currency() ? amountWords(credits) : QString());
         rep.setVariableText(QStringLiteral("_DebitWords"),
@@ -156,7 +152,8 @@ void setVariables(report::Report &rep, const VoucherPrint &m, data::DataSet &vou
     } else {
         rep.setVariableText(
             QStringLiteral("_Words"),
-            amountWords(money(voucher, m.words == Words::Credits ? "Credits" : "Debits")));
+            amountWords(
+                data::moneyOf(voucher, m.words == Words::Credits ? fld::Credits : fld::Debits)));
     }
     SetCommonVariables(rep);
 }
@@ -180,7 +177,7 @@ void printVoucher(const VoucherPrint &m, qint32 voucherId, bool design)
     if (!dataaccess::OpenQuery(p.db1, key, VoucherStatement(where)))
         return;
     // No voucher (an unknown number): the cash slip with the words of 0.
-    const data::Field *method = p.db1.findField(u"Pay_method");
+    const data::Field *method = p.db1.findField(fld::Pay_method);
     const int payMethod = p.db1.isEmpty() || !method || method->isNull() ? 0 : method->asInteger();
     const char *templateId = templateFor(m, payMethod);
     if (!templateId)

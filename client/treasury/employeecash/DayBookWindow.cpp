@@ -3,6 +3,7 @@
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/ui/ClientUtilities.h"
 #include "client/foundation/ui/ScreenTexts.h"
+#include "common/shared/FieldNames.h"
 #include "library/components/widgets/Tk47Form.h"
 #include "library/generations/data/grid/N52Grids.h"
 #include "platform/data/DataSet.h"
@@ -96,7 +97,7 @@ void DayBookWindow::showRow()
     const data::DataSet &db = *m_source->dataSet();
     const bool any = db.isActive() && !db.isEmpty();
     UserName->setText(any ? db.fieldByName(u"User_name")->asString() : QString());
-    Remarks->setText(any ? db.fieldByName(u"Remarks")->asString() : QString());
+    Remarks->setText(any ? db.fieldByName(fld::Remarks)->asString() : QString());
 }
 
 bool DayBookWindow::event(QEvent *event)

@@ -8,6 +8,7 @@
 #include "client/frames/card/CardLabels.h"
 #include "client/treasury/employeecash/CashDayPanel.h"
 #include "client/treasury/employeecash/CustodyPrints.h"
+#include "common/shared/FieldNames.h"
 #include "common/shared/SharedTypes.h"
 #include "library/components/browsers/BrowserItems.h"
 #include "library/components/core/BiDi.h"
@@ -73,8 +74,8 @@ VouchersPreviewCustodyModel::VouchersPreviewCustodyModel(QObject *parent)
     ds.setObjectName(QStringLiteral("ds"));
     // Dates as dates, amounts as "#,#" (blank for 0).
     db.afterOpen = [](data::DataSet &rows) {
-        showAsDate(rows.findField(QStringLiteral("Voucher_date")));
-        showAsDate(rows.findField(QStringLiteral("Voucher_dateH")));
+        showAsDate(rows.findField(fld::Voucher_date));
+        showAsDate(rows.findField(fld::Voucher_dateH));
         for (const char16_t *money : {u"Credits", u"Debits"})
             if (data::Field *f = rows.findField(QString::fromUtf16(money)))
                 f->onGetText = [](const data::Field &field, QString &text, bool) {
@@ -146,22 +147,22 @@ bool VouchersPreviewCustodyModel::hasCurrent() const
 
 bool VouchersPreviewCustodyModel::currentIsAdjustment() const
 {
-    return hasCurrent() && db.fieldByName(u"Voucher_type")->asInteger() == 2;
+    return hasCurrent() && db.fieldByName(fld::Voucher_type)->asInteger() == 2;
 }
 
 void VouchersPreviewCustodyModel::printSelected()
 {
     if (!hasCurrent())
         return;
-    const qint32 id = db.fieldByName(u"Voucher_id")->asInteger();
+    const qint32 id = db.fieldByName(fld::Voucher_id)->asInteger();
     if (id <= 0)
         return;
-    switch (db.fieldByName(u"Voucher_type")->asInteger()) {
+    switch (db.fieldByName(fld::Voucher_type)->asInteger()) {
     case 0:
         PrintCustodyCollectVoucher(id);
         break;
     case 1:
-        if (db.fieldByName(u"ExpenseType")->asInteger() != 0)
+        if (db.fieldByName(fld::ExpenseType)->asInteger() != 0)
             PrintCustodyExpenseOutlay(id);
         else
             PrintCustodyOutlayVoucher(id);
@@ -202,7 +203,7 @@ bool VouchersPreviewCustodyModel::deleteCurrent()
     if (!currentIsAdjustment())
         return false;
     clientui::RequireDeleteRight(ScreenKey);
-    const qint32 id = db.fieldByName(u"Voucher_id")->asInteger();
+    const qint32 id = db.fieldByName(fld::Voucher_id)->asInteger();
     const auto &labels = frames::card::CardLabels::of(ScreenKey);
     const QString question = n47::BiStr(labels.arabic(QStringLiteral("deleteQuestion")),
                                         labels.english(QStringLiteral("deleteQuestion")));
