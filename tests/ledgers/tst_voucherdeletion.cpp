@@ -5,7 +5,7 @@
 #include "tests/ledgers/LedgerFixture.h"
 
 #include "common/settings/AppSettings.h"
-#include "server/services/kit/ServiceKit.h"
+#include "server/foundation/kit/ServiceKit.h"
 #include "server/services/ledgers/AccountLedgers.h"
 #include "server/services/ledgers/StationCash.h"
 #include "server/services/ledgers/VoucherDeletion.h"

@@ -10,7 +10,7 @@
 #include "library/components/core/ProgramPaths.h"
 #include "library/components/core/WireText.h"
 #include "server/foundation/adminservices/AdminServices.h"
-#include "server/services/kit/ServiceKit.h"
+#include "server/foundation/kit/ServiceKit.h"
 #include "server/foundation/container/ServerContainer.h"
 #include "server/foundation/passwords/PasswordHash.h"
 #include "server/foundation/schema/ClientAuthority.h"

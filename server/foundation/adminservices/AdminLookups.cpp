@@ -1,7 +1,7 @@
 #include "server/foundation/adminservices/AdminLookups.h"
 
 #include "library/components/core/WireText.h"
-#include "server/services/kit/ServiceKit.h"
+#include "server/foundation/kit/ServiceKit.h"
 #include "server/foundation/utils/ServerUtils.h"
 
 #include <QRegularExpression>

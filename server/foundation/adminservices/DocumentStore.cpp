@@ -9,7 +9,7 @@
 #include "library/components/core/WireText.h"
 #include "platform/db/ClientRules.h"
 #include "server/foundation/datasource/DataSource.h"
-#include "server/services/kit/ServiceKit.h"
+#include "server/foundation/kit/ServiceKit.h"
 #include "server/foundation/utils/ServerUtils.h"
 #include "server/foundation/utils/StreamFile.h"
 

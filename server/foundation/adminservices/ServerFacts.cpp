@@ -2,7 +2,7 @@
 
 #include "platform/core/Clock.h"
 #include "library/components/dates/IntDates.h"
-#include "server/services/kit/ServiceKit.h"
+#include "server/foundation/kit/ServiceKit.h"
 #include "server/foundation/schema/CreateSchema.h"
 #include "server/foundation/schema/SchemaSql.h"
 #include "server/foundation/utils/ServerUtils.h"

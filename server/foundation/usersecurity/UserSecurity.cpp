@@ -4,7 +4,7 @@
 #include "common/shared/SharedTypes.h"
 #include "library/components/core/Tokens.h"
 #include "library/components/core/WireText.h"
-#include "server/services/kit/ServiceKit.h"
+#include "server/foundation/kit/ServiceKit.h"
 #include "server/foundation/dbutils/DbUtils.h"
 #include "server/foundation/passwords/PasswordHash.h"
 #include "server/foundation/usersecurity/LoginThrottle.h"

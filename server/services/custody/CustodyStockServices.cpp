@@ -1,6 +1,6 @@
 #include "server/services/custody/CustodyStockServices.h"
 
-#include "server/services/kit/ServiceKit.h"
+#include "server/foundation/kit/ServiceKit.h"
 #include "server/services/custody/CustodyDocuments.h"
 #include "server/services/custody/CustodyLedger.h"
 #include "server/services/custody/CustodyPostings.h"

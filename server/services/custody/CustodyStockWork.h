@@ -3,7 +3,7 @@
 // names and refusal texts, and the holder numbers sent as text.
 #include "platform/core/Currency.h"
 #include "platform/db/Connection.h"
-#include "server/services/kit/ServiceKit.h"
+#include "server/foundation/kit/ServiceKit.h"
 #include "server/foundation/container/ServerClasses.h"
 #include "server/services/engines/PositionBook.h"
 #include "server/services/stock/StockWork.h"

@@ -4,7 +4,7 @@
 #include "platform/core/Clock.h"
 #include "platform/zip/XmlPackage.h"
 #include "server/foundation/utils/StreamFile.h"
-#include "server/services/kit/ServiceKit.h"
+#include "server/foundation/kit/ServiceKit.h"
 #include "server/foundation/utils/ServerUtils.h"
 #include "server/services/exchange/ExchangeRoutines.h"
 

@@ -1,6 +1,6 @@
 #include "server/services/ledgers/CustodyServices.h"
 
-#include "server/services/kit/ServiceKit.h"
+#include "server/foundation/kit/ServiceKit.h"
 #include "server/services/ledgers/CustodyAmounts.h"
 #include "server/services/ledgers/CustodyLedgers.h"
 #include "server/services/ledgers/CustodyRebuild.h"

@@ -3,7 +3,7 @@
 // into the session's last error and a server log line "<method>:" + message.
 #include "platform/core/Currency.h"
 #include "platform/db/Connection.h"
-#include "server/services/kit/ServiceKit.h"
+#include "server/foundation/kit/ServiceKit.h"
 #include "server/foundation/container/MethodAdmin.h"
 
 #include <QString>

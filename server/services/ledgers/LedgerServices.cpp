@@ -1,7 +1,7 @@
 #include "server/services/ledgers/LedgerServices.h"
 
-#include "server/services/kit/ServiceKit.h"
-#include "server/services/kit/TillStation.h"
+#include "server/foundation/kit/ServiceKit.h"
+#include "server/foundation/kit/TillStation.h"
 #include "server/services/ledgers/AccountLedgers.h"
 #include "server/services/ledgers/Balances.h"
 #include "server/services/ledgers/StationCash.h"

@@ -4,8 +4,8 @@
 // a point-of-sale criteria.
 #include "platform/core/Currency.h"
 #include "platform/db/Connection.h"
-#include "server/services/kit/AmountFaults.h"
-#include "server/services/kit/ServiceKit.h"
+#include "server/foundation/kit/AmountFaults.h"
+#include "server/foundation/kit/ServiceKit.h"
 #include "server/foundation/container/ServerClasses.h"
 #include "server/services/engines/PostingChecks.h"
 

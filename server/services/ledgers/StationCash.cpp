@@ -1,8 +1,8 @@
 #include "server/services/ledgers/StationCash.h"
 
 #include "server/foundation/container/UserRights.h"
-#include "server/services/kit/SessionAccess.h"
-#include "server/services/kit/TillStation.h"
+#include "server/foundation/kit/SessionAccess.h"
+#include "server/foundation/kit/TillStation.h"
 #include "server/services/ledgers/Balances.h"
 #include "server/services/ledgers/LedgerSql.h"
 #include "server/services/ledgers/LedgerTexts.h"

@@ -1,6 +1,6 @@
 #include "server/services/stock/CallbackProgress.h"
 
-#include "server/services/kit/ServiceKit.h"
+#include "server/foundation/kit/ServiceKit.h"
 
 #include <QJsonValue>
 

@@ -1,7 +1,7 @@
 #include "server/services/stock/ItemLedger.h"
 
 #include "platform/rpc/Value.h"
-#include "server/services/kit/ServiceKit.h"
+#include "server/foundation/kit/ServiceKit.h"
 #include "server/services/engines/MonthlyLedger.h"
 #include "server/services/engines/PostingChecks.h"
 #include "server/services/stock/StockPostings.h"

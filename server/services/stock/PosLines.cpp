@@ -3,7 +3,7 @@
 #include "common/remote/PosRecords.h"
 #include "server/services/engines/DocumentWalker.h"
 #include "server/services/engines/MonthlyLedger.h"
-#include "server/services/kit/ServiceKit.h"
+#include "server/foundation/kit/ServiceKit.h"
 #include "server/services/stock/StockPostings.h"
 #include "server/services/stock/StockSql.h"
 #include "server/services/stock/StockTexts.h"

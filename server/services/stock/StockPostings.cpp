@@ -1,7 +1,7 @@
 #include "server/services/stock/StockPostings.h"
 
 #include "library/components/core/Exceptions.h"
-#include "server/services/kit/ServiceKit.h"
+#include "server/foundation/kit/ServiceKit.h"
 #include "server/foundation/utils/ServerUtils.h"
 #include "server/services/engines/PostingChecks.h"
 #include "server/services/stock/StockSql.h"

@@ -2,7 +2,7 @@
 
 #include "common/shared/SharedTypes.h"
 #include "platform/db/ClientRules.h"
-#include "server/services/kit/ServiceKit.h"
+#include "server/foundation/kit/ServiceKit.h"
 #include "server/services/stock/CallbackProgress.h"
 #include "server/services/stock/RebuildPasses.h"
 #include "server/services/stock/RebuildSql.h"

@@ -1,7 +1,7 @@
 #include "server/services/stock/StockServices.h"
 
-#include "server/services/kit/ServiceKit.h"
-#include "server/services/kit/TillStation.h"
+#include "server/foundation/kit/ServiceKit.h"
+#include "server/foundation/kit/TillStation.h"
 #include "server/services/stock/ItemLedger.h"
 #include "server/services/stock/ItemPrices.h"
 #include "server/services/stock/ItemQueries.h"

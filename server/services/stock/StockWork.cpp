@@ -1,7 +1,7 @@
 #include "server/services/stock/StockWork.h"
 
 #include "platform/rpc/Value.h"
-#include "server/services/kit/ServiceKit.h"
+#include "server/foundation/kit/ServiceKit.h"
 #include "server/services/stock/StockSql.h"
 #include "server/services/stock/StockTexts.h"
 

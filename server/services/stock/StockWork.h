@@ -3,8 +3,8 @@
 // item facts (assembled or not, components, names) and the available quantity of an item.
 #include "platform/core/Currency.h"
 #include "platform/db/Connection.h"
-#include "server/services/kit/AmountFaults.h"
-#include "server/services/kit/ServiceKit.h"
+#include "server/foundation/kit/AmountFaults.h"
+#include "server/foundation/kit/ServiceKit.h"
 #include "server/foundation/container/ServerClasses.h"
 #include "server/services/engines/PositionBook.h"
 

@@ -4,7 +4,7 @@
 #include "library/components/core/Exceptions.h"
 #include "platform/core/Clock.h"
 #include "platform/db/ClientRules.h"
-#include "server/services/kit/ServiceKit.h"
+#include "server/foundation/kit/ServiceKit.h"
 #include "server/services/engines/EngineSql.h"
 #include "server/services/stock/StockPostings.h"
 #include "server/services/stock/StockSql.h"

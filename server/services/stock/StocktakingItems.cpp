@@ -3,7 +3,7 @@
 #include "common/settings/SetupRecord.h"
 #include "common/remote/StockRecords.h"
 #include "platform/rpc/Value.h"
-#include "server/services/kit/ServiceKit.h"
+#include "server/foundation/kit/ServiceKit.h"
 #include "server/services/engines/EngineSql.h"
 #include "server/services/stock/StockSql.h"
 

@@ -1,9 +1,9 @@
-#include "server/services/kit/TillStation.h"
+#include "server/foundation/kit/TillStation.h"
 
 #include "server/foundation/container/SessionConnection.h"
 #include "common/remote/ScreenRights.h"
 #include "platform/db/ClientRules.h"
-#include "server/services/kit/SessionAccess.h"
+#include "server/foundation/kit/SessionAccess.h"
 
 #include <QRegularExpression>
 

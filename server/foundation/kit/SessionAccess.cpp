@@ -1,4 +1,4 @@
-#include "server/services/kit/SessionAccess.h"
+#include "server/foundation/kit/SessionAccess.h"
 
 #include "platform/db/SqlScript.h"
 #include "platform/rpc/Value.h"

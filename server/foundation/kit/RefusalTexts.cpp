@@ -1,4 +1,4 @@
-#include "server/services/kit/RefusalTexts.h"
+#include "server/foundation/kit/RefusalTexts.h"
 
 #include "server/foundation/container/UserRights.h"
 

@@ -1,4 +1,4 @@
-#include "server/services/kit/AmountFaults.h"
+#include "server/foundation/kit/AmountFaults.h"
 
 #include "platform/db/AmountRange.h"
 #include "platform/rpc/Value.h"
