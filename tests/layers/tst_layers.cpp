@@ -381,17 +381,9 @@ void TestLayers::frameDescriptionsHoldNoOneScreenOption()
     // Members still set by one file only, until they move into their screens' rules: empty
     // this list as they go (an entry that no longer offends is passed over).
     const QStringList stillStanding = {
-        // The money vouchers' options of one voucher family (employee cash, customers,
-        // vendors), being moved into the vouchers' rules.
-        QStringLiteral("MoneyVoucherType::partyActiveOnly"),
-        QStringLiteral("MoneyVoucherType::partyBoxes"),
-        QStringLiteral("MoneyVoucherType::extraLists"),
-        QStringLiteral("MoneyVoucherType::bankList"),
-        QStringLiteral("MoneyVoucherType::opening"),
+        // Names only (the collectors' SQL text, key and name columns) under a name the
+        // checker does not read as one.
         QStringLiteral("MoneyVoucherType::collectorList"),
-        QStringLiteral("MoneyVoucherType::cashCheckEveryMode"),
-        QStringLiteral("MoneyVoucherType::serverDeletes"),
-        QStringLiteral("MoneyVoucherType::columns"),
         // The unposted documents' shape, set once by the document frame's own starting row
         // (unpostedDocType) for every unposted document.
         QStringLiteral("DocType::usesBatches"),
