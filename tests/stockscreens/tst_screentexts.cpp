@@ -173,7 +173,7 @@ QHash<QString, QHash<int, int>> frameMessageMaps()
     static const QRegularExpression table(
         QStringLiteral(R"re(textTable\s*=\s*(?:QStringLiteral\(\s*)?u?"(\w+)")re"));
     static const QRegularExpression pair(
-        QStringLiteral(R"(\{\s*stock::(DocMsg::\w+)\s*,\s*(\w+Msg::\w+)\s*\})"));
+        QStringLiteral(R"(\{\s*frames::document::(DocMsg::\w+)\s*,\s*(\w+Msg::\w+)\s*\})"));
     const QHash<QString, int> enums = messageEnums();
     QHash<QString, QHash<int, int>> maps;
     for (const char *area : kScreenAreas) {
@@ -197,7 +197,8 @@ QHash<QString, QHash<int, int>> frameMessageMaps()
                 {"t.frameHeaderChecks = false",
                  {QStringLiteral("InvalidStore"), QStringLiteral("InvalidDate")}},
                 {"::checkLine(", lineChecks},
-                {"void checkLine(DocModel &doc) override", lineChecks}};
+                {"void checkLine(DocModel &doc) override", lineChecks},
+                {"void checkLine(frames::document::DocModel &doc) override", lineChecks}};
             for (const auto &[hook, names] : replaced)
                 if (text.contains(QLatin1String(hook)))
                     for (const QString &name : names)
