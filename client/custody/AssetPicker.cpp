@@ -21,7 +21,7 @@ namespace {
 const QString kAssetWindow = QStringLiteral("Asset_Select");
 const QString kInfoItemWindow = QStringLiteral("Asset_InfoItem");
 
-class TAssetSelect : public frames::GridPicker
+class TAssetSelect : public frames::picker::GridPicker
 {
 public:
     TAssetSelect(int stateFilter, const QString &criteria)
@@ -93,7 +93,7 @@ private:
 };
 
 // The information items of one class, by number and name.
-class TAssetInfoItem : public frames::GridPicker
+class TAssetInfoItem : public frames::picker::GridPicker
 {
 public:
     explicit TAssetInfoItem(int classId)
@@ -139,9 +139,9 @@ private:
 
 int PickAssetInfoItem(int classId)
 {
-    if (const auto scripted = frames::ScriptedPick(kInfoItemWindow, {classId}))
+    if (const auto scripted = frames::picker::ScriptedPick(kInfoItemWindow, {classId}))
         return *scripted ? scripted->value().value(QStringLiteral("Item_id")).toInt() : 0;
-    if (frames::Picker::AlreadyOpen(kInfoItemWindow))
+    if (frames::picker::Picker::AlreadyOpen(kInfoItemWindow))
         return 0;
     TAssetInfoItem picker(classId);
     return picker.Run() ? picker.Answer_ : 0;
@@ -149,9 +149,9 @@ int PickAssetInfoItem(int classId)
 
 int PickAsset(int stateFilter, const QString &criteria)
 {
-    if (const auto scripted = frames::ScriptedPick(kAssetWindow, {stateFilter, criteria}))
+    if (const auto scripted = frames::picker::ScriptedPick(kAssetWindow, {stateFilter, criteria}))
         return *scripted ? scripted->value().value(QStringLiteral("Asset_id")).toInt() : 0;
-    if (frames::Picker::AlreadyOpen(kAssetWindow))
+    if (frames::picker::Picker::AlreadyOpen(kAssetWindow))
         return 0;
     TAssetSelect picker(stateFilter, criteria);
     return picker.Run() ? picker.Answer_ : 0;

@@ -18,9 +18,9 @@
 namespace norvane::custody {
 
 using clientui::ScreenTexts;
-using frames::GridPicker;
-using frames::Picker;
-using frames::ScriptedPick;
+using frames::picker::GridPicker;
+using frames::picker::Picker;
+using frames::picker::ScriptedPick;
 
 namespace {
 

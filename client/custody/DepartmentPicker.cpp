@@ -24,7 +24,7 @@ QString nameField()
     return n47::IsRightToLeft() ? QStringLiteral("Desc_Name_a") : QStringLiteral("Desc_Name_e");
 }
 
-class TDepSelect : public frames::Picker
+class TDepSelect : public frames::picker::Picker
 {
 public:
     TDepSelect() : Picker(kWindow, QStringLiteral("Dep_Select")), m_db1(this), m_ds(&m_db1, this)
@@ -88,7 +88,7 @@ private:
 Currency PickDepartment(QString &name)
 {
     name.clear();
-    if (const auto scripted = frames::ScriptedPick(kWindow, {})) {
+    if (const auto scripted = frames::picker::ScriptedPick(kWindow, {})) {
         if (!*scripted)
             return Currency();
         const QVariantMap &row = scripted->value();

@@ -24,7 +24,7 @@ const clientui::ScreenTexts &texts()
     return clientui::ScreenTexts::of(station::ScreenKey);
 }
 
-class TFormSelectPOS : public frames::GridPicker
+class TFormSelectPOS : public frames::picker::GridPicker
 {
 public:
     TFormSelectPOS() : GridPicker(station::ScreenKey, station::ScreenKey)
@@ -88,9 +88,9 @@ protected:
 
 short PickPOSStation()
 {
-    if (const auto scripted = frames::ScriptedPick(station::ScreenKey, {}))
+    if (const auto scripted = frames::picker::ScriptedPick(station::ScreenKey, {}))
         return *scripted ? short(scripted->value().value(QStringLiteral("POS_id")).toInt()) : 0;
-    if (frames::Picker::AlreadyOpen(station::ScreenKey))
+    if (frames::picker::Picker::AlreadyOpen(station::ScreenKey))
         return 0;
     TFormSelectPOS picker;
     return picker.Run() ? picker.Answer_ : 0;

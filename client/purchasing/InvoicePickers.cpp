@@ -299,7 +299,7 @@ int PickVendorInvoice(const QString &criterion)
 {
     // Screen tests answer with a row holding "Trans_id".
     if (const auto scripted =
-            frames::ScriptedPick(QStringLiteral("FormVendorInvoice"), {criterion}))
+            frames::picker::ScriptedPick(QStringLiteral("FormVendorInvoice"), {criterion}))
         return *scripted ? scripted->value().value(QStringLiteral("Trans_id")).toInt() : 0;
     if (isOpen(QStringLiteral("FormVendorInvoice")))
         return 0;

@@ -15,7 +15,7 @@ void ShowInvoiceDetail(int transType, int transId, int storeId);
 int SelectVendorInvoice(const QString &criterion = QString());
 // The purchase invoices (of the criterion, when given): the chosen Trans_id; 0 on cancel, with
 // no invoice to list, or when the picker is already open.
-// Scripted answers (frames::ScopedPickerAnswers) are rows with "Trans_id" under
+// Scripted answers (frames::picker::ScopedPickerAnswers) are rows with "Trans_id" under
 // "FormVendorInvoice".
 int PickVendorInvoice(const QString &criterion = QString());
 // The lines of the invoice with a quantity left to return: the chosen Row_id; 0 on cancel or

@@ -50,7 +50,7 @@ bool bringToFront(const QString &name)
 template <typename Dialog>
 int runPicker(const QString &name)
 {
-    if (auto scripted = frames::ScriptedPick(name, {}))
+    if (auto scripted = frames::picker::ScriptedPick(name, {}))
         return scripted->has_value() ? (*scripted)->value(QStringLiteral("Trans_id")).toInt() : 0;
     if (bringToFront(name))
         return 0;

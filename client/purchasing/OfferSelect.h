@@ -4,7 +4,7 @@
 // box narrow the list; OK answers the current number, Cancel or an empty list 0, and a second
 // call while the picker is open brings it to the front and answers 0.
 //
-// Scripted answers (frames::ScopedPickerAnswers) are rows with "Trans_id", for the pickers
+// Scripted answers (frames::picker::ScopedPickerAnswers) are rows with "Trans_id", for the pickers
 // "SearchPurchaseOffers" and "SearchPurchaseOffersRequest".
 #include "client/stock/pickers/InvoiceListDialog.h"
 

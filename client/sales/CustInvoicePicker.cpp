@@ -176,9 +176,9 @@ void TFormCustInvoice::browse()
 
 int SelectCustInvoice(const QString &Criteria)
 {
-    if (const auto scripted = frames::ScriptedPick(kPicker, {Criteria}))
+    if (const auto scripted = frames::picker::ScriptedPick(kPicker, {Criteria}))
         return *scripted ? scripted->value().value(QStringLiteral("Trans_id")).toInt() : 0;
-    if (frames::Picker::AlreadyOpen(kPicker))
+    if (frames::picker::Picker::AlreadyOpen(kPicker))
         return 0;
     TFormCustInvoice picker(Criteria);
     if (!picker.load())

@@ -20,7 +20,7 @@ namespace norvane::sales {
 
 // The picker over the sales invoices of the criterion (every one not postponed without it):
 // the chosen Trans_id; 0 on cancel, with nothing to list ("FormCustInvoice: No records."
-// shown), or when the picker is already open. Scripted answers (frames::ScopedPickerAnswers)
+// shown), or when the picker is already open. Scripted answers (frames::picker::ScopedPickerAnswers)
 // are rows with "Trans_id" under "FormCustInvoice".
 int SelectCustInvoice(const QString &Criteria);
 

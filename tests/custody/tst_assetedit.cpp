@@ -540,7 +540,7 @@ void tst_assetedit::informationItemPicked()
     QVERIFY(grid);
     QCOMPARE(grid->model()->index(0, 0).data().toString(), names.at(0));
 
-    frames::ScopedPickerAnswers answers;
+    frames::picker::ScopedPickerAnswers answers;
     answers.pushCancel();
     answers.push({{u"Item_id"_s, 2}});
     data::DataSet &rows = *card->model().detail();

@@ -211,7 +211,7 @@ void tst_assetmovescreens::checkOutPickers()
     auto *card = new MasterCard(custody::TAssetcheckout());
     card->show();
     MasterCardModel &m = card->model();
-    frames::ScopedPickerAnswers answers;
+    frames::picker::ScopedPickerAnswers answers;
     answers.push({{u"Asset_id"_s, 4}});
     answers.push({{u"Emp_id"_s, u"12"_s}});
     answers.pushCancel();
@@ -383,7 +383,7 @@ void tst_assetmovescreens::sale()
     QCOMPARE(m.currentId(), 2);
 
     // Find: the asset picker over the available and sold assets moves to the chosen one.
-    frames::ScopedPickerAnswers answers;
+    frames::picker::ScopedPickerAnswers answers;
     answers.push({{u"Asset_id"_s, 3}});
     answers.pushCancel();
     QVERIFY(m.pickByName());

@@ -167,7 +167,7 @@ void tst_assetspreview::window()
     QCOMPARE(ids(preview.model().db), (QList<int>{3, 2, 1}));
 
     // The employee chosen takes no part; the user chosen in his box does.
-    frames::ScopedPickerAnswers answers;
+    frames::picker::ScopedPickerAnswers answers;
     answers.push({{u"Emp_id"_s, 12}, {u"Name_a"_s, u"علي"_s}, {u"Name_e"_s, u"Ali"_s}});
     answers.push({{u"User_id"_s, 5}, {u"User_name"_s, u"Clerk"_s}});
     preview.searchEmployee();

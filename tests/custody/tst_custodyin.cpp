@@ -88,7 +88,7 @@ bool post(data::DataSet &ds)
 }
 
 // The picker answers of the holder Sales (2) / Ali (12).
-void pushHolder(frames::ScopedPickerAnswers &answers)
+void pushHolder(frames::picker::ScopedPickerAnswers &answers)
 {
     answers.push({{QStringLiteral("Firm_id"), 2},
                   {QStringLiteral("Desc_Name_a"), QString()},
@@ -97,7 +97,7 @@ void pushHolder(frames::ScopedPickerAnswers &answers)
 }
 
 // The holder picked as a user would, into the header.
-void pickHolder(Receipt &doc, frames::ScopedPickerAnswers &answers)
+void pickHolder(Receipt &doc, frames::picker::ScopedPickerAnswers &answers)
 {
     pushHolder(answers);
     QVERIFY(doc.rules.pickDepartment(doc));
@@ -105,7 +105,7 @@ void pickHolder(Receipt &doc, frames::ScopedPickerAnswers &answers)
 }
 
 // A new receipt of store 1 held by Sales / Ali.
-void newReceipt(Receipt &doc, frames::ScopedPickerAnswers &answers, int store = 1)
+void newReceipt(Receipt &doc, frames::picker::ScopedPickerAnswers &answers, int store = 1)
 {
     QVERIFY(doc.open());
     h(doc, "Store_id")->setAsInteger(store);
@@ -177,7 +177,7 @@ private:
 void tst_custodyin::lines()
 {
     NV_CUSTODY_IN(m_servers, s);
-    frames::ScopedPickerAnswers answers;
+    frames::picker::ScopedPickerAnswers answers;
     Receipt doc(CustodyInType(), 0);
     newReceipt(doc, answers);
     QCOMPARE(s.row(QStringLiteral("SELECT Store_id, Firm_id, Emp_id, Trans_type, Trans_ID,"
@@ -271,7 +271,7 @@ void tst_custodyin::lineChecks()
     QFETCH(double, qty);
     QFETCH(QString, box);
     NV_CUSTODY_IN(m_servers, s);
-    frames::ScopedPickerAnswers answers;
+    frames::picker::ScopedPickerAnswers answers;
     Receipt doc(CustodyInType(), 0);
     newReceipt(doc, answers);
     doc.db2.append();
@@ -299,7 +299,7 @@ void tst_custodyin::lineChecks()
 void tst_custodyin::barcodes()
 {
     NV_CUSTODY_IN(m_servers, s);
-    frames::ScopedPickerAnswers answers;
+    frames::picker::ScopedPickerAnswers answers;
     Receipt doc(CustodyInType(), 0);
     newReceipt(doc, answers);
     doc.db2.append();
@@ -315,7 +315,7 @@ void tst_custodyin::barcodes()
     const int before = int(answers.calls().size());
     l(doc, "Custody_id")->setAsString(QStringLiteral("555"));
     QCOMPARE(answers.calls().size(), before + 1);
-    const frames::PickerCall &call = answers.calls().last();
+    const frames::picker::PickerCall &call = answers.calls().last();
     QCOMPARE(call.picker, QStringLiteral("FormSelectCustody"));
     QVERIFY(call.arguments.value(0).toString().contains(QStringLiteral("555")));
     QCOMPARE(l(doc, "Custody_id")->asString(), QStringLiteral("C2"));
@@ -327,7 +327,7 @@ void tst_custodyin::barcodes()
 void tst_custodyin::refusedLineInsert()
 {
     NV_CUSTODY_IN(m_servers, s);
-    frames::ScopedPickerAnswers answers;
+    frames::picker::ScopedPickerAnswers answers;
     Receipt doc(CustodyInType(), 0);
     newReceipt(doc, answers);
     QVERIFY(addLine(doc, QStringLiteral("C1"), 2));
@@ -349,7 +349,7 @@ void tst_custodyin::refusedLineInsert()
 void tst_custodyin::headerChangesMoveTheLines()
 {
     NV_CUSTODY_IN(m_servers, s);
-    frames::ScopedPickerAnswers answers;
+    frames::picker::ScopedPickerAnswers answers;
     Receipt doc(CustodyInType(), 0);
     newReceipt(doc, answers);
     QVERIFY(addLine(doc, QStringLiteral("C1"), 4));
@@ -402,7 +402,7 @@ void tst_custodyin::deletion()
     NV_CUSTODY_IN(m_servers, s);
     shared::SetupData().Show_Del_Document = true;
     const auto restore = qScopeGuard([] { shared::SetupData().Show_Del_Document = false; });
-    frames::ScopedPickerAnswers answers;
+    frames::picker::ScopedPickerAnswers answers;
     Receipt doc(CustodyInType(), 0);
     newReceipt(doc, answers);
     QVERIFY(addLine(doc, QStringLiteral("C1"), 4));
@@ -432,7 +432,7 @@ void tst_custodyin::deletion()
 void tst_custodyin::refusedByTheService()
 {
     NV_CUSTODY_IN(m_servers, s);
-    frames::ScopedPickerAnswers answers;
+    frames::picker::ScopedPickerAnswers answers;
     Receipt doc(CustodyInType(), 0);
     newReceipt(doc, answers);
     QVERIFY(addLine(doc, QStringLiteral("C2"), 4));
@@ -485,7 +485,7 @@ void tst_custodyin::refusedByTheService()
 void tst_custodyin::numbersFindsAndClosing()
 {
     NV_CUSTODY_IN(m_servers, s);
-    frames::ScopedPickerAnswers answers;
+    frames::picker::ScopedPickerAnswers answers;
     Receipt first(CustodyInType(), 0);
     Receipt second(CustodyInType(), 0);
     newReceipt(first, answers);
@@ -569,7 +569,7 @@ void tst_custodyin::screenUserOnly()
     NV_CUSTODY_IN(m_servers, s);
     s.session.reset();
     const auto seller = s.server.screenUserSession(QStringLiteral("Custody_In"));
-    frames::ScopedPickerAnswers answers;
+    frames::picker::ScopedPickerAnswers answers;
     Receipt doc(CustodyInType(), 0);
     newReceipt(doc, answers);
     QVERIFY(addLine(doc, QStringLiteral("C1"), 3));
@@ -595,7 +595,7 @@ void tst_custodyin::screenUserOnly()
 void tst_custodyin::screen()
 {
     NV_CUSTODY_IN(m_servers, s);
-    frames::ScopedPickerAnswers answers;
+    frames::picker::ScopedPickerAnswers answers;
     custody::TCustody_In *receipt = custody::TCustody_In::CreateForm(0);
     receipt->show();
     auto &doc = static_cast<Receipt &>(receipt->model());
@@ -663,7 +663,7 @@ void tst_custodyin::screen()
 void tst_custodyin::gridKeys()
 {
     NV_CUSTODY_IN(m_servers, s);
-    frames::ScopedPickerAnswers answers;
+    frames::picker::ScopedPickerAnswers answers;
     QPointer<custody::TCustody_In> receipt = custody::TCustody_In::CreateForm(0);
     receipt->resize(1100, 640);
     receipt->show();
@@ -719,7 +719,7 @@ void tst_custodyin::screenshots()
     if (test::currentEngine() != db::Engine::SQLite)
         QSKIP("the screen looks the same on both engines");
     NV_CUSTODY_IN(m_servers, s);
-    frames::ScopedPickerAnswers answers;
+    frames::picker::ScopedPickerAnswers answers;
     QPointer<custody::TCustody_In> receipt = custody::TCustody_In::CreateForm(0);
     receipt->resize(1100, 640);
     receipt->show();

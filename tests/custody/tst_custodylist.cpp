@@ -299,7 +299,7 @@ void tst_custodylist::gotoCode()
     QVERIFY(m.findByCode(QStringLiteral("C2")));
     QCOMPARE(m.currentKey().toString(), QStringLiteral("C2"));
     {
-        frames::ScopedPickerAnswers answers;
+        frames::picker::ScopedPickerAnswers answers;
         answers.push({{"Custody_id", "C1"}});
         QVERIFY(m.findByCode(QStringLiteral("D2")));
         QCOMPARE(m.currentKey().toString(), QStringLiteral("C2"));

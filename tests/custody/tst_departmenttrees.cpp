@@ -447,7 +447,7 @@ void tst_departmenttrees::picker()
             ++nodes;
         if (node > 0)
             QVERIFY(tree->SelectItem(node));
-        auto *pick = static_cast<frames::Picker *>(d);
+        auto *pick = static_cast<frames::picker::Picker *>(d);
         node == 0 ? pick->CancelClick() : pick->OkClick();
     });
     QString picked = u"-"_s;
@@ -462,7 +462,7 @@ void tst_departmenttrees::picker()
 // Screens that pick a department are answered from a script, without a window.
 void tst_departmenttrees::scriptedPicker()
 {
-    frames::ScopedPickerAnswers answers;
+    frames::picker::ScopedPickerAnswers answers;
     answers.push(
         {{u"Firm_id"_s, 2}, {u"Desc_Name_a"_s, u"المبيعات"_s}, {u"Desc_Name_e"_s, u"Sales"_s}});
     answers.pushCancel();
@@ -506,7 +506,7 @@ void tst_departmenttrees::screenshots()
             saved = d->grab().save(test::screenshotDir() + u"/DepSelect"_s
                                    + (arabic ? u"_ar.png"_s : u"_en.png"_s));
             grabScreen(d, u"DepSelect"_s, arabic);
-            static_cast<frames::Picker *>(d)->CancelClick();
+            static_cast<frames::picker::Picker *>(d)->CancelClick();
         });
         QString name;
         custody::PickDepartment(name);

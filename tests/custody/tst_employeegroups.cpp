@@ -187,7 +187,7 @@ void tst_employeegroups::members()
     const auto cleanUp = qScopeGuard([&w] { delete w.data(); });
     QCOMPARE(w->model().members().recordCount(), 1);
 
-    frames::ScopedPickerAnswers answers;
+    frames::picker::ScopedPickerAnswers answers;
     answers.push({{u"Emp_id"_s, 3}});
     answers.pushCancel();
     click(w->button(u"btn_Add2"_s));

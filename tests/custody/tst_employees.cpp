@@ -186,7 +186,7 @@ void tst_employees::managedAndMoved()
     for (int row : {0, 1})
         grid->selectionModel()->select(grid->model()->index(row, 0),
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    frames::ScopedPickerAnswers answers;
+    frames::picker::ScopedPickerAnswers answers;
     answers.push({{u"Firm_id"_s, 1},
                   {u"Desc_Name_a"_s, u"الإدارة"_s},
                   {u"Desc_Name_e"_s, u"Head office"_s}});

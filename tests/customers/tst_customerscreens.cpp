@@ -225,7 +225,7 @@ void tst_customerscreens::pickerNewAndAreaPicker()
     card->show();
     QCoreApplication::processEvents();
     QCOMPARE(card->model().currentId(), 1);
-    frames::ScopedPickerAnswers answers;
+    frames::picker::ScopedPickerAnswers answers;
     answers.push({{u"Area_id"_s, 2}});
     press(card->box(u"Area_id"_s), Qt::Key_Space);
     QCOMPARE(answers.calls().size(), 1);

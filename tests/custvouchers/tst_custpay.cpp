@@ -116,7 +116,7 @@ private slots:
         auto session = server.screenUserSession(receipt().screenKey);
         fillBox(500);
         PromptRecorder prompts;
-        frames::ScopedPickerAnswers answers;
+        frames::picker::ScopedPickerAnswers answers;
 
         MoneyVoucherModel pay(receipt());
         QVERIFY(pay.load(0));

@@ -402,7 +402,7 @@ private slots:
         });
         test::PromptRecorder prompts;
         // The rows the case picks from lists, in turn.
-        frames::ScopedPickerAnswers picks;
+        frames::picker::ScopedPickerAnswers picks;
         const QStringList steps = QString::fromUtf8(c.steps).split(u' ', Qt::SkipEmptyParts);
         for (const QString &step : steps)
             if (step.startsWith(QLatin1String("pick:")))

@@ -375,7 +375,7 @@ void tst_itemcard::gridsAndDeletion()
     QVERIFY(card.findByCode(u"777"_s));
     QCOMPARE(card.currentCode(), u"K2"_s);
     {
-        frames::ScopedPickerAnswers answers;
+        frames::picker::ScopedPickerAnswers answers;
         answers.push({{u"Item_id"_s, u"A1"_s}});
         QVERIFY(card.findByName());
         QCOMPARE(card.currentCode(), u"A1"_s);

@@ -196,7 +196,7 @@ private slots:
         QVERIFY(m.isEmpty());
 
         // Space in the code column picks an item.
-        frames::ScopedPickerAnswers picks;
+        frames::picker::ScopedPickerAnswers picks;
         picks.push({{"Item_id", "AB-12X"}});
         QVERIFY(m.pickItem(0));
         QCOMPARE(m.rows().first(), (LabelRow{"AB-12X", "Widget", "", "0"}));

@@ -570,7 +570,7 @@ private slots:
     void scriptedAnswers()
     {
         NV_SHARED_PICKER_SERVER(m_servers, s);
-        frames::ScopedPickerAnswers answers;
+        frames::picker::ScopedPickerAnswers answers;
         answers.push({{"Item_id", "Z9"}});
         answers.pushCancel();
         answers.push({{"Batch_id", 4}, {"Exp_date", 20250101}, {"Price", 7}, {"Stock", 3}});

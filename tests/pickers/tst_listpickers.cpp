@@ -558,7 +558,7 @@ private slots:
 
     void scriptedAnswers()
     {
-        frames::ScopedPickerAnswers answers;
+        frames::picker::ScopedPickerAnswers answers;
         answers.push({{"Vendor_id", 7}});
         answers.pushCancel();
         answers.push({{"Cust_id", 12}});

@@ -210,13 +210,13 @@ private slots:
         auto session = server.adminSession();
         QVERIFY(!shared::SetupData().UseDefaultStore);
         access::CurrentPOSID() = 1;
-        frames::ScopedPickerAnswers answers;
+        frames::picker::ScopedPickerAnswers answers;
         if (picked)
             answers.push({{QStringLiteral("Store_id"), 1}});
         else
             answers.pushCancel();
         access::registerPickStore([] {
-            const auto a = frames::ScriptedPick(QStringLiteral("FormSelectStore"), {});
+            const auto a = frames::picker::ScriptedPick(QStringLiteral("FormSelectStore"), {});
             return short(a && *a ? (*a)->value(QStringLiteral("Store_id")).toInt() : 0);
         });
         const auto unregister = qScopeGuard([] { access::registerPickStore({}); });

@@ -554,7 +554,7 @@ private slots:
         access::CurrentPOSID() = 1;
         test::PromptRecorder prompts;
         prompts.answerYes = false;
-        frames::ScopedPickerAnswers answers;
+        frames::picker::ScopedPickerAnswers answers;
         if (answer.isEmpty())
             answers.pushCancel();
         else
@@ -601,7 +601,7 @@ private slots:
         screen->G->setFocus();
         l.append();
         l.fieldByName(u"Item_id")->setAsString(QStringLiteral("1001"));
-        frames::ScopedPickerAnswers answers;
+        frames::picker::ScopedPickerAnswers answers;
         const QVariantMap batch7{{QStringLiteral("Batch_id"), 7},
                                  {QStringLiteral("Exp_date"), 20251231},
                                  {QStringLiteral("Price"), 0},
@@ -655,7 +655,7 @@ private slots:
         QCOMPARE(l.state(), DataSetState::Insert);
         QCOMPARE(screen->lblCurItemLedger->captionE(), QStringLiteral("99"));
 
-        frames::ScopedPickerAnswers answers;
+        frames::picker::ScopedPickerAnswers answers;
         answers.push({{QStringLiteral("Item_id"), QStringLiteral("1002")}});
         screen->selectLineColumn(frames::document::DocColumn::Item);
         QTest::keyClick(screen->G, Qt::Key_Space);

@@ -196,7 +196,7 @@ private slots:
                            " 0), (2, 1, 2, 'EF-56Z', 6, 1, 1, 0)"));
         prompts.clear();
         {
-            frames::ScopedPickerAnswers picks;
+            frames::picker::ScopedPickerAnswers picks;
             picks.push({{QStringLiteral("Trans_id"), 1}});
             QVERIFY2(importRequestLines(doc), qPrintable(prompts.texts().join(u'|')));
         }
@@ -212,7 +212,7 @@ private slots:
         // A second import is refused.
         prompts.clear();
         {
-            frames::ScopedPickerAnswers picks;
+            frames::picker::ScopedPickerAnswers picks;
             picks.push({{QStringLiteral("Trans_id"), 1}});
             QVERIFY(!importRequestLines(doc));
             QCOMPARE(picks.pending(), 1);
@@ -285,7 +285,7 @@ private slots:
         prompts.clear();
         prompts.answerYes = true;
         {
-            frames::ScopedPickerAnswers picks;
+            frames::picker::ScopedPickerAnswers picks;
             picks.push({{QStringLiteral("Store_id"), 3}});
             QVERIFY(!createOrders(doc));
         }
@@ -296,7 +296,7 @@ private slots:
         // Cancelling the question writes nothing either.
         prompts.answerYes = false;
         {
-            frames::ScopedPickerAnswers picks;
+            frames::picker::ScopedPickerAnswers picks;
             picks.push({{QStringLiteral("Store_id"), 3}});
             QVERIFY(!createOrders(doc));
         }
@@ -305,7 +305,7 @@ private slots:
         prompts.clear();
         prompts.answerYes = true;
         {
-            frames::ScopedPickerAnswers picks;
+            frames::picker::ScopedPickerAnswers picks;
             picks.push({{QStringLiteral("Store_id"), 3}});
             QVERIFY2(createOrders(doc), qPrintable(prompts.texts().join(u'|')));
         }
@@ -389,14 +389,14 @@ private slots:
         QVERIFY(!test::saveScreenshots(&screen, QStringLiteral("PurchaseOfferPosttoOrder"))
                      .contains(QString()));
         {
-            frames::ScopedPickerAnswers picks;
+            frames::picker::ScopedPickerAnswers picks;
             picks.pushCancel();
             QCOMPARE(screen.post(), 0);
         }
         QCOMPARE(test::rowCount(server, QStringLiteral("Purchase_a")), 2);
         prompts.clear();
         {
-            frames::ScopedPickerAnswers picks;
+            frames::picker::ScopedPickerAnswers picks;
             picks.push({{QStringLiteral("Store_id"), 1}});
             QCOMPARE(screen.post(), 12);
         }

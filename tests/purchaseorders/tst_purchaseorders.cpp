@@ -236,7 +236,7 @@ private slots:
         QCOMPARE(printed, 0);
         vendors.open(true);
         {
-            frames::ScopedPickerAnswers picks;
+            frames::picker::ScopedPickerAnswers picks;
             picks.push({{QStringLiteral("Vendor_id"), 3}});
             vendors.pickVendor();
             QCOMPARE(picks.calls().value(0).picker, QStringLiteral("FormSelectVendor"));
@@ -410,7 +410,7 @@ private slots:
         server.db.connection().exec(header);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
-        frames::ScopedPickerAnswers picks;
+        frames::picker::ScopedPickerAnswers picks;
         QPointer<frames::document::DocScreen> window;
         if (screen == 0)
             window = TPurchaseOrder::CreateForm(1);
@@ -474,7 +474,7 @@ private slots:
                            " Posted) VALUES (1, 1, 20240301, 0, 0)"));
         auto session = server.adminSession();
         test::PromptRecorder prompts;
-        frames::ScopedPickerAnswers picks;
+        frames::picker::ScopedPickerAnswers picks;
         QPointer<TPurchaseOrderPriceRequest> window = TPurchaseOrderPriceRequest::CreateForm(1);
         const auto closeWindow = qScopeGuard([&window] {
             if (window)

@@ -145,7 +145,7 @@ void tst_purchasingscreens::keysOfThePostponedList()
     // Choosing a vendor (Space in the code box opens the picker) narrows the list; Delete in
     // the code box widens it again; a cancelled picker changes nothing.
     {
-        frames::ScopedPickerAnswers answers;
+        frames::picker::ScopedPickerAnswers answers;
         answers.push({{QStringLiteral("Vendor_id"), 4}});
         answers.pushCancel();
         QTest::keyClick(screen->Filter->VendorCode, Qt::Key_Space);

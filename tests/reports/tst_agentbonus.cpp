@@ -299,7 +299,7 @@ void tst_agentbonus::bonusRefusals()
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Incorrect item number.")});
     QVERIFY(sink.jobs(QStringLiteral("preview")).isEmpty());
     prompts.clear();
-    frames::ScopedPickerAnswers answers;
+    frames::picker::ScopedPickerAnswers answers;
     answers.push({{QStringLiteral("Item_id"), QStringLiteral("G700")}});
     QVERIFY(m.pick(QStringLiteral("F2")));
     QCOMPARE(m.criterion(QStringLiteral("F2")).text, QStringLiteral("G700"));
@@ -356,7 +356,7 @@ void tst_agentbonus::expiredGroupPick()
 {
     NV_AGENTS_BONUS_SERVER(server);
     test::ReportSink sink;
-    frames::ScopedPickerAnswers answers;
+    frames::picker::ScopedPickerAnswers answers;
     TRep459Model m;
     m.applyDefaults();
     m.setText(QStringLiteral("F1"), QStringLiteral("2"));

@@ -264,7 +264,7 @@ void tst_listreports::deletedMark()
 void tst_listreports::vendorPickerReplaces()
 {
     NV_LIST_SERVER(server);
-    frames::ScopedPickerAnswers answers;
+    frames::picker::ScopedPickerAnswers answers;
     TRep402Model m;
     forMarch(m);
     m.setTicked(QStringLiteral("F4"), true);
@@ -420,7 +420,7 @@ void tst_listreports::itemsCriteria()
     QFETCH(QString, echo);
     QFETCH(QStringList, items);
     NV_LIST_SERVER(server);
-    frames::ScopedPickerAnswers answers;
+    frames::picker::ScopedPickerAnswers answers;
     test::ReportSink sink;
     test::PromptRecorder prompts;
     TRep403Model m;

@@ -326,7 +326,7 @@ void tst_moneyreports::financialPickers()
     NV_CASHBOOK_SERVER(server);
     SettingsGuard guard;
     shared::SetupData().PurchaseAffectCashBox = true;
-    frames::ScopedPickerAnswers answers;
+    frames::picker::ScopedPickerAnswers answers;
     TRep436Model m;
     m.applyDefaults();
     QVERIFY(!m.pickCustomer());
@@ -389,7 +389,7 @@ void tst_moneyreports::financialScreen()
                  QStringLiteral("All records"));
         if (!affect)
             continue;
-        frames::ScopedPickerAnswers answers;
+        frames::picker::ScopedPickerAnswers answers;
         answers.push({{QStringLiteral("Vendor_id"), 1}});
         screen->findChild<QCheckBox *>(QStringLiteral("cVendor_id"))->setChecked(true);
         QLineEdit *code = panel->edit(QStringLiteral("VendorCode"));

@@ -553,7 +553,7 @@ void tst_partyreports::pickedRange()
                           " VALUES (7, 'V7', 'سابع', 'Seventh'), (9, 'V9', 'تاسع', 'Ninth')"));
     const auto restore = qScopeGuard(
         [&] { c.exec(QStringLiteral("DELETE FROM Vendors WHERE Vendor_id IN (7, 9)")); });
-    frames::ScopedPickerAnswers answers;
+    frames::picker::ScopedPickerAnswers answers;
     reports::TRep424Model m;
     m.applyDefaults();
     m.setTicked(QStringLiteral("VendorCode"), true);
@@ -613,7 +613,7 @@ void tst_partyreports::customerLedger()
     NV_PARTY_SERVER(server);
     test::ReportSink sink;
     test::PromptRecorder prompts;
-    frames::ScopedPickerAnswers answers;
+    frames::picker::ScopedPickerAnswers answers;
     reports::TRep431Model m;
     m.applyDefaults();
     m.setTicked(QStringLiteral("CustCode"), true);
@@ -763,7 +763,7 @@ void tst_partyreports::ledgerCompletionRight()
 void tst_partyreports::statementScreen()
 {
     NV_PARTY_SERVER(server);
-    frames::ScopedPickerAnswers answers;
+    frames::picker::ScopedPickerAnswers answers;
     reports::CriteriaScreen screen(std::make_unique<reports::TRep423Model>());
     screen.show();
     QLineEdit *code = screen.edit(QStringLiteral("VendorCode"));

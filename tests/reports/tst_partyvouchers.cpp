@@ -153,7 +153,7 @@ void tst_partyvouchers::partyVouchers()
     NV_PARTY_VOUCHER_SERVER(server);
     test::ReportSink sink;
     test::PromptRecorder prompts;
-    frames::ScopedPickerAnswers answers;
+    frames::picker::ScopedPickerAnswers answers;
     auto m = vouchersModel(customer);
     m->applyDefaults();
     QCOMPARE(m->voucherTypes().size(), 3);
@@ -258,7 +258,7 @@ void tst_partyvouchers::voucherRefusals()
 void tst_partyvouchers::voucherPickers()
 {
     NV_PARTY_VOUCHER_SERVER(server);
-    frames::ScopedPickerAnswers answers;
+    frames::picker::ScopedPickerAnswers answers;
     reports::TRep426Model m;
     m.applyDefaults();
     QVERIFY(!m.pickParty());
@@ -426,7 +426,7 @@ void tst_partyvouchers::partyListPickers()
 {
     NV_PARTY_VOUCHER_SERVER(server);
     test::ReportSink sink;
-    frames::ScopedPickerAnswers answers;
+    frames::picker::ScopedPickerAnswers answers;
     reports::TRep417Model m;
     m.applyDefaults();
     QVERIFY(!m.pickParty());
@@ -516,7 +516,7 @@ void tst_partyvouchers::openers()
             QCOMPARE(panel->combo(QStringLiteral("VType"))->count(), 4);
             QCOMPARE(panel->combo(QStringLiteral("Status"))->currentText(),
                      QStringLiteral("All records"));
-            frames::ScopedPickerAnswers answers;
+            frames::picker::ScopedPickerAnswers answers;
             answers.push(
                 {{key == u"PrintRep434" ? QStringLiteral("Cust_id") : QStringLiteral("Vendor_id"),
                   4}});

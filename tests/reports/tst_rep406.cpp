@@ -109,7 +109,7 @@ void tst_rep406::defaultStore()
 void tst_rep406::pickers()
 {
     NV_REPORT_SERVER(server);
-    frames::ScopedPickerAnswers answers;
+    frames::picker::ScopedPickerAnswers answers;
     TRep406Model m;
     forStore1(m);
     QCOMPARE(m.criterion(QStringLiteral("F1")).echo, QStringLiteral("Main store"));
@@ -158,7 +158,7 @@ void tst_rep406::pickers()
 void tst_rep406::spaceInUntickedEditDoesNothing()
 {
     NV_REPORT_SERVER(server);
-    frames::ScopedPickerAnswers answers;
+    frames::picker::ScopedPickerAnswers answers;
     answers.push({{QStringLiteral("Item_id"), QStringLiteral("A100")}});
     reports::CriteriaScreen screen(std::make_unique<TRep406Model>());
     screen.show();
@@ -409,7 +409,7 @@ void tst_rep406::unitOfTheItem()
     NV_REPORT_SERVER(server);
     test::ReportSink sink;
     test::PromptRecorder prompts;
-    frames::ScopedPickerAnswers answers;
+    frames::picker::ScopedPickerAnswers answers;
     TRep406Model m;
     forStore1(m);
     m.setTicked(QStringLiteral("F2"), true);

@@ -210,7 +210,7 @@ void tst_stockmovement::ledgerUnit()
 {
     NV_STOCK_MOVEMENT_SERVER(server);
     test::ReportSink sink;
-    frames::ScopedPickerAnswers answers;
+    frames::picker::ScopedPickerAnswers answers;
     TRep407Model m;
     m.applyDefaults();
     m.setText(QStringLiteral("F1"), QStringLiteral("1"));
@@ -351,7 +351,7 @@ void tst_stockmovement::zeroUnitSizeAndUnknownItem()
 void tst_stockmovement::itemTransactionsScreen()
 {
     NV_STOCK_MOVEMENT_SERVER(server);
-    frames::ScopedPickerAnswers answers;
+    frames::picker::ScopedPickerAnswers answers;
     std::unique_ptr<reports::CriteriaScreen> screen(
         reports::makeRep408Screen(std::make_unique<TRep408Model>()));
     screen->show();

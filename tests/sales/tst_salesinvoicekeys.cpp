@@ -236,7 +236,7 @@ private slots:
         QCOMPARE(voucher.fieldByName(u"Credits")->asCurrency(), money(415.15));
         // The customer picked again keeps the invoice's amount.
         {
-            frames::ScopedPickerAnswers answers;
+            frames::picker::ScopedPickerAnswers answers;
             answers.push({{QStringLiteral("Cust_id"), 5}});
             pay->voucher().pickParty();
             QCOMPARE(answers.pending(), 0);

@@ -430,7 +430,7 @@ private slots:
         QCOMPARE(doc.db1.state(), DataSetState::Browse);
 
         data::DataSet &l = doc.db2;
-        frames::ScopedPickerAnswers answers;
+        frames::picker::ScopedPickerAnswers answers;
         answers.push({{QStringLiteral("Item_id"), QStringLiteral("1001")}});
         answers.push({{QStringLiteral("Unit_id"), 2}});
         screen->G->setFocus();

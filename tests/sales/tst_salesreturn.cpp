@@ -607,7 +607,7 @@ private slots:
             list.F2->setText(QStringLiteral("1002"));
             QCOMPARE(list.rows().recordCount(), 0);
             // With "Item number(s)" ticked, Space in the filter appends a picked item code.
-            frames::ScopedPickerAnswers answers;
+            frames::picker::ScopedPickerAnswers answers;
             answers.push({{QStringLiteral("Item_id"), QStringLiteral("1001")}});
             list.C2->SetChecked(true);
             QTest::keyClick(list.F2, Qt::Key_Space);

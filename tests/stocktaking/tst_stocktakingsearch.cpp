@@ -278,7 +278,7 @@ private slots:
         screen->resize(1100, 600);
         screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(screen));
-        frames::ScopedPickerAnswers picks;
+        frames::picker::ScopedPickerAnswers picks;
         picks.push({{"Vendor_id", 1}});
         picks.push({{"Vendor_id", 2}});
         screen->B4->click();

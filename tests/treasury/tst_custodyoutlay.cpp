@@ -287,7 +287,7 @@ private slots:
         NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
-        frames::ScopedPickerAnswers pickers;
+        frames::picker::ScopedPickerAnswers pickers;
         auto *window = qobject_cast<TVoucherOutlay *>(OpenCustodyOutlayVoucher(0, Currency()));
         QVERIFY(window);
         const auto close = qScopeGuard([window] { delete window; });

@@ -286,7 +286,7 @@ private slots:
         NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
-        frames::ScopedPickerAnswers picks;
+        frames::picker::ScopedPickerAnswers picks;
         QPointer<TVouchersPreviewCustody> w = OpenCustodyVoucherPreview();
         QVERIFY(w);
         const auto close = qScopeGuard([&w] { delete w.data(); });

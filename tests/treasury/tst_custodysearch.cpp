@@ -342,7 +342,7 @@ void tst_custodysearch::criteria()
     seed(s);
     const test::ScopedGlobal rtl(n47::IsRightToLeft, n47::SetRightToLeft, arabic);
     test::PromptRecorder prompts;
-    frames::ScopedPickerAnswers pickers;
+    frames::picker::ScopedPickerAnswers pickers;
     pickers.push({{QStringLiteral("Emp_id"), 8}, {QStringLiteral("Name_e"), "Worker O'Brien"}});
     bool stayedOpen = false;
     DialogDriver<QDialog> driver;

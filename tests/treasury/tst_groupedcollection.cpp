@@ -441,7 +441,7 @@ private slots:
         server.forgetIssuedNumbers();
         auto session = server.adminSession();
         test::PromptRecorder prompts;
-        frames::ScopedPickerAnswers answers;
+        frames::picker::ScopedPickerAnswers answers;
         auto *list = new TGrVouchersList();
         const auto closeList = qScopeGuard([list] { list->close(); });
         list->show();

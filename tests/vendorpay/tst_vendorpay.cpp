@@ -281,7 +281,7 @@ private slots:
         auto session = server.adminSession();
         shared::SetupData().Show_Del_Document = true;
         test::PromptRecorder prompts;
-        frames::ScopedPickerAnswers answers;
+        frames::picker::ScopedPickerAnswers answers;
 
         VendorPayModel pay;
         QVERIFY(pay.load(2));
@@ -418,7 +418,7 @@ private slots:
 
         // Space in the vendor box opens the picker; the invoice box takes digits only.
         {
-            frames::ScopedPickerAnswers answers;
+            frames::picker::ScopedPickerAnswers answers;
             answers.push({{"Vendor_id", 2}});
             QTest::keyClick(screen->box(QStringLiteral("xVendor_code")), Qt::Key_Space);
             QCOMPARE(pay.db().fieldByName(u"Vendor_id")->asInteger(), 2);

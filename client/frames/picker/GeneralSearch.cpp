@@ -54,7 +54,7 @@ QString textOrZero(const QVariant &v)
     return v.isValid() && !v.isNull() ? v.toString() : QStringLiteral("0");
 }
 
-class TCLGeneralSearch : public frames::GridPicker
+class TCLGeneralSearch : public frames::picker::GridPicker
 {
 public:
     TCLGeneralSearch(const QString &sql, const QString &keyField, const QString &displayField,
@@ -191,7 +191,7 @@ bool GeneralSearch(const QString &sql, const QString &keyField, const QString &d
                    QVariant &keyValue, QString &displayText, const QString &searchFields,
                    bool searchFirst)
 {
-    if (const auto scripted = frames::ScriptedPick(
+    if (const auto scripted = frames::picker::ScriptedPick(
             kSearchWindow, {sql, keyField, displayField, searchFields, searchFirst})) {
         if (!*scripted)
             return false;

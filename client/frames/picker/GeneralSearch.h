@@ -9,7 +9,7 @@
 //   if (GeneralSearch(sql, "Emp_id", "Name_e", key, name, "Name_a|Name_e", true)) ...
 //   if (GeneralSearchList(SearchList::Employees, key, name)) ...   // the callers' lists
 //
-// Tests answer it through frames::ScopedPickerAnswers (window "CLGeneralSearch"; arguments: the
+// Tests answer it through frames::picker::ScopedPickerAnswers (window "CLGeneralSearch"; arguments: the
 // statement, key field, display field, search fields, search first): a pushed row gives the
 // key and display fields by name.
 #include "library/components/core/BiDi.h"

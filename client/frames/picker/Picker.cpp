@@ -20,7 +20,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-namespace norvane::frames {
+namespace norvane::frames::picker {
 
 namespace {
 
@@ -273,6 +273,6 @@ void GridPicker::UseSearchLine(const std::function<void(const QString &)> &searc
     xSearch->setFocus(Qt::OtherFocusReason);
 }
 
-} // namespace norvane::frames
+} // namespace norvane::frames::picker
 
 #include "moc_Picker.cpp"

@@ -12,7 +12,7 @@
 //
 // Screen tests answer pickers without a window through ScopedPickerAnswers:
 //
-//   frames::ScopedPickerAnswers answers;
+//   frames::picker::ScopedPickerAnswers answers;
 //   answers.push({{"Item_id", "A1"}});           // the row the user would choose
 //   answers.pushCancel();                         // the next picker is cancelled
 //   ... the screen calls PickItem(...) twice ...
@@ -43,7 +43,7 @@ class DataSet;
 class DataSource;
 } // namespace norvane::data
 
-namespace norvane::frames {
+namespace norvane::frames::picker {
 
 // One picker call as the scripted answerer saw it: the window's component name and the
 // arguments in the order of the picker's signature.
@@ -170,4 +170,4 @@ private:
     data::DataSource *m_source;
 };
 
-} // namespace norvane::frames
+} // namespace norvane::frames::picker

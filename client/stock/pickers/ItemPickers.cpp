@@ -34,9 +34,9 @@
 
 namespace norvane::stock {
 
-using frames::GridPicker;
-using frames::Picker;
-using frames::ScriptedPick;
+using frames::picker::GridPicker;
+using frames::picker::Picker;
+using frames::picker::ScriptedPick;
 
 namespace {
 
