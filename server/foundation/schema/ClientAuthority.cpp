@@ -23,13 +23,16 @@ const QHash<QString, QSet<QString>> &passwordColumns()
 
 const QSet<QString> &eInvoiceStampColumns()
 {
-    static const QSet<QString> columns = {
-        QStringLiteral("inv_uuid"), QStringLiteral("inv_hash"), QStringLiteral("inv_hash_prev"),
-        QStringLiteral("inv_qrxml"), QStringLiteral("inv_xml"), QStringLiteral("inv_xml_stamp"),
-        QStringLiteral("inv_qr"), QStringLiteral("inv_invoicetypecodesubtype"),
-        QStringLiteral("inv_instructionnote"), QStringLiteral("inv_prev_trans_id"),
-        QStringLiteral("inv_paymentmeanscode"), QStringLiteral("inv_invoicetypecode"),
-        QStringLiteral("transtime")};
+    // The header's e-invoice columns as the tables' description names them.
+    static const QSet<QString> columns = [] {
+        QSet<QString> names;
+#define NV_FIELD(name, ...) names.insert(QStringLiteral(#name).toLower());
+#define NV_STARTUP(...)
+#include "common/schema/EInvoiceColumns.def"
+#undef NV_FIELD
+#undef NV_STARTUP
+        return names;
+    }();
     return columns;
 }
 
