@@ -13,6 +13,7 @@
 #include "client/pos/PosScreens.h"
 #include "client/purchasing/PurchasingScreens.h"
 #include "client/reports/ReportRegistrations.h"
+#include "client/reports/templates/TemplateInstall.h"
 #include "client/sales/SalesScreens.h"
 #include "client/stock/StockScreens.h"
 #include "client/treasury/TreasuryScreens.h"
@@ -162,6 +163,8 @@ QString DesktopServer::problem() const
 DesktopClient::DesktopClient(bool arabic, quint16 tcp)
 {
     initUiTest(home);
+    // The shipped report templates, as the client's start installs them into its home.
+    reports::installTemplates(n47::ProgPath() + QStringLiteral("Reports/"));
     n47::SaveSetting(QStringLiteral("Global"), QStringLiteral("GUI"), arabic ? 1 : 0);
     n47::SaveSetting(QStringLiteral("Connection"), QStringLiteral("Type"), 1);
     n47::SaveSetting(QStringLiteral("Connection"), QStringLiteral("Host"),

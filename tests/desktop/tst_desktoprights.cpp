@@ -20,6 +20,7 @@
 #include "library/generations/data/grid/N52Grids.h"
 #include "tests/desktop/DesktopClient.h"
 #include "tests/support/PromptRecorder.h"
+#include "tests/support/ReportSink.h"
 #include "tests/support/TestMain.h"
 
 #include <QAbstractButton>
@@ -53,7 +54,8 @@ constexpr int FirstClerk = 101;
 struct ScreenCase {
     const char *button; // the side menu's item, or else the command that opens the screen
     const char *key;    // the screen key whose four rights the clerk holds
-    const char *also;   // a second key the screen needs (its rights "Key:LETTERS"), or null
+    // Other keys the screen needs, blank-separated, each with its rights "Key:LETTERS"; or null
+    const char *also;
     // What the clerk does, in order: "pick:Field=number" answers a list the screen shows with
     // the row of that number (a list shown as the screen opens too); "confirm:Class" confirms
     // with Enter a dialog of that class the screen shows; "click:Name" presses the
@@ -147,6 +149,10 @@ const QList<ScreenCase> &cases()
         {"CashBookCustody", "CLVoucher_Outlay", "CL_Cash_Book:OA",
          "click:BtnEmpDraw pick:Emp_id=12 press:btnParty xDebits=4 F12",
          "SELECT COUNT(*) FROM cVouchers"},
+        // The employee's custody adjustment, its slip printed under the slip's own right.
+        {"CashBookCustody", "CLVoucher_Adjust", "CL_Cash_Book:OA Rep_406:O",
+         "click:btnEmpAdjust pick:Emp_id=12 press:btnParty xDebits=4 F12",
+         "SELECT COUNT(*) FROM cVouchers"},
         // The cards: one new card.
         {"btn_Customers", "Cust_Edit", nullptr,
          "F4 xCust_Code=C7 xCust_name=Client xCust_nameE=Client F12",
@@ -232,10 +238,9 @@ QString userName(int index)
 std::vector<shared::TzSecUsersFormPreviliges> rightsOf(const ScreenCase &c)
 {
     std::map<QString, QString> held{{QString::fromLatin1(c.key), QStringLiteral("OAED")}};
-    if (c.also) {
-        const QStringList parts = QString::fromLatin1(c.also).split(u':');
-        held[parts.at(0)] = parts.value(1);
-    }
+    const QStringList others = QString::fromLatin1(c.also).split(u' ', Qt::SkipEmptyParts);
+    for (const QString &other : others)
+        held[other.section(u':', 0, 0)] = other.section(u':', 1);
     std::vector<shared::TzSecUsersFormPreviliges> rights;
     for (const access::TScreen_List &s : access::ScreenList()) {
         shared::TzSecUsersFormPreviliges r{s.Key, s.ScreenNameA, s.ScreenNameE};
@@ -401,6 +406,8 @@ private slots:
                 delete w;
         });
         test::PromptRecorder prompts;
+        // What the screen prints goes to a folder.
+        test::ReportSink printed;
         // The rows the case picks from lists, in turn.
         frames::picker::ScopedPickerAnswers picks;
         const QStringList steps = QString::fromUtf8(c.steps).split(u' ', Qt::SkipEmptyParts);
@@ -464,6 +471,9 @@ private slots:
         QVERIFY2(prompts.requests.isEmpty(),
                  qPrintable(prompts.texts().join(u'|') + refused(db::Engine(engine))));
         QVERIFY2(dialogs.unexpected.isEmpty(), qPrintable(dialogs.unexpected.join(u' ')));
+        // A screen whose print right the clerk holds printed its slip after the save.
+        if (QString::fromLatin1(c.also).contains(QLatin1String("Rep_")))
+            QTRY_VERIFY(!printed.jobs(QString()).isEmpty());
         QCOMPARE(picks.pending(), 0);
     }
 
