@@ -275,13 +275,15 @@ bool wholeTerm(const QList<SqlToken> &s, qsizetype first, qsizetype last, qsizet
     }
 }
 
-// The document types a fragment's terms name ("Trans_type = 1", "x.Trans_type In (5, 10)"),
-// appended to `types`; NoType when the fragment may reach other types (an Or or Not, another
-// comparison of the type, a term within a larger expression) or, `named`, names none.
+// The document types a fragment's terms name ("Trans_type = 1", "x.Trans_type In (5, 10)", and
+// likewise the type of the document a voucher comes from, "Source_type = 7"), appended to
+// `types`; NoType when the fragment may reach other types (an Or or Not, another comparison of
+// the type, a term within a larger expression) or, `named`, names no Trans_type.
 void fragmentTypes(const QList<SqlToken> &s, qsizetype first, qsizetype last, bool named,
                    QList<int> &types)
 {
-    bool any = false;
+    bool own = false; // a Trans_type term
+    bool any = false; // a term of either type column
     bool alternatives = false;
     for (qsizetype i = first; i < last; ++i) {
         const SqlToken &t = s.at(i);
@@ -289,8 +291,9 @@ void fragmentTypes(const QList<SqlToken> &s, qsizetype first, qsizetype last, bo
             continue;
         if (t.text == u"or" || t.text == u"not")
             alternatives = true;
-        if (t.text != u"trans_type")
+        if (t.text != u"trans_type" && t.text != u"source_type")
             continue;
+        own = own || t.text == u"trans_type";
         any = true;
         if (isSymbol(s, i + 1, u"=")) {
             const qsizetype n = valueLength(s, i + 2);
@@ -320,7 +323,7 @@ void fragmentTypes(const QList<SqlToken> &s, qsizetype first, qsizetype last, bo
         }
         types << NoType;
     }
-    if ((named && !any) || ((named || any) && alternatives))
+    if ((named && !own) || ((named || any) && alternatives))
         types << NoType;
 }
 

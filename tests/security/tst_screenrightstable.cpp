@@ -390,6 +390,21 @@ private slots:
             << "Update Trans_b set Trans_date=20240101 where ((Store_id=1) And (Trans_type=1)"
                " And (Trans_id=1))"
             << "Stock_In";
+        QTest::newRow("the check-out's own fragment")
+            << "update POS_Vouchers set Out_Of_Box = 1 where (POS_Vouchers.Pay_mode in (1,2))"
+               " And ((POS_ID=1))"
+            << "POS_BOX_CheckOut";
+        QTest::newRow("a source type in a fragment, one of the screen's")
+            << "update POS_Vouchers set Out_Of_Box = 1 where (Source_type = 0) And (POS_ID=1)"
+            << "POS_BOX_CheckOut";
+        QTest::newRow("a source type in a fragment, another screen's")
+            << "update POS_Vouchers set Out_Of_Box = 1 where (Source_type = 7) And (POS_ID=1)"
+            << "";
+        QTest::newRow("a source type in a fragment, bypassed by Or")
+            << "update POS_Vouchers set Out_Of_Box = 1 where (Source_type = 0) Or (POS_ID=1)"
+            << "";
+        QTest::newRow("a typed fragment naming only the source type")
+            << "Update Trans_b set Trans_date=1 where (Source_type = 1) And (Trans_id=1)" << "";
         QTest::newRow("a sub-select in a fragment")
             << "Update Trans_b set Trans_date=1 where (Trans_id in (select Trans_id from Trans_a))"
             << "";
