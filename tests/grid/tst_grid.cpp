@@ -222,6 +222,56 @@ private slots:
         QCOMPARE(g.grid->Columns()[3]->Width(), 120); // -1 is ignored
     }
 
+    // Shared columns fill the free width: one whose share falls below its room for a short
+    // text takes that room and the other shares what is left, so that a grid wide enough for
+    // every column's room shows them all without scrolling sideways.
+    void sharedColumnsFillTheFreeWidth_data()
+    {
+        QTest::addColumn<int>("nameWeight");
+        QTest::addColumn<int>("notesWeight");
+        QTest::addColumn<int>("spare"); // pixels beyond every column's room
+        QTest::newRow("one share below its room") << 40 << 2 << 30;
+        QTest::newRow("both shares above their room") << 20 << 20 << 400;
+        QTest::newRow("exactly the room") << 40 << 2 << 0;
+    }
+    void sharedColumnsFillTheFreeWidth()
+    {
+        QFETCH(int, nameWeight);
+        QFETCH(int, notesWeight);
+        QFETCH(int, spare);
+        GridForm f(4, false);
+        f.ds.fieldByName(u"Name_e")->setDisplayWidth(nameWeight);
+        f.ds.fieldByName(u"Notes")->setDisplayWidth(notesWeight);
+        f.grid->Set_ViewRecordNo(false);
+        f.grid->Columns()[0]->Set_AutoSize(true);
+        f.grid->Columns()[3]->Set_AutoSize(true);
+        f.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.form));
+        const auto setViewport = [&f](int viewport) {
+            f.form.resize(f.form.width() - f.grid->viewport()->width() + viewport,
+                          f.form.height());
+            return QTest::qWaitFor([&] { return f.grid->viewport()->width() == viewport; });
+        };
+        // Squeezed, every shared column takes its room.
+        setViewport(1);
+        f.grid->SetupColumnsWidths();
+        const int nameRoom = f.grid->columnWidth(f.grid->ModelColumn(0));
+        const int notesRoom = f.grid->columnWidth(f.grid->ModelColumn(3));
+        const int fixed = f.grid->columnWidth(f.grid->ModelColumn(1))
+                          + f.grid->columnWidth(f.grid->ModelColumn(2));
+        // The grid keeps a pixel per column line and four more.
+        const int viewport = fixed + nameRoom + notesRoom + 4 + 4 + spare;
+        QVERIFY(setViewport(viewport));
+        f.grid->SetupColumnsWidths();
+        const int name = f.grid->columnWidth(f.grid->ModelColumn(0));
+        const int notes = f.grid->columnWidth(f.grid->ModelColumn(3));
+        QVERIFY2(name >= nameRoom && notes >= notesRoom,
+                 qPrintable(QStringLiteral("%1 %2").arg(name).arg(notes)));
+        QVERIFY2(fixed + name + notes <= viewport - 4 - 4,
+                 qPrintable(QStringLiteral("%1 + %2 + %3 in %4").arg(fixed).arg(name).arg(notes)
+                                .arg(viewport)));
+    }
+
     void stripesAndCellColours()
     {
         GridForm f;

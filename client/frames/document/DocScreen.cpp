@@ -515,23 +515,25 @@ int DocScreen::linesWidth() const
     const QFontMetrics titles(header->font());
     const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
     const int chars = G->fontMetrics().averageCharWidth();
+    // The frame, the scroll bar, the record numbers and the few pixels the grid keeps beside
+    // its column lines.
     int width = 2 * G->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, G)
-                + (G->_ViewRecordNo() ? G->_ViewRecNoWidth() : 0);
+                + (G->_ViewRecordNo() ? G->_ViewRecNoWidth() : 0) + 4;
     for (int i = 0; i < G->Columns().Count(); ++i) {
         n47::Tk47Column *c = G->Columns().Items(i);
         if (!c->Visible())
             continue;
         // The grid line beside each column.
         width += 1;
-        if (c->_AutoSize()) {
-            // The room the grid keeps for a shared column's short text.
-            const data::Field *f = c->Field();
-            const int size = !f ? 16 : f->displayWidth() > 0 ? f->displayWidth() : f->size();
-            width += chars * std::clamp(size, 1, 16);
-            continue;
-        }
         const int title = std::max(titles.horizontalAdvance(c->Title()->Caption_e()),
                                    titles.horizontalAdvance(c->Title()->Caption_a()));
+        if (c->_AutoSize()) {
+            // The room the grid keeps for a shared column's short text and its title.
+            const data::Field *f = c->Field();
+            const int size = !f ? 16 : f->displayWidth() > 0 ? f->displayWidth() : f->size();
+            width += std::max(chars * std::clamp(size, 1, 16), title + margin);
+            continue;
+        }
         width += std::max(c->Width(), title + margin);
     }
     return width;

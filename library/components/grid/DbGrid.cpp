@@ -952,17 +952,44 @@ void Tk47CustomDBGrid::SetupColumnsWidths()
     if (free == 0)
         PromptError(objectName() + QStringLiteral(".SetupColumnsWidths: Illegal columns widths.0"),
                     this);
+    // However little the free width, a shared column keeps room for a short text (and its
+    // title): the grid then scrolls sideways rather than cut every name to a few letters. A column whose share
+    // falls below that room takes the room, and the others share what is left, so that the
+    // columns together fill the free width exactly whenever it holds every column's room.
+    struct Shared {
+        Tk47Column *column;
+        int weight;
+        int least;
+        bool atLeast;
+    };
+    QList<Shared> shared;
     for (int i = 0; i < m_columns.Count(); ++i) {
         Tk47Column *c = m_columns.Items(i);
         const Field *f = c->Field();
         if (c->Visible() && c->_AutoSize() && f) {
             const int dw = f->displayWidth() > 0 ? f->displayWidth() : qMax(1, f->size());
-            // However little the free width, a shared column keeps room for a short text:
-            // the grid then scrolls sideways rather than cut every name to a few letters.
-            const int least = fontMetrics().averageCharWidth() * qMin(dw, 16);
-            c->m_width = qMax(least, free * dw / share);
+            // Never below its title either, as every column.
+            const int least =
+                std::max(fontMetrics().averageCharWidth() * qMin(dw, 16), titleWidth(ModelColumn(i)));
+            shared.append({c, dw, least, false});
         }
     }
+    int left = free;
+    int weights = share;
+    for (bool settled = true; settled && weights > 0;) {
+        settled = false;
+        for (Shared &s : shared) {
+            if (s.atLeast || qint64(left) * s.weight / weights >= s.least)
+                continue;
+            s.atLeast = true;
+            left -= s.least;
+            weights -= s.weight;
+            settled = true;
+        }
+    }
+    for (const Shared &s : shared)
+        s.column->m_width =
+            s.atLeast ? s.least : qMax(s.least, int(qint64(left) * s.weight / weights));
     applyColumnWidths();
 }
 
