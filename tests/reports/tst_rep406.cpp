@@ -3,7 +3,7 @@
 // step (design, preview, print) and the templates it ships.
 #include "client/foundation/pictures/ListImage.h"
 #include "client/frames/picker/Picker.h"
-#include "client/reports/criteria/CriteriaScreen.h"
+#include "client/frames/criteria/CriteriaScreen.h"
 #include "client/reports/stock/Rep406_ItemsStock.h"
 #include "client/reports/templates/TemplateInstall.h"
 #include "tests/reports/ReportSeed.h"
@@ -88,7 +88,7 @@ void tst_rep406::defaultStore()
     test::PromptRecorder prompts;
     TRep406Model m;
     m.applyDefaults();
-    const reports::Criterion &store = m.criterion(QStringLiteral("F1"));
+    const frames::criteria::Criterion &store = m.criterion(QStringLiteral("F1"));
     QCOMPARE(store.text, useDefault ? QStringLiteral("1") : QString());
     QCOMPARE(store.echo, useDefault ? QStringLiteral("Main store") : QString());
     QVERIFY(m.isChecked(QStringLiteral("R1")));
@@ -160,7 +160,7 @@ void tst_rep406::spaceInUntickedEditDoesNothing()
     NV_REPORT_SERVER(server);
     frames::picker::ScopedPickerAnswers answers;
     answers.push({{QStringLiteral("Item_id"), QStringLiteral("A100")}});
-    reports::CriteriaScreen screen(std::make_unique<TRep406Model>());
+    frames::criteria::CriteriaScreen screen(std::make_unique<TRep406Model>());
     screen.show();
     QLineEdit *items = screen.edit(QStringLiteral("F2"));
     QVERIFY(items);
@@ -392,8 +392,8 @@ void tst_rep406::criteriaConditions()
     forStore1(m);
     m.setTicked(edit, true);
     m.setText(edit, text);
-    reports::Criterion &c = m.criterion(edit);
-    if (c.kind == reports::CriterionKind::Vendors)
+    frames::criteria::Criterion &c = m.criterion(edit);
+    if (c.kind == frames::criteria::CriterionKind::Vendors)
         c.numbers = text;
     QVERIFY(m.ok());
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'\n')));
