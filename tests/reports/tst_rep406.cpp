@@ -2,13 +2,15 @@
 // pickers, echoes, refusals), the rows each choice prints, the layout it chooses, the output
 // step (design, preview, print) and the templates it ships.
 #include "client/foundation/pictures/ListImage.h"
-#include "client/frames/picker/Picker.h"
+#include "client/frames/criteria/CriteriaPickers.h"
 #include "client/frames/criteria/CriteriaScreen.h"
+#include "client/frames/picker/Picker.h"
 #include "client/reports/stock/Rep406_ItemsStock.h"
 #include "client/reports/templates/TemplateInstall.h"
 #include "tests/reports/ReportSeed.h"
 #include "tests/reports/ReportRows.h"
 #include "tests/reports/ReportTestSetup.h"
+#include "tests/support/PromptRecorder.h"
 #include "tests/support/TestMain.h"
 
 #include <QCheckBox>
@@ -48,6 +50,8 @@ private slots:
     void defaultStore_data();
     void defaultStore();
     void pickers();
+    void pickersBeforeStockRegisters_data();
+    void pickersBeforeStockRegisters();
     void spaceInUntickedEditDoesNothing();
     void currentStock_data();
     void currentStock();
@@ -152,6 +156,49 @@ void tst_rep406::pickers()
     QVERIFY(m.acceptsKey(QStringLiteral("F3"), u'-'));
     QVERIFY(!m.acceptsKey(QStringLiteral("F3"), u'x'));
     QVERIFY(m.acceptsKey(QStringLiteral("F2"), u'x'));
+}
+
+void tst_rep406::pickersBeforeStockRegisters_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("echo"); // the typed text's name, read without stock's lookup
+    QTest::newRow("store") << "F1"
+                           << "1"
+                           << "Main store";
+    QTest::newRow("items") << "F2"
+                           << "A100"
+                           << "Rice 1kg";
+    QTest::newRow("groups") << "F3"
+                            << "2"
+                            << "Tools";
+    QTest::newRow("vendors") << "F4"
+                             << ""
+                             << "";
+}
+
+// Before stock registers its pickers, "..." says the function is not available yet and picks
+// nothing (no picker window is asked); a typed code is still read and echoed.
+void tst_rep406::pickersBeforeStockRegisters()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, typed);
+    QFETCH(QString, echo);
+    NV_REPORT_SERVER(server);
+    frames::criteria::registerCriteriaPickers({});
+    const auto restore = qScopeGuard([] { stock::registerStockPickers(); });
+    frames::picker::ScopedPickerAnswers answers;
+    test::PromptRecorder prompts;
+    TRep406Model m;
+    m.applyDefaults();
+    m.setTicked(edit, true);
+    m.setText(edit, typed);
+    QCOMPARE(m.criterion(edit).echo, echo);
+
+    QVERIFY(!m.pick(edit));
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("This function is not available yet.")});
+    QCOMPARE(answers.calls().size(), 0);
+    QCOMPARE(m.criterion(edit).text, typed);
 }
 
 // Space in the item edit opens no picker while its box is unticked, and is not typed.
