@@ -1,7 +1,8 @@
 #pragma once
-// What every report test class sets up: the program home and theme, the registrations it
-// names, the settings and direction each case starts from, the shared servers dropped at the
-// end, and the rows of the shipped templates a class prepares.
+// What every report test class sets up: the program home and theme, stock's pickers that the
+// criteria screens open, the registrations it names, the settings and direction each case starts
+// from, the shared servers dropped at the end, and the rows of the shipped templates a class
+// prepares.
 //
 //   void initTestCase() { m_setup.startClass({reports::registerReports}); }
 //   void cleanupTestCase() { m_setup.endClass(); }
@@ -9,6 +10,7 @@
 //   ...
 //   m_setup.direction.set(arabic);
 #include "client/reports/templates/TemplateInstall.h"
+#include "client/stock/pickers/ListPickers.h"
 #include "tests/reports/ReportSeed.h"
 #include "tests/support/ScopedGlobal.h"
 
@@ -25,10 +27,11 @@ struct ReportTestSetup {
     // Left to right before each case; a case sets Arabic with direction.set(true).
     ScopedGlobal<bool> direction{n47::IsRightToLeft, n47::SetRightToLeft, false};
 
-    // The program home and theme, then the registrations in the order given.
+    // The program home and theme, stock's pickers, then the registrations in the order given.
     void startClass(std::initializer_list<void (*)()> registrations = {})
     {
         initUiTest(home);
+        stock::registerStockPickers();
         for (void (*registration)() : registrations)
             registration();
     }

@@ -10,7 +10,7 @@
 #include "client/purchasing/PriceRequestType.h"
 #include "client/reports/ReportRegistrations.h"
 #include "client/reports/browser/RepGenric.h"
-#include "client/reports/criteria/CriteriaScreen.h"
+#include "client/frames/criteria/CriteriaScreen.h"
 #include "client/reports/sales/AgentReports.h"
 #include "client/reports/sales/ItemReports.h"
 #include "client/reports/sales/Rep454_UserDaily.h"
@@ -574,15 +574,16 @@ void tst_agentbonus::openers()
              QStringLiteral("PRINTREP454"));
     QVERIFY(reports::TRepGenric::tabHint(browser.pages()->widget(5)).isEmpty());
     for (int i = 0; i < browser.pages()->count(); ++i)
-        QVERIFY(browser.pages()->widget(i)->findChild<reports::CriteriaScreen *>());
+        QVERIFY(browser.pages()->widget(i)->findChild<frames::criteria::CriteriaScreen *>());
     // The collections' dates count only while their box is ticked.
-    auto *collections = browser.pages()->widget(0)->findChild<reports::CriteriaScreen *>();
+    auto *collections =
+        browser.pages()->widget(0)->findChild<frames::criteria::CriteriaScreen *>();
     auto *from = collections->findChild<QLineEdit *>(QStringLiteral("DateRange_a"));
     QVERIFY(from && !from->isEnabled());
     collections->findChild<QCheckBox *>(QStringLiteral("C1"))->setChecked(true);
     QVERIFY(from->isEnabled());
     // The users' list takes a choice only while "Specific User" is ticked.
-    auto *daily = browser.pages()->widget(3)->findChild<reports::CriteriaScreen *>();
+    auto *daily = browser.pages()->widget(3)->findChild<frames::criteria::CriteriaScreen *>();
     QComboBox *users = daily->dropList(QStringLiteral("UserIdlist"));
     QVERIFY(users && !users->isEnabled());
     daily->check(QStringLiteral("cbSpecificUser"))->setChecked(true);
@@ -596,7 +597,7 @@ void tst_agentbonus::agentScreen()
     NV_AGENTS_BONUS_SERVER(server);
     test::ReportSink sink;
     test::PromptRecorder prompts;
-    auto *screen = new reports::CriteriaScreen(std::make_unique<TRep446Model>());
+    auto *screen = new frames::criteria::CriteriaScreen(std::make_unique<TRep446Model>());
     QComboBox *agents = screen->dropList(QStringLiteral("xComm"));
     QVERIFY(agents);
     QCOMPARE(agents->count(), 2);
@@ -642,7 +643,7 @@ void tst_agentbonus::refusedRight()
     QCOMPARE(prompts.texts(),
              QStringList{QStringLiteral("You do not have permission to do this task")});
     for (int i = 0; i < browser.pages()->count(); ++i)
-        QVERIFY(!browser.pages()->widget(i)->findChild<reports::CriteriaScreen *>());
+        QVERIFY(!browser.pages()->widget(i)->findChild<frames::criteria::CriteriaScreen *>());
 }
 
 // In Arabic the lines carry the Arabic names of the item and of its default unit.

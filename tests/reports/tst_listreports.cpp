@@ -8,7 +8,7 @@
 #include "client/frames/picker/Picker.h"
 #include "client/reports/ReportRegistrations.h"
 #include "client/reports/browser/RepGenric.h"
-#include "client/reports/criteria/CriteriaScreen.h"
+#include "client/frames/criteria/CriteriaScreen.h"
 #include "client/reports/lists/Rep400_AreaTree.h"
 #include "client/reports/lists/Rep402_Purchases_Rejections.h"
 #include "client/reports/lists/Rep403_Items.h"
@@ -273,7 +273,7 @@ void tst_listreports::vendorPickerReplaces()
     QVERIFY(m.pick(QStringLiteral("F4")));
     QCOMPARE(m.criterion(QStringLiteral("F4")).echo, QStringLiteral("Gulf Foods"));
     QVERIFY(m.pick(QStringLiteral("F4")));
-    const reports::Criterion &vendor = m.criterion(QStringLiteral("F4"));
+    const frames::criteria::Criterion &vendor = m.criterion(QStringLiteral("F4"));
     QCOMPARE(vendor.numbers, QStringLiteral("2"));
     QCOMPARE(vendor.text, QStringLiteral("V2"));
     QCOMPARE(vendor.echo, QStringLiteral("Tools Co"));
@@ -328,7 +328,7 @@ void tst_listreports::purchasesRefused()
     m.setText(QStringLiteral("F1"), store);
     if (!edit.isEmpty()) {
         m.setTicked(edit, true);
-        reports::Criterion &c = m.criterion(edit);
+        frames::criteria::Criterion &c = m.criterion(edit);
         c.text = value;
         c.numbers = value;
     }
@@ -712,7 +712,7 @@ void tst_listreports::screens()
     QTest::keyClicks(dates, QStringLiteral(" 16/03/2024"));
     QCOMPARE(dates->text(), QStringLiteral("15/03/2024 16/03/2024"));
 
-    reports::CriteriaScreen items(std::make_unique<TRep403Model>());
+    frames::criteria::CriteriaScreen items(std::make_unique<TRep403Model>());
     auto *sorting = items.findChild<QGroupBox *>(QStringLiteral("G1"));
     QVERIFY(sorting);
     QCOMPARE(sorting->title(), QStringLiteral("  Sorting  "));
@@ -743,8 +743,8 @@ void tst_listreports::screenshots()
             if (name == u"Rep402")
                 screen = std::make_unique<reports::TRep402>();
             else
-                screen =
-                    std::make_unique<reports::CriteriaScreen>(std::make_unique<TRep403Model>());
+                screen = std::make_unique<frames::criteria::CriteriaScreen>(
+                    std::make_unique<TRep403Model>());
             screen->resize(800, 500);
             screen->show();
             QCoreApplication::processEvents();

@@ -5,7 +5,7 @@
 #include "client/frames/picker/Picker.h"
 #include "client/reports/ReportRegistrations.h"
 #include "client/reports/browser/RepGenric.h"
-#include "client/reports/criteria/CriteriaScreen.h"
+#include "client/frames/criteria/CriteriaScreen.h"
 #include "client/reports/money/MoneyScreens.h"
 #include "client/reports/money/PostponedBills.h"
 #include "client/reports/money/Rep435_CashBook.h"
@@ -377,7 +377,7 @@ void tst_moneyreports::financialScreen()
         browser.runNode(browser.findNode(QStringLiteral("PrintRep436")));
         QWidget *tab = browser.pages()->widget(0);
         QCOMPARE(TRepGenric::tabHint(tab), QStringLiteral("PRINTREP436"));
-        auto *screen = tab->findChild<reports::CriteriaScreen *>();
+        auto *screen = tab->findChild<frames::criteria::CriteriaScreen *>();
         QVERIFY(screen);
         auto *panel = screen->findChild<reports::MoneyCriteriaPanel *>();
         QVERIFY(panel);
@@ -454,7 +454,7 @@ void tst_moneyreports::openers()
         QCOMPARE(browser.pages()->count(), 1);
         QWidget *tab = browser.pages()->widget(0);
         QCOMPARE(TRepGenric::tabHint(tab), key.toUpper());
-        auto *screen = tab->findChild<reports::CriteriaScreen *>();
+        auto *screen = tab->findChild<frames::criteria::CriteriaScreen *>();
         QVERIFY(screen);
         QCOMPARE(screen->objectName(), screenKey);
         QCOMPARE(browser.pages()->tabText(0), caption);

@@ -4,7 +4,7 @@
 // right that guards each screen and the templates they ship.
 #include "client/reports/ReportRegistrations.h"
 #include "client/reports/browser/RepGenric.h"
-#include "client/reports/criteria/CriteriaScreen.h"
+#include "client/frames/criteria/CriteriaScreen.h"
 #include "client/reports/parties/PartyLedgers.h"
 #include "client/reports/parties/PartyStatement.h"
 #include "client/reports/templates/TemplateInstall.h"
@@ -764,7 +764,7 @@ void tst_partyreports::statementScreen()
 {
     NV_PARTY_SERVER(server);
     frames::picker::ScopedPickerAnswers answers;
-    reports::CriteriaScreen screen(std::make_unique<reports::TRep423Model>());
+    frames::criteria::CriteriaScreen screen(std::make_unique<reports::TRep423Model>());
     screen.show();
     QLineEdit *code = screen.edit(QStringLiteral("VendorCode"));
     QVERIFY(code && code->isEnabled());
@@ -798,7 +798,7 @@ void tst_partyreports::everyTemplatePrepares()
     NV_PARTY_SERVER(server);
     test::ReportSink sink;
     const QString id = file.left(3);
-    std::unique_ptr<reports::CriteriaScreenModel> model;
+    std::unique_ptr<frames::criteria::CriteriaScreenModel> model;
     report::Report *rep = nullptr;
     if (id == u"423" || id == u"430") {
         auto *m = id == u"423"
@@ -836,9 +836,9 @@ void tst_partyreports::screenshots()
     for (const bool arabic : {false, true}) {
         m_setup.direction.set(arabic);
         const QString lang = arabic ? QStringLiteral("_ar") : QStringLiteral("_en");
-        const auto shoot = [&](std::unique_ptr<reports::CriteriaScreenModel> model,
+        const auto shoot = [&](std::unique_ptr<frames::criteria::CriteriaScreenModel> model,
                                const QString &name) {
-            reports::CriteriaScreen screen(std::move(model));
+            frames::criteria::CriteriaScreen screen(std::move(model));
             screen.resize(700, 360);
             screen.show();
             QVERIFY(screen.grab().save(test::screenshotDir() + u'/' + name + lang

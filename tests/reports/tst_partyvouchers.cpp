@@ -8,7 +8,7 @@
 #include "client/purchasing/VendorPayModel.h"
 #include "client/reports/ReportRegistrations.h"
 #include "client/reports/browser/RepGenric.h"
-#include "client/reports/criteria/CriteriaScreen.h"
+#include "client/frames/criteria/CriteriaScreen.h"
 #include "client/reports/parties/PartyLists.h"
 #include "client/reports/parties/PartyScreens.h"
 #include "client/reports/parties/PartyVouchers.h"
@@ -493,7 +493,7 @@ void tst_partyvouchers::openers()
         QCOMPARE(browser.pages()->count(), 1);
         QWidget *tab = browser.pages()->widget(0);
         QCOMPARE(TRepGenric::tabHint(tab), key.toUpper());
-        auto *screen = tab->findChild<reports::CriteriaScreen *>();
+        auto *screen = tab->findChild<frames::criteria::CriteriaScreen *>();
         QVERIFY(screen);
         QCOMPARE(screen->objectName(), screenKey);
         auto *panel = screen->findChild<reports::PartyCriteriaPanel *>();

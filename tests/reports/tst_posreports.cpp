@@ -9,7 +9,7 @@
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/reports/ReportRegistrations.h"
 #include "client/reports/browser/RepGenric.h"
-#include "client/reports/criteria/CriteriaScreen.h"
+#include "client/frames/criteria/CriteriaScreen.h"
 #include "client/reports/pos/PosCashBook.h"
 #include "client/reports/pos/PosTicketReports.h"
 #include "client/reports/pos/SalesDocReports.h"
@@ -591,7 +591,7 @@ void tst_posreports::withoutRights()
         break;
     default:
         browser.runNode(browser.findNode(QStringLiteral("PrintRep444")));
-        QVERIFY(!browser.pages()->widget(0)->findChild<reports::CriteriaScreen *>());
+        QVERIFY(!browser.pages()->widget(0)->findChild<frames::criteria::CriteriaScreen *>());
     }
     QCOMPARE(prompts.texts(), QStringList{Refusal});
     QVERIFY(sink.jobs(QString()).isEmpty());
@@ -613,7 +613,7 @@ void tst_posreports::openers()
     QCOMPARE(browser.pages()->count(), 4);
     for (int i = 0; i < keys.size(); ++i) {
         QCOMPARE(reports::TRepGenric::tabHint(browser.pages()->widget(i)), keys.at(i).toUpper());
-        QVERIFY(browser.pages()->widget(i)->findChild<reports::CriteriaScreen *>());
+        QVERIFY(browser.pages()->widget(i)->findChild<frames::criteria::CriteriaScreen *>());
     }
     browser.runNode(browser.findNode(QStringLiteral("PrintRep470")));
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(joined(prompts)));

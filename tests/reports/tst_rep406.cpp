@@ -2,13 +2,15 @@
 // pickers, echoes, refusals), the rows each choice prints, the layout it chooses, the output
 // step (design, preview, print) and the templates it ships.
 #include "client/foundation/pictures/ListImage.h"
+#include "client/frames/criteria/CriteriaPickers.h"
+#include "client/frames/criteria/CriteriaScreen.h"
 #include "client/frames/picker/Picker.h"
-#include "client/reports/criteria/CriteriaScreen.h"
 #include "client/reports/stock/Rep406_ItemsStock.h"
 #include "client/reports/templates/TemplateInstall.h"
 #include "tests/reports/ReportSeed.h"
 #include "tests/reports/ReportRows.h"
 #include "tests/reports/ReportTestSetup.h"
+#include "tests/support/PromptRecorder.h"
 #include "tests/support/TestMain.h"
 
 #include <QCheckBox>
@@ -48,6 +50,8 @@ private slots:
     void defaultStore_data();
     void defaultStore();
     void pickers();
+    void pickersBeforeStockRegisters_data();
+    void pickersBeforeStockRegisters();
     void spaceInUntickedEditDoesNothing();
     void currentStock_data();
     void currentStock();
@@ -88,7 +92,7 @@ void tst_rep406::defaultStore()
     test::PromptRecorder prompts;
     TRep406Model m;
     m.applyDefaults();
-    const reports::Criterion &store = m.criterion(QStringLiteral("F1"));
+    const frames::criteria::Criterion &store = m.criterion(QStringLiteral("F1"));
     QCOMPARE(store.text, useDefault ? QStringLiteral("1") : QString());
     QCOMPARE(store.echo, useDefault ? QStringLiteral("Main store") : QString());
     QVERIFY(m.isChecked(QStringLiteral("R1")));
@@ -154,13 +158,56 @@ void tst_rep406::pickers()
     QVERIFY(m.acceptsKey(QStringLiteral("F2"), u'x'));
 }
 
+void tst_rep406::pickersBeforeStockRegisters_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("echo"); // the typed text's name, read without stock's lookup
+    QTest::newRow("store") << "F1"
+                           << "1"
+                           << "Main store";
+    QTest::newRow("items") << "F2"
+                           << "A100"
+                           << "Rice 1kg";
+    QTest::newRow("groups") << "F3"
+                            << "2"
+                            << "Tools";
+    QTest::newRow("vendors") << "F4"
+                             << ""
+                             << "";
+}
+
+// Before stock registers its pickers, "..." says the function is not available yet and picks
+// nothing (no picker window is asked); a typed code is still read and echoed.
+void tst_rep406::pickersBeforeStockRegisters()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, typed);
+    QFETCH(QString, echo);
+    NV_REPORT_SERVER(server);
+    frames::criteria::registerCriteriaPickers({});
+    const auto restore = qScopeGuard([] { stock::registerStockPickers(); });
+    frames::picker::ScopedPickerAnswers answers;
+    test::PromptRecorder prompts;
+    TRep406Model m;
+    m.applyDefaults();
+    m.setTicked(edit, true);
+    m.setText(edit, typed);
+    QCOMPARE(m.criterion(edit).echo, echo);
+
+    QVERIFY(!m.pick(edit));
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("This function is not available yet.")});
+    QCOMPARE(answers.calls().size(), 0);
+    QCOMPARE(m.criterion(edit).text, typed);
+}
+
 // Space in the item edit opens no picker while its box is unticked, and is not typed.
 void tst_rep406::spaceInUntickedEditDoesNothing()
 {
     NV_REPORT_SERVER(server);
     frames::picker::ScopedPickerAnswers answers;
     answers.push({{QStringLiteral("Item_id"), QStringLiteral("A100")}});
-    reports::CriteriaScreen screen(std::make_unique<TRep406Model>());
+    frames::criteria::CriteriaScreen screen(std::make_unique<TRep406Model>());
     screen.show();
     QLineEdit *items = screen.edit(QStringLiteral("F2"));
     QVERIFY(items);
@@ -392,8 +439,8 @@ void tst_rep406::criteriaConditions()
     forStore1(m);
     m.setTicked(edit, true);
     m.setText(edit, text);
-    reports::Criterion &c = m.criterion(edit);
-    if (c.kind == reports::CriterionKind::Vendors)
+    frames::criteria::Criterion &c = m.criterion(edit);
+    if (c.kind == frames::criteria::CriterionKind::Vendors)
         c.numbers = text;
     QVERIFY(m.ok());
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'\n')));

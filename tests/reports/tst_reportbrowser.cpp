@@ -8,7 +8,7 @@
 #include "client/reports/ReportRegistrations.h"
 #include "client/reports/browser/RepGenric.h"
 #include "client/reports/browser/ReportOpeners.h"
-#include "client/reports/criteria/CriteriaScreen.h"
+#include "client/frames/criteria/CriteriaScreen.h"
 #include "client/reports/templates/TemplateInstall.h"
 #include "client/stock/StockScreens.h"
 #include "tests/reports/ReportSeed.h"
@@ -205,7 +205,7 @@ void tst_reportbrowser::markedTabComesForward()
     QCOMPARE(browser.pages()->currentIndex(), 0);
     QCOMPARE(TRepGenric::tabHint(browser.pages()->widget(0)), QStringLiteral("PRINTREP406"));
     QCOMPARE(browser.pages()->tabText(0), QStringLiteral("  Current items' stock"));
-    QVERIFY(browser.pages()->widget(0)->findChild<reports::CriteriaScreen *>());
+    QVERIFY(browser.pages()->widget(0)->findChild<frames::criteria::CriteriaScreen *>());
     QCOMPARE(browser.findChild<QLineEdit *>(QStringLiteral("Edit1"))->text(),
              QStringLiteral("PRINTREP406"));
     // Bringing a tab forward runs nothing, so the key stays selected.
@@ -235,9 +235,9 @@ void tst_reportbrowser::cancelEmptiesTheTab()
     LabelOpener items(QStringLiteral("PrintRep403"));
     browser.runNode(browser.findNode(QStringLiteral("PrintRep406")));
     browser.runNode(browser.findNode(QStringLiteral("PrintRep403")));
-    auto *screen = browser.pages()->widget(0)->findChild<reports::CriteriaScreen *>();
+    auto *screen = browser.pages()->widget(0)->findChild<frames::criteria::CriteriaScreen *>();
     QVERIFY(screen);
-    QPointer<reports::CriteriaScreen> watched(screen);
+    QPointer<frames::criteria::CriteriaScreen> watched(screen);
     screen->cancel();
     QVERIFY(!TRepGenric::holdsScreen(browser.pages()->widget(0)));
     browser.runNode(browser.findNode(QStringLiteral("PrintRep403")));

@@ -6,7 +6,7 @@
 #include "client/frames/picker/Picker.h"
 #include "client/reports/ReportRegistrations.h"
 #include "client/reports/browser/RepGenric.h"
-#include "client/reports/criteria/CriteriaScreen.h"
+#include "client/frames/criteria/CriteriaScreen.h"
 #include "client/reports/stock/Rep404_Additions_Outlay.h"
 #include "client/reports/stock/Rep407_ItemsLedger.h"
 #include "client/reports/stock/Rep408_ItemTrans.h"
@@ -352,7 +352,7 @@ void tst_stockmovement::itemTransactionsScreen()
 {
     NV_STOCK_MOVEMENT_SERVER(server);
     frames::picker::ScopedPickerAnswers answers;
-    std::unique_ptr<reports::CriteriaScreen> screen(
+    std::unique_ptr<frames::criteria::CriteriaScreen> screen(
         reports::makeRep408Screen(std::make_unique<TRep408Model>()));
     screen->show();
     auto &m = static_cast<TRep408Model &>(screen->model());
@@ -850,7 +850,7 @@ void tst_stockmovement::screenshots()
     for (const bool arabic : {false, true}) {
         m_setup.direction.set(arabic);
         const QString lang = arabic ? QStringLiteral("_ar") : QStringLiteral("_en");
-        const std::pair<QString, reports::CriteriaScreen *> screens[] = {
+        const std::pair<QString, frames::criteria::CriteriaScreen *> screens[] = {
             {QStringLiteral("Rep407"),
              reports::makeRep407Screen(std::make_unique<TRep407Model>())},
             {QStringLiteral("Rep408"),

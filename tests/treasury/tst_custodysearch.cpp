@@ -138,11 +138,11 @@ void tst_custodysearch::conditionAndStatement()
 {
     QFETCH(QString, base);
     QFETCH(QString, typed);
-    QTEST(treasury::SearchStatement(
-              base, treasury::BuildSearchCriteria({QStringLiteral("Name_a"), QStringLiteral(" Name_e")},
-                                                  typed)),
+    QTEST(frames::picker::SearchStatement(
+              base, frames::picker::BuildSearchCriteria(
+                        {QStringLiteral("Name_a"), QStringLiteral(" Name_e")}, typed)),
           "statement");
-    QCOMPARE(treasury::SearchStatement(base, QString()), base);
+    QCOMPARE(frames::picker::SearchStatement(base, QString()), base);
 }
 
 void tst_custodysearch::employeeSearch_data()
@@ -181,7 +181,8 @@ void tst_custodysearch::employeeSearch()
     });
     QVariant key;
     QString name;
-    QVERIFY(!treasury::GeneralSearchList(treasury::SearchList::Employees, key, name, false));
+    QVERIFY(!frames::picker::GeneralSearchList(frames::picker::SearchList::Employees, key, name,
+                                               false));
     QVERIFY(driver.finished());
     QCOMPARE(before, QList<int>());
     QTEST(listed, "listed");
@@ -226,8 +227,8 @@ void tst_custodysearch::answers()
     });
     QVariant answerKey(-1);
     QString answerText = QStringLiteral("before");
-    QTEST(treasury::GeneralSearchList(treasury::SearchList::Employees, answerKey, answerText,
-                                      false),
+    QTEST(frames::picker::GeneralSearchList(frames::picker::SearchList::Employees, answerKey,
+                                            answerText, false),
           "ok");
     QVERIFY(driver.finished());
     QCOMPARE(stayedOpen, typed.isEmpty());
@@ -251,7 +252,8 @@ void tst_custodysearch::listShownAtOnce()
     });
     QVariant key;
     QString name;
-    QVERIFY(treasury::GeneralSearchList(treasury::SearchList::PayMethods, key, name, false));
+    QVERIFY(frames::picker::GeneralSearchList(frames::picker::SearchList::PayMethods, key, name,
+                                              false));
     QVERIFY(driver.finished());
     QCOMPARE(listed, (QList<int>{0, 1, 2}));
     QCOMPARE(key.toInt(), 1);
@@ -439,7 +441,7 @@ void tst_custodysearch::screenshots()
     });
     QVariant key;
     QString name;
-    treasury::GeneralSearchList(treasury::SearchList::Employees, key, name, arabic);
+    frames::picker::GeneralSearchList(frames::picker::SearchList::Employees, key, name, arabic);
     driver.then([&](QDialog *d) {
         test::screenshot(d, QStringLiteral("custodysearch_moneycriteria") + suffix);
         test::press(d, Qt::Key_Escape);

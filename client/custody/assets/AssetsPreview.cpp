@@ -386,7 +386,7 @@ void TAssetsPreview::searchEmployee()
 {
     QVariant key;
     QString name;
-    if (treasury::GeneralSearchList(treasury::SearchList::Employees, key, name)) {
+    if (frames::picker::GeneralSearchList(frames::picker::SearchList::Employees, key, name)) {
         m_employee = key;
         xEmployee->setText(name);
     }
@@ -396,7 +396,7 @@ void TAssetsPreview::searchUser()
 {
     QVariant key;
     QString name;
-    if (treasury::GeneralSearchList(treasury::SearchList::Users, key, name)) {
+    if (frames::picker::GeneralSearchList(frames::picker::SearchList::Users, key, name)) {
         m_model.userFilter = key.toInt();
         xUser->setText(name);
     }

@@ -22,7 +22,7 @@
 #include <QBoxLayout>
 #include <QtMath>
 
-namespace norvane::treasury {
+namespace norvane::frames::picker {
 
 using clientui::ScreenTexts;
 
@@ -54,7 +54,7 @@ QString textOrZero(const QVariant &v)
     return v.isValid() && !v.isNull() ? v.toString() : QStringLiteral("0");
 }
 
-class TCLGeneralSearch : public frames::picker::GridPicker
+class TCLGeneralSearch : public GridPicker
 {
 public:
     TCLGeneralSearch(const QString &sql, const QString &keyField, const QString &displayField,
@@ -136,9 +136,8 @@ private:
         const auto &labels = frames::card::CardLabels::of(QStringLiteral("CL_General_Search"));
         for (int i = 0; i < columns; ++i) {
             n47::Tk47Column *column = Grid->Columns().Items(i);
-            for (const char *field :
-                 {"Emp_id", "Name_a", "Name_e", "Pay_method", "Voucher_type", "User_id",
-                  "User_name"}) {
+            for (const char *field : {"Emp_id", "Name_a", "Name_e", "Pay_method", "Voucher_type",
+                                      "User_id", "User_name"}) {
                 const QString key = QStringLiteral("column.") + QLatin1String(field);
                 if (column->FieldName().compare(QLatin1String(field), Qt::CaseInsensitive) == 0) {
                     column->Title()->SetCaption_a(labels.arabic(key));
@@ -191,7 +190,7 @@ bool GeneralSearch(const QString &sql, const QString &keyField, const QString &d
                    QVariant &keyValue, QString &displayText, const QString &searchFields,
                    bool searchFirst)
 {
-    if (const auto scripted = frames::picker::ScriptedPick(
+    if (const auto scripted = ScriptedPick(
             kSearchWindow, {sql, keyField, displayField, searchFields, searchFirst})) {
         if (!*scripted)
             return false;
@@ -232,4 +231,4 @@ bool GeneralSearchList(SearchList list, QVariant &keyValue, QString &displayText
     return false;
 }
 
-} // namespace norvane::treasury
+} // namespace norvane::frames::picker

@@ -9,7 +9,7 @@
 //   if (GeneralSearch(sql, "Emp_id", "Name_e", key, name, "Name_a|Name_e", true)) ...
 //   if (GeneralSearchList(SearchList::Employees, key, name)) ...   // the callers' lists
 //
-// Tests answer it through frames::picker::ScopedPickerAnswers (window "CLGeneralSearch"; arguments: the
+// Tests answer it through ScopedPickerAnswers (window "CLGeneralSearch"; arguments: the
 // statement, key field, display field, search fields, search first): a pushed row gives the
 // key and display fields by name.
 #include "library/components/core/BiDi.h"
@@ -18,7 +18,7 @@
 #include <QStringList>
 #include <QVariant>
 
-namespace norvane::treasury {
+namespace norvane::frames::picker {
 
 // searchFields: column names joined by "|". searchFirst: the list stays empty until the user
 // types. On OK true with the key (0 when null) and the display text ("0" when null); on Cancel
@@ -40,4 +40,4 @@ QString BuildSearchCriteria(const QStringList &fields, const QString &typed);
 // after a new one.
 QString SearchStatement(const QString &baseSql, const QString &condition);
 
-} // namespace norvane::treasury
+} // namespace norvane::frames::picker

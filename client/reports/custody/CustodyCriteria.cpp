@@ -1,6 +1,6 @@
 #include "client/reports/custody/CustodyCriteria.h"
 
-#include "client/reports/criteria/CriteriaScreen.h"
+#include "client/frames/criteria/CriteriaScreen.h"
 #include "client/reports/custody/CustodyReport.h"
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dataaccess/DataAccess.h"

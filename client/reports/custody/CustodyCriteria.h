@@ -11,11 +11,11 @@
 //   m.setChecked("xEmployee", true);
 //   m.setListIndex("xEmp", 0);
 //   m.ok();                               // Trans_3.Emp_id = 12
-#include "client/reports/criteria/CriteriaScreenModel.h"
+#include "client/frames/criteria/CriteriaScreenModel.h"
 
 namespace norvane::custody {
 
-class CustodyCriteriaModel : public reports::CriteriaScreenModel
+class CustodyCriteriaModel : public frames::criteria::CriteriaScreenModel
 {
 public:
     // number: 414 .. 417.

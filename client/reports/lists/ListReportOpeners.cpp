@@ -3,7 +3,7 @@
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/printing/PrintHooks.h"
 #include "client/reports/browser/ReportOpeners.h"
-#include "client/reports/criteria/CriteriaScreen.h"
+#include "client/frames/criteria/CriteriaScreen.h"
 #include "client/reports/lists/Rep400_AreaTree.h"
 #include "client/reports/lists/Rep402_Purchases_Rejections.h"
 #include "client/reports/lists/Rep403_Items.h"
@@ -12,6 +12,8 @@
 #include <QLayout>
 
 namespace norvane::reports {
+
+using frames::criteria::CriteriaScreen;
 
 namespace {
 

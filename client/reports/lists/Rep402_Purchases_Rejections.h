@@ -3,8 +3,8 @@
 // deleted state, with the net cost of each; a clerk under the restrict-user setting sees only
 // his own. Opened by the browser as "PrintRep402" in a tab it marks.
 #include "client/foundation/printing/ReportLoad.h"
-#include "client/reports/criteria/CriteriaScreen.h"
-#include "client/reports/criteria/CriteriaScreenModel.h"
+#include "client/frames/criteria/CriteriaScreen.h"
+#include "client/frames/criteria/CriteriaScreenModel.h"
 #include "platform/data/DataSet.h"
 
 namespace norvane::reports {
@@ -21,7 +21,7 @@ enum : int {
 };
 }
 
-class TRep402Model : public CriteriaScreenModel
+class TRep402Model : public frames::criteria::CriteriaScreenModel
 {
 public:
     TRep402Model();
@@ -50,7 +50,7 @@ private:
 };
 
 // The criteria screen with the status list under the criteria.
-class TRep402 : public CriteriaScreen
+class TRep402 : public frames::criteria::CriteriaScreen
 {
     Q_OBJECT
 public:

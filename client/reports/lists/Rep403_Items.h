@@ -3,7 +3,7 @@
 // country, narrowed by item codes, groups, vendors, country and the buy, sell and assembled
 // flags, in one of four orders. Opened by the browser as "PrintRep403" in a new tab each time.
 #include "client/foundation/printing/ReportLoad.h"
-#include "client/reports/criteria/CriteriaScreenModel.h"
+#include "client/frames/criteria/CriteriaScreenModel.h"
 #include "platform/data/DataSet.h"
 
 namespace norvane::reports {
@@ -13,7 +13,7 @@ namespace Rep403Msg {
 enum : int { BadItems = 1, BadGroups = 2, BadVendors = 3, BadCountry = 4 };
 }
 
-class TRep403Model : public CriteriaScreenModel
+class TRep403Model : public frames::criteria::CriteriaScreenModel
 {
 public:
     TRep403Model();

@@ -7,6 +7,10 @@
 
 namespace norvane::reports {
 
+using frames::criteria::CriteriaScreenModel;
+using frames::criteria::Criterion;
+using frames::criteria::makeOption;
+
 MoneyReportModel::MoneyReportModel(const QString &unitName, QList<Criterion> criteria)
     : CriteriaScreenModel(unitName, std::move(criteria),
                           {makeOption(QStringLiteral("CbDesign"),

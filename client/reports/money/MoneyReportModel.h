@@ -3,7 +3,7 @@
 // statement that filled them, and the step after the criteria: open the rows on the unit's
 // provider, load the template, set its variables and go through the frame's output step.
 #include "client/foundation/printing/ReportLoad.h"
-#include "client/reports/criteria/CriteriaScreenModel.h"
+#include "client/frames/criteria/CriteriaScreenModel.h"
 #include "client/reports/money/MoneyCriteria.h"
 #include "platform/data/DataSet.h"
 
@@ -11,10 +11,10 @@
 
 namespace norvane::reports {
 
-class MoneyReportModel : public CriteriaScreenModel
+class MoneyReportModel : public frames::criteria::CriteriaScreenModel
 {
 public:
-    MoneyReportModel(const QString &unitName, QList<Criterion> criteria);
+    MoneyReportModel(const QString &unitName, QList<frames::criteria::Criterion> criteria);
 
     data::DataSet &rows() { return m_rows; }
     // The statement of the last OK.

@@ -3,8 +3,8 @@
 #include "client/foundation/dialogs/Pickers.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/reports/browser/ReportOpeners.h"
-#include "client/reports/criteria/CriteriaScreen.h"
-#include "client/reports/criteria/CriteriaScreenModel.h"
+#include "client/frames/criteria/CriteriaScreen.h"
+#include "client/frames/criteria/CriteriaScreenModel.h"
 #include "client/reports/money/PostponedBills.h"
 #include "client/reports/money/Rep435_CashBook.h"
 #include "client/reports/money/Rep436_FinancialTrans.h"
@@ -26,6 +26,8 @@
 #include <QToolButton>
 
 namespace norvane::reports {
+
+using frames::criteria::CriteriaScreen;
 
 namespace {
 

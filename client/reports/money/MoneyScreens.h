@@ -11,9 +11,12 @@ class QComboBox;
 class QGridLayout;
 class QLineEdit;
 
+namespace norvane::frames::criteria {
+class CriteriaScreen;
+}
+
 namespace norvane::reports {
 
-class CriteriaScreen;
 struct DateRange;
 struct ListEntry;
 struct NumberListChoice;
@@ -25,7 +28,7 @@ class MoneyCriteriaPanel : public QWidget
 {
     Q_OBJECT
 public:
-    explicit MoneyCriteriaPanel(CriteriaScreen &screen);
+    explicit MoneyCriteriaPanel(frames::criteria::CriteriaScreen &screen);
 
     void addDateRange(DateRange &range);
     // A check box enabling a box of numbers; name is the box's ("F2", "Sales").
@@ -74,7 +77,7 @@ protected:
     // Three rows of the grid from row on: "VType", "PayMode" and "Status".
     void addVoucherLists(QGridLayout *grid, int row, const VoucherLists &lists);
 
-    CriteriaScreen &m_screen;
+    frames::criteria::CriteriaScreen &m_screen;
     QGridLayout *m_rows = nullptr;
     int m_next = 0;
     QList<std::function<void()>> m_refreshers;

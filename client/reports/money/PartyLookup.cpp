@@ -1,11 +1,13 @@
 #include "client/reports/money/PartyLookup.h"
 
 #include "client/foundation/dataaccess/DataAccess.h"
-#include "client/reports/criteria/CriteriaScreenModel.h"
+#include "client/frames/criteria/CriteriaScreenModel.h"
 #include "client/stock/pickers/ListPickers.h"
 #include "common/shared/SharedText.h"
 
 namespace norvane::reports {
+
+using frames::criteria::CriteriaScreenModel;
 
 const PartyKind &PartyKind::vendors()
 {

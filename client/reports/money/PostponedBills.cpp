@@ -7,6 +7,11 @@
 
 namespace norvane::reports {
 
+using frames::criteria::CriteriaScreenModel;
+using frames::criteria::Criterion;
+using frames::criteria::CriterionKind;
+using frames::criteria::makeCriterion;
+
 namespace {
 
 QList<Criterion> postponedCriteria()

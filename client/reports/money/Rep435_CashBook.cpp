@@ -5,6 +5,8 @@
 
 namespace norvane::reports {
 
+using frames::criteria::CriteriaScreenModel;
+
 QString VouchersSql(const QString &criteria)
 {
     const QString where = criteria.isEmpty() ? QString() : QStringLiteral("Where ") + criteria;

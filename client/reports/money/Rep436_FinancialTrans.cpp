@@ -11,6 +11,8 @@
 
 namespace norvane::reports {
 
+using frames::criteria::CriteriaScreenModel;
+
 TRep436Model::TRep436Model() : MoneyReportModel(QStringLiteral("Rep436_FinancialTrans"), {})
 {}
 

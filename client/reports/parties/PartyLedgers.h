@@ -11,7 +11,7 @@
 //   m.setListIndex("Month_id", 3);   // April
 //   m.ok();                          // checks, completes the month, prints
 #include "client/foundation/printing/ReportLoad.h"
-#include "client/reports/criteria/CriteriaScreenModel.h"
+#include "client/frames/criteria/CriteriaScreenModel.h"
 #include "platform/data/DataSet.h"
 
 namespace norvane::reports {
@@ -42,7 +42,7 @@ enum : int {
 }
 
 // What a party list report shares: the party list, the status list, the query and the output.
-class TPartyListModel : public CriteriaScreenModel
+class TPartyListModel : public frames::criteria::CriteriaScreenModel
 {
 public:
     const PartyTables &tables() const { return m_tables; }

@@ -6,6 +6,8 @@
 
 namespace norvane::reports {
 
+using frames::criteria::CriteriaScreenModel;
+
 namespace {
 
 // The condition texts of the typed criteria, in the order of their boxes.

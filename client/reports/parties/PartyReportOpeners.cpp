@@ -2,13 +2,15 @@
 
 #include "client/foundation/access/Registries.h"
 #include "client/reports/browser/ReportOpeners.h"
-#include "client/reports/criteria/CriteriaScreen.h"
+#include "client/frames/criteria/CriteriaScreen.h"
 #include "client/reports/parties/PartyLedgers.h"
 #include "client/reports/parties/PartyStatement.h"
 
 #include <QLayout>
 
 namespace norvane::reports {
+
+using frames::criteria::CriteriaScreen;
 
 namespace {
 

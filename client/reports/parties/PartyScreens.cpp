@@ -2,7 +2,7 @@
 
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/reports/browser/ReportOpeners.h"
-#include "client/reports/criteria/CriteriaScreen.h"
+#include "client/frames/criteria/CriteriaScreen.h"
 #include "client/reports/money/MoneyScreens.h"
 #include "client/reports/parties/PartyLists.h"
 #include "client/reports/parties/PartyVouchers.h"
@@ -23,6 +23,8 @@
 #include <QToolButton>
 
 namespace norvane::reports {
+
+using frames::criteria::CriteriaScreen;
 
 PartyCriteriaPanel::PartyCriteriaPanel(CriteriaScreen &screen) : MoneyCriteriaPanel(screen)
 {

@@ -12,9 +12,12 @@
 class QComboBox;
 class QLineEdit;
 
+namespace norvane::frames::criteria {
+class CriteriaScreen;
+}
+
 namespace norvane::reports {
 
-class CriteriaScreen;
 class TRepPartyListModel;
 class TRepPartyVouchersModel;
 class TRep419Model;
@@ -24,7 +27,7 @@ class PartyCriteriaPanel : public MoneyCriteriaPanel
 {
     Q_OBJECT
 public:
-    explicit PartyCriteriaPanel(CriteriaScreen &screen);
+    explicit PartyCriteriaPanel(frames::criteria::CriteriaScreen &screen);
 
     // The party, status, voucher type and payment method of the voucher reports.
     void addVoucherCriteria(TRepPartyVouchersModel &model);

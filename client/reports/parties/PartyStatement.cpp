@@ -8,6 +8,12 @@
 
 namespace norvane::reports {
 
+using frames::criteria::CriteriaScreenModel;
+using frames::criteria::Criterion;
+using frames::criteria::CriterionKind;
+using frames::criteria::makeCriterion;
+using frames::criteria::makeOption;
+
 namespace {
 
 QList<Criterion> statementCriteria(const StatementSide &side)

@@ -10,7 +10,7 @@
 //   m.setText("DateRange_a", "01/03/2024");
 //   m.ok();                                  // message 1 for no vendor, else the statement
 #include "client/foundation/printing/ReportLoad.h"
-#include "client/reports/criteria/CriteriaScreenModel.h"
+#include "client/frames/criteria/CriteriaScreenModel.h"
 #include "client/reports/parties/StatementBuilder.h"
 
 #include <QVariant>
@@ -32,7 +32,7 @@ struct StatementSide {
     QString nameName;       // the name's value name: "VendorName"
 };
 
-class TPartyStatementModel : public CriteriaScreenModel
+class TPartyStatementModel : public frames::criteria::CriteriaScreenModel
 {
 public:
     explicit TPartyStatementModel(StatementSide side);

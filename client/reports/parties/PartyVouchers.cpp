@@ -8,6 +8,8 @@
 
 namespace norvane::reports {
 
+using frames::criteria::CriteriaScreenModel;
+
 TRepPartyVouchersModel::TRepPartyVouchersModel(const QString &unitName, const PartyKind &kind)
     : MoneyReportModel(unitName, {}), m_kind(kind)
 {}

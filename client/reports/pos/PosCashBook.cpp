@@ -7,7 +7,7 @@
 #include "client/foundation/ui/FormRoutines.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/reports/criteria/CriteriaScreen.h"
+#include "client/frames/criteria/CriteriaScreen.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Criteria.h"
 #include "common/shared/DateFormats.h"
@@ -17,6 +17,11 @@
 #include <QWidget>
 
 namespace norvane::reports {
+
+using frames::criteria::CriteriaScreen;
+using frames::criteria::Criterion;
+using frames::criteria::CriterionKind;
+using frames::criteria::makeCriterion;
 
 namespace {
 

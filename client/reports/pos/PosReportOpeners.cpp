@@ -2,7 +2,7 @@
 
 #include "client/foundation/printing/PrintHooks.h"
 #include "client/reports/browser/ReportOpeners.h"
-#include "client/reports/criteria/CriteriaScreen.h"
+#include "client/frames/criteria/CriteriaScreen.h"
 #include "client/reports/pos/PosCashBook.h"
 #include "client/reports/pos/PosTicketReports.h"
 #include "client/reports/pos/SalesDocReports.h"

@@ -8,6 +8,12 @@
 
 namespace norvane::reports {
 
+using frames::criteria::Criterion;
+using frames::criteria::CriterionKind;
+using frames::criteria::makeCriterion;
+using frames::criteria::makeOption;
+using frames::criteria::Option;
+
 namespace {
 
 using clientui::SqlFragment;

@@ -10,6 +10,14 @@
 
 namespace norvane::reports {
 
+using frames::criteria::Criterion;
+using frames::criteria::CriterionKind;
+using frames::criteria::DropList;
+using frames::criteria::makeCriterion;
+using frames::criteria::makeDropList;
+using frames::criteria::makeOption;
+using frames::criteria::Option;
+
 namespace {
 
 using clientui::SqlFragment;

@@ -22,7 +22,7 @@ enum : int {
 }
 
 // The status list of a report unit (its messages 1 to 3: all, deleted, undeleted records).
-DropList statusDropList(const QString &unitName, const QString &name);
+frames::criteria::DropList statusDropList(const QString &unitName, const QString &name);
 // The condition of a status position on the deleted flag: 1 deleted, 2 live, else none.
 QString statusCondition(int index, const QString &deletedField);
 
@@ -38,8 +38,8 @@ public:
     DateRangeInput dates;
 
 protected:
-    SalesDocModel(const QString &unitName, QList<Criterion> criteria, QList<Option> options,
-                  const QString &dateCheck);
+    SalesDocModel(const QString &unitName, QList<frames::criteria::Criterion> criteria,
+                  QList<frames::criteria::Option> options, const QString &dateCheck);
     // The customer's number after the customers' check (message 6); empty while unticked.
     QString checkedCustomer(const QString &edit);
     // Opens the rows and outputs the template, with or without it, with the store's variables.

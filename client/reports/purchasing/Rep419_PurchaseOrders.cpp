@@ -6,6 +6,10 @@
 
 namespace norvane::reports {
 
+using frames::criteria::Criterion;
+using frames::criteria::CriterionKind;
+using frames::criteria::makeCriterion;
+
 namespace {
 
 QList<Criterion> rep419Criteria()

@@ -6,6 +6,11 @@
 
 namespace norvane::reports {
 
+using frames::criteria::CriteriaScreenModel;
+using frames::criteria::makeDropList;
+using frames::criteria::makeOption;
+using frames::criteria::Option;
+
 namespace {
 
 using clientui::SqlFragment;

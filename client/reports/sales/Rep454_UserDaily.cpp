@@ -10,6 +10,9 @@
 
 namespace norvane::reports {
 
+using frames::criteria::makeDropList;
+using frames::criteria::makeOption;
+
 namespace {
 
 const QString UserList = QStringLiteral("UserIdlist");

@@ -11,6 +11,8 @@
 
 namespace norvane::reports {
 
+using frames::criteria::DropList;
+
 void fillLookupList(DropList &list, const QString &provider, const QString &sql,
                     const QString &keyField, const QString &nameField)
 {

@@ -3,7 +3,7 @@
 #include "client/foundation/theme/FormRestyle.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/reports/browser/ReportOpeners.h"
-#include "client/reports/criteria/CriteriaScreen.h"
+#include "client/frames/criteria/CriteriaScreen.h"
 #include "client/reports/sales/AgentReports.h"
 #include "client/reports/sales/ItemReports.h"
 #include "client/reports/sales/Rep454_UserDaily.h"
@@ -14,6 +14,8 @@
 #include <QLineEdit>
 
 namespace norvane::reports {
+
+using frames::criteria::CriteriaScreen;
 
 namespace {
 

@@ -6,6 +6,10 @@
 
 namespace norvane::reports {
 
+using frames::criteria::Criterion;
+using frames::criteria::makeOption;
+using frames::criteria::Option;
+
 namespace {
 
 QList<Criterion> rep404Criteria()

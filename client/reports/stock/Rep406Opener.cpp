@@ -2,12 +2,14 @@
 
 #include "client/foundation/access/Registries.h"
 #include "client/reports/browser/ReportOpeners.h"
-#include "client/reports/criteria/CriteriaScreen.h"
+#include "client/frames/criteria/CriteriaScreen.h"
 #include "client/reports/stock/Rep406_ItemsStock.h"
 
 #include <QLayout>
 
 namespace norvane::reports {
+
+using frames::criteria::CriteriaScreen;
 
 void registerRep406()
 {

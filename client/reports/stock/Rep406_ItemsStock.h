@@ -4,7 +4,7 @@
 // by item group, with or without items whose stock is zero, or only the items at or below
 // their reorder quantity. Opened by the browser as "PrintRep406" in a tab it marks.
 #include "client/foundation/printing/ReportLoad.h"
-#include "client/reports/criteria/CriteriaScreenModel.h"
+#include "client/frames/criteria/CriteriaScreenModel.h"
 #include "platform/core/Currency.h"
 #include "platform/data/DataSet.h"
 
@@ -15,7 +15,7 @@ namespace Rep406Msg {
 enum : int { BadItems = 1, BadGroups = 2, BadVendors = 3, NoStore = 5, NameColumn = 8 };
 }
 
-class TRep406Model : public CriteriaScreenModel
+class TRep406Model : public frames::criteria::CriteriaScreenModel
 {
 public:
     TRep406Model();

@@ -11,6 +11,11 @@
 
 namespace norvane::reports {
 
+using frames::criteria::Criterion;
+using frames::criteria::CriterionKind;
+using frames::criteria::makeCriterion;
+using frames::criteria::makeOption;
+
 namespace {
 
 using clientui::SqlFragment;

@@ -2,7 +2,7 @@
 
 #include "client/foundation/access/Registries.h"
 #include "client/reports/browser/ReportOpeners.h"
-#include "client/reports/criteria/CriteriaScreen.h"
+#include "client/frames/criteria/CriteriaScreen.h"
 #include "client/reports/stock/Rep404_Additions_Outlay.h"
 #include "client/reports/stock/Rep407_ItemsLedger.h"
 #include "client/reports/stock/Rep408_ItemTrans.h"
@@ -21,6 +21,8 @@
 #include <QRadioButton>
 
 namespace norvane::reports {
+
+using frames::criteria::CriteriaScreen;
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "client/foundation/dialogs/Pickers.h"
 #include "client/foundation/printing/ReportOutput.h"
 #include "client/foundation/ui/RightRefusals.h"
-#include "client/reports/criteria/CriteriaScreen.h"
+#include "client/frames/criteria/CriteriaScreen.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/DateFormats.h"
 #include "common/shared/SharedText.h"
@@ -24,6 +24,11 @@
 #include <QToolButton>
 
 namespace norvane::reports {
+
+using frames::criteria::CriteriaScreen;
+using frames::criteria::Criterion;
+using frames::criteria::CriterionKind;
+using frames::criteria::makeCriterion;
 
 BiText utf8Text(const char *ar, const char *en)
 {

@@ -8,7 +8,8 @@
 //   class TRep404Model : public StockReportModel { ... };
 //   output(QStringLiteral("404"), true, [&](report::Report &r) { setText(r, "StoreID", ..); });
 #include "client/foundation/printing/ReportLoad.h"
-#include "client/reports/criteria/CriteriaScreenModel.h"
+#include "client/foundation/ui/BiText.h"
+#include "client/frames/criteria/CriteriaScreenModel.h"
 #include "platform/core/Currency.h"
 #include "platform/data/DataSet.h"
 
@@ -19,16 +20,20 @@
 
 class QComboBox;
 
+namespace norvane::frames::criteria {
+class CriteriaScreen;
+}
+
 namespace norvane::reports {
 
-class CriteriaScreen;
+using clientui::BiText;
 
 // A text in both languages from UTF-8 literals.
 BiText utf8Text(const char *ar, const char *en);
 // A store criterion that is always required: its box ticked and hidden; with a field it takes
 // a list of stores.
-Criterion requiredStore(const QString &edit, const BiText &caption, int message,
-                        const QString &field = QString());
+frames::criteria::Criterion requiredStore(const QString &edit, const BiText &caption, int message,
+                                          const QString &field = QString());
 // The name of a month (1-12) in either language; empty for another number.
 QString monthName(int month, bool arabic);
 // An integer date as the date edits show it: the settings' date format and separator.
@@ -52,10 +57,10 @@ struct DateRangeInput {
     void setToday();
 };
 
-class StockReportModel : public CriteriaScreenModel
+class StockReportModel : public frames::criteria::CriteriaScreenModel
 {
 public:
-    using CriteriaScreenModel::CriteriaScreenModel;
+    using frames::criteria::CriteriaScreenModel::CriteriaScreenModel;
 
     // What the last OK chose and set.
     struct Choice {
@@ -92,19 +97,20 @@ protected:
 
 // A report's screen in the browser's tab after the open right (refused with its box): the
 // frame over the model, with the model's date ranges under its rows.
-CriteriaScreen *openReportScreen(QWidget *tab, const QString &screenKey,
-                                 std::unique_ptr<StockReportModel> model, bool maskedDates);
+frames::criteria::CriteriaScreen *openReportScreen(QWidget *tab, const QString &screenKey,
+                                                   std::unique_ptr<StockReportModel> model,
+                                                   bool maskedDates);
 
 // The view's rows for what the frame does not lay out, placed under its criteria.
 // A date range: check box (or label), two date edits and their calendar buttons.
-void addDateRangeRow(CriteriaScreen &screen, DateRangeInput &range, bool masked);
+void addDateRangeRow(frames::criteria::CriteriaScreen &screen, DateRangeInput &range, bool masked);
 // A labelled box of radio buttons for a choice the model keeps as an index.
-void addChoiceRow(CriteriaScreen &screen, const QString &name, const BiText &title,
-                  const QList<BiText> &choices, std::function<int()> current,
+void addChoiceRow(frames::criteria::CriteriaScreen &screen, const QString &name,
+                  const BiText &title, const QList<BiText> &choices, std::function<int()> current,
                   std::function<void(int)> choose);
 // A drop list for a choice the model keeps as an index (0: the first entry).
-QComboBox *addListRow(CriteriaScreen &screen, const QString &name, const BiText &label,
-                      const QStringList &entries, std::function<int()> current,
-                      std::function<void(int)> choose);
+QComboBox *addListRow(frames::criteria::CriteriaScreen &screen, const QString &name,
+                      const BiText &label, const QStringList &entries,
+                      std::function<int()> current, std::function<void(int)> choose);
 
 } // namespace norvane::reports

@@ -18,6 +18,7 @@
 //   ListManifest::fromJson(json, m, &error);
 //   report::Template arabic = buildTemplate(m, true);    // <id>.fr3
 //   report::Template english = buildTemplate(m, false);  // <id>_e.fr3
+#include "client/foundation/ui/BiText.h"
 #include "platform/report/Template.h"
 
 #include <QByteArray>
@@ -26,12 +27,7 @@
 
 namespace norvane::reports {
 
-// A text in both languages.
-struct BiText {
-    QString ar;
-    QString en;
-    const QString &in(bool arabic) const { return arabic ? ar : en; }
-};
+using clientui::BiText;
 
 struct ListColumn {
     BiText caption;

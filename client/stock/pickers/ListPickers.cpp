@@ -1,6 +1,8 @@
 #include "ListPickers.h"
 
+#include "client/frames/criteria/CriteriaPickers.h"
 #include "client/frames/picker/Picker.h"
+#include "client/stock/pickers/ItemPickers.h"
 
 #include "client/foundation/access/Hooks.h"
 #include "client/foundation/dataaccess/DataAccess.h"
@@ -614,6 +616,17 @@ Currency EditCustomer()
 void registerStockPickers()
 {
     access::registerPickStore([] { return PickStore(); });
+    // The report criteria: every item, all vendors, the active customers.
+    frames::criteria::CriteriaPickers criteria;
+    criteria.pickStore = [] { return PickStore(); };
+    criteria.pickItem = [] { return PickItem(0); };
+    criteria.pickItemGroup = [] { return PickItemGroup(0); };
+    criteria.pickVendor = [] { return qint64(PickVendor(false)); };
+    criteria.pickCustomer = [] { return PickCustomer(true).raw() / Currency::Scale; };
+    criteria.pickCountry = [] { return PickCountry(); };
+    criteria.pickItemUnit = [](const QString &item) { return PickItemUnit(item); };
+    criteria.itemFromBarcode = [](const QString &text) { return ItemFromBarcode(text, true); };
+    frames::criteria::registerCriteriaPickers(std::move(criteria));
 }
 
 } // namespace norvane::stock

@@ -15,7 +15,8 @@
 //
 // Scripted answers (ScopedPickerAnswers) are rows with these fields: FormSelectVendor
 // "Vendor_id", FormSelectStore "Store_id", FormSelectCountry "Item_id", FormSelectCust
-// "Cust_id", FormSelectBank "Bank_id", FormSelectGroup "Group_id", FormSelectArea "Area_id", AccSelect "Acc_id".
+// "Cust_id", FormSelectBank "Bank_id", FormSelectGroup "Group_id", FormSelectArea "Area_id",
+// AccSelect "Acc_id".
 #include "platform/core/Currency.h"
 
 #include <functional>
@@ -39,7 +40,8 @@ int PickArea(TreePickFlags flags);
 // The account the caller holds does not preselect anything.
 Currency PickAccount(int firmId, int yearId, Currency account);
 
-// Registers PickStore as the client hook access::PickStore (called by registerStockScreens).
+// Registers PickStore as the client hook access::PickStore, and the pickers and barcode lookup
+// of the report criteria screens (called by registerStockScreens).
 void registerStockPickers();
 
 // The new-customer card that the customer picker's "New" button opens: the customer it answers,

@@ -14,6 +14,9 @@
 
 namespace norvane::treasury {
 
+using frames::picker::GeneralSearchList;
+using frames::picker::SearchList;
+
 using namespace frames::vouchers;
 using data::Field;
 

@@ -34,6 +34,9 @@
 
 namespace norvane::treasury {
 
+using frames::picker::GeneralSearchList;
+using frames::picker::SearchList;
+
 using clientui::ScreenTexts;
 
 namespace {

@@ -29,6 +29,9 @@
 
 namespace norvane::treasury {
 
+using frames::picker::GeneralSearchList;
+using frames::picker::SearchList;
+
 namespace {
 
 using Model = VouchersPreviewCustodyModel;

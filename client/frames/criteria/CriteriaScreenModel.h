@@ -11,13 +11,15 @@
 //   m.setTicked("F2", true);
 //   m.pick("F2");                     // the item picker; the code joins the list
 //   m.ok();                           // validates (message, focus), then run()
+#include "client/foundation/ui/BiText.h"
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/reports/templates/ListLayout.h"
 
 #include <QList>
 #include <QString>
 
-namespace norvane::reports {
+namespace norvane::frames::criteria {
+
+using clientui::BiText;
 
 enum class CriterionKind {
     Store,   // one store number; "..." picks a store; the store's name is echoed
@@ -202,4 +204,4 @@ private:
     BiText m_groupCaption{QStringLiteral("  نوع التقرير  "), QStringLiteral("  Type  ")};
 };
 
-} // namespace norvane::reports
+} // namespace norvane::frames::criteria

@@ -12,7 +12,7 @@ class QLineEdit;
 class QRadioButton;
 class QToolButton;
 
-namespace norvane::reports {
+namespace norvane::frames::criteria {
 
 class CriteriaScreenModel;
 
@@ -57,4 +57,4 @@ private:
     bool m_refreshing = false;
 };
 
-} // namespace norvane::reports
+} // namespace norvane::frames::criteria

@@ -1,10 +1,9 @@
-#include "client/reports/criteria/CriteriaScreenModel.h"
+#include "client/frames/criteria/CriteriaScreenModel.h"
 
+#include "client/frames/criteria/CriteriaPickers.h"
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/dialogs/Pickers.h"
-#include "client/stock/pickers/ItemPickers.h"
-#include "client/stock/pickers/ListPickers.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Criteria.h"
 #include "common/shared/DateFormats.h"
@@ -17,7 +16,7 @@
 
 #include <stdexcept>
 
-namespace norvane::reports {
+namespace norvane::frames::criteria {
 
 namespace {
 
@@ -216,14 +215,14 @@ bool CriteriaScreenModel::pick(const QString &edit)
         return false;
     switch (c.kind) {
     case CriterionKind::Store: {
-        const qint16 store = stock::PickStore();
+        const qint16 store = criteriaPickers().pickStore();
         if (store <= 0)
             return false;
         setText(c.edit, QString::number(store));
         return true;
     }
     case CriterionKind::Items: {
-        const QString item = stock::PickItem(0);
+        const QString item = criteriaPickers().pickItem();
         if (item.isEmpty())
             return false;
         QString list = c.pickReplaces ? QString() : c.text;
@@ -232,7 +231,7 @@ bool CriteriaScreenModel::pick(const QString &edit)
         return true;
     }
     case CriterionKind::Groups: {
-        const int group = stock::PickItemGroup(0);
+        const int group = criteriaPickers().pickItemGroup();
         if (group <= 0)
             return false;
         QString list = c.pickReplaces ? QString() : c.text;
@@ -248,9 +247,8 @@ bool CriteriaScreenModel::pick(const QString &edit)
     case CriterionKind::Vendors:
     case CriterionKind::Customers: {
         // Vendors: all of them; customers: the active ones.
-        const qint64 party = c.kind == CriterionKind::Vendors
-                                 ? qint64(stock::PickVendor(false))
-                                 : stock::PickCustomer(true).raw() / Currency::Scale;
+        const qint64 party = c.kind == CriterionKind::Vendors ? criteriaPickers().pickVendor()
+                                                              : criteriaPickers().pickCustomer();
         if (party <= 0)
             return false;
         const PartyTable t = partyTable(c.kind);
@@ -275,7 +273,7 @@ bool CriteriaScreenModel::pick(const QString &edit)
         return true;
     }
     case CriterionKind::Countries: {
-        const qint16 country = stock::PickCountry();
+        const qint16 country = criteriaPickers().pickCountry();
         if (country <= 0)
             return false;
         QString list = c.pickReplaces ? QString() : c.text;
@@ -306,7 +304,7 @@ bool CriteriaScreenModel::pickUnit()
             continue;
         if (!c.ticked || c.echo.isEmpty())
             return false;
-        const qint16 unit = stock::PickItemUnit(c.text);
+        const qint16 unit = criteriaPickers().pickItemUnit(c.text);
         if (unit <= 0)
             return false;
         m_unitText = nameOrEmpty(
@@ -380,7 +378,7 @@ void CriteriaScreenModel::echo(Criterion &c)
         const QScopedValueRollback<bool> busy(m_busy, true);
         c.echo.clear();
         m_unitText.clear();
-        const QString code = stock::ItemFromBarcode(c.text, true);
+        const QString code = criteriaPickers().itemFromBarcode(c.text);
         if (!code.isEmpty())
             c.text = code;
         if (!c.text.isEmpty())
@@ -452,4 +450,4 @@ bool CriteriaScreenModel::ok()
     }
 }
 
-} // namespace norvane::reports
+} // namespace norvane::frames::criteria

@@ -1,6 +1,6 @@
-#include "client/reports/criteria/CriteriaScreen.h"
+#include "client/frames/criteria/CriteriaScreen.h"
 
-#include "client/reports/criteria/CriteriaScreenModel.h"
+#include "client/frames/criteria/CriteriaScreenModel.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/widgets/N47Boxes.h"
 
@@ -17,7 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace norvane::reports {
+namespace norvane::frames::criteria {
 
 struct CriteriaScreen::Row {
     QString edit;
@@ -298,6 +298,6 @@ void CriteriaScreen::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
-} // namespace norvane::reports
+} // namespace norvane::frames::criteria
 
 #include "moc_CriteriaScreen.cpp"
