@@ -237,35 +237,10 @@ TableBuilder &TableBuilder::customerToMoney(const char *name,
     return *this;
 }
 
-TableBuilder &TableBuilder::ledgerBalances()
+TableBuilder &TableBuilder::createdAtStartup()
 {
-    for (const char *c : {"Start_debits", "Start_credits", "Trans_debits", "Trans_credits",
-                          "End_debits", "End_credits"})
-        col(c, "MONEY", Nullable, "0");
+    t.origin = Origin::Startup;
     return *this;
-}
-
-TableBuilder &TableBuilder::contactColumns()
-{
-    col("Contact", "Varchar(50)");
-    for (const char *c : {"Phone_1", "Phone_2", "Fax", "Mobile"})
-        col(c, "Varchar(15)");
-    return col("EMail", "Varchar(50)")
-        .col("WEB", "Varchar(100)")
-        .col("Address", "TEXT")
-        .col("Remarks", "TEXT");
-}
-
-TableBuilder &TableBuilder::supplierContactColumns()
-{
-    return col("Contact_name", "Varchar(100)")
-        .col("Title", "Varchar(50)")
-        .col("Phone", "Varchar(15)")
-        .col("Fax", "Varchar(15)")
-        .col("Address", "TEXT")
-        .col("WEB", "Varchar(100)")
-        .col("EMail", "Varchar(50)")
-        .col("Remarks", "TEXT");
 }
 
 void SchemaBuilder::lookup(const char *name, const char *primaryKeyName, const char *code,
