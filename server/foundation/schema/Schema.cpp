@@ -243,18 +243,8 @@ TableBuilder &TableBuilder::createdAtStartup()
     return *this;
 }
 
-void SchemaBuilder::lookup(const char *name, const char *primaryKeyName, const char *code,
-                           const char *arabic, const char *english, int width, Origin origin)
-{
-    const QByteArray text = "Varchar(" + QByteArray::number(width) + ')';
-    table(name, primaryKeyName, {code}, origin)
-        .col(code, "SMALLINT", NotNull)
-        .col(arabic, text.constData(), NotNull)
-        .col(english, text.constData(), NotNull);
-}
-
 TableBuilder SchemaBuilder::table(const char *name, const char *primaryKeyName,
-                                  std::initializer_list<const char *> primaryKey, Origin origin)
+                                  std::initializer_list<const char *> primaryKey)
 {
     Table t;
     t.name = QString::fromLatin1(name);
@@ -262,7 +252,6 @@ TableBuilder SchemaBuilder::table(const char *name, const char *primaryKeyName,
         t.primaryKey.name = QString::fromLatin1(primaryKeyName);
     for (const char *c : primaryKey)
         t.primaryKey.columns.append(QString::fromLatin1(c));
-    t.origin = origin;
     s.m_tables.append(t);
     return TableBuilder(s.m_tables.last());
 }

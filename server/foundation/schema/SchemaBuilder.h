@@ -56,11 +56,7 @@ public:
     explicit SchemaBuilder(Schema &schema) : s(schema) {}
 
     TableBuilder table(const char *name, const char *primaryKeyName,
-                       std::initializer_list<const char *> primaryKey,
-                       Origin origin = Origin::Script);
-    // A lookup table: a SMALLINT code (its key) and an Arabic and an English name, not null.
-    void lookup(const char *name, const char *primaryKeyName, const char *code, const char *arabic,
-                const char *english, int width, Origin origin = Origin::Script);
+                       std::initializer_list<const char *> primaryKey);
     void seed(const char *table, std::initializer_list<const char *> columns,
               QList<QVariantList> rows, Origin origin = Origin::Script);
     void changeLog(const ChangeLog &log);
@@ -80,7 +76,9 @@ void defineVouchers(SchemaBuilder &b);
 void defineCustody(SchemaBuilder &b);
 void defineLookups(SchemaBuilder &b);
 void defineChangeLogs(SchemaBuilder &b);
-// The tables of the change logs, which defineChangeLogs() begins with.
+// The lookup tables and the tables of the change logs, which defineLookups() and
+// defineChangeLogs() begin with.
+void defineLookupTables(SchemaBuilder &b);
 void defineChangeLogTables(SchemaBuilder &b);
 
 } // namespace norvane::schema

@@ -71,6 +71,11 @@ void defineCustody(SchemaBuilder &b)
 #include "common/schema/CustodyTables.def"
 }
 
+void defineLookupTables(SchemaBuilder &b)
+{
+#include "common/schema/LookupTables.def"
+}
+
 void defineChangeLogTables(SchemaBuilder &b)
 {
 #include "common/schema/ChangeLogTables.def"
