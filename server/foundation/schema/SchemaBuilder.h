@@ -1,7 +1,7 @@
 #pragma once
 // Builders that the schema is made with: SchemaTables.cpp turns the tables' description
-// (common/schema/Tables.def) into their calls, the other Schema*.cpp files add lookup tables,
-// seed rows and change logs. Not part of the interface.
+// (common/schema/Tables.def) into their calls, the other Schema*.cpp files add seed rows and
+// change logs. Not part of the interface.
 #include "server/foundation/schema/Schema.h"
 
 #include <initializer_list>
@@ -65,8 +65,8 @@ private:
     Schema &s;
 };
 
-// The pieces of the description, one per area: the tables of each area's description
-// (SchemaTables.cpp), then lookups, seed rows and change logs.
+// The pieces of the schema, one per area: the tables of each area's description
+// (SchemaTables.cpp); the lookups' and the change logs' pieces add seed rows and change logs.
 void defineSecurityAndLists(SchemaBuilder &b);
 void defineParties(SchemaBuilder &b);
 void defineItems(SchemaBuilder &b);
