@@ -337,7 +337,7 @@ void PosTicketRules::calcLine(frames::document::DocModel &)
         shared::LineTotalsOf(price, moneyOf(l, fld::Disc_a), moneyOf(l, fld::Qty), tax).gross);
     if (!touch())
         return;
-    l.fieldByName(fld::Order_id)->setAsInteger(doc.currentTransId());
+    l.fieldByName(fld::Order_Id)->setAsInteger(doc.currentTransId());
     l.fieldByName(u"Rate")->setAsCurrency(price);
     l.fieldByName(u"Added_Tax_Perc")->setAsCurrency(moneyOf(l, fld::TaxPercent));
     l.fieldByName(u"Added_Tax_amount")->setAsCurrency(tax);
@@ -643,7 +643,7 @@ void PosTicketRules::calcHeader(data::DataSet &h)
 void PosTicketRules::calcTouchHeader(data::DataSet &h)
 {
     const int transId = h.fieldByName(fld::Trans_id)->asInteger();
-    h.fieldByName(fld::Order_id)->setAsInteger(transId);
+    h.fieldByName(fld::Order_Id)->setAsInteger(transId);
     h.fieldByName(fld::Bill_id)->setAsInteger(transId);
     h.fieldByName(u"Bill_date")->setValue(h.fieldByName(fld::Trans_date)->value());
     h.fieldByName(u"Bill_time")->setAsInteger(nowHhmm());

@@ -188,7 +188,7 @@ void PurchaseInvoiceRules::newHeader(frames::document::DocModel &)
     for (const char *zero : {"Amount", "Book_Id", "Vendor_Inv_ID", "TaxAmount", "Items_cost",
                              "Disc_a", "Disc_b", "Extra_cost", "Net_cost"})
         h.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
-    h.fieldByName(fld::Voucher_Id)->setAsInteger(0);
+    h.fieldByName(fld::Voucher_id)->setAsInteger(0);
     h.fieldByName(fld::Pay_Method_no)->setAsInteger(0);
     h.fieldByName(fld::Vendor_id)->setAsInteger(setup.UseGeneralVendor ? 0 : -1);
     h.fieldByName(fld::TaxPercent)->setAsCurrency(setup.TaxPercent);
@@ -305,7 +305,7 @@ void PurchaseInvoiceRules::validateHeaderKeys()
     if (h.state() == DataSetState::Edit && doc.hasLines()
         && store->asInteger() != doc.Trans_a.Store_id)
         n47::RaiseError(msg(PInvMsg::StoreWithLines));
-    const Currency book = h.fieldByName(fld::Book_Id)->asCurrency();
+    const Currency book = h.fieldByName(fld::book_id)->asCurrency();
     if (!book.isZero()
         && dataaccess::RemoteDCount(
                QStringLiteral("Trans_a"),
@@ -358,8 +358,8 @@ void PurchaseInvoiceRules::postHeader(frames::document::DocModel &)
     // The frame numbered a new invoice past the postponed invoices' numbers.
     const bool wasInsert = doc.Trans_a.Trans_ID == 0;
     Field *id = h.fieldByName(fld::Trans_id);
-    if (h.fieldByName(fld::Book_Id)->asCurrency() < Currency::fromUnits(1))
-        h.fieldByName(fld::Book_Id)->setAsInteger(id->asInteger());
+    if (h.fieldByName(fld::book_id)->asCurrency() < Currency::fromUnits(1))
+        h.fieldByName(fld::book_id)->setAsInteger(id->asInteger());
     h.fieldByName(fld::Trans_type)->setAsInteger(headerType());
     payment(wasInsert);
 }
@@ -398,7 +398,7 @@ void PurchaseInvoiceRules::payment(bool wasInsert)
     const bool cashBox = shared::SetupData().PurchaseAffectCashBox;
     auto &ledger = access::CashLedgerClient();
     const Currency amount = h.fieldByName(fld::Amount)->asCurrency();
-    Field *voucherId = h.fieldByName(fld::Voucher_Id);
+    Field *voucherId = h.fieldByName(fld::Voucher_id);
     const int voucher = voucherId->asInteger();
     const int transId = h.fieldByName(fld::Trans_id)->asInteger();
     const int vendor = h.fieldByName(fld::Vendor_id)->asInteger();
@@ -470,7 +470,7 @@ bool PurchaseInvoiceRules::checkNoOtherVouchers() const
                    QStringLiteral("OtherVouchers"),
                    {{QStringLiteral("type"), h.fieldByName(fld::Trans_type)->asInteger()},
                     {QStringLiteral("transId"), h.fieldByName(fld::Trans_id)->asInteger()},
-                    {QStringLiteral("voucherId"), h.fieldByName(fld::Voucher_Id)->asInteger()}}))
+                    {QStringLiteral("voucherId"), h.fieldByName(fld::Voucher_id)->asInteger()}}))
            == 0;
 }
 
@@ -508,7 +508,7 @@ bool PurchaseInvoiceRules::voucherButtonsVisible() const
 {
     if (!doc.db2.isActive() || !doc.hasHeader() || doc.db1.isEditing())
         return false;
-    if (doc.db1.fieldByName(fld::Voucher_Id)->asInteger() <= 0 || !checkNoOtherVouchers())
+    if (doc.db1.fieldByName(fld::Voucher_id)->asInteger() <= 0 || !checkNoOtherVouchers())
         return false;
     return !hasReturnedLines();
 }
@@ -516,13 +516,13 @@ bool PurchaseInvoiceRules::voucherButtonsVisible() const
 void PurchaseInvoiceRules::openVendorOutlay()
 {
     if (doc.hasHeader() && checkNoOtherVouchers())
-        access::OpenVendorOutlay(doc.db1.fieldByName(fld::Voucher_Id)->asInteger());
+        access::OpenVendorOutlay(doc.db1.fieldByName(fld::Voucher_id)->asInteger());
 }
 
 void PurchaseInvoiceRules::printOutlayReceipt()
 {
     if (doc.hasHeader() && checkNoOtherVouchers())
-        access::PrintOutlayReceipt(doc.db1.fieldByName(fld::Voucher_Id)->asInteger(), 6);
+        access::PrintOutlayReceipt(doc.db1.fieldByName(fld::Voucher_id)->asInteger(), 6);
 }
 
 void PurchaseInvoiceRules::addInvoice()

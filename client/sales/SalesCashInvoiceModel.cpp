@@ -174,7 +174,7 @@ void SalesCashInvoiceRules::newHeader(frames::document::DocModel &)
     h.fieldByName(fld::Cust_id)->setAsInteger(shared::SetupData().CashCustomer);
     h.fieldByName(fld::Trans_type)->setAsInteger(7);
     h.fieldByName(fld::Serial_id)->setAsInteger(0);
-    h.fieldByName(fld::Voucher_Id)->setAsInteger(0);
+    h.fieldByName(fld::Voucher_id)->setAsInteger(0);
     h.fieldByName(fld::Vendor_id)->setAsInteger(-1);
     for (const char *zero : {"Amount", "Items_cost", "Disc_a", "Disc_b", "Extra_cost", "Net_cost",
                              "TaxAmount", "TaxPercent"})
@@ -235,7 +235,7 @@ void SalesCashInvoiceRules::postHeader(frames::document::DocModel &)
                              h.fieldByName(fld::Trans_date)->asInteger(), CashKey};
     m_receipt = writeInvoiceReceipt(inv, field(h, u"Amount"));
     // The receipt is the invoice's own: the sales invoice screen sees it as such.
-    h.fieldByName(fld::Voucher_Id)->setAsInteger(m_receipt);
+    h.fieldByName(fld::Voucher_id)->setAsInteger(m_receipt);
 }
 
 int SalesCashInvoiceRules::pay()

@@ -298,7 +298,7 @@ void SalesInvoiceRules::newHeader(frames::document::DocModel &)
                              "Extra_cost", "Net_cost"})
         h.fieldByName(QString::fromLatin1(zero))->setAsCurrency(Currency());
     h.fieldByName(fld::Serial_id)->setAsInteger(0);
-    h.fieldByName(fld::Voucher_Id)->setAsInteger(0);
+    h.fieldByName(fld::Voucher_id)->setAsInteger(0);
     h.fieldByName(fld::TaxPercent)->setAsCurrency(setup.TaxPercent);
     const int today = h.fieldByName(fld::Trans_date)->asInteger();
     h.fieldByName(fld::Trans_dateH)->setAsInteger(today > 0 ? n47::ConvertDate(today) : 0);
@@ -344,7 +344,7 @@ bool SalesInvoiceRules::checkNoOtherVouchers() const
                                                 {{QStringLiteral("type"), headerType()},
                                                  {QStringLiteral("transId"), doc.currentTransId()},
                                                  {QStringLiteral("voucherId"),
-                                                  h.fieldByName(fld::Voucher_Id)->asInteger()}}))
+                                                  h.fieldByName(fld::Voucher_id)->asInteger()}}))
            == 0;
 }
 
@@ -432,7 +432,7 @@ void SalesInvoiceRules::validateHeader()
     }
     if (!inserting && store->asInteger() != doc.Trans_a.Store_id && doc.hasLines())
         n47::RaiseError(msg(SInvMsg::StoreWithLines));
-    const Currency book = h.fieldByName(fld::Book_Id)->asCurrency();
+    const Currency book = h.fieldByName(fld::book_id)->asCurrency();
     if (!book.isZero()
         && dataaccess::RemoteDCount(
                QStringLiteral("Trans_a"),
@@ -498,8 +498,8 @@ void SalesInvoiceRules::postHeader(frames::document::DocModel &)
     data::DataSet &h = doc.db1;
     const bool wasInsert = doc.Trans_a.Trans_ID == 0;
     Field *id = h.fieldByName(fld::Trans_id);
-    if (h.fieldByName(fld::Book_Id)->asCurrency() < Currency::fromUnits(1))
-        h.fieldByName(fld::Book_Id)->setAsInteger(id->asInteger());
+    if (h.fieldByName(fld::book_id)->asCurrency() < Currency::fromUnits(1))
+        h.fieldByName(fld::book_id)->setAsInteger(id->asInteger());
     h.fieldByName(fld::Trans_type)->setAsInteger(headerType());
     // The invoice's VAT at its own percent: a later save never re-prices a stored invoice.
     computeTotals();
@@ -571,7 +571,7 @@ bool SalesInvoiceRules::isLocked() const
                     {QStringLiteral("type"), headerType()},
                     {QStringLiteral("transId"), doc.currentTransId()},
                     {QStringLiteral("voucherId"),
-                     doc.db1.fieldByName(fld::Voucher_Id)->asInteger()}}))
+                     doc.db1.fieldByName(fld::Voucher_id)->asInteger()}}))
            > 0;
 }
 

@@ -38,7 +38,7 @@ void UpdatePayVoucher(SalesInvoiceRules &rules, bool wasInsert)
         return;
     data::DataSet &h = doc.db1;
     const Currency amount = h.fieldByName(fld::Amount)->asCurrency();
-    data::Field *voucherId = h.fieldByName(fld::Voucher_Id);
+    data::Field *voucherId = h.fieldByName(fld::Voucher_id);
     const int voucher = voucherId->asInteger();
     const ReceiptInvoice inv = receiptInvoice(doc);
     if (voucher == 0) {
@@ -91,7 +91,7 @@ bool voucherButtonsVisible(SalesInvoiceRules &rules)
     frames::document::DocModel &doc = rules.doc;
     if (!doc.db2.isActive() || !doc.hasHeader() || !atRest(doc.db1))
         return false;
-    if (doc.db1.fieldByName(fld::Voucher_Id)->asInteger() <= 0)
+    if (doc.db1.fieldByName(fld::Voucher_id)->asInteger() <= 0)
         return false;
     if (!doc.db2.isEmpty() && doc.db2.fieldByName(fld::Qty_in)->asCurrency() > Currency())
         return false;
@@ -102,14 +102,14 @@ void editPayVoucher(SalesInvoiceRules &rules)
 {
     if (!rules.doc.hasHeader() || !rules.checkNoOtherVouchers())
         return;
-    OpenCustPayVoucher(rules.doc.db1.fieldByName(fld::Voucher_Id)->asInteger());
+    OpenCustPayVoucher(rules.doc.db1.fieldByName(fld::Voucher_id)->asInteger());
 }
 
 void printPayVoucher(SalesInvoiceRules &rules)
 {
     if (!rules.doc.hasHeader() || !rules.checkNoOtherVouchers())
         return;
-    access::PrintCollectingReceipt(rules.doc.db1.fieldByName(fld::Voucher_Id)->asInteger(), 0);
+    access::PrintCollectingReceipt(rules.doc.db1.fieldByName(fld::Voucher_id)->asInteger(), 0);
 }
 
 } // namespace norvane::sales

@@ -25,14 +25,7 @@ namespace norvane::shared {
 #define NV_KIND_Text QString
 #define NV_TABLE(Table, PrimaryKeyName, Key, Record) struct Record {
 #define NV_FIELD(Column, Type, Null, Default, Kind, Field, Read) NV_KIND_##Kind Field{};
-#define NV_COLUMN(Column, Type, Null, Default)
-#define NV_STARTUP(...)
-#define NV_WIDEN()
-#define NV_LEGACY()
 #define NV_EXTRA(Kind, Field) NV_KIND_##Kind Field{};
-#define NV_INDEX(Name, Columns)
-#define NV_PARTIAL_INDEX(Name, Columns, Where)
-#define NV_CUSTOMER_TO_MONEY(Name, Columns, UniqueConstraint, DropPrimaryKey)
 #define NV_END(Table, Record)                                                                     \
     bool operator==(const Record &) const = default;                                              \
     };

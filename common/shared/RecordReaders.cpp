@@ -54,14 +54,6 @@ void run(const data::DataSet &ds, R &rec, bool everyOptional = false)
         static const QList<RecordField<R>> fields = {
 #define NV_FIELD(Column, Type, Null, Default, Kind, Field, Read)                                  \
     {#Column, &R::Field, FieldRead::Read},
-#define NV_COLUMN(Column, Type, Null, Default)
-#define NV_STARTUP(...)
-#define NV_WIDEN()
-#define NV_LEGACY()
-#define NV_EXTRA(Kind, Field)
-#define NV_INDEX(Name, Columns)
-#define NV_PARTIAL_INDEX(Name, Columns, Where)
-#define NV_CUSTOMER_TO_MONEY(Name, Columns, UniqueConstraint, DropPrimaryKey)
 #define NV_END(Table, Record)                                                                     \
     }                                                                                             \
     ;                                                                                             \

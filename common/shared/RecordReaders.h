@@ -40,16 +40,6 @@ const QList<RecordField<R>> &recordFields();
     const char *recordTable<Record>();                                                            \
     template <>                                                                                   \
     const QList<RecordField<Record>> &recordFields<Record>();
-#define NV_FIELD(Column, Type, Null, Default, Kind, Field, Read)
-#define NV_COLUMN(Column, Type, Null, Default)
-#define NV_STARTUP(...)
-#define NV_WIDEN()
-#define NV_LEGACY()
-#define NV_EXTRA(Kind, Field)
-#define NV_INDEX(Name, Columns)
-#define NV_PARTIAL_INDEX(Name, Columns, Where)
-#define NV_CUSTOMER_TO_MONEY(Name, Columns, UniqueConstraint, DropPrimaryKey)
-#define NV_END(Table, Record)
 #include "common/schema/Tables.def"
 
 // True when the data set has a field of that name (compared without regard to case).

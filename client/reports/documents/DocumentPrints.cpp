@@ -262,7 +262,7 @@ void PrintTransferVoucherDoc(qint32 storeId, qint32 toStoreId, qint32 transId,
     // A row's totals only for a line with an item and a unit.
     const auto rowTotal = [](const char *price) {
         return [price](data::DataSet &l) {
-            const data::Field *u = l.fieldByName(fld::unit_id);
+            const data::Field *u = l.fieldByName(fld::Unit_id);
             if (l.fieldByName(fld::Item_id)->asString().trimmed().isEmpty() || u->isNull()
                 || u->asInteger() == 0)
                 return QVariant();

@@ -237,49 +237,14 @@ TableBuilder &TableBuilder::customerToMoney(const char *name,
     return *this;
 }
 
-TableBuilder &TableBuilder::ledgerBalances()
+TableBuilder &TableBuilder::createdAtStartup()
 {
-    for (const char *c : {"Start_debits", "Start_credits", "Trans_debits", "Trans_credits",
-                          "End_debits", "End_credits"})
-        col(c, "MONEY", Nullable, "0");
+    t.origin = Origin::Startup;
     return *this;
 }
 
-TableBuilder &TableBuilder::contactColumns()
-{
-    col("Contact", "Varchar(50)");
-    for (const char *c : {"Phone_1", "Phone_2", "Fax", "Mobile"})
-        col(c, "Varchar(15)");
-    return col("EMail", "Varchar(50)")
-        .col("WEB", "Varchar(100)")
-        .col("Address", "TEXT")
-        .col("Remarks", "TEXT");
-}
-
-TableBuilder &TableBuilder::supplierContactColumns()
-{
-    return col("Contact_name", "Varchar(100)")
-        .col("Title", "Varchar(50)")
-        .col("Phone", "Varchar(15)")
-        .col("Fax", "Varchar(15)")
-        .col("Address", "TEXT")
-        .col("WEB", "Varchar(100)")
-        .col("EMail", "Varchar(50)")
-        .col("Remarks", "TEXT");
-}
-
-void SchemaBuilder::lookup(const char *name, const char *primaryKeyName, const char *code,
-                           const char *arabic, const char *english, int width, Origin origin)
-{
-    const QByteArray text = "Varchar(" + QByteArray::number(width) + ')';
-    table(name, primaryKeyName, {code}, origin)
-        .col(code, "SMALLINT", NotNull)
-        .col(arabic, text.constData(), NotNull)
-        .col(english, text.constData(), NotNull);
-}
-
 TableBuilder SchemaBuilder::table(const char *name, const char *primaryKeyName,
-                                  std::initializer_list<const char *> primaryKey, Origin origin)
+                                  std::initializer_list<const char *> primaryKey)
 {
     Table t;
     t.name = QString::fromLatin1(name);
@@ -287,7 +252,6 @@ TableBuilder SchemaBuilder::table(const char *name, const char *primaryKeyName,
         t.primaryKey.name = QString::fromLatin1(primaryKeyName);
     for (const char *c : primaryKey)
         t.primaryKey.columns.append(QString::fromLatin1(c));
-    t.origin = origin;
     s.m_tables.append(t);
     return TableBuilder(s.m_tables.last());
 }

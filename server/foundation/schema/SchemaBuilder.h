@@ -1,5 +1,7 @@
 #pragma once
-// Builders used by the files that define the tables (Schema*.cpp); not part of the interface.
+// Builders that the schema is made with: SchemaTables.cpp turns the tables' description
+// (common/schema/Tables.def) into their calls, the other Schema*.cpp files add seed rows and
+// change logs. Not part of the interface.
 #include "server/foundation/schema/Schema.h"
 
 #include <initializer_list>
@@ -37,16 +39,11 @@ public:
     TableBuilder &customerToMoney(const char *name, std::initializer_list<const char *> columns,
                                   bool uniqueConstraint, bool dropPrimaryKey);
 
-    // Column groups that several tables share.
-    // Start_, Trans_ and End_ debits and credits of a monthly money ledger (MONEY, default 0).
-    TableBuilder &ledgerBalances();
-    // The electronic-invoice columns and TransTime that the start-up upgrade adds to invoices.
+    // The start-up upgrade creates the table.
+    TableBuilder &createdAtStartup();
+    // The electronic-invoice columns and TransTime that the start-up upgrade adds to invoices
+    // (common/schema/EInvoiceColumns.def).
     TableBuilder &eInvoiceColumns();
-    // Contact, phones, fax, mobile, e-mail, web, address and remarks of a bank, customer or
-    // vendor.
-    TableBuilder &contactColumns();
-    // Contact person, title, phone, fax, address, web, e-mail and remarks of a maker or dealer.
-    TableBuilder &supplierContactColumns();
 
 private:
     Column &last();
@@ -59,11 +56,7 @@ public:
     explicit SchemaBuilder(Schema &schema) : s(schema) {}
 
     TableBuilder table(const char *name, const char *primaryKeyName,
-                       std::initializer_list<const char *> primaryKey,
-                       Origin origin = Origin::Script);
-    // A lookup table: a SMALLINT code (its key) and an Arabic and an English name, not null.
-    void lookup(const char *name, const char *primaryKeyName, const char *code, const char *arabic,
-                const char *english, int width, Origin origin = Origin::Script);
+                       std::initializer_list<const char *> primaryKey);
     void seed(const char *table, std::initializer_list<const char *> columns,
               QList<QVariantList> rows, Origin origin = Origin::Script);
     void changeLog(const ChangeLog &log);
@@ -72,7 +65,8 @@ private:
     Schema &s;
 };
 
-// The pieces of the description, one per area (each in its own file).
+// The pieces of the schema, one per area: the tables of each area's description
+// (SchemaTables.cpp); the lookups' and the change logs' pieces add seed rows and change logs.
 void defineSecurityAndLists(SchemaBuilder &b);
 void defineParties(SchemaBuilder &b);
 void defineItems(SchemaBuilder &b);
@@ -82,19 +76,9 @@ void defineVouchers(SchemaBuilder &b);
 void defineCustody(SchemaBuilder &b);
 void defineLookups(SchemaBuilder &b);
 void defineChangeLogs(SchemaBuilder &b);
-
-// The tables of common/schema/Tables.def, one function each: defineTableTrans_a(b), ...
-#define NV_TABLE(Table, PrimaryKeyName, Key, Record) void defineTable##Table(SchemaBuilder &b);
-#define NV_FIELD(Column, Type, Null, Default, Kind, Field, Read)
-#define NV_COLUMN(Column, Type, Null, Default)
-#define NV_STARTUP(...)
-#define NV_WIDEN()
-#define NV_LEGACY()
-#define NV_EXTRA(Kind, Field)
-#define NV_INDEX(Name, Columns)
-#define NV_PARTIAL_INDEX(Name, Columns, Where)
-#define NV_CUSTOMER_TO_MONEY(Name, Columns, UniqueConstraint, DropPrimaryKey)
-#define NV_END(Table, Record)
-#include "common/schema/Tables.def"
+// The lookup tables and the tables of the change logs, which defineLookups() and
+// defineChangeLogs() begin with.
+void defineLookupTables(SchemaBuilder &b);
+void defineChangeLogTables(SchemaBuilder &b);
 
 } // namespace norvane::schema

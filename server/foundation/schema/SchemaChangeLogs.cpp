@@ -7,30 +7,7 @@ namespace norvane::schema {
 
 void defineChangeLogs(SchemaBuilder &b)
 {
-    b.table("Items_Log", "PK_Items_Log", {"P_Id"})
-        .col("P_Id", "INTEGER")
-        .identity()
-        .col("Ch_Date", "INTEGER", NotNull)
-        .col("Ch_Time", "INTEGER", NotNull)
-        .col("SQL_Batch", "TEXT", NotNull);
-
-    b.table("Items_Stock_Log", "PK_Items_Stock_Log", {"P_Id", "Store_Id"})
-        .col("P_Id", "INTEGER")
-        .identity()
-        .col("Store_Id", "SMALLINT", NotNull)
-        .col("Ch_date", "INTEGER", NotNull)
-        .col("Ch_Time", "INTEGER", NotNull)
-        .col("SQL_Batch", "TEXT", NotNull);
-
-    b.table("Operation_Log", "PK_Operation_Log", {"P_Id", "Store_Id"})
-        .col("P_Id", "INTEGER")
-        .identity()
-        .col("Store_Id", "SMALLINT", NotNull)
-        .col("Operation_date", "INTEGER", NotNull)
-        .col("Operation_Time", "INTEGER", NotNull)
-        .col("User_Name", "CHAR(50)")
-        .col("Operation_Id", "SMALLINT", NotNull)
-        .col("Operation_Status", "BIT", Nullable, "0");
+    defineChangeLogTables(b);
 
     const auto log = [&b](const char *table, const char *logTable, QStringList columns,
                           QStringList keys, const char *ins, const char *del, const char *upd) {

@@ -1,5 +1,6 @@
-// Lookup tables that name the codes of the business tables, and the fixed rows of the lookup
-// tables and lists. Texts are kept exactly, blanks and tabs included.
+// The lookup tables that name the codes of the business tables (common/schema/LookupTables.def)
+// and the fixed rows of the lookup tables and lists. Texts are kept exactly, blanks and tabs
+// included.
 #include "server/foundation/schema/SchemaBuilder.h"
 
 namespace norvane::schema {
@@ -10,25 +11,7 @@ void defineCountries(SchemaBuilder &b);
 
 void defineLookups(SchemaBuilder &b)
 {
-    b.lookup("LTType", "PK_LTTYPE", "Item_id", "Name_a", "Name_e", 30);
-    b.lookup("LVType", "PK_LVTYPE", "Item_id", "Name_a", "Name_e", 30);
-    b.lookup("POS_LVType", "PK_POS_LVTYPE", "Item_id", "Name_a", "Name_e", 30);
-    b.lookup("Payment_methods", "PK_PAYMENT_METHODS", "id", "name_a", "name_e", 10);
-    b.lookup("LPayMethod", "PK_LPAYMETHOD", "Item_id", "Name_a", "Name_e", 30);
-    b.lookup("PayMethods", nullptr, "Pay_method", "Name_a", "Name_e", 50);
-    b.lookup("LPurchaseTypes", "PK_LPURCHASETYPES", "Item_Id", "Name_a", "Name_E", 15);
-    b.lookup("LDealType", "PK_LDEALTYPE", "Item_id", "Name_a", "Name_e", 50);
-    b.lookup("LCCard", "PK_LCCARD", "Item_id", "Name_a", "Name_e", 50);
-    b.lookup("LMonth", "PK_LMONTH", "Item_id", "Name_a", "Name_e", 50);
-    b.lookup("LDeliveryState", "PK_LDeliveryState", "Item_id", "Name_a", "Name_e", 30);
-    b.lookup("Custody_LTType", "PK_Custody_LTType", "Item_id", "Name_a", "Name_e", 30);
-    b.lookup("CVoucherTypes", nullptr, "Voucher_type", "Name_a", "Name_e", 50);
-    b.lookup("VoucherTypes", nullptr, "Voucher_type", "Name_a", "Name_e", 50, Origin::Startup);
-    b.lookup("L00", nullptr, "Item_id", "Name_a", "Name_e", 50);
-    b.lookup("L01", nullptr, "Item_id", "Name_a", "Name_e", 50);
-    b.lookup("L03", nullptr, "Item_id", "Name_a", "Name_e", 50);
-    b.lookup("LCountry", "PK_LCOUNTRY", "Item_id", "Name_a", "Name_e", 30);
-    b.lookup("LNational", nullptr, "National_id", "Name_a", "Name_e", 50);
+    defineLookupTables(b);
 
     b.seed("LTType", {"Item_id", "Name_a", "Name_e"},
            {
