@@ -5,7 +5,6 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/dataaccess/LedgerWrappers.h"
 #include "client/foundation/ui/RightRefusals.h"
-#include "client/frames/picker/GeneralSearch.h"
 #include "client/frames/vouchers/VoucherMoney.h"
 #include "client/treasury/employeecash/CustodyVoucherRules.h"
 #include "library/components/core/BiDi.h"

@@ -1,7 +1,6 @@
 #include "client/treasury/employeecash/VoucherOutlay.h"
 
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/frames/picker/GeneralSearch.h"
 #include "client/treasury/employeecash/CustodyPrints.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
