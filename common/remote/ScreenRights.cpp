@@ -22,6 +22,9 @@ struct SqlToken {
     QString text; // words in lower case, literals as written, a placeholder's name
     // A hole that stands for a document type (Trans_type); a fragment whose sample names one.
     bool documentType = false;
+    // A fragment that picks one document or voucher: the columns (lower case) it must compare,
+    // each with one value.
+    QStringList keyColumns{};
     bool operator==(const SqlToken &) const = default;
 };
 
@@ -80,9 +83,9 @@ QList<SqlToken> sqlTokens(const QString &sql, bool holes, const QStringList &fra
                 ++k;
             const QString word = sql.mid(i, k - i);
             if (c == u':')
-                tokens.append({fragments.contains(word.mid(1)) ? SqlToken::Fragment
-                                                                : SqlToken::Hole,
-                               word.mid(1)});
+                tokens.append(
+                    {fragments.contains(word.mid(1)) ? SqlToken::Fragment : SqlToken::Hole,
+                     word.mid(1)});
             else if (c.isDigit())
                 tokens.append({SqlToken::Literal, word});
             else
@@ -130,16 +133,16 @@ qsizetype valueLength(const QList<SqlToken> &s, qsizetype at)
 bool fragmentToken(const QList<SqlToken> &s, qsizetype at, int &depth)
 {
     static const QStringList statementWords = {
-        QStringLiteral("select"),   QStringLiteral("insert"),  QStringLiteral("update"),
-        QStringLiteral("delete"),   QStringLiteral("replace"), QStringLiteral("into"),
-        QStringLiteral("from"),     QStringLiteral("union"),   QStringLiteral("intersect"),
-        QStringLiteral("except"),   QStringLiteral("returning"), QStringLiteral("with"),
-        QStringLiteral("set"),      QStringLiteral("values"),  QStringLiteral("join"),
-        QStringLiteral("pragma"),   QStringLiteral("attach"),  QStringLiteral("drop"),
-        QStringLiteral("create"),   QStringLiteral("alter"),   QStringLiteral("truncate"),
-        QStringLiteral("copy"),     QStringLiteral("grant"),   QStringLiteral("revoke"),
-        QStringLiteral("execute"),  QStringLiteral("exec"),    QStringLiteral("call"),
-        QStringLiteral("do"),       QStringLiteral("lock"),    QStringLiteral("limit"),
+        QStringLiteral("select"),  QStringLiteral("insert"),    QStringLiteral("update"),
+        QStringLiteral("delete"),  QStringLiteral("replace"),   QStringLiteral("into"),
+        QStringLiteral("from"),    QStringLiteral("union"),     QStringLiteral("intersect"),
+        QStringLiteral("except"),  QStringLiteral("returning"), QStringLiteral("with"),
+        QStringLiteral("set"),     QStringLiteral("values"),    QStringLiteral("join"),
+        QStringLiteral("pragma"),  QStringLiteral("attach"),    QStringLiteral("drop"),
+        QStringLiteral("create"),  QStringLiteral("alter"),     QStringLiteral("truncate"),
+        QStringLiteral("copy"),    QStringLiteral("grant"),     QStringLiteral("revoke"),
+        QStringLiteral("execute"), QStringLiteral("exec"),      QStringLiteral("call"),
+        QStringLiteral("do"),      QStringLiteral("lock"),      QStringLiteral("limit"),
         QStringLiteral("offset")};
     const SqlToken &t = s.at(at);
     switch (t.kind) {
@@ -156,8 +159,8 @@ bool fragmentToken(const QList<SqlToken> &s, qsizetype at, int &depth)
     case SqlToken::Word:
         if (statementWords.contains(t.text))
             return false;
-        return !isSymbol(s, at + 1, u"(") || t.text == u"in" || t.text == u"and"
-               || t.text == u"or" || t.text == u"not";
+        return !isSymbol(s, at + 1, u"(") || t.text == u"in" || t.text == u"and" || t.text == u"or"
+               || t.text == u"not";
     default:
         return false;
     }
@@ -327,8 +330,44 @@ void fragmentTypes(const QList<SqlToken> &s, qsizetype first, qsizetype last, bo
         types << NoType;
 }
 
+// True when the fragment [first, last) compares each of `columns` with one value, each term
+// standing whole among terms joined by And: it picks one document, never a range of them.
+bool namesWholeKey(const QList<SqlToken> &s, qsizetype first, qsizetype last,
+                   const QStringList &columns)
+{
+    for (qsizetype i = first; i < last; ++i)
+        if (s.at(i).kind == SqlToken::Word && (s.at(i).text == u"or" || s.at(i).text == u"not"))
+            return false;
+    return std::all_of(columns.cbegin(), columns.cend(), [&](const QString &column) {
+        for (qsizetype i = first; i < last; ++i) {
+            if (s.at(i).kind != SqlToken::Word || s.at(i).text != column)
+                continue;
+            // "column = value", or "column In (value)" with one value.
+            qsizetype at = i + 2;
+            const bool list = i + 2 < last
+                              && s.at(i + 1) == SqlToken{SqlToken::Word, QStringLiteral("in")}
+                              && isSymbol(s, i + 2, u"(");
+            if (list)
+                ++at;
+            else if (!isSymbol(s, i + 1, u"="))
+                continue;
+            const qsizetype n = valueLength(s, at);
+            qsizetype after = at + n;
+            if (list) {
+                if (!isSymbol(s, after, u")"))
+                    continue;
+                ++after;
+            }
+            if (n > 0 && after <= last && wholeTerm(s, first, last, i, after))
+                return true;
+        }
+        return false;
+    });
+}
+
 // The document types a statement binds where the pattern's holes stand for one and in its
-// fragments (see fragmentTypes).
+// fragments (see fragmentTypes); NoType too where a fragment that picks one document does not
+// name its whole key.
 QList<int> boundTypes(const QList<SqlToken> &s, const QList<SqlToken> &p, const Spans &spans)
 {
     QList<int> types;
@@ -337,8 +376,11 @@ QList<int> boundTypes(const QList<SqlToken> &s, const QList<SqlToken> &p, const 
         const auto [first, last] = spans.at(i);
         if (t.kind == SqlToken::Hole && t.documentType)
             types << typeValue(s, first, last).value_or(NoType);
-        else if (t.kind == SqlToken::Fragment)
+        else if (t.kind == SqlToken::Fragment) {
             fragmentTypes(s, first, last, t.documentType, types);
+            if (!t.keyColumns.isEmpty() && !namesWholeKey(s, first, last, t.keyColumns))
+                types << NoType;
+        }
     }
     return types;
 }
@@ -426,7 +468,8 @@ bool markDocumentTypes(QList<SqlToken> &p)
             mark(i - 2);
     }
     for (qsizetype i = 0; i + 2 < p.size(); ++i) {
-        if (p.at(i) != SqlToken{SqlToken::Word, QStringLiteral("into")} || !isSymbol(p, i + 2, u"("))
+        if (p.at(i) != SqlToken{SqlToken::Word, QStringLiteral("into")}
+            || !isSymbol(p, i + 2, u"("))
             continue;
         qsizetype end = 0;
         const Spans columns = listItems(p, i + 2, end);
@@ -592,10 +635,14 @@ TextStatement textStatement(const QString &source, const QString &statement,
 {
     QStringList names;
     QStringList typed;
+    QHash<QString, QStringList> keys;
     for (const QString &fragment : fragments.split(u' ', Qt::SkipEmptyParts)) {
         names << fragment.section(u':', 0, 0);
-        if (fragment.section(u':', 1) == u"type")
+        if (fragment.section(u':', 1, 1) == u"type")
             typed << names.last();
+        const QString columns = fragment.section(u':', 2, 2);
+        if (!columns.isEmpty())
+            keys.insert(names.last(), columns.split(u'+', Qt::SkipEmptyParts));
     }
     TextStatement form{source, sqlTokens(statement, true, names)};
     form.bindsType = markDocumentTypes(form.tokens);
@@ -603,6 +650,7 @@ TextStatement textStatement(const QString &source, const QString &statement,
         if (token.kind != SqlToken::Fragment)
             continue;
         token.documentType = typed.contains(token.text);
+        token.keyColumns = keys.value(token.text);
         form.bindsType = true;
     }
     return form;
@@ -797,15 +845,38 @@ const MethodRule *ProviderGrants(const QString &providerName)
     return nullptr;
 }
 
-const MethodRule *StatementGrants(const QString &sql)
+const MethodRule *StatementGrants(const QString &sql, QHash<QString, QString> *values)
 {
     const RightsTable &t = rightsTable();
     if (t.grantedStatements.isEmpty())
         return nullptr;
     const QList<SqlToken> tokens = sqlTokens(sql.trimmed(), false);
-    for (const GrantedStatement &g : t.grantedStatements)
-        if (matchesPattern(tokens, g.tokens))
+    for (const GrantedStatement &g : t.grantedStatements) {
+        Spans spans(g.tokens.size());
+        if (!matchesFrom(tokens, 0, g.tokens, 0, &spans)) {
+            // Several rows of values at once bind no single value.
+            if (!matchesPattern(tokens, g.tokens))
+                continue;
+            if (values)
+                values->clear();
             return &g.rule;
+        }
+        if (values) {
+            values->clear();
+            for (qsizetype i = 0; i < g.tokens.size(); ++i) {
+                if (g.tokens.at(i).kind != SqlToken::Hole)
+                    continue;
+                QString value;
+                for (qsizetype k = spans.at(i).first; k < spans.at(i).second; ++k)
+                    value += tokens.at(k).text;
+                if (value.size() >= 2 && value.startsWith(u'\'') && value.endsWith(u'\''))
+                    value = value.mid(1, value.size() - 2)
+                                .replace(QStringLiteral("''"), QStringLiteral("'"));
+                values->insert(g.tokens.at(i).text, value);
+            }
+        }
+        return &g.rule;
+    }
     return nullptr;
 }
 
@@ -832,6 +903,15 @@ bool ConditionHoldsTypes(const QString &condition, const QList<int> &types)
     fragmentTypes(tokens, 0, tokens.size(), true, named);
     return std::all_of(named.cbegin(), named.cend(),
                        [&](int type) { return types.contains(type); });
+}
+
+bool ConditionPicksOne(const QString &condition, const QStringList &columns)
+{
+    const QList<SqlToken> tokens = sqlTokens(condition, false);
+    const bool subquery = std::any_of(tokens.cbegin(), tokens.cend(), [](const SqlToken &t) {
+        return t.kind == SqlToken::Word && t.text == u"select";
+    });
+    return !subquery && namesWholeKey(tokens, 0, tokens.size(), columns);
 }
 
 const QList<DocumentTable> &DocumentTables()

@@ -100,7 +100,9 @@ const MethodRule *ProviderGrants(const QString &providerName);
 // The row of a client statement that a grant allows whatever tables it writes: the statement
 // is one of the table's statement forms (words and symbols as they stand, a number or quoted
 // text in each hole). Null for any other statement.
-const MethodRule *StatementGrants(const QString &sql);
+// `values`, when given, receives what the statement binds in each ":name" of the form (a quoted
+// text without its quotes).
+const MethodRule *StatementGrants(const QString &sql, QHash<QString, QString> *values = nullptr);
 
 // The document types (Trans_type) a screen's rights act on; empty for a screen without them.
 QList<int> ScreenDocumentTypes(const QString &screen);
@@ -111,6 +113,10 @@ bool IsDocumentTypeTable(const QString &table);
 // True when a condition names Trans_type in "=" or In terms joined by And, each with one of
 // `types`, and holds no subquery.
 bool ConditionHoldsTypes(const QString &condition, const QList<int> &types);
+// True when a condition compares each of `columns` (lower case) with one value ("=" or In with
+// one value), each term whole among terms joined by And, and holds no subquery: it picks one
+// document of a table keyed by those columns.
+bool ConditionPicksOne(const QString &condition, const QStringList &columns);
 
 // A table whose rows hold an attached file: the file's column, the key columns that name one
 // row (each compared with one value) and the screen whose rights cover it.

@@ -2,7 +2,8 @@
 #   NV_TEXT_WRITES("Stock_In", "trans_a")
 # and every writing statement text with the names of its placeholders that take a whole
 # condition or list (those whose sample is {"fragment": ...}; "name:type" when the sample
-# condition names the document type, Trans_type):
+# condition names the document type, Trans_type; "name:type:store_id+trans_type+trans_id" or
+# "name::cols" when it picks one document or voucher by the columns it compares):
 #   NV_TEXT_STATEMENT("Stock_In", "", R"nvsql(Delete From trans_a where trans_id = :transId)nvsql")
 # from every texts/*.json under the client (the "screen" and the "sql" texts of each file).
 # Run as: cmake -DSOURCE=<client folder> -DOUTPUT=<file> -P ScreenTables.cmake
@@ -89,7 +90,25 @@ foreach(path IN LISTS texts)
                         string(JSON sample ERROR_VARIABLE noFragment GET "${json}" sql "${name}"
                                sample "${key}" fragment)
                         string(TOLOWER "${sample}" sample)
+                        set(typed "")
                         if(NOT noFragment AND sample MATCHES "trans_type")
+                            set(typed "type")
+                        endif()
+                        # A condition that picks one document or voucher (it compares its
+                        # number): the columns it compares, which every sent condition names.
+                        set(keys "")
+                        if(NOT noFragment AND sample MATCHES "(trans|voucher)_id *=")
+                            string(REGEX MATCHALL "[a-z_][a-z0-9_]* *=" compared "${sample}")
+                            foreach(term IN LISTS compared)
+                                string(REGEX REPLACE "[ =]" "" column "${term}")
+                                list(APPEND keys "${column}")
+                            endforeach()
+                            list(REMOVE_DUPLICATES keys)
+                            list(JOIN keys "+" keys)
+                        endif()
+                        if(NOT keys STREQUAL "")
+                            string(APPEND fragments " ${key}:${typed}:${keys}")
+                        elseif(typed STREQUAL "type")
                             string(APPEND fragments " ${key}:type")
                         else()
                             string(APPEND fragments " ${key}")

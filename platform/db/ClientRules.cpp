@@ -96,15 +96,44 @@ bool allowedStatement(const QStringList &w, bool admin)
     const QString second = w.value(1);
     if (data.contains(first))
         return true;
+    // Only an administrator makes or drops objects, temporary ones included: a later statement
+    // of a script may read a temporary table that a check made before it ran could not see.
     if (first == u"create") {
         if ((second == u"temp" || second == u"temporary") && w.value(2) == u"table")
-            return true;
+            return admin;
         return admin && schemaObjects.contains(second);
     }
-    if (first == u"drop") // a temporary table of the session; the engine refuses any other
-        return second == u"table" || (admin && schemaObjects.contains(second));
+    if (first == u"drop")
+        return admin && schemaObjects.contains(second);
     if (first == u"alter" || first == u"truncate")
         return admin && (first == u"truncate" || second == u"table");
+    return false;
+}
+
+// FOR UPDATE, FOR NO KEY UPDATE, FOR SHARE, FOR KEY SHARE among a statement's words.
+bool lockingClause(const QStringList &w)
+{
+    for (qsizetype i = 0; i + 1 < w.size(); ++i) {
+        if (w.at(i) != u"for")
+            continue;
+        const QString &next = w.at(i + 1);
+        if (next == u"update" || next == u"share" || next == u"no" || next == u"key")
+            return true;
+    }
+    return false;
+}
+
+// SELECT ... INTO (PostgreSQL makes a table of the rows): an INTO but that of INSERT (also
+// INSERT OR REPLACE and its kin) or MERGE.
+bool selectInto(const QStringList &w)
+{
+    static const QStringList before = {QStringLiteral("insert"),  QStringLiteral("merge"),
+                                       QStringLiteral("replace"), QStringLiteral("ignore"),
+                                       QStringLiteral("abort"),   QStringLiteral("fail"),
+                                       QStringLiteral("rollback")};
+    for (qsizetype i = 1; i < w.size(); ++i)
+        if (w.at(i) == u"into" && !before.contains(w.at(i - 1)))
+            return true;
     return false;
 }
 
@@ -162,8 +191,27 @@ bool checkClientStatement(const QString &sql, const ClientRules &rules)
     // ordinary SELECT, also when its name is quoted or spelt with escapes (U&"...").
     if (several || !allowedStatement(words, rules.administrator) || namesSetConfig(sql))
         throw Error(rules.refusal, "42501");
+    // A row lock taken by a client's read would hold back every posting on those rows for as
+    // long as his transaction stays open.
+    if (!rules.administrator && (lockingClause(words) || selectInto(words)))
+        throw Error(rules.refusal, "42501");
     const QString first = words.value(0);
     return !(first == u"select" || first == u"values") || words.contains(QLatin1String("into"));
+}
+
+bool changesObjects(const QString &sql)
+{
+    bool several = false;
+    const QStringList w = wordsOf(sql, several);
+    const QString first = w.value(0);
+    return first == u"create" || first == u"drop" || first == u"alter" || first == u"truncate"
+           || selectInto(w);
+}
+
+bool locksRows(const QString &sql)
+{
+    bool several = false;
+    return lockingClause(wordsOf(sql, several));
 }
 
 bool isSchemaStatement(const QString &sql)

@@ -61,6 +61,14 @@ struct ClientRules {
     std::function<void(Connection &)> atClientCommit;
     // The text of a refusal, in the client's language.
     QString refusal = QStringLiteral("The statement is not allowed for this user");
+    // How long one statement of a client that is not an administrator may run (PostgreSQL's
+    // statement_timeout, SQLite's progress handler); 0: no limit. The text ends it.
+    int statementTimeoutMs = 0;
+    QString timeLimitText =
+        QStringLiteral("The statement ran longer than its time limit and was stopped");
+    // PostgreSQL: the role a non-administrator's reads (plain SELECT and VALUES) run under,
+    // which may read and nothing else: no writes through functions, no row locks.
+    QString readRole;
 
     bool isProtected(const QString &table) const
     {
@@ -79,6 +87,11 @@ QString adminRowTest(const QString &row, const ClientRules::AdminRows &rows);
 // True for a statement that makes, changes or drops a schema object (its unqualified names
 // then resolve in the base schema, not among the client views).
 bool isSchemaStatement(const QString &sql);
+// True for a statement that makes, changes or drops any object, a temporary one included
+// (SELECT ... INTO makes a table), read past comments and quoted texts.
+bool changesObjects(const QString &sql);
+// True for a statement that locks the rows it reads (FOR UPDATE, FOR SHARE and their kin).
+bool locksRows(const QString &sql);
 
 // Sets the rules on a connection for its lifetime and puts back what was there before.
 class ClientSqlScope

@@ -171,6 +171,7 @@ const ClientRules *Connection::rulesFor(const QString &sql)
         m_lastAllowedAuthority = authority;
         m_lastAllowedEffect = effect;
     }
+    m_clientRead = (effect & Writes) == 0;
     // Only an administrator's statements may write the users and their rights.
     if ((effect & WritesProtected) && m_rules->administrator)
         m_rules->wroteProtected = true;

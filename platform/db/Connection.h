@@ -257,6 +257,9 @@ protected:
     // A watched row's value, noted for touchedKeys().
     void noteTouchedKey(const QString &table, qint64 key) { m_touched[table].insert(key); }
     bool ownStatement() const { return m_own > 0; }
+    // Whether the client statement rulesFor() let through last only reads (a plain SELECT or
+    // VALUES).
+    bool clientRead() const { return m_clientRead; }
     // True while beginDeferred() asks beginTop() to begin with the next statement.
     bool beginIsDeferred() const { return m_deferBegin; }
     // Marks the connection's own statements (transactions, savepoints) while it lives.
@@ -298,6 +301,7 @@ private:
     bool m_checksAtCommit = false;
     const ClientRules *m_rules = nullptr;
     int m_own = 0;
+    bool m_clientRead = false;
     QHash<QString, QSet<qint64>> m_touched;
     // Client texts the filter let through, by authority (0 user, 1 administrator), with
     // whether each may write and whether it may write a protected table (StatementEffect

@@ -168,6 +168,9 @@ void PgConnection::fail(PGresult *result)
     }
     if (message.isEmpty())
         message = QString::fromUtf8(errorText(m_conn));
+    // A client statement stopped at its time limit says so in the client's words.
+    if (state == "57014" && m_clientStatement && clientRules())
+        message = clientRules()->timeLimitText;
     throw Error(message, state);
 }
 
@@ -342,7 +345,8 @@ const PgConnection::TableInfo &PgConnection::tableInfo(Oid table)
         " JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped"
         " LEFT JOIN pg_index i ON i.indrelid = c.oid AND i.indisprimary"
         // A view's column takes the key of the table column of its name that the view reads.
-        " LEFT JOIN (SELECT r.ev_class AS view, t.attname, bool_or(t.attnum = ANY(k.indkey)) AS key"
+        " LEFT JOIN (SELECT r.ev_class AS view, t.attname, bool_or(t.attnum = ANY(k.indkey)) AS "
+        "key"
         "   FROM pg_rewrite r"
         "   JOIN pg_depend d ON d.classid = 'pg_rewrite'::regclass AND d.objid = r.oid"
         "    AND d.refclassid = 'pg_class'::regclass AND d.refobjid <> r.ev_class"
@@ -509,15 +513,21 @@ Result PgConnection::query(const QString &sql, const QVariantList &params)
     return result;
 }
 
-QString PgConnection::roleText(const ClientRules *rules, bool schemaStatement)
+QString PgConnection::roleText(const ClientRules *rules, bool schemaStatement, bool read)
 {
     if (!rules)
         return QString();
-    QString text =
-        QStringLiteral("SET ROLE \"") + QString(rules->role).remove(u'"') + QLatin1Char('"');
+    // A non-administrator's read runs under the role that may only read, and every statement
+    // of his under his time limit.
+    const bool restricted = !rules->administrator;
+    const QString role =
+        restricted && read && !rules->readRole.isEmpty() ? rules->readRole : rules->role;
+    QString text = QStringLiteral("SET ROLE \"") + QString(role).remove(u'"') + QLatin1Char('"');
     if (!rules->searchPath.isEmpty())
         text += QStringLiteral("; SET search_path = ")
                 + (schemaStatement ? QStringLiteral("public") : rules->searchPath);
+    text += QStringLiteral("; SET statement_timeout = ")
+            + QString::number(restricted ? std::max(0, rules->statementTimeoutMs) : 0);
     return text;
 }
 
@@ -530,8 +540,11 @@ void PgConnection::enterRole(const QString &text)
     if (inTransaction())
         m_roleChangedInTransaction = true;
     // Sent with the statement that needs it; a failed send makes it unknown again.
-    m_pending.append(
-        {text.isEmpty() ? QByteArray("RESET ROLE; RESET search_path") : text.toUtf8(), {}, true});
+    m_pending.append({text.isEmpty()
+                          ? QByteArray("RESET ROLE; RESET search_path; RESET statement_timeout")
+                          : text.toUtf8(),
+                      {},
+                      true});
     m_roleInForce = text;
     m_roleUnknown = false;
 }
@@ -553,7 +566,7 @@ void PgConnection::statementStarts(const QString &sql)
     }
     const ClientRules *rules = rulesFor(sql);
     m_clientStatement = rules != nullptr;
-    enterRole(roleText(rules, rules && isSchemaStatement(sql)));
+    enterRole(roleText(rules, rules && isSchemaStatement(sql), rules && clientRead()));
 }
 
 qint64 PgConnection::exec(const QString &sql, const QVariantList &params)

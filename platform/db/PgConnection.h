@@ -58,7 +58,7 @@ private:
     // Runs a client statement under its rules' role and the server's own under the login's.
     void statementStarts(const QString &sql);
     // The SET text a statement needs: the rules' role and search path, or empty for the login.
-    static QString roleText(const ClientRules *rules, bool schemaStatement);
+    static QString roleText(const ClientRules *rules, bool schemaStatement, bool read = false);
     void enterRole(const QString &text);
 
     // Session statements not sent yet (transaction, savepoints, role), sent before the next

@@ -5,6 +5,7 @@
 #include "SqliteRows.h"
 #include "ValueKind.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QScopeGuard>
 
@@ -244,8 +245,36 @@ SqliteConnection::~SqliteConnection()
         sqlite3_close_v2(m_db);
 }
 
+bool SqliteConnection::startTimeLimit(int milliseconds)
+{
+    m_timing = true;
+    m_timedOut = false;
+    m_deadlineNs = QDeadlineTimer(milliseconds).deadlineNSecs();
+    m_timeLimitText = m_authRules ? m_authRules->timeLimitText : QString();
+    // Looked at every few thousand steps of the engine: a clock read is cheap against that.
+    sqlite3_progress_handler(m_db, 4000, &SqliteConnection::progress, this);
+    return true;
+}
+
+void SqliteConnection::endTimeLimit()
+{
+    sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+    m_timing = false;
+}
+
+int SqliteConnection::progress(void *self)
+{
+    auto *c = static_cast<SqliteConnection *>(self);
+    if (QDeadlineTimer::current().deadlineNSecs() < c->m_deadlineNs)
+        return 0;
+    c->m_timedOut = true;
+    return 1;
+}
+
 void SqliteConnection::fail(const QString &context)
 {
+    if (m_timedOut && sqlite3_errcode(m_db) == SQLITE_INTERRUPT)
+        throwStatementError(m_timeLimitText);
     QString message = text16(sqlite3_errmsg(m_db));
     if (!context.isEmpty())
         message += QStringLiteral(": ") + context;
@@ -313,11 +342,11 @@ int SqliteConnection::authorize(void *self, int action, const char *a, const cha
     case SQLITE_RECURSIVE:
     case SQLITE_TRANSACTION:
     case SQLITE_SAVEPOINT:
+        return SQLITE_OK;
     case SQLITE_CREATE_TEMP_TABLE:
     case SQLITE_CREATE_TEMP_INDEX:
     case SQLITE_DROP_TEMP_TABLE:
     case SQLITE_DROP_TEMP_INDEX:
-        return SQLITE_OK;
     case SQLITE_CREATE_TABLE:
     case SQLITE_CREATE_INDEX:
     case SQLITE_CREATE_VIEW:
@@ -607,7 +636,9 @@ bool SqliteConnection::step(Prepared &p)
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    const QString message = text16(sqlite3_errmsg(m_db));
+    const QString message = m_timedOut && (rc & 0xff) == SQLITE_INTERRUPT
+                                ? m_timeLimitText
+                                : text16(sqlite3_errmsg(m_db));
     sqlite3_reset(p.stmt);
     throwStatementError(message);
 }
@@ -804,7 +835,9 @@ qint64 SqliteConnection::execScript(const QString &sql)
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         }
         if (rc != SQLITE_DONE) {
-            const QString message = text16(sqlite3_errmsg(m_db));
+            const QString message = m_timedOut && (rc & 0xff) == SQLITE_INTERRUPT
+                                        ? m_timeLimitText
+                                        : text16(sqlite3_errmsg(m_db));
             sqlite3_finalize(st);
             throwStatementError(message);
         }

@@ -101,16 +101,35 @@ private:
     QSet<QString> m_guardedInTransaction;
     void forgetGuardsOfTransaction();
     // Sets the rules the authorizer applies while one statement is prepared and run.
+    // A non-administrator's statement also runs under his time limit, from its preparation
+    // to its last row.
     struct Authorizing {
         Authorizing(SqliteConnection &c, const ClientRules *rules) : c(c), previous(c.m_authRules)
         {
             c.m_authRules = rules;
+            if (rules && !rules->administrator && rules->statementTimeoutMs > 0 && !c.m_timing)
+                timing = c.startTimeLimit(rules->statementTimeoutMs);
         }
-        ~Authorizing() { c.m_authRules = previous; }
+        ~Authorizing()
+        {
+            c.m_authRules = previous;
+            if (timing)
+                c.endTimeLimit();
+        }
         SqliteConnection &c;
         const ClientRules *previous;
+        bool timing = false;
     };
     const ClientRules *m_authRules = nullptr;
+    // The time limit of the client statement that runs: SQLite's progress handler interrupts
+    // it once the deadline has passed.
+    bool startTimeLimit(int milliseconds);
+    void endTimeLimit();
+    static int progress(void *self);
+    bool m_timing = false;
+    bool m_timedOut = false;
+    qint64 m_deadlineNs = 0;
+    QString m_timeLimitText;
     // While writtenTables() prepares a statement: the tables the authorizer sees it write.
     struct Written {
         QStringList tables;

@@ -86,6 +86,8 @@ public:
             c.self->loggedIn = s.isLoggedIn();
             c.self->userId = s.isLoggedIn() ? s.userId() : 0;
             c.self->inTransaction = s.inTransaction();
+            c.self->transactionBegan =
+                (std::chrono::steady_clock::now() - s.transactionAge()).time_since_epoch().count();
         };
         if (t_worker == this) {
             // Calls of the session come one at a time on its own thread anyway.
@@ -134,6 +136,8 @@ public:
     std::atomic<bool> loggedIn{false};
     std::atomic<int> userId{0};
     std::atomic<bool> inTransaction{false};
+    // When the open transaction began (steady clock ticks).
+    std::atomic<std::chrono::steady_clock::rep> transactionBegan{0};
 
 private:
     void startWorker()
@@ -718,8 +722,8 @@ bool HttpService::route(const httplib::Request &req, httplib::Response &res)
 void HttpService::reap()
 {
     const ServerOptions &o = m_core.options;
-    const auto shortest =
-        std::min({o.httpSessionTimeout, o.anonymousIdleTimeout, o.transactionIdleTimeout});
+    const auto shortest = std::min({o.httpSessionTimeout, o.anonymousIdleTimeout,
+                                    o.transactionIdleTimeout, o.transactionLifeTimeout});
     const auto period = std::clamp<std::chrono::milliseconds>(
         shortest / 4, std::chrono::milliseconds(20), std::chrono::milliseconds(1000));
     std::unique_lock lock(m_mutex);
@@ -739,15 +743,17 @@ void HttpService::reap()
                 it = m_sessions.erase(it);
                 continue;
             }
-            if (s.busy == 0 && s.inTransaction && idle > o.transactionIdleTimeout)
+            const auto age = now - Clock::time_point(Clock::duration(s.transactionBegan.load()));
+            if (s.busy == 0 && s.inTransaction
+                && (idle > o.transactionIdleTimeout || age > o.transactionLifeTimeout))
                 idleTransactions.push_back(it->second);
             ++it;
         }
         lock.unlock();
         expired.clear(); // ends the sessions outside the lock
         for (const auto &s : idleTransactions)
-            s->run([](Session &session) {
-                session.expireTransaction();
+            s->run([life = o.transactionLifeTimeout](Session &session) {
+                session.expireTransaction(session.transactionAge() >= life);
                 return 0;
             });
         idleTransactions.clear();

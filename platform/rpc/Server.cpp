@@ -183,6 +183,8 @@ QList<Value> ServerCore::dispatch(Session &session, const ClassInfo &cls, const 
 QList<Value> ServerCore::run(Session &session, const ClassInfo &cls, const MethodInfo &m,
                              const QList<Value> &args)
 {
+    if (session.inTransaction() && session.transactionAge() > options.transactionLifeTimeout)
+        session.expireTransaction(true);
     session.reportExpiredTransaction();
     ServerObject &self = session.instance(cls);
     if (QString *last = self.lastError(); last && !reportsLastError(m.name))

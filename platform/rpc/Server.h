@@ -57,6 +57,9 @@ struct ServerOptions {
     // A session transaction left without a call this long is rolled back; the session's next
     // call is told so.
     std::chrono::milliseconds transactionIdleTimeout{60000};
+    // A session transaction is rolled back once it has been open this long, busy or not, so
+    // that nobody else waits longer on what it holds; the session's next call is told so.
+    std::chrono::milliseconds transactionLifeTimeout{60000};
     // A callback (progress report) the client does not answer within this time fails its call.
     std::chrono::milliseconds callbackTimeout{60000};
 };

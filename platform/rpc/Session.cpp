@@ -56,12 +56,13 @@ void Session::logout()
     m_core.limits.demote(this);
 }
 
-void Session::expireTransaction()
+void Session::expireTransaction(bool outlived)
 {
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
     m_transactionExpired = true;
+    m_transactionOutlived = outlived;
     try {
         if (m_database)
             m_database->rollback();
@@ -76,9 +77,21 @@ void Session::reportExpiredTransaction()
     if (!m_transactionExpired)
         return;
     m_transactionExpired = false;
+    if (m_transactionOutlived)
+        throw Error(text(QStringLiteral("أُلغيت المعاملة المفتوحة لأنها تجاوزت المدة المسموح بها"),
+                         QStringLiteral("The open transaction was rolled back: it was open"
+                                        " longer than a transaction may last")));
     throw Error(text(QStringLiteral("أُلغيت المعاملة المفتوحة لطول مدة عدم النشاط"),
                      QStringLiteral("The open transaction was rolled back after a time without"
                                     " calls")));
+}
+
+std::chrono::milliseconds Session::transactionAge() const
+{
+    if (!m_inTransaction)
+        return std::chrono::milliseconds(0);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now()
+                                                                 - m_transactionBegan);
 }
 
 SessionDatabase &Session::database()
@@ -106,6 +119,7 @@ void Session::beginTransaction()
                          QStringLiteral("A transaction is already open")));
     database().begin();
     m_inTransaction = true;
+    m_transactionBegan = std::chrono::steady_clock::now();
 }
 
 void Session::commitTransaction()

@@ -3,6 +3,8 @@
 // the server classes. Everything of a session runs on the session's own worker thread.
 #include <QString>
 
+#include <chrono>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -114,8 +116,11 @@ public:
     void commitTransaction();
     void rollbackTransaction();
     bool inTransaction() const { return m_inTransaction; }
-    // Rolls back a transaction left idle too long; the session's next call hears of it.
-    void expireTransaction();
+    // Rolls back a transaction left idle too long, or open longer than its whole life may
+    // last (`outlived`); the session's next call hears of it.
+    void expireTransaction(bool outlived = false);
+    // How long the session's transaction has been open (zero without one).
+    std::chrono::milliseconds transactionAge() const;
     // Throws Error once after expireTransaction (the dispatcher calls it before each call).
     void reportExpiredTransaction();
 
@@ -163,6 +168,8 @@ private:
     bool m_arabic = false;
     bool m_inTransaction = false;
     bool m_transactionExpired = false;
+    bool m_transactionOutlived = false;
+    std::chrono::steady_clock::time_point m_transactionBegan;
     bool m_abortWrites = false;
     const ClassInfo *m_call = nullptr;
     bool m_callStarted = false;

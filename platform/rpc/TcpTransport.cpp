@@ -73,7 +73,8 @@ public:
                 } catch (const IdleTimeout &) {
                     if (!m_session.isLoggedIn())
                         return; // a stranger's time is up
-                    m_session.expireTransaction();
+                    m_session.expireTransaction(m_session.transactionAge()
+                                                >= m_core.options.transactionLifeTimeout);
                     continue;
                 } catch (const FrameTooLarge &e) {
                     // A user's call is refused once its bytes are let go (the stream is whole
@@ -109,9 +110,18 @@ private:
         const bool in = m_session.isLoggedIn();
         limits.maxFrameBytes = in ? o.maxFrameBytes : o.anonymousMaxBytes;
         limits.idleTimeout = !in                         ? o.anonymousIdleTimeout
-                             : m_session.inTransaction() ? o.transactionIdleTimeout
+                             : m_session.inTransaction() ? transactionWait()
                                                          : std::chrono::milliseconds(-1);
         return m_io.readFrame();
+    }
+
+    // How long an open transaction may wait for the next call: its idle time, and no longer
+    // than what is left of its life.
+    std::chrono::milliseconds transactionWait() const
+    {
+        const ServerOptions &o = m_core.options;
+        const auto left = o.transactionLifeTimeout - m_session.transactionAge();
+        return std::max(std::chrono::milliseconds(1), std::min(o.transactionIdleTimeout, left));
     }
 
     void handle(QByteArray payload)

@@ -143,6 +143,42 @@ private slots:
         QCOMPARE(server.count("Custody_List"), 2);
     }
 
+    // A receipt's expiry date is a real day or none, in both forms of the receipt.
+    void receiptExpiryIsARealDay_data()
+    {
+        QTest::addColumn<bool>("baseUnits");
+        QTest::addColumn<int>("expiry");
+        QTest::addColumn<bool>("posted");
+        QTest::addRow("no expiry") << false << 0 << true;
+        QTest::addRow("a real day") << false << 20241231 << true;
+        QTest::addRow("month 13") << false << 20241399 << false;
+        QTest::addRow("day 31 of a 30-day month, base units") << true << 20240431 << false;
+        QTest::addRow("a real day, base units") << true << 20240430 << true;
+    }
+    void receiptExpiryIsARealDay()
+    {
+        QFETCH(bool, baseUnits);
+        QFETCH(int, expiry);
+        QFETCH(bool, posted);
+        NV_SHARED_SERVER(server, m_servers);
+        Custody custody = server.client();
+        const QList<rpc::Value> args =
+            baseUnits ? QList<rpc::Value>{"3",       "12",           "1",      "C1",
+                                          qint32(0), qint32(expiry), units(5), Currency()}
+                      : QList<rpc::Value>{"3",       "12",           "1",       "C1",
+                                          qint32(0), qint32(expiry), qint16(1), units(1),
+                                          units(5),  Currency()};
+        const char *method = baseUnits ? "DoAddToStock_" : "DoAddToStock";
+        const QString held = QStringLiteral("Custody_stock WHERE Exp_date = %1").arg(expiry);
+        if (posted) {
+            QVERIFY(custody.call(method, args).last().toBool());
+            QCOMPARE(server.count(held), 1);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(rpc::Error, custody.call(method, args));
+            QCOMPARE(server.count(held), 0);
+        }
+    }
+
     void ledger()
     {
         NV_SHARED_SERVER(server, m_servers);

@@ -164,8 +164,8 @@ void registerStreamHolder(rpc::Registry &registry)
 // Open file descriptors of this process.
 int openDescriptors()
 {
-    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::System
-                                                             | QDir::Files | QDir::Dirs)
+    return int(QDir(QStringLiteral("/proc/self/fd"))
+                   .entryList(QDir::NoDotAndDotDot | QDir::System | QDir::Files | QDir::Dirs)
                    .size());
 }
 
@@ -274,11 +274,10 @@ private slots:
         QCOMPARE(
             count(conn, QStringLiteral("Select Count(*) From secUsersList Where User_id = 6")), 0);
 
-        // Ordinary work still runs: data statements and temporary tables.
+        // Ordinary work still runs: data statements. Temporary tables are an administrator's
+        // (a later statement of a script would read what no check saw).
         QVERIFY(exec(*legend, QStringLiteral("INSERT INTO THard (Id, Note) VALUES (1, 'a')")));
-        QVERIFY(exec(*legend, QStringLiteral("CREATE TEMP TABLE Scratch (A INTEGER)")));
-        QVERIFY(exec(*legend, QStringLiteral("INSERT INTO Scratch (A) VALUES (1)")));
-        QVERIFY(exec(*legend, QStringLiteral("DROP TABLE Scratch")));
+        QVERIFY(!exec(*legend, QStringLiteral("CREATE TEMP TABLE Scratch (A INTEGER)")));
         QCOMPARE(features(conn, 6), 0);
 
         // No client reads a password hash, not even an administrator.
@@ -460,8 +459,8 @@ private slots:
                     .isNull());
         QVERIFY(!admin
                      ->call("TMethodAdmin", "DocDelete",
-                            {2, enc("Asset_Docs"), enc("Doc_path"), enc(row), Value(),
-                             Value(), enc("Asset_Edit")})
+                            {2, enc("Asset_Docs"), enc("Doc_path"), enc(row), Value(), Value(),
+                             enc("Asset_Edit")})
                      .value(0)
                      .toBool());
         QVERIFY(QFile::exists(file.fileName()));
@@ -854,8 +853,8 @@ private slots:
                                 "Host: x\r\n";
         for (int i = 0; i < count; ++i) {
             // Most stop inside the head; some send the head and only part of a small body.
-            const QByteArray sent = i % 4 == 3 ? head + "Content-Length: 100\r\n\r\n{\"_par"
-                                               : head;
+            const QByteArray sent =
+                i % 4 == 3 ? head + "Content-Length: 100\r\n\r\n{\"_par" : head;
             half.push_back(sendRaw(httpPort, sent));
             QVERIFY(half.back() >= 0);
         }
@@ -912,8 +911,8 @@ private slots:
         };
         auto clerk = server.asClerk();
         auto clerkAgain = server.asClerk();
-        auto clerkHttp = server.loggedIn(QStringLiteral("Clerk"), ClerkPassword,
-                                         QStringLiteral("http"));
+        auto clerkHttp =
+            server.loggedIn(QStringLiteral("Clerk"), ClerkPassword, QStringLiteral("http"));
         auto legend = asLegend(server);
         QString refusedTcp, refusedHttp;
         int legendGot = 0;
@@ -936,8 +935,8 @@ private slots:
         // Once the call has ended the user streams again.
         auto clerkLater = server.asClerk();
         QCOMPARE(hold(*clerkLater, six), 6 * 1024);
-        auto clerkHttpLater = server.loggedIn(QStringLiteral("Clerk"), ClerkPassword,
-                                              QStringLiteral("http"));
+        auto clerkHttpLater =
+            server.loggedIn(QStringLiteral("Clerk"), ClerkPassword, QStringLiteral("http"));
         QCOMPARE(hold(*clerkHttpLater, two), 2 * 1024);
 
         // Three users each sending 96 MB: every one refused at the cap, and the server's memory
@@ -982,8 +981,8 @@ private slots:
             "POST /datasnap/rest/TMethodAdmin/GetVersion HTTP/1.1\r\nHost: x\r\n";
         const QList<QByteArray> refused = {
             post + "Content-Length: 83886080\r\n\r\n" + QByteArray(32 * 1024, 'x'), // too large
-            post + "Content-Length: 1 2\r\n\r\n",                                 // bad length
-            post + "Transfer-Encoding: chunked\r\n\r\n",                           // no length
+            post + "Content-Length: 1 2\r\n\r\n",                                   // bad length
+            post + "Transfer-Encoding: chunked\r\n\r\n",                            // no length
             post + QByteArray(20 * 1024, 'h'),                                      // endless head
             QByteArray("POST /datasnap/rest/TNoSuchClass/Nothing HTTP/1.1\r\nHost: x\r\n"
                        "Content-Length: 17\r\n\r\n{\"_parameters\":[]}"),

@@ -12,6 +12,7 @@
 #include "common/remote/StockRecords.h"
 #include "library/components/core/Log.h"
 #include "platform/remotedata/ProviderWire.h"
+#include "server/foundation/container/SessionConnection.h"
 #include "server/foundation/container/UserRights.h"
 #include "server/foundation/schema/Schema.h"
 #include "server/services/custody/CustodyStockServices.h"
@@ -21,7 +22,9 @@
 #include "tests/security/TableScreens.h"
 #include "tests/support/TestMain.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QScopeGuard>
 
 namespace screenrights_test {
 
@@ -41,6 +44,14 @@ const QString EditorPassword = QStringLiteral("editor-pw");
 constexpr int Editor = 23; // every right on the screens below, none on the others
 const QStringList EditorScreens{QStringLiteral("Stock_In"), QStringLiteral("Cust_Edit"),
                                 QStringLiteral("Cust_Pay"), QStringLiteral("Asset_Edit")};
+// Users holding every right on one screen only.
+constexpr int Salesman = 24;  // "Sales_Invoice"
+constexpr int Cashier = 25;   // "Pos_Invoice"
+constexpr int CustClerk = 26; // "Cust_Edit"
+const QString OneScreenPassword = QStringLiteral("one-screen-pw");
+const QList<std::pair<int, QString>> OneScreenUsers{{Salesman, QStringLiteral("Sales_Invoice")},
+                                                    {Cashier, QStringLiteral("Pos_Invoice")},
+                                                    {CustClerk, QStringLiteral("Cust_Edit")}};
 
 // Clerks of the "Sellers" group with a row for every screen of the table.
 void addClerks(db::Connection &conn)
@@ -51,6 +62,8 @@ void addClerks(db::Connection &conn)
     conn.exec(user, {Receiver, QStringLiteral("Receiver"), testHash(ReceiverPassword)});
     conn.exec(user, {Printer, QStringLiteral("Printer"), testHash(PrinterPassword)});
     conn.exec(user, {Editor, QStringLiteral("Editor"), testHash(EditorPassword)});
+    for (const auto &[id, screen] : OneScreenUsers)
+        conn.exec(user, {id, screen + QStringLiteral("User"), testHash(OneScreenPassword)});
     const QString screen = QStringLiteral("Insert Into secUsersList (User_id, Sec_ID, Sec_name,"
                                           " Features) Values (?, ?, ?, ?)");
     int secId = 0;
@@ -61,6 +74,8 @@ void addClerks(db::Connection &conn)
         conn.exec(screen, {Receiver, secId, key, receiver});
         conn.exec(screen, {Printer, secId, key, 0});
         conn.exec(screen, {Editor, secId, key, EditorScreens.contains(key) ? 15 : 0});
+        for (const auto &[id, own] : OneScreenUsers)
+            conn.exec(screen, {id, secId, key, key == own ? 15 : 0});
     }
     const QString print = QStringLiteral("Rep422_SalesInvoice");
     if (tableScreens().contains(print))
@@ -172,9 +187,9 @@ QList<Value> applyTo(rpc::Client &client, const QString &provider, const data::D
 QList<Value> applyListTo(rpc::Client &client, const QStringList &providers,
                          const QList<data::Delta> &deltas, rpc::Transport transport)
 {
-    return client.call("TMethodAdmin", "AS_ApplyUpdatesList",
-                       {providers.join(u','), remotedata::deltaListValue(deltas, transport),
-                        qint32(-1)});
+    return client.call(
+        "TMethodAdmin", "AS_ApplyUpdatesList",
+        {providers.join(u','), remotedata::deltaListValue(deltas, transport), qint32(-1)});
 }
 
 rpc::Transport transportOf(const QString &name)
@@ -403,6 +418,83 @@ QList<Route> routesAroundTheRights()
     };
 }
 
+// What the rights check cannot judge, and statements of a screen's form that reach further
+// than one document: each refused, by the user named, before anything runs.
+QList<Route> unjudgedRoutes()
+{
+    const auto exec = [](const QString &sql) {
+        return [sql](rpc::Client &c) { return execAnswer(c, sql); };
+    };
+    const auto deleteWhere = [](const QString &table, const QString &condition) {
+        return [table, condition](rpc::Client &c) {
+            try {
+                if (c.call("TMethodAdmin", "DeleteRecord",
+                           {n47::EncryptStr(table), n47::FullEncode(condition)})
+                        .last()
+                        .toBool())
+                    return QStringLiteral("true");
+                return c.call("TMethodAdmin", "ErrorMessage").last().toString();
+            } catch (const rpc::Error &e) {
+                return e.message();
+            }
+        };
+    };
+    const QString unjudged = QStringLiteral("The statement could not be checked, so it was not"
+                                            " run: ");
+    return {
+        {QStringLiteral("a temporary table behind a leading comment, then a deletion reading"
+                        " it"),
+         "both", Counter,
+         exec(QStringLiteral("/**/CREATE TEMP TABLE nvb AS SELECT 1 AS x; DELETE FROM Cust_ledger"
+                             " WHERE 1 = (SELECT x FROM nvb)"))},
+        {QStringLiteral("a temporary table behind a line comment, then the cash box set"), "both",
+         Counter,
+         exec(QStringLiteral("-- note\nCREATE TEMP TABLE nvc AS SELECT 1 AS x; UPDATE"
+                             " Cash_ledger SET End_debits = 5000000 WHERE 1 = (SELECT x FROM"
+                             " nvc)"))},
+        {QStringLiteral("SELECT INTO a temporary table, then a till deposit"), "pg", Counter,
+         exec(QStringLiteral(
+             "SELECT 1 AS x INTO TEMP nvd; INSERT INTO POS_Vouchers (POS_id,"
+             " Trans_type, Trans_id, Credits) SELECT 2, 3, 995, 1000000 FROM nvd"))},
+        {QStringLiteral("a temporary table standing for a ledger"), "sqlite", Counter,
+         exec(
+             QStringLiteral("CREATE TEMP TABLE Vendors_ledger AS SELECT * FROM main.Vendors_ledger"
+                            " WHERE 0"))},
+        {QStringLiteral("the ledger's temporary stand-in dropped behind a comment, then the"
+                        " ledger emptied"),
+         "sqlite", Counter,
+         exec(QStringLiteral("/**/DROP TABLE temp.Vendors_ledger; DELETE FROM Vendors_ledger"))},
+        {QStringLiteral("a statement the engine cannot prepare"), "both", Counter,
+         exec(QStringLiteral("DELETE FROM Cust_ledger WHERE 1 = (SELECT x FROM nv_missing)")),
+         QStringLiteral("*") + unjudged},
+        {QStringLiteral("a row lock taken through a lookup"), "both", Counter,
+         [](rpc::Client &c) {
+             return lookupAnswer(c, QStringLiteral("Cash_ledger"),
+                                 QStringLiteral("End_debits From Cash_ledger Where (1=1) FOR"
+                                                " UPDATE --"));
+         },
+         QStringLiteral("The statement is not allowed for this user")},
+        {QStringLiteral("DeleteRecord of every voucher by a seller"), "both", Salesman,
+         deleteWhere(QStringLiteral("Vouchers"), QStringLiteral("1=1"))},
+        {QStringLiteral("DeleteRecord of another station by a cashier"), "both", Cashier,
+         deleteWhere(QStringLiteral("POS"), QStringLiteral("POS_id = 2"))},
+        {QStringLiteral("DeleteRecord of a till's vouchers by its cashier"), "both", Cashier,
+         deleteWhere(QStringLiteral("POS_Vouchers"), QStringLiteral("POS_id = 1"))},
+        {QStringLiteral("DeleteRecord of every customer ledger by the customers' clerk"), "both",
+         CustClerk, deleteWhere(QStringLiteral("Cust_ledger"), QStringLiteral("1=1"))},
+        {QStringLiteral("an invoice settlement whose condition picks every invoice"), "both",
+         Editor,
+         exec(QStringLiteral("Update Trans_a Set Amount = Amount + 1000000 Where Trans_type ="
+                             " 7"))},
+        {QStringLiteral("a document's lines re-dated by a condition on the type alone"), "both",
+         Editor,
+         exec(QStringLiteral("Update Trans_b set Trans_date=20200101 where Trans_type = 1"))},
+        {QStringLiteral("an invoice settlement on one invoice or any other"), "both", Editor,
+         exec(QStringLiteral("Update Trans_a Set Amount = Amount + 1 Where ((Trans_type=7) And"
+                             " (Trans_id=1)) Or (Trans_type=7)"))},
+    };
+}
+
 } // namespace
 
 class TestScreenRights : public QObject
@@ -556,12 +648,11 @@ private slots:
         QVERIFY(deleteRecordAnswer(*admin, QStringLiteral("public.vendors"))
                 != QStringLiteral("true"));
         QCOMPARE(server.count(QStringLiteral("Vendors")), 1);
-        QCOMPARE(
-            applyThrough(
-                *admin, QStringLiteral("SecUserX"), cashLedger,
-                {{QStringLiteral("End_debits"), QVariant::fromValue(Currency::fromUnits(1500))}},
-                false),
-            QStringLiteral("applied"));
+        QCOMPARE(applyThrough(*admin, QStringLiteral("SecUserX"), cashLedger,
+                              {{QStringLiteral("End_debits"),
+                                QVariant::fromValue(Currency::fromUnits(1500))}},
+                              false),
+                 QStringLiteral("applied"));
         QCOMPARE(c.query(QStringLiteral("SELECT End_debits FROM Cash_ledger")).money(0, 0),
                  Currency::fromUnits(1500));
         QVERIFY(applyThrough(*admin, remote::SettingsProvider(),
@@ -572,10 +663,10 @@ private slots:
                              true)
                 != QStringLiteral("applied"));
         QCOMPARE(server.count(QStringLiteral("POS_Vouchers")), 1);
-        QVERIFY(applyThrough(*admin, QStringLiteral("Stock_Indb1"), cashLedger,
-                             {{QStringLiteral("End_debits"),
-                               QVariant::fromValue(Currency::fromUnits(7))}},
-                             false)
+        QVERIFY(applyThrough(
+                    *admin, QStringLiteral("Stock_Indb1"), cashLedger,
+                    {{QStringLiteral("End_debits"), QVariant::fromValue(Currency::fromUnits(7))}},
+                    false)
                 != QStringLiteral("applied"));
         QCOMPARE(c.query(QStringLiteral("SELECT End_debits FROM Cash_ledger")).money(0, 0),
                  Currency::fromUnits(1500));
@@ -594,6 +685,230 @@ private slots:
                               true),
                  QStringLiteral("applied"));
         QCOMPARE(server.count(QStringLiteral("Vouchers WHERE Trans_id = 994")), 1);
+    }
+
+    // What the check cannot judge is not run, and a screen's statement form reaches one
+    // document only: every route refused with its text, nothing written; the administrator's
+    // own scripts and the screens' own statements still run.
+    void uncheckableStatementsAreRefused()
+    {
+        NV_SERVER_DATABASE(db);
+        RightsServer server(db);
+        QVERIFY(server.started);
+        db::Connection &c = server.db.connection();
+        const bool pg = c.engine() == db::Engine::PostgreSQL;
+        c.exec(QStringLiteral("Insert Into Cash_ledger (Year_id, Month_id, End_debits) Values"
+                              " (2024, 1, 1000)"));
+        c.exec(QStringLiteral("Insert Into Vendors_ledger (Vendor_id, Year_id, Month_id,"
+                              " End_debits) Values (1, 2024, 1, 40)"));
+        c.exec(QStringLiteral("Insert Into POS (POS_id, POS_name, Is_active) Values (1, 'One', 0),"
+                              " (2, 'Two', 0)"));
+        c.exec(QStringLiteral("Insert Into POS_Vouchers (POS_id, Trans_type, Trans_id, Credits)"
+                              " Values (1, 0, 5, 90)"));
+        c.exec(QStringLiteral("Insert Into Vouchers (Trans_type, Trans_id, Trans_date) Values"
+                              " (3, 1, 20240105)"));
+        c.exec(QStringLiteral("Insert Into Trans_a (Store_id, Trans_type, Trans_ID, Trans_date,"
+                              " Amount) Values (1, 7, 1, 20240105, 10), (1, 7, 2, 20240105, 20)"));
+        c.exec(
+            QStringLiteral("Insert Into Trans_b (Store_id, Trans_type, Trans_ID, Row_id,"
+                           " Trans_date, Item_id, Unit_id, Unit_qty, Qty_in) Values (1, 1, 7, 1,"
+                           " 20240105, 'A1', 1, 1, 5)"));
+        const auto facts = [&] {
+            QStringList f = server.fingerprint();
+            for (const char *sum :
+                 {"SELECT SUM(End_debits) FROM Cash_ledger",
+                  "SELECT SUM(End_debits) FROM Vendors_ledger", "SELECT SUM(Amount) FROM Trans_a",
+                  "SELECT SUM(Trans_date) FROM Trans_b", "SELECT SUM(Credits) FROM POS_Vouchers"})
+                f << c.query(QString::fromLatin1(sum)).value(0, 0).toString();
+            return f;
+        };
+        const QStringList before = facts();
+        QHash<int, std::shared_ptr<rpc::Client>> clients;
+        clients.insert(Counter, server.loggedIn(QStringLiteral("Counter"), CounterPassword));
+        clients.insert(Editor, server.loggedIn(QStringLiteral("Editor"), EditorPassword));
+        for (const auto &[id, screen] : OneScreenUsers)
+            clients.insert(id,
+                           server.loggedIn(screen + QStringLiteral("User"), OneScreenPassword));
+        QStringList wrong;
+        int tried = 0;
+        for (const Route &route : unjudgedRoutes()) {
+            if (route.engines != u"both" && (route.engines == u"pg") != pg)
+                continue;
+            ++tried;
+            const QString answer = route.call(*clients.value(route.user));
+            const bool ok = route.refusal.startsWith(u'*')
+                                ? answer.startsWith(route.refusal.mid(1))
+                                : answer == (route.refusal.isEmpty() ? Refusal : route.refusal);
+            if (!ok)
+                wrong << route.name + QStringLiteral(": ") + answer;
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+        QCOMPARE(tried, pg ? 12 : 13);
+        QCOMPARE(facts(), before);
+
+        // The screens' own statements: one invoice settled, one document's lines re-dated.
+        QCOMPARE(execAnswer(*clients.value(Editor),
+                            QStringLiteral("Update Trans_a Set Amount = Amount + 5 Where"
+                                           " ((Trans_type=7) And (Trans_id=1))")),
+                 QStringLiteral("true"));
+        QCOMPARE(execAnswer(*clients.value(Editor),
+                            QStringLiteral("Update Trans_b set Trans_date=20240106 where"
+                                           " ((Store_id=1) And (Trans_type=1) And (Trans_id=7))")),
+                 QStringLiteral("true"));
+        QCOMPARE(server.count(QStringLiteral("Trans_a WHERE Amount = 15")), 1);
+        QCOMPARE(server.count(QStringLiteral("Trans_b WHERE Trans_date = 20240106")), 1);
+        // The administrator's scripts still make what they read.
+        auto admin = server.asAdmin();
+        QCOMPARE(execAnswer(*admin, QStringLiteral("/**/CREATE TEMP TABLE nva AS SELECT 1 AS x;"
+                                                   " DELETE FROM Vendors_ledger WHERE 1 = (SELECT"
+                                                   " x FROM nva)")),
+                 QStringLiteral("true"));
+        QCOMPARE(server.count(QStringLiteral("Vendors_ledger")), 0);
+    }
+
+    // A station is claimed by the value the statement binds to its key, not by text a comment
+    // holds, and a station another session holds is refused.
+    void stationsClaimedByTheirBoundKey()
+    {
+        NV_SERVER_DATABASE(db);
+        RightsServer server(db);
+        QVERIFY(server.started);
+        server.db.connection().exec(QStringLiteral("Insert Into POS (POS_id, POS_name, Is_active)"
+                                                   " Values (1, 'One', 0), (2, 'Two', 0)"));
+        const QString user = QStringLiteral("Pos_InvoiceUser");
+        auto first = server.loggedIn(user, OneScreenPassword);
+        auto second = server.loggedIn(user, OneScreenPassword);
+        const auto mark = [](int station, int active) {
+            return QStringLiteral("Update POS Set Is_Active = %1 Where POS_id = %2")
+                .arg(active)
+                .arg(station);
+        };
+        QCOMPARE(execAnswer(*first, QStringLiteral("Update POS Set Is_Active = 1 /* POS_id = 1 */"
+                                                   " Where POS_id = 2")),
+                 QStringLiteral("true"));
+        // The first session holds station 2, not station 1.
+        const QString inUse = QStringLiteral("This station is in use by another session.");
+        QCOMPARE(execAnswer(*second, mark(2, 1)), inUse);
+        QCOMPARE(execAnswer(*first, mark(1, 1)),
+                 QStringLiteral("This session belongs to another station."));
+        QCOMPARE(execAnswer(*second, mark(1, 1)), QStringLiteral("true"));
+        QCOMPARE(server.count(QStringLiteral("POS WHERE Is_Active = 1")), 2);
+        // Letting it go frees it for another session; a session's end does too.
+        QCOMPARE(execAnswer(*first, mark(2, 0)), QStringLiteral("true"));
+        auto third = server.loggedIn(user, OneScreenPassword);
+        QCOMPARE(execAnswer(*third, mark(2, 1)), QStringLiteral("true"));
+        QCOMPARE(execAnswer(*first, mark(1, 1)), inUse);
+        second.reset();
+        QTRY_COMPARE(execAnswer(*first, mark(1, 1)), QStringLiteral("true"));
+    }
+
+    // A session's transaction lasts a minute at most (here less), kept alive or not: then it
+    // is rolled back, the postings it held go through for others, and its next call says so.
+    void transactionsEndAtTheirLife()
+    {
+        NV_SERVER_DATABASE(db);
+        RightsServer server(db);
+        QVERIFY(server.started);
+        server.container.server().options().transactionLifeTimeout =
+            std::chrono::milliseconds(1500);
+        const QList<Value> posting{qint32(2), qint32(20240115), Value(Currency::fromUnits(100)),
+                                   Value(Currency())};
+        const QString ended = QStringLiteral("The open transaction was rolled back: it was open"
+                                             " longer than a transaction may last");
+        db::Connection &c = server.db.connection();
+        const auto ledger = [&] {
+            return c
+                .query(
+                    QStringLiteral("SELECT COALESCE(SUM(Trans_debits), 0) +"
+                                   " COALESCE(SUM(Trans_credits), 0) + COALESCE(SUM(End_debits),"
+                                   " 0) + COALESCE(SUM(End_credits), 0) FROM cCash_ledger"))
+                .money(0, 0);
+        };
+        auto admin = server.asAdmin();
+        Currency onePosting;
+        for (const bool keptAlive : {true, false}) {
+            const Currency before = ledger();
+            auto holder = server.loggedIn(QStringLiteral("Editor"), EditorPassword);
+            holder->call("TMethodAdmin", "BeginTrans");
+            QVERIFY(holder->call("TMethodAdmin", "UpdateCashLedger", posting).last().toBool());
+            QString answer;
+            if (keptAlive) {
+                // Calls every 200 ms keep it from being idle; its life still ends.
+                QDeadlineTimer give(10000);
+                while (answer.isEmpty() && !give.hasExpired()) {
+                    QTest::qWait(200);
+                    try {
+                        holder->call("TMethodAdmin", "GetVersion");
+                    } catch (const rpc::Error &e) {
+                        answer = e.message();
+                    }
+                }
+                QCOMPARE(answer, ended);
+            }
+            // The administrator's posting of the same month goes through (at once, or once the
+            // silent holder's life has passed).
+            QVERIFY(admin->call("TMethodAdmin", "UpdateCashLedger", posting).last().toBool());
+            if (!keptAlive) {
+                try {
+                    holder->call("TMethodAdmin", "GetVersion");
+                } catch (const rpc::Error &e) {
+                    answer = e.message();
+                }
+                QCOMPARE(answer, ended);
+            }
+            // Nothing of the holder's stayed: the ledger moved by the administrator's posting.
+            if (keptAlive)
+                onePosting = ledger() - before;
+            QVERIFY(onePosting != Currency());
+            QCOMPARE(ledger() - before, onePosting);
+        }
+    }
+
+    // A client's statement has a time limit: a long read ends with its message.
+    void longReadsEndAtTheirLimit()
+    {
+        NV_SERVER_DATABASE(db);
+        RightsServer server(db);
+        QVERIFY(server.started);
+        const int kept = SessionConnection::statementTimeout();
+        SessionConnection::setStatementTimeout(300);
+        const auto restore = qScopeGuard([kept] { SessionConnection::setStatementTimeout(kept); });
+        const bool pg = server.db.connection().engine() == db::Engine::PostgreSQL;
+        auto counter = server.loggedIn(QStringLiteral("Counter"), CounterPassword);
+        const QString count =
+            pg ? QStringLiteral("(SELECT count(*) FROM generate_series(1, 2000000000))::text")
+               : QStringLiteral("(WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c"
+                                " WHERE x < 2000000000) SELECT count(*) FROM c)");
+        QCOMPARE(lookupAnswer(*counter, QStringLiteral("(select 1) x"), count),
+                 QStringLiteral("The statement ran longer than its time limit and was stopped"));
+        // The session goes on.
+        QCOMPARE(lookupAnswer(*counter, QStringLiteral("(select 1) x"), QStringLiteral("2")),
+                 QStringLiteral("answered 2"));
+    }
+
+    // PostgreSQL: a client's read may not write through a function either.
+    void readsWriteNothing()
+    {
+        NV_SERVER_DATABASE(db);
+        RightsServer server(db);
+        QVERIFY(server.started);
+        db::Connection &c = server.db.connection();
+        if (c.engine() != db::Engine::PostgreSQL)
+            QSKIP("an SQLite read cannot write or lock rows");
+        const QString sequence =
+            c.query(QStringLiteral("SELECT relname FROM pg_class WHERE relkind = 'S' ORDER BY"
+                                   " relname LIMIT 1"))
+                .value(0, 0)
+                .toString();
+        QVERIFY(!sequence.isEmpty());
+        const qint64 last =
+            c.query(QStringLiteral("SELECT last_value FROM ") + sequence).integer(0, 0);
+        auto counter = server.loggedIn(QStringLiteral("Counter"), CounterPassword);
+        QVERIFY(lookupAnswer(*counter, QStringLiteral("(select 1) x"),
+                             QStringLiteral("setval('") + sequence + QStringLiteral("', 999999)"))
+                    .startsWith(QLatin1String("permission denied")));
+        QCOMPARE(c.query(QStringLiteral("SELECT last_value FROM ") + sequence).integer(0, 0),
+                 last);
     }
 
     // PostgreSQL: a posting whose key another session's open save holds ends, after the
@@ -680,8 +995,8 @@ private slots:
                 refused = true;
             }
             QVERIFY(refused);
-            QCOMPARE(server.count(QStringLiteral("Settings WHERE Setting_id = 2 AND User_ID = 20")),
-                     0);
+            QCOMPARE(
+                server.count(QStringLiteral("Settings WHERE Setting_id = 2 AND User_ID = 20")), 0);
         }
         auto admin = server.asAdmin();
         QVERIFY(admin
@@ -722,8 +1037,8 @@ private slots:
             bool receiver; // else Counter (Open only on the receipt options)
             data::UpdateKind kind;
             int id;
-            int user;          // the row's User_ID as written (inserts) or as claimed
-            const char *name;  // as written
+            int user;         // the row's User_ID as written (inserts) or as claimed
+            const char *name; // as written
             bool allowed;
         };
         using K = data::UpdateKind;
@@ -841,12 +1156,11 @@ private slots:
                                              transDelta(data::UpdateKind::Delete, transId),
                                              transportOf(transport)));
             // The same delete second in a list, after an insert his Add allows.
-            QVERIFY_THROWS_EXCEPTION(
-                rpc::Error,
-                applyListTo(*clerk, {provider, provider},
-                            {transDelta(data::UpdateKind::Insert, 90),
-                             transDelta(data::UpdateKind::Delete, transId)},
-                            transportOf(transport)));
+            QVERIFY_THROWS_EXCEPTION(rpc::Error,
+                                     applyListTo(*clerk, {provider, provider},
+                                                 {transDelta(data::UpdateKind::Insert, 90),
+                                                  transDelta(data::UpdateKind::Delete, transId)},
+                                                 transportOf(transport)));
             QCOMPARE(server.fingerprint(), before);
 
             // The administrator grants Delete; the clerk's next call holds it.

@@ -157,17 +157,21 @@ bool Exec(TMethodAdmin &self, const QString &ps)
 {
     self.ErrorMsg.clear();
     const QString script = n47::FullDecode(ps);
-    // A till's station claim binds the session to that station (another one is refused).
-    if (const qint32 station = claimedStation(script); station > 0) {
+    // A till's station claim binds the session to that station (another one, or one another
+    // session holds, is refused); its mark as no longer in use lets it go.
+    const StationClaim claim = claimedStation(script);
+    if (claim.station != 0 && !claim.release) {
         db::Connection *conn = openConnectionOf(self);
         if (!conn)
             return false;
-        self.ErrorMsg = tillStationRefusal(self.session(), *conn, station);
+        self.ErrorMsg = tillStationRefusal(self.session(), *conn, claim.station);
         if (!self.ErrorMsg.isEmpty())
             return false;
     }
     if (!runScript(self, script))
         return false;
+    if (claim.station > 0 && claim.release)
+        releaseStation(self.session(), claim.station);
     // A till's own voucher statements go with their box postings in the same save.
     if (db::Connection *conn = openConnectionOf(self))
         tillVouchersWritten(self.session(), *conn, script);

@@ -28,6 +28,8 @@ using remote::ScreenRights;
 struct Refusal {
     QString subject;
     QString allowedBy;
+    // What the user is told; empty: the rights' refusal.
+    QString text{};
 };
 
 const QString Administrators = QStringLiteral("administrators only");
@@ -47,27 +49,6 @@ std::optional<Refusal> tableRefusal(const ScreenRights &rights, const QString &t
         allowedBy << screen + QStringLiteral(" (Add, Edit, Delete)");
     }
     return Refusal{table, allowedBy.isEmpty() ? Administrators : allowedBy.join(u", ")};
-}
-
-// A deletion's condition on a table of documents: only the document types of a screen that
-// writes the table and that the user may write on, named in the condition's own terms.
-std::optional<Refusal> deletionTypeRefusal(const ScreenRights &rights, const QString &table,
-                                           const QString &condition)
-{
-    if (!remote::IsDocumentTypeTable(table))
-        return std::nullopt;
-    QStringList allowedBy;
-    for (const QString &screen : remote::ScreensWritingTable(table)) {
-        const QList<int> types = remote::ScreenDocumentTypes(screen);
-        if (types.isEmpty())
-            continue;
-        if (rights.holds(screen, remote::WriteRights)
-            && remote::ConditionHoldsTypes(condition, types))
-            return std::nullopt;
-        allowedBy << screen + QStringLiteral(" (Add, Edit, Delete)");
-    }
-    return Refusal{table + u' ' + condition.left(80),
-                   allowedBy.isEmpty() ? Administrators : allowedBy.join(u", ")};
 }
 
 // What the rights table says of one statement text, the same for every user and call: the
@@ -110,34 +91,24 @@ bool isPlainName(const QString &name)
     return plain.match(name).hasMatch();
 }
 
-// A statement that makes, changes or drops an object (SELECT ... INTO makes a table), after
-// which a later statement's names may resolve otherwise than they did when checked.
-bool changesObjects(const QString &statement)
+// A statement the check could not judge: it is not run.
+Refusal unjudged(rpc::Session &session, const QString &statement, const QString &why)
 {
-    static const QRegularExpression into(QStringLiteral("\\binto\\b"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    const QString first = statement.simplified().section(u' ', 0, 0).toLower();
-    return first == u"create" || first == u"drop" || first == u"alter"
-           || (first == u"select" && statement.contains(into));
-}
-
-bool definesColumnsOnly(const QString &statement)
-{
-    static const QRegularExpression as(QStringLiteral("\\bas\\b"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    const QString first = statement.simplified().section(u' ', 0, 0).toLower();
-    return first == u"drop" || first == u"alter"
-           || (first == u"create" && !statement.contains(as));
+    return Refusal{statement.left(80), Administrators,
+                   session.text(QStringLiteral("تعذر فحص الأمر فلم يُنفَّذ: "),
+                                QStringLiteral("The statement could not be checked, so it was"
+                                               " not run: "))
+                       + why};
 }
 
 // Client SQL (a script of one or more statements, or a provider's statement) as the session's
 // connection will run it: each statement's written tables as the engine resolves them, under
 // the client rules; one that writes the schema's tables needs the form of a statement of the
 // texts of a screen he may write on. A provider's statement runs later, when its names may
-// resolve otherwise: it may write nothing at all, and one the engine cannot plan is
-// refused. A statement that fails to prepare fails alike when it runs, but for a syntax error,
-// which is how PostgreSQL answers a text holding more than one statement. A script whose
-// statements change objects is not checked statement by statement: it is refused.
+// resolve otherwise: it may write nothing at all. What the check cannot judge is refused: a
+// statement the engine cannot prepare or plan, and a script with a statement that makes,
+// changes or drops an object (a later statement's names would resolve otherwise when it runs
+// than when it was checked).
 std::optional<Refusal> sqlRefusal(rpc::Session &session, const ScreenRights &rights,
                                   const QString &sql, bool providerStatement)
 {
@@ -160,30 +131,25 @@ std::optional<Refusal> sqlRefusal(rpc::Session &session, const ScreenRights &rig
     QStringList statements;
     for (const QString &text : sent) {
         statements << ado->FixMySQLStatement(text);
-        if (sent.size() > 1 && changesObjects(statements.last()))
+        if (db::changesObjects(statements.last()))
             return Refusal{statements.last().left(80), Administrators};
     }
     for (qsizetype i = 0; i < statements.size(); ++i) {
         const QString &statement = statements.at(i);
-        // A table made from its columns, or dropped or altered, writes no rows (the engine
-        // holds the client to temporary tables); PostgreSQL cannot plan such statements.
-        if (definesColumnsOnly(statement))
-            continue;
         QStringList tables;
         bool temporary = false;
         try {
             tables = conn->writtenTables(statement, &temporary);
         } catch (const db::Error &e) {
-            if (!providerStatement && e.sqlState() != "42601")
-                continue;
-            return Refusal{statement.left(80), Administrators};
-        } catch (const std::exception &) {
-            return Refusal{statement.left(80), Administrators};
+            // The client filter's own refusal is the rights' refusal.
+            if (e.sqlState() == "42501")
+                return Refusal{statement.left(80), Administrators};
+            return unjudged(session, statement, e.message());
+        } catch (const std::exception &e) {
+            return unjudged(session, statement, QString::fromUtf8(e.what()));
         }
         if (providerStatement && (temporary || !tables.isEmpty()))
             return Refusal{statement.left(80), Administrators};
-        // Tables outside the application's schema (a session's temporary tables) are the
-        // engine's to refuse.
         const bool writesSchema =
             std::any_of(tables.cbegin(), tables.cend(), [](const QString &table) {
                 return schema::Schema::instance().table(table) != nullptr;
@@ -208,6 +174,30 @@ std::optional<Refusal> sqlRefusal(rpc::Session &session, const ScreenRights &rig
                        allowedBy.isEmpty() ? Administrators : allowedBy.join(u", ")};
     }
     return std::nullopt;
+}
+
+// A deletion is the statement the service runs, held to the forms of the screens' texts like
+// any client statement; on a table of documents, a condition that picks one document (its type
+// and number) of a type of a screen that deletes from it and that the user may write on is
+// that screen's deletion too.
+std::optional<Refusal> deletionRefusal(rpc::Session &session, const ScreenRights &rights,
+                                       const QString &table, const QString &condition)
+{
+    std::optional<Refusal> refusal = sqlRefusal(
+        session, rights,
+        QStringLiteral("Delete From ") + table + QStringLiteral(" where ") + condition, false);
+    if (!refusal || !refusal->text.isEmpty() || !remote::IsDocumentTypeTable(table))
+        return refusal;
+    static const QStringList key{QStringLiteral("trans_type"), QStringLiteral("trans_id")};
+    if (!remote::ConditionPicksOne(condition, key))
+        return refusal;
+    for (const QString &screen : remote::ScreensWritingTable(table)) {
+        const QList<int> types = remote::ScreenDocumentTypes(screen);
+        if (!types.isEmpty() && rights.holds(screen, remote::WriteRights)
+            && remote::ConditionHoldsTypes(condition, types))
+            return std::nullopt;
+    }
+    return refusal;
 }
 
 int rightOfRow(data::UpdateKind kind)
@@ -286,14 +276,14 @@ std::optional<Refusal> settingsRefusal(rpc::Session &session, const ScreenRights
             mine = stored && allowed(stored->user, stored->name, deleting);
         }
         if (mine && !deleting) {
-            const qint64 owner = user >= 0 && (row.kind == data::UpdateKind::Insert
-                                               || row.isChanged(user))
-                                     ? row.current.value(user).toLongLong()
-                                     : (stored ? stored->user : -2);
-            const QString setting = name >= 0 && (row.kind == data::UpdateKind::Insert
-                                                  || row.isChanged(name))
-                                        ? row.current.value(name).toString()
-                                        : (stored ? stored->name : QString());
+            const qint64 owner =
+                user >= 0 && (row.kind == data::UpdateKind::Insert || row.isChanged(user))
+                    ? row.current.value(user).toLongLong()
+                    : (stored ? stored->user : -2);
+            const QString setting =
+                name >= 0 && (row.kind == data::UpdateKind::Insert || row.isChanged(name))
+                    ? row.current.value(name).toString()
+                    : (stored ? stored->name : QString());
             mine = (user >= 0 || stored) && allowed(owner, setting, false);
         }
         if (!mine)
@@ -407,9 +397,9 @@ std::optional<Refusal> methodRefusal(rpc::Session &session, const ScreenRights &
         if (auto refusal = tableRefusal(rights, table))
             return refusal;
         if (name == u"DeleteRecord")
-            return deletionTypeRefusal(rights, table,
-                                       remote::DecodeArgument(remote::Encoding::UE,
-                                                              args.value(1).toString()));
+            return deletionRefusal(
+                session, rights, table,
+                remote::DecodeArgument(remote::Encoding::UE, args.value(1).toString()));
         return std::nullopt;
     }
     case MethodRule::Screens: {
@@ -464,7 +454,7 @@ std::optional<QString> checkCallRights(rpc::Session &session, const rpc::ClassIn
     server::WriteLogLine(QStringLiteral("Refused to user %1: %2.%3 on %4; allowed by %5")
                              .arg(session.userId())
                              .arg(cls.name, method.name, refusal->subject, refusal->allowedBy));
-    return rightRefusalText(session);
+    return refusal->text.isEmpty() ? rightRefusalText(session) : refusal->text;
 }
 
 } // namespace norvane::services

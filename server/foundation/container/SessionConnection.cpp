@@ -4,6 +4,9 @@
 #include "server/foundation/container/UserRights.h"
 #include "server/foundation/schema/ClientAuthority.h"
 
+#include <QHash>
+#include <QMutex>
+
 #include <atomic>
 
 using norvane::rpc::Error;
@@ -11,6 +14,15 @@ using norvane::rpc::Error;
 namespace {
 
 std::atomic<SessionConnection::ClientCommitCheck> clientCommitCheck{nullptr};
+std::atomic<int> statementTimeoutMs{10000};
+
+// The till stations bound to live sessions: station -> the session's connection.
+QMutex stationsMutex;
+QHash<qint16, const SessionConnection *> &heldStations()
+{
+    static QHash<qint16, const SessionConnection *> held;
+    return held;
+}
 
 // Transaction control errors reach the caller as the call's error, with the engine's message.
 template <class F>
@@ -24,6 +36,34 @@ void transactionStep(F &&step)
 }
 
 } // namespace
+
+SessionConnection::~SessionConnection()
+{
+    unbindTillStation();
+}
+
+bool SessionConnection::bindTillStation(qint16 station)
+{
+    const QMutexLocker lock(&stationsMutex);
+    const SessionConnection *&holder = heldStations()[station];
+    if (holder && holder != this)
+        return false;
+    holder = this;
+    if (m_tillStation > 0 && m_tillStation != station)
+        heldStations().remove(m_tillStation);
+    m_tillStation = station;
+    return true;
+}
+
+void SessionConnection::unbindTillStation()
+{
+    if (m_tillStation <= 0)
+        return;
+    const QMutexLocker lock(&stationsMutex);
+    if (heldStations().value(m_tillStation) == this)
+        heldStations().remove(m_tillStation);
+    m_tillStation = 0;
+}
 
 void SessionConnection::begin()
 {
@@ -59,6 +99,11 @@ void SessionConnection::callStarted(norvane::rpc::Session &session,
         m_rules = norvane::schema::clientRules(admin);
     m_rules.refusal = session.text(QStringLiteral("هذا الأمر غير مسموح لهذا المستخدم"),
                                    QStringLiteral("The statement is not allowed for this user"));
+    m_rules.statementTimeoutMs = statementTimeoutMs.load();
+    m_rules.timeLimitText =
+        session.text(QStringLiteral("استغرق الأمر أطول من المدة المسموح بها فأُوقف"),
+                     QStringLiteral("The statement ran longer than its time limit and was"
+                                    " stopped"));
     m_rules.atClientCommit = nullptr;
     if (const ClientCommitCheck check = clientCommitCheck.load(); check && !admin)
         m_rules.atClientCommit = [s = &session, check](norvane::db::Connection &c) {
@@ -70,6 +115,16 @@ void SessionConnection::callStarted(norvane::rpc::Session &session,
 void SessionConnection::setClientCommitCheck(ClientCommitCheck check)
 {
     clientCommitCheck.store(check);
+}
+
+void SessionConnection::setStatementTimeout(int milliseconds)
+{
+    statementTimeoutMs.store(std::max(0, milliseconds));
+}
+
+int SessionConnection::statementTimeout()
+{
+    return statementTimeoutMs.load();
 }
 
 void SessionConnection::callEnded()

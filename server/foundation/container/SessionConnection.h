@@ -27,15 +27,24 @@ public:
     void callStarted(norvane::rpc::Session &session, const norvane::rpc::ClassInfo &cls) override;
     void callEnded() override;
 
-    // The till station a non-administrator's session is bound to; 0 while none is.
+    ~SessionConnection() override;
+
+    // The till station a non-administrator's session is bound to; 0 while none is. A station
+    // is held by one session at a time: binding one that another live session holds fails.
+    // The session's end, or its unbinding, lets it go.
     qint16 tillStation() const { return m_tillStation; }
-    void bindTillStation(qint16 station) { m_tillStation = station; }
+    bool bindTillStation(qint16 station);
+    void unbindTillStation();
 
     // The check that a non-administrator's save, whose client statements may have written,
     // makes when it commits (it throws to refuse it); set once by the services that bind
     // sessions to what they may touch.
     using ClientCommitCheck = void (*)(norvane::rpc::Session &, norvane::db::Connection &);
     static void setClientCommitCheck(ClientCommitCheck check);
+    // How long one client statement of a non-administrator may run (ten seconds unless the
+    // server's settings say otherwise); 0: no limit.
+    static void setStatementTimeout(int milliseconds);
+    static int statementTimeout();
 
 private:
     std::unique_ptr<n47::Tk47AdoConnection> m_connection;

@@ -5,8 +5,6 @@
 #include "platform/db/ClientRules.h"
 #include "server/foundation/kit/SessionAccess.h"
 
-#include <QRegularExpression>
-
 namespace norvane::services {
 
 namespace {
@@ -56,7 +54,9 @@ QString tillStationRefusal(rpc::Session &session, db::Connection &conn, qint32 s
                == 0)
         return session.text(QStringLiteral("نقطة البيع غير موجودة."),
                             QStringLiteral("The station does not exist."));
-    own->bindTillStation(qint16(station));
+    if (!own->bindTillStation(qint16(station)))
+        return session.text(QStringLiteral("نقطة البيع هذه مستخدمة في جلسة أخرى."),
+                            QStringLiteral("This station is in use by another session."));
     return {};
 }
 
@@ -114,22 +114,43 @@ void tillVouchersWritten(rpc::Session &session, db::Connection &conn, const QStr
         tillBoxAgreesAtCommit(session, conn, station);
 }
 
-qint32 claimedStation(const QString &sql)
+StationClaim claimedStation(const QString &script)
 {
-    const remote::MethodRule *rule = remote::StatementGrants(sql);
-    if (!rule)
-        return 0;
-    static const QRegularExpression inUse(QStringLiteral("Is_Active\\s*=\\s*1\\b"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    const bool claim = rule->method.compare(u"TFormSelectPOS", Qt::CaseInsensitive) == 0;
-    const bool marked = rule->method.compare(u"POSStationInUse", Qt::CaseInsensitive) == 0
-                        && inUse.match(sql).hasMatch();
-    if (!claim && !marked)
-        return 0;
-    static const QRegularExpression station(QStringLiteral("POS_id\\s*=\\s*([0-9]{1,5})\\b"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = station.match(sql);
-    return m.hasMatch() ? m.captured(1).toInt() : 0;
+    StationClaim claim;
+    for (const QString &statement : remote::SplitStatements(script)) {
+        QHash<QString, QString> values;
+        const remote::MethodRule *rule = remote::StatementGrants(statement, &values);
+        if (!rule)
+            continue;
+        const bool select = rule->method.compare(u"TFormSelectPOS", Qt::CaseInsensitive) == 0;
+        const bool mark = rule->method.compare(u"POSStationInUse", Qt::CaseInsensitive) == 0;
+        if (!select && !mark)
+            continue;
+        // The station is the value the statement binds to its key, as the engine reads it.
+        bool ok = false;
+        const int station = values.value(QStringLiteral("station")).toInt(&ok);
+        if (!ok || station <= 0 || station > 32767) {
+            claim.station = -1;
+            return claim;
+        }
+        const bool inUse = select || values.value(QStringLiteral("active")).toInt() != 0;
+        // One script claims or lets go of one station.
+        if ((claim.station != 0 && claim.station != station)
+            || (claim.station != 0 && claim.release == inUse)) {
+            claim.station = -1;
+            return claim;
+        }
+        claim.station = station;
+        claim.release = !inUse;
+    }
+    return claim;
+}
+
+void releaseStation(rpc::Session &session, qint32 station)
+{
+    auto *own = dynamic_cast<SessionConnection *>(&session.database());
+    if (own && own->tillStation() == station)
+        own->unbindTillStation();
 }
 
 } // namespace norvane::services

@@ -35,8 +35,16 @@ void tillVouchersWritten(rpc::Session &session, db::Connection &conn, const QStr
 void tillRowsAtCommit(rpc::Session &session, db::Connection &conn);
 void holdTillsToTheirStations();
 
-// The station a client statement claims for the session's machine (the station claim, or the
-// mark of a station in use); 0 for any other statement.
-qint32 claimedStation(const QString &sql);
+// The station a client script claims for the session's machine (the station claim, or the
+// mark of a station in use) or lets go of (its mark as no longer in use): the value its
+// statement binds to the station's key. Station 0 for any other script, -1 for one that names
+// a station that cannot be (or two stations, or claims and lets go at once).
+struct StationClaim {
+    qint32 station = 0;
+    bool release = false;
+};
+StationClaim claimedStation(const QString &script);
+// Lets the session's own station go (after its mark as no longer in use).
+void releaseStation(rpc::Session &session, qint32 station);
 
 } // namespace norvane::services

@@ -41,6 +41,7 @@ db::ClientRules clientRules(bool administrator)
     db::ClientRules rules;
     rules.administrator = administrator;
     rules.role = QString::fromLatin1(administrator ? AdminClientRole : ClientRole);
+    rules.readRole = QString::fromLatin1(ReaderRole);
     rules.protectedTables = securityTables();
     rules.hiddenColumns = passwordColumns();
     rules.searchPath = QString::fromLatin1(ClientViewSchema) + QStringLiteral(", public");
@@ -174,7 +175,7 @@ QString createRole(const char *role)
 
 // The view of a table with password columns, and its grants.
 QString clientView(const db::Dialect &sql, const QString &table, const QStringList &columns,
-                   const QString &client, const QString &admin)
+                   const QString &client, const QString &admin, const QString &reader)
 {
     const QSet<QString> hidden = passwordColumns().value(table.toLower());
     QStringList select;
@@ -193,7 +194,9 @@ QString clientView(const db::Dialect &sql, const QString &table, const QStringLi
            + QLatin1String(security ? "SELECT" : "SELECT, INSERT, UPDATE, DELETE")
            + QStringLiteral(" ON ") + view + QStringLiteral(" TO ") + client
            + QStringLiteral(";\n") + QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ")
-           + view + QStringLiteral(" TO ") + admin + QStringLiteral(";\n");
+           + view + QStringLiteral(" TO ") + admin + QStringLiteral(";\n")
+           + QStringLiteral("GRANT SELECT ON ") + view + QStringLiteral(" TO ") + reader
+           + QStringLiteral(";\n");
 }
 
 // The functions no client statement may run: advisory locks (a lock held by a client's
@@ -202,17 +205,17 @@ QString clientView(const db::Dialect &sql, const QString &table, const QStringLi
 // (PUBLIC), so they are taken from PUBLIC and from both client roles; the server's login, which
 // takes its key locks as itself, is the database's superuser or owner. A login that may not
 // revoke them leaves a warning and the functions as they were.
-QString revokeServerFunctions(const QString &client, const QString &admin)
+QString revokeServerFunctions(const QString &client, const QString &admin, const QString &reader)
 {
     return QStringLiteral(
                "DO $$ DECLARE f regprocedure; BEGIN\n"
                "  FOR f IN SELECT p.oid::regprocedure FROM pg_proc p WHERE p.proname ~ "
                "'^(pg_advisory_|pg_try_advisory_|pg_sleep|pg_terminate_backend|"
                "pg_cancel_backend|dblink|lo_)' OR p.proname IN ('loread', 'lowrite') LOOP\n"
-               "    EXECUTE format('REVOKE EXECUTE ON FUNCTION %s FROM PUBLIC, %1, %2', f);\n"
+               "    EXECUTE format('REVOKE EXECUTE ON FUNCTION %s FROM PUBLIC, %1, %2, %3', f);\n"
                "  END LOOP;\n"
                "END $$;\n")
-        .arg(client, admin);
+        .arg(client, admin, reader);
 }
 
 } // namespace
@@ -241,28 +244,37 @@ void grantClientRoles(db::Connection &conn, bool withViews)
     const db::Dialect sql(conn.engine());
     const QString client = QString::fromLatin1(ClientRole);
     const QString admin = QString::fromLatin1(AdminClientRole);
+    const QString reader = QString::fromLatin1(ReaderRole);
     try {
         conn.exec(createRole(ClientRole));
         conn.exec(createRole(AdminClientRole));
+        conn.exec(createRole(ReaderRole));
     } catch (const db::Error &e) {
-        throw db::Error(QStringLiteral("The database login may not create the roles %1 and %2 "
-                                       "(it needs CREATEROLE, or an administrator makes them): ")
-                                .arg(client, admin)
-                            + e.message(),
-                        e.sqlState());
+        throw db::Error(
+            QStringLiteral("The database login may not create the roles %1, %2 and "
+                           "%3 (it needs CREATEROLE, or an administrator makes them): ")
+                    .arg(client, admin, reader)
+                + e.message(),
+            e.sqlState());
     }
     QString script;
     script += grantRoleToLogin(client);
     script += grantRoleToLogin(admin);
-    script += QStringLiteral("GRANT USAGE ON SCHEMA public TO %1, %2;\n").arg(client, admin);
-    script += QStringLiteral("REVOKE CREATE ON SCHEMA public FROM %1;\n").arg(client);
+    script += grantRoleToLogin(reader);
+    script +=
+        QStringLiteral("GRANT USAGE ON SCHEMA public TO %1, %2, %3;\n").arg(client, admin, reader);
+    script += QStringLiteral("REVOKE CREATE ON SCHEMA public FROM %1, %2;\n").arg(client, reader);
     script += QStringLiteral("GRANT CREATE ON SCHEMA public TO %1;\n").arg(admin);
     script += QStringLiteral("DO $$ BEGIN IF EXISTS (SELECT 1 FROM pg_namespace WHERE nspname = "
-                             "'dbo') THEN GRANT USAGE ON SCHEMA dbo TO %1, %2; END IF; END $$;\n")
-                  .arg(client, admin);
+                             "'dbo') THEN GRANT USAGE ON SCHEMA dbo TO %1, %2, %3; END IF; "
+                             "END $$;\n")
+                  .arg(client, admin, reader);
     script += QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO "
                              "%1, %2;\n")
                   .arg(client, admin);
+    script += QStringLiteral("REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM %1;\n"
+                             "GRANT SELECT ON ALL SEQUENCES IN SCHEMA public TO %1;\n")
+                  .arg(reader);
     // Tables made later (by the server's login or an administrator's client) are open to both
     // roles like the others; a later upgrade settles their password columns.
     for (const QString &owner : {QStringLiteral("CURRENT_USER"), admin}) {
@@ -272,21 +284,27 @@ void grantClientRoles(db::Connection &conn, bool withViews)
         script += QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %1 IN SCHEMA public GRANT "
                                  "USAGE, SELECT, UPDATE ON SEQUENCES TO %2, %3;\n")
                       .arg(owner, client, admin);
+        script += QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %1 IN SCHEMA public GRANT "
+                                 "SELECT ON TABLES TO %2;\n"
+                                 "ALTER DEFAULT PRIVILEGES FOR ROLE %1 IN SCHEMA public GRANT "
+                                 "SELECT ON SEQUENCES TO %2;\n")
+                      .arg(owner, reader);
     }
     script +=
         QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE;\n").arg(QLatin1String(ClientViewSchema));
     if (withViews)
-        script += QStringLiteral("CREATE SCHEMA %1;\nGRANT USAGE ON SCHEMA %1 TO %2, %3;\n")
-                      .arg(QLatin1String(ClientViewSchema), client, admin);
-    script += revokeServerFunctions(client, admin);
+        script += QStringLiteral("CREATE SCHEMA %1;\nGRANT USAGE ON SCHEMA %1 TO %2, %3, %4;\n")
+                      .arg(QLatin1String(ClientViewSchema), client, admin, reader);
+    script += revokeServerFunctions(client, admin, reader);
     const db::ClientRules rules = clientRules(false);
     for (const QString &table : conn.tables()) {
         const QStringList columns = conn.columnNames(table);
         const bool security = securityTables().contains(table.toLower());
         script += tableGrants(sql, table, columns, client, !security);
         script += tableGrants(sql, table, columns, admin, true);
+        script += tableGrants(sql, table, columns, reader, false);
         if (withViews && passwordColumns().contains(table.toLower()))
-            script += clientView(sql, table, columns, client, admin);
+            script += clientView(sql, table, columns, client, admin, reader);
         if (const auto rows = rules.adminRows.constFind(table.toLower());
             rows != rules.adminRows.cend())
             script += adminRowsTrigger(sql, table, *rows, rules.refusal);

@@ -13,6 +13,9 @@ namespace norvane::schema {
 // Roles that client statements run under on PostgreSQL.
 inline constexpr const char *ClientRole = "norvane_client";
 inline constexpr const char *AdminClientRole = "norvane_admin";
+// The role a non-administrator's reads run under: it reads what the client role reads, and
+// may neither write (not through a function either) nor lock rows.
+inline constexpr const char *ReaderRole = "norvane_reader";
 // Schema of the views that stand for the tables with password columns in client SQL: the same
 // rows with the passwords read as NULL (and not writable).
 inline constexpr const char *ClientViewSchema = "norvane_client_view";

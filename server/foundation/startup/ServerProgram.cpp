@@ -7,6 +7,7 @@
 #include "server/foundation/settings/AdoSettingsStore.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/IniFile.h"
+#include "server/foundation/container/SessionConnection.h"
 #include "server/foundation/schema/ClientAuthority.h"
 #include "library/components/core/Log.h"
 #include "library/components/core/Prompt.h"
@@ -200,6 +201,9 @@ void readServerLimits(rpc::ServerOptions &o)
     o.maxSessionsPerAddress = int(number("MaxSessionsPerAddress", o.maxSessionsPerAddress));
     o.maxSessionsPerUser = int(number("MaxSessionsPerUser", o.maxSessionsPerUser));
     o.transactionIdleTimeout = ms("TransactionIdleTimeout", o.transactionIdleTimeout);
+    o.transactionLifeTimeout = ms("TransactionLifeTimeout", o.transactionLifeTimeout);
+    SessionConnection::setStatementTimeout(
+        int(number("StatementTimeout", SessionConnection::statementTimeout())));
     o.callbackTimeout = ms("CallbackTimeout", o.callbackTimeout);
 }
 

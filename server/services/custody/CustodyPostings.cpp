@@ -182,6 +182,9 @@ bool DoAddToStock(TTCustody &self, const QString &Firm_id, const QString &Emp_id
     const bool arabic = self.session().clientIsArabic();
     engines::PostingChecks::notNegative(arabic, u"Unit_qty", Unit_qty);
     engines::PostingChecks::notNegative(arabic, u"Cost", Cost);
+    // A receipt's expiry is a real day, as a stock receipt's is (a zero quantity posts nothing).
+    if (!Qty_in.isZero())
+        engines::PostingChecks::expiry(arabic, Exp_date);
     return postAt(self, tag::AddToStock, Firm_id, Emp_id, Store_id, Custody_ID, Batch_id, Exp_date,
                   [&](CustodyWork &w, const Position &at) { return receiveAt(w, at, Qty_in); });
 }
@@ -191,6 +194,8 @@ bool DoAddToStock_(TTCustody &self, const QString &Firm_id, const QString &Emp_i
                    qint32 Exp_date, Currency Qty_in, Currency Cost)
 {
     engines::PostingChecks::notNegative(self.session().clientIsArabic(), u"Cost", Cost);
+    if (!Qty_in.isZero())
+        engines::PostingChecks::expiry(self.session().clientIsArabic(), Exp_date);
     return postAt(
         self, stock::tag::AddToStock, Firm_id, Emp_id, Store_id, Custody_ID, Batch_id, Exp_date,
         [&](CustodyWork &w, const Position &at) { return receiveAt(w, at, Qty_in, Form::Base); });
