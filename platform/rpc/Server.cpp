@@ -204,7 +204,7 @@ QList<Value> ServerCore::run(Session &session, const ClassInfo &cls, const Metho
     }
     QList<Value> results;
     {
-        Session::CallScope scope(session, cls);
+        Session::CallScope scope(session, cls, m.flags.writes);
         try {
             results = m.flags.writes ? session.runWriting([&] { return m.invoke(self, args); })
                                      : m.invoke(self, args);

@@ -162,9 +162,11 @@ void Session::endWriting(bool ok)
     }
 }
 
-Session::CallScope::CallScope(Session &session, const ClassInfo &cls) : m_session(session)
+Session::CallScope::CallScope(Session &session, const ClassInfo &cls, bool writes)
+    : m_session(session)
 {
     m_session.m_call = &cls;
+    m_session.m_callWrites = writes;
     if (m_session.m_database) {
         m_session.m_database->callStarted(m_session, cls);
         m_session.m_callStarted = true;

@@ -110,6 +110,9 @@ public:
         return dynamic_cast<T &>(database());
     }
     bool hasOpenDatabase() const { return m_database != nullptr; }
+    // Whether the call that runs is one that may write (a method marked so); a call that only
+    // reads runs its reads under the narrowest authority.
+    bool callWrites() const { return m_callWrites; }
 
     // The transaction that brackets several calls of this session.
     void beginTransaction();
@@ -137,7 +140,7 @@ public:
     class CallScope
     {
     public:
-        CallScope(Session &session, const ClassInfo &cls);
+        CallScope(Session &session, const ClassInfo &cls, bool writes = true);
         ~CallScope();
         CallScope(const CallScope &) = delete;
         CallScope &operator=(const CallScope &) = delete;
@@ -173,6 +176,7 @@ private:
     bool m_abortWrites = false;
     const ClassInfo *m_call = nullptr;
     bool m_callStarted = false;
+    bool m_callWrites = true;
     std::unique_ptr<SessionDatabase> m_database;
     std::vector<std::pair<const ClassInfo *, std::unique_ptr<ServerObject>>> m_instances;
 };

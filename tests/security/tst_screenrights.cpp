@@ -886,7 +886,7 @@ private slots:
                  QStringLiteral("answered 2"));
     }
 
-    // PostgreSQL: a client's read may not write through a function either.
+    // PostgreSQL: a client's read may not write through a function either, nor set a sequence.
     void readsWriteNothing()
     {
         NV_SERVER_DATABASE(db);
@@ -904,8 +904,12 @@ private slots:
         const qint64 last =
             c.query(QStringLiteral("SELECT last_value FROM ") + sequence).integer(0, 0);
         auto counter = server.loggedIn(QStringLiteral("Counter"), CounterPassword);
-        QVERIFY(lookupAnswer(*counter, QStringLiteral("(select 1) x"),
-                             QStringLiteral("setval('") + sequence + QStringLiteral("', 999999)"))
+        const QString setval =
+            QStringLiteral("setval('") + sequence + QStringLiteral("', 999999)");
+        QVERIFY(lookupAnswer(*counter, QStringLiteral("(select 1) x"), setval)
+                    .startsWith(QLatin1String("permission denied")));
+        // Nor through a statement of its own.
+        QVERIFY(execAnswer(*counter, QStringLiteral("SELECT ") + setval)
                     .startsWith(QLatin1String("permission denied")));
         QCOMPARE(c.query(QStringLiteral("SELECT last_value FROM ") + sequence).integer(0, 0),
                  last);

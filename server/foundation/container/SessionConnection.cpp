@@ -99,6 +99,10 @@ void SessionConnection::callStarted(norvane::rpc::Session &session,
         m_rules = norvane::schema::clientRules(admin);
     m_rules.refusal = session.text(QStringLiteral("هذا الأمر غير مسموح لهذا المستخدم"),
                                    QStringLiteral("The statement is not allowed for this user"));
+    // A call that only reads (a lookup, a provider's rows) reads under the role that may only
+    // read; a saving call's own reads keep the client's role.
+    m_rules.readRole =
+        session.callWrites() ? QString() : QString::fromLatin1(norvane::schema::ReaderRole);
     m_rules.statementTimeoutMs = statementTimeoutMs.load();
     m_rules.timeLimitText =
         session.text(QStringLiteral("استغرق الأمر أطول من المدة المسموح بها فأُوقف"),

@@ -5,6 +5,8 @@
 #include "platform/db/ClientRules.h"
 #include "server/foundation/kit/SessionAccess.h"
 
+#include <QSet>
+
 namespace norvane::services {
 
 namespace {
@@ -60,6 +62,50 @@ QString tillStationRefusal(rpc::Session &session, db::Connection &conn, qint32 s
     return {};
 }
 
+namespace {
+
+// The station's live vouchers with an amount below zero: a till's receipts, refunds, deposits
+// and draws each move one way.
+const QString StationNegativeVouchers =
+    QStringLiteral("SELECT COUNT(*) FROM POS_Vouchers WHERE POS_id = ? AND Deleted = 0 AND"
+                   " (COALESCE(Debits, 0) < 0 OR COALESCE(Credits, 0) < 0)");
+
+struct StationTexts {
+    QString box;
+    QString tickets;
+    QString negative;
+};
+
+StationTexts stationTexts(const rpc::Session &session)
+{
+    return {session.text(QStringLiteral("رصيد صندوق نقطة البيع لا يطابق سنداته."),
+                         QStringLiteral("The station's box does not agree with its vouchers.")),
+            session.text(
+                QStringLiteral("المدفوع في فاتورة لنقطة البيع لا يطابق سندات القبض الخاصة بها."),
+                QStringLiteral("What a ticket of the station counts as paid does not agree with"
+                               " its receipts.")),
+            session.text(QStringLiteral("مبلغ سند نقطة البيع لا يكون سالباً."),
+                         QStringLiteral("A station's voucher may not hold a negative amount."))};
+}
+
+// Throws the refusal when the station's box, vouchers and tickets do not agree.
+void stationAgrees(db::Connection &conn, qint32 station, const StationTexts &texts)
+{
+    const db::ServerAuthorityScope own(conn);
+    const db::Result box = conn.query(StationBox, {station});
+    const Currency held = box.isEmpty() ? Currency() : box.money(0, 0);
+    if (held != conn.query(StationCashVouchers, {station}).money(0, 0))
+        throw db::Error(texts.box);
+    // A receipt emptied with a matching box posting leaves the box right and its ticket paid
+    // with nothing behind it.
+    if (conn.query(TicketsApartFromReceipts, {station, station}).integer(0, 0) != 0)
+        throw db::Error(texts.tickets);
+    if (conn.query(StationNegativeVouchers, {station}).integer(0, 0) != 0)
+        throw db::Error(texts.negative);
+}
+
+} // namespace
+
 void tillBoxAgreesAtCommit(rpc::Session &session, db::Connection &conn, qint32 station)
 {
     if (isAdministrator(session) || station <= 0)
@@ -67,37 +113,31 @@ void tillBoxAgreesAtCommit(rpc::Session &session, db::Connection &conn, qint32 s
     const QString name = QStringLiteral("StationBoxVouchers|") + QString::number(station);
     if (conn.hasCommitCheck(name))
         return;
-    const QString text =
-        session.text(QStringLiteral("رصيد صندوق نقطة البيع لا يطابق سنداته."),
-                     QStringLiteral("The station's box does not agree with its vouchers."));
-    const QString ticketText = session.text(
-        QStringLiteral("المدفوع في فاتورة لنقطة البيع لا يطابق سندات القبض الخاصة بها."),
-        QStringLiteral("What a ticket of the station counts as paid does not agree with its"
-                       " receipts."));
-    conn.addCommitCheck(name, [c = &conn, station, text, ticketText] {
-        const db::ServerAuthorityScope own(*c);
-        const db::Result box = c->query(StationBox, {station});
-        const Currency held = box.isEmpty() ? Currency() : box.money(0, 0);
-        if (held != c->query(StationCashVouchers, {station}).money(0, 0))
-            throw db::Error(text);
-        // A receipt emptied with a matching box posting leaves the box right and its ticket
-        // paid with nothing behind it.
-        if (c->query(TicketsApartFromReceipts, {station, station}).integer(0, 0) != 0)
-            throw db::Error(ticketText);
+    conn.addCommitCheck(name, [c = &conn, station, texts = stationTexts(session)] {
+        stationAgrees(*c, station, texts);
     });
 }
 
 void tillRowsAtCommit(rpc::Session &session, db::Connection &conn)
 {
     const db::ServerAuthorityScope own(conn);
-    // A till's vouchers by their station, its tickets and their lines by their cashier.
+    // A till's vouchers by their station, its tickets and their lines by their cashier: each
+    // station written must be the session's own, and its box, vouchers and tickets agree
+    // whatever path wrote them (a statement, a provider, a deletion, a method).
+    QSet<qint32> stations;
     for (const char *table : {"pos_vouchers", "trans_pos_a", "trans_pos_b"}) {
         for (const qint64 station : conn.touchedKeys(QLatin1String(table))) {
             const qint32 named = station > 0 && station <= 32767 ? qint32(station) : -1;
             if (const QString no = tillStationRefusal(session, conn, named); !no.isEmpty())
                 throw db::Error(no);
+            stations.insert(named);
         }
     }
+    if (stations.isEmpty() || isAdministrator(session))
+        return;
+    const StationTexts texts = stationTexts(session);
+    for (const qint32 station : std::as_const(stations))
+        stationAgrees(conn, station, texts);
 }
 
 void holdTillsToTheirStations()

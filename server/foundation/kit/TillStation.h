@@ -28,10 +28,12 @@ void tillBoxAgreesAtCommit(rpc::Session &session, db::Connection &conn, qint32 s
 // vouchers (the till's receipts and refunds are written by its own statements).
 void tillVouchersWritten(rpc::Session &session, db::Connection &conn, const QString &sql);
 
-// A non-administrator's save whose client statements or provider applies wrote station
-// vouchers: each station they name (old rows and new) must be the session's own, or binds an
-// unbound session; otherwise it throws the refusal. Made at the save's commit once
-// holdTillsToTheirStations() has been called (by the till's services as they register).
+// A non-administrator's save whose statements (a client's, a provider's apply, a deletion, a
+// method's) wrote station vouchers, tickets or ticket lines: each station they name (old rows
+// and new) must be the session's own, or binds an unbound session, and its box, vouchers and
+// tickets must agree as above, with no voucher of a negative amount; otherwise it throws the
+// refusal. Made at the save's commit once holdTillsToTheirStations() has been called (by the
+// till's services as they register).
 void tillRowsAtCommit(rpc::Session &session, db::Connection &conn);
 void holdTillsToTheirStations();
 

@@ -269,8 +269,11 @@ void grantClientRoles(db::Connection &conn, bool withViews)
                              "'dbo') THEN GRANT USAGE ON SCHEMA dbo TO %1, %2, %3; END IF; "
                              "END $$;\n")
                   .arg(client, admin, reader);
-    script += QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO "
-                             "%1, %2;\n")
+    // Only an administrator sets a sequence (setval); a client's inserts draw from them.
+    script += QStringLiteral("REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM %1;\n"
+                             "GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO %1;\n"
+                             "GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO "
+                             "%2;\n")
                   .arg(client, admin);
     script += QStringLiteral("REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM %1;\n"
                              "GRANT SELECT ON ALL SEQUENCES IN SCHEMA public TO %1;\n")
@@ -281,8 +284,12 @@ void grantClientRoles(db::Connection &conn, bool withViews)
         script += QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %1 IN SCHEMA public GRANT "
                                  "SELECT, INSERT, UPDATE, DELETE ON TABLES TO %2, %3;\n")
                       .arg(owner, client, admin);
-        script += QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %1 IN SCHEMA public GRANT "
-                                 "USAGE, SELECT, UPDATE ON SEQUENCES TO %2, %3;\n")
+        script += QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %1 IN SCHEMA public REVOKE "
+                                 "UPDATE ON SEQUENCES FROM %2;\n"
+                                 "ALTER DEFAULT PRIVILEGES FOR ROLE %1 IN SCHEMA public GRANT "
+                                 "USAGE, SELECT ON SEQUENCES TO %2;\n"
+                                 "ALTER DEFAULT PRIVILEGES FOR ROLE %1 IN SCHEMA public GRANT "
+                                 "USAGE, SELECT, UPDATE ON SEQUENCES TO %3;\n")
                       .arg(owner, client, admin);
         script += QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %1 IN SCHEMA public GRANT "
                                  "SELECT ON TABLES TO %2;\n"
