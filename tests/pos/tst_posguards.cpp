@@ -537,6 +537,44 @@ QList<Case> cases()
              });
          },
          OtherStation},
+        // Whatever path writes a till's rows, its box, vouchers and tickets agree at commit.
+        {"paid ticket's cash cleared by the ticket screen, first call", false,
+         [](C &c) { return saveTicketCash(c, 1, "0", 1); },
+         QStringLiteral("What a ticket of the station counts as paid does not agree with its"
+                        " receipts.")},
+        {"paid ticket's cash cleared by the ticket screen", true,
+         [](C &c) { return saveTicketCash(c, 1, "0", 1); },
+         QStringLiteral("What a ticket of the station counts as paid does not agree with its"
+                        " receipts.")},
+        {"paid ticket marked deleted by the ticket screen", true,
+         [](C &c) {
+             return applyRow(c, QStringLiteral("Pos_Invoicedb1"),
+                             QStringLiteral("Select * From Trans_pos_a Where (Trans_type = 7) And"
+                                            " (Cashier_id = 1) And (Trans_id = 1)"),
+                             {{QStringLiteral("Deleted"), 1}}, false);
+         },
+         QStringLiteral("What a ticket of the station counts as paid does not agree with its"
+                        " receipts.")},
+        {"receipt without its box posting, first call", false,
+         [](C &c) { return execAnswer(c, receiptSql(1, 9, 0, 2, "1000000")); },
+         QStringLiteral("The station's box does not agree with its vouchers.")},
+        {"deposit saved by the deposit screen without its box posting", false,
+         [](C &c) {
+             return applyRow(c, QStringLiteral("POS_Cash_Depositdb1"),
+                             QStringLiteral("Select * From POS_Vouchers Where (Trans_type = 3)"
+                                            " and (Deleted=0) Order By Trans_id;"),
+                             {{QStringLiteral("POS_id"), 1},
+                              {QStringLiteral("Trans_type"), 3},
+                              {QStringLiteral("Trans_id"), 9},
+                              {QStringLiteral("Trans_date"), 20240314},
+                              {QStringLiteral("Debits"), 0},
+                              {QStringLiteral("Credits"), QVariant::fromValue(money("1000000"))},
+                              {QStringLiteral("Pay_mode"), 0},
+                              {QStringLiteral("Deleted"), 0},
+                              {QStringLiteral("Out_Of_Box"), 0}},
+                             true);
+         },
+         QStringLiteral("The station's box does not agree with its vouchers.")},
         {"stock received apart from a return", true,
          [](C &c) {
              remote::StockLine l;
@@ -601,7 +639,8 @@ private slots:
         NV_SHARED_SERVER(server, m_servers);
         seedShop(server);
         QStringList stamp;
-        for (const QString &column : server.db.connection().columnNames(QStringLiteral("Trans_pos_a")))
+        for (const QString &column :
+             server.db.connection().columnNames(QStringLiteral("Trans_pos_a")))
             if (column.startsWith(u"inv_", Qt::CaseInsensitive)
                 || column.compare(u"TransTime", Qt::CaseInsensitive) == 0)
                 stamp << column.toLower();

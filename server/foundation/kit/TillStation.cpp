@@ -70,6 +70,14 @@ const QString StationNegativeVouchers =
     QStringLiteral("SELECT COUNT(*) FROM POS_Vouchers WHERE POS_id = ? AND Deleted = 0 AND"
                    " (COALESCE(Debits, 0) < 0 OR COALESCE(Credits, 0) < 0)");
 
+// The station's live receipts for a ticket that is no live ticket of the station (deleted,
+// or never there).
+const QString ReceiptsWithoutTicket = QStringLiteral(
+    "SELECT COUNT(*) FROM POS_Vouchers v WHERE v.POS_id = ? AND v.Trans_type = 0 AND"
+    " v.Deleted = 0 AND v.Source_id IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Trans_pos_a t"
+    " WHERE t.Cashier_id = ? AND t.Trans_type = v.Source_type AND t.Trans_id = v.Source_id AND"
+    " COALESCE(t.Deleted, 0) = 0)");
+
 struct StationTexts {
     QString box;
     QString tickets;
@@ -98,7 +106,8 @@ void stationAgrees(db::Connection &conn, qint32 station, const StationTexts &tex
         throw db::Error(texts.box);
     // A receipt emptied with a matching box posting leaves the box right and its ticket paid
     // with nothing behind it.
-    if (conn.query(TicketsApartFromReceipts, {station, station}).integer(0, 0) != 0)
+    if (conn.query(TicketsApartFromReceipts, {station, station}).integer(0, 0) != 0
+        || conn.query(ReceiptsWithoutTicket, {station, station}).integer(0, 0) != 0)
         throw db::Error(texts.tickets);
     if (conn.query(StationNegativeVouchers, {station}).integer(0, 0) != 0)
         throw db::Error(texts.negative);
