@@ -1,8 +1,15 @@
-// What every report prints about the firm, on a real server, both engines and both languages:
-// the firm's telephone and fax as the Settings rows hold them.
+// What every report prints about the firm and the default store, on a real server, both engines
+// and both languages: the firm's telephone and fax as the Settings rows hold them, and the
+// default store named in the screen's language whatever language its setting was saved in.
 #include "client/foundation/dataaccess/ClientSettings.h"
 #include "client/foundation/access/Registries.h"
+#include "client/reports/pos/PosTicketReports.h"
+#include "client/reports/pos/SalesDocReports.h"
+#include "client/reports/stock/Rep404_Additions_Outlay.h"
 #include "client/reports/stock/Rep406_ItemsStock.h"
+#include "client/reports/stock/Rep407_ItemsLedger.h"
+#include "client/reports/stock/Rep408_ItemTrans.h"
+#include "client/reports/stock/Rep411_ItemsTrans.h"
 #include "tests/reports/ReportRows.h"
 #include "tests/reports/ReportSeed.h"
 #include "tests/reports/ReportTestSetup.h"
@@ -12,9 +19,31 @@
 #include <QScopeGuard>
 #include <QtTest>
 
+#include <functional>
+#include <memory>
+
+namespace reportheaders_test {
+// Makes one report's criteria model.
+using ModelMaker =
+    std::function<std::unique_ptr<norvane::frames::criteria::CriteriaScreenModel>()>;
+} // namespace reportheaders_test
+Q_DECLARE_METATYPE(reportheaders_test::ModelMaker)
+
 namespace reportheaders_test {
 
 using namespace norvane;
+using frames::criteria::CriteriaScreenModel;
+using frames::criteria::CriterionKind;
+
+namespace {
+
+template <typename Model>
+ModelMaker maker()
+{
+    return [] { return std::make_unique<Model>(); };
+}
+
+} // namespace
 
 class tst_reportheaders : public QObject
 {
@@ -28,6 +57,8 @@ private slots:
 
     void firmPhone_data();
     void firmPhone();
+    void defaultStoreName_data();
+    void defaultStoreName();
 
 private:
     test::ReportTestSetup m_setup;
@@ -94,6 +125,53 @@ void tst_reportheaders::firmPhone()
     const QList<QJsonObject> jobs = sink.jobs(QStringLiteral("preview"));
     QCOMPARE(jobs.size(), 1);
     QCOMPARE(test::jobNamed(jobs.first(), QStringLiteral("FirmPhone")), QStringList{printed});
+}
+
+void tst_reportheaders::defaultStoreName_data()
+{
+    QTest::addColumn<ModelMaker>("make");
+    QTest::addColumn<bool>("arabic");
+    QTest::addColumn<QString>("saved"); // the setting's name, saved in the other language
+    QTest::addColumn<QString>("shown");
+    const struct {
+        const char *report;
+        ModelMaker make;
+    } reports[] = {
+        {"404", maker<reports::TRep404Model>()}, {"407", maker<reports::TRep407Model>()},
+        {"408", maker<reports::TRep408Model>()}, {"411", maker<reports::TRep411Model>()},
+        {"432", maker<reports::TRep432Model>()}, {"453", maker<reports::TRep453Model>()}};
+    const QString arabicName = QStringLiteral("المستودع الرئيسي");
+    const QString englishName = QStringLiteral("Main store");
+    for (const auto &r : reports) {
+        QTest::addRow("%s arabic", r.report) << r.make << true << englishName << arabicName;
+        QTest::addRow("%s english", r.report) << r.make << false << arabicName << englishName;
+    }
+}
+
+// The default store echoes its own row's name in the screen's language, which the report then
+// prints as StoreName.
+void tst_reportheaders::defaultStoreName()
+{
+    QFETCH(ModelMaker, make);
+    QFETCH(bool, arabic);
+    QFETCH(QString, saved);
+    QFETCH(QString, shown);
+    NV_REPORT_SERVER(server);
+    test::SettingsGuard guard;
+    m_setup.direction.set(arabic);
+    shared::TAppSetupDataRec &s = shared::SetupData();
+    s.UseDefaultStore = true;
+    s.DStoreNo = QStringLiteral("1");
+    s.DStoreName = saved;
+    test::PromptRecorder prompts;
+    const std::unique_ptr<CriteriaScreenModel> m = make();
+    m->applyDefaults();
+    QStringList echoes;
+    for (const frames::criteria::Criterion &c : m->criteria())
+        if (c.kind == CriterionKind::Store)
+            echoes << c.text + u' ' + c.echo;
+    QCOMPARE(echoes, QStringList{QStringLiteral("1 ") + shown});
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'\n')));
 }
 
 } // namespace reportheaders_test
