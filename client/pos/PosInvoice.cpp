@@ -250,6 +250,18 @@ void TPosInvoice::payInFull(bool card)
     });
 }
 
+void TPosInvoice::changeEvent(QEvent *event)
+{
+    DocScreen::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    try {
+        m_rules.entry.forgetStock();
+    } catch (const std::exception &) {
+        // The label keeps what it showed: a box here would activate the window again.
+    }
+}
+
 bool TPosInvoice::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Toolbar2 && event->type() == QEvent::EnabledChange && PayBar)

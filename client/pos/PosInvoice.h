@@ -45,6 +45,8 @@ protected:
     static frames::document::DocType screenType(PosScreen screen);
     explicit TPosInvoice(frames::document::RuledDocModel<PosTicketRules> *doc);
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Back from another window (a return, a box voucher): the stock label is read again.
+    void changeEvent(QEvent *event) override;
     // Item Reject [Ctrl+R].
     n47::TsDBSpeedButtonMod *btnReject = nullptr;
 

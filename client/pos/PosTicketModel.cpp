@@ -133,6 +133,15 @@ PosTicketRules::PosTicketRules(frames::document::DocModel &model, PosScreen till
     }
     connect(&doc, &frames::document::DocModel::headerShown, this,
             &PosTicketRules::tillStateChanged);
+    // Another ticket shown: the held facts were the last one's, and the label shows its own
+    // line's stock, or none.
+    connect(&doc, &frames::document::DocModel::headerShown, this, [this] {
+        if (m_linesOf == doc.currentTransId())
+            return;
+        m_linesOf = doc.currentTransId();
+        entry.forgetTicket();
+        entry.lineShown();
+    });
     connect(&doc, &frames::document::DocModel::totalsChanged, this,
             &PosTicketRules::tillStateChanged);
     // A line saved or deleted on the touch till: the coupon and class discount again.
@@ -348,6 +357,12 @@ void PosTicketRules::calcLine(frames::document::DocModel &)
 
 void PosTicketRules::lineShown(frames::document::DocModel &)
 {
+    entry.lineShown();
+}
+
+void PosTicketRules::lineGone(frames::document::DocModel &)
+{
+    // A line typed and cancelled (Esc, or refused): the line now current shows its stock.
     entry.lineShown();
 }
 

@@ -180,6 +180,7 @@ public:
     bool saveLineItself(frames::document::DocModel &doc) override;
     bool deleteLineItself(frames::document::DocModel &doc) override;
     void lineShown(frames::document::DocModel &doc) override;
+    void lineGone(frames::document::DocModel &doc) override;
     void calcLine(frames::document::DocModel &doc) override;
 
     // The ticket's lines: entry, pricing, checks and the one call of each save.
