@@ -31,6 +31,8 @@ public:
                     *xNet_cost = nullptr, *xAmount_Cash = nullptr, *xAmount_Credit = nullptr,
                     *xAmountRejected = nullptr, *xRemainder = nullptr;
     n47::Tk47Label *Lpaied = nullptr;
+    // The change handed back on the ticket just paid, until the next ticket has a line.
+    n47::Tk47Label *lblChange = nullptr;
     n47::Tk47Label *lblCurItemLedger = nullptr;
     n47::Tk47CheckBox *CPrintinvoice = nullptr;
     n47::Tk47CheckBox *ChPreview = nullptr;
@@ -56,6 +58,9 @@ private:
     void buildFinanceBox();
     void buildFindMenu();
     void showTillState();
+    // The remainder of the amounts as they are typed, before the save takes them: negative,
+    // it is the change to hand back.
+    void showTypedRemainder();
     void find(QAction *action);
 
     PosTicketRules &m_rules;

@@ -172,6 +172,7 @@ void PosTicketRules::opening(frames::document::DocModel &)
     LastCashId = LastCreditId = 0;
     LastCashPOSID = LastCreditPOSID = 0;
     invDue = {};
+    lastChange = {};
     xwaiting = 0;
     // A ticket older than the list opens the list there.
     m_top = doc.pTrans_id > 0 ? doc.pTrans_id : 0;
@@ -321,6 +322,7 @@ void PosTicketRules::setLineVat()
 bool PosTicketRules::saveLineItself(frames::document::DocModel &)
 {
     const bool saved = entry.saveLine();
+    lastChange = {};
     m_lineChanged = touch();
     emit tillStateChanged();
     return saved;
@@ -632,7 +634,10 @@ void PosTicketRules::afterHeaderPost(frames::document::DocModel &)
         // The receipt prints after the commit: nothing of the server is held while it prints.
         if (printInvoice && receiptHook)
             receiptHook();
+        const Currency change = invDue < Currency() ? -invDue : Currency();
         addTicket();
+        lastChange = change;
+        emit tillStateChanged();
     }
     if (touch() && cust > 0)
         dataaccess::UpdateCustPoints(cust);
