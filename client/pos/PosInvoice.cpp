@@ -17,11 +17,13 @@
 #include "library/components/widgets/Tk47Labels.h"
 #include "library/generations/data/grid/N52Grids.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
+#include "platform/data/FieldValues.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStyle>
 #include <QMenu>
 
@@ -86,6 +88,9 @@ void TPosInvoice::buildFinanceBox()
     // Above the grid, beside the line buttons: the payment state and the printing choices.
     Lpaied = caption(Toolbar2, "Not paid", "لم تسدد");
     Lpaied->setObjectName(QStringLiteral("Lpaied"));
+    lblChange = new n47::Tk47Label(Toolbar2);
+    lblChange->setObjectName(QStringLiteral("lblChange"));
+    lblChange->setVisible(false);
     CPrintinvoice = new n47::Tk47CheckBox(Toolbar2);
     CPrintinvoice->setObjectName(QStringLiteral("CPrintinvoice"));
     CPrintinvoice->setCaptionE(QStringLiteral("Print invoice"));
@@ -102,8 +107,8 @@ void TPosInvoice::buildFinanceBox()
     lblCurItemLedger = new n47::Tk47Label(Toolbar2);
     lblCurItemLedger->setObjectName(QStringLiteral("lblCurItemLedger"));
     lblCurItemLedger->setMinimumWidth(80);
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{Lpaied, CPrintinvoice, ChPreview, lblCurItemLedger})
+    for (QWidget *w : std::initializer_list<QWidget *>{Lpaied, lblChange, CPrintinvoice, ChPreview,
+                                                       lblCurItemLedger})
         placeBeforeStretch(Toolbar2, w);
     m_rules.entry.stockShown = [this] {
         lblCurItemLedger->setCaptionE(m_rules.entry.stockText());
@@ -150,6 +155,9 @@ void TPosInvoice::buildFinanceBox()
     add("Returned", "المرتجع", xAmountRejected);
     add("Remainder", "الباقي", xRemainder);
     xDisc_b->setMaximumWidth(50);
+    for (QLineEdit *amount :
+         {static_cast<QLineEdit *>(xAmount_Cash), static_cast<QLineEdit *>(xAmount_Credit)})
+        connect(amount, &QLineEdit::textEdited, this, &TPosInvoice::showTypedRemainder);
     static_cast<QBoxLayout *>(layout())->addWidget(xGroupBox4);
 }
 
@@ -250,6 +258,18 @@ void TPosInvoice::payInFull(bool card)
     });
 }
 
+void TPosInvoice::changeEvent(QEvent *event)
+{
+    DocScreen::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    try {
+        m_rules.entry.forgetStock();
+    } catch (const std::exception &) {
+        // The label keeps what it showed: a box here would activate the window again.
+    }
+}
+
 bool TPosInvoice::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Toolbar2 && event->type() == QEvent::EnabledChange && PayBar)
@@ -308,9 +328,28 @@ void TPosInvoice::find(QAction *action)
     });
 }
 
+void TPosInvoice::showTypedRemainder()
+{
+    const data::DataSet &h = model().db1;
+    if (!h.isActive() || !model().hasHeader())
+        return;
+    const auto typed = [](const QLineEdit *box) {
+        return Currency::fromString(box->text().trimmed());
+    };
+    const Currency left = moneyOf(h, fld::Net_cost) - typed(xAmount_Cash) - typed(xAmount_Credit)
+                          - moneyOf(h, fld::AmountRejected);
+    xRemainder->setText(shared::FormatTotal(QStringLiteral("0.####"), left));
+}
+
 void TPosInvoice::showTillState()
 {
     Lpaied->setVisible(m_rules.notPaidShown());
+    const Currency change = m_rules.lastChange;
+    lblChange->setCaptionE(QStringLiteral("Change: ")
+                           + shared::FormatTotal(QStringLiteral("#,##0.00"), change));
+    lblChange->setCaptionA(QStringLiteral("الباقي للعميل: ")
+                           + shared::FormatTotal(QStringLiteral("#,##0.00"), change));
+    lblChange->setVisible(change > Currency());
     const bool rightToLeft = n47::IsRightToLeft();
     btnwarnRight->setVisible(m_rules.warningShown && rightToLeft);
     btnWarnLeft->setVisible(m_rules.warningShown && !rightToLeft);

@@ -31,6 +31,8 @@ public:
                     *xNet_cost = nullptr, *xAmount_Cash = nullptr, *xAmount_Credit = nullptr,
                     *xAmountRejected = nullptr, *xRemainder = nullptr;
     n47::Tk47Label *Lpaied = nullptr;
+    // The change handed back on the ticket just paid, until the next ticket has a line.
+    n47::Tk47Label *lblChange = nullptr;
     n47::Tk47Label *lblCurItemLedger = nullptr;
     n47::Tk47CheckBox *CPrintinvoice = nullptr;
     n47::Tk47CheckBox *ChPreview = nullptr;
@@ -45,6 +47,8 @@ protected:
     static frames::document::DocType screenType(PosScreen screen);
     explicit TPosInvoice(frames::document::RuledDocModel<PosTicketRules> *doc);
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Back from another window (a return, a box voucher): the stock label is read again.
+    void changeEvent(QEvent *event) override;
     // Item Reject [Ctrl+R].
     n47::TsDBSpeedButtonMod *btnReject = nullptr;
 
@@ -54,6 +58,9 @@ private:
     void buildFinanceBox();
     void buildFindMenu();
     void showTillState();
+    // The remainder of the amounts as they are typed, before the save takes them: negative,
+    // it is the change to hand back.
+    void showTypedRemainder();
     void find(QAction *action);
 
     PosTicketRules &m_rules;

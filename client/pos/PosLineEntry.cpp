@@ -65,6 +65,7 @@ PosLineEntry::PosLineEntry(frames::document::DocModel &doc, bool touch)
         if (item.trimmed().isEmpty())
             return showStock(std::nullopt);
         const stock::LineItemFacts &f = itemFacts(item);
+        m_stockItem = item.trimmed();
         showStock(f.exists ? std::optional<Currency>(f.storeQty) : std::nullopt);
     };
 }
@@ -103,8 +104,23 @@ void PosLineEntry::forgetTicket()
     showStock(std::nullopt);
 }
 
+void PosLineEntry::forgetStock()
+{
+    m_items.clear();
+    const data::DataSet &l = m_doc.db2;
+    const bool lineShown = l.isActive() && !l.isEmpty() && !l.isEditing();
+    if (lineShown)
+        return pricing.stockChanged();
+    if (m_stockItem.isEmpty() || !m_stock)
+        return;
+    const stock::LineItemFacts &f = itemFacts(m_stockItem);
+    showStock(f.exists ? std::optional<Currency>(f.storeQty) : std::nullopt);
+}
+
 void PosLineEntry::showStock(std::optional<Currency> qty)
 {
+    if (!qty)
+        m_stockItem.clear();
     m_stock = qty;
     if (stockShown)
         stockShown();
@@ -250,6 +266,7 @@ bool PosLineEntry::saveLine()
     if (auto it = m_items.find(line.item.toUpper());
         it != m_items.end() && line.batch == 0 && line.expDate == 0)
         it->second.storeQty = left;
+    m_stockItem = line.item;
     showStock(left);
     return true;
 }
@@ -311,7 +328,10 @@ void PosLineEntry::lineSaved()
 
 void PosLineEntry::lineShown()
 {
-    if (!m_doc.db2.isActive() || m_doc.db2.isEmpty() || m_doc.db2.isEditing())
+    // A ticket without lines shows no stock; a line being typed keeps what it shows.
+    if (!m_doc.db2.isActive() || m_doc.db2.isEmpty())
+        return showStock(std::nullopt);
+    if (m_doc.db2.isEditing())
         return;
     pricing.stockChanged();
 }

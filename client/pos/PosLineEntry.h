@@ -46,6 +46,10 @@ public:
     void lineSaved();
     void lineShown();
     void forgetTicket();
+    // What the store holds may have changed elsewhere (a return, another till): the held
+    // quantities are read again and the label shows the current line's item, or the item it
+    // showed last.
+    void forgetStock();
 
     // Text in the item cell confirmed (Space): a structured code fills the line from its
     // tokens, a plain code enters its item; the line is saved and the next one started. False
@@ -84,6 +88,7 @@ private:
     std::map<std::pair<QString, int>, stock::LineUnitFacts> m_units;
     std::map<QString, QString> m_barcodes;
     std::optional<Currency> m_stock;
+    QString m_stockItem; // the item whose quantity the label shows
 };
 
 } // namespace norvane::pos

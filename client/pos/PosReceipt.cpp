@@ -46,27 +46,36 @@ void setReceiptVariables(report::Report &rep, PosTicketRules &rules)
     rep.setVariableText(QStringLiteral("Footer3"), info.Footer3);
     rep.setVariableText(QStringLiteral("Tax"), moneyOf(h, fld::TaxAmount).toString());
     // The ticket's discount and every line's discount (a line's is per unit).
-    Currency discount = moneyOf(h, fld::Disc_a);
+    Currency lineDiscounts;
     const data::DataSet &lines = rules.doc.db2;
     if (lines.isActive()) {
         const data::Field *qty = lines.fieldByName(fld::Qty);
         const data::Field *lineDiscount = lines.fieldByName(fld::Disc_a);
         for (int row = 0; row < lines.recordCount(); ++row)
             lines.withRow(row, [&] {
-                discount = discount + qty->asCurrency() * lineDiscount->asCurrency();
+                lineDiscounts = lineDiscounts + qty->asCurrency() * lineDiscount->asCurrency();
             });
     }
-    rep.setVariableText(QStringLiteral("Discount"), discount.toString());
+    rep.setVariableText(QStringLiteral("Discount"),
+                        (moneyOf(h, fld::Disc_a) + lineDiscounts).toString());
+    // The items at their prices before any discount, with the extra cost: less the discount
+    // and plus the VAT they make the net due.
+    rep.setVariableText(
+        QStringLiteral("ItemsTotal"),
+        (moneyOf(h, fld::Items_cost) + moneyOf(h, fld::Extra_cost) + lineDiscounts).toString());
     rep.setVariableText(QStringLiteral("_Words"),
                         amountWords(moneyOf(h, fld::Net_cost), n47::IsRightToLeft()));
-    // The change to hand back (negative) when there is one, else what is left to pay.
-    const Currency due = !rules.invDue.isZero() ? rules.invDue : moneyOf(h, u"Remainder");
+    // What is left to pay, or the change handed back, printed as an amount under its own
+    // caption ("Change" shows while the variable Change is not empty).
+    const Currency change = rules.invDue < Currency() ? -rules.invDue : Currency();
+    const Currency due = change > Currency() ? change : moneyOf(h, u"Remainder");
     rep.setVariableText(QStringLiteral("Due"), due.toString());
+    rep.setVariableText(QStringLiteral("Change"),
+                        change > Currency() ? change.toString() : QString());
     // What the customer handed over: the money kept plus the change.
-    Currency paid = moneyOf(h, fld::Amount_Cash) + moneyOf(h, fld::Amount_Credit);
-    if (due <= Currency())
-        paid = paid - due;
-    rep.setVariableText(QStringLiteral("Paid"), paid.toString());
+    rep.setVariableText(
+        QStringLiteral("Paid"),
+        (moneyOf(h, fld::Amount_Cash) + moneyOf(h, fld::Amount_Credit) + change).toString());
     rep.setVariableText(
         QStringLiteral("CasherName"),
         dataaccess::RemoteDLookup(

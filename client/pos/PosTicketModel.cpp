@@ -133,6 +133,15 @@ PosTicketRules::PosTicketRules(frames::document::DocModel &model, PosScreen till
     }
     connect(&doc, &frames::document::DocModel::headerShown, this,
             &PosTicketRules::tillStateChanged);
+    // Another ticket shown: the held facts were the last one's, and the label shows its own
+    // line's stock, or none.
+    connect(&doc, &frames::document::DocModel::headerShown, this, [this] {
+        if (m_linesOf == doc.currentTransId())
+            return;
+        m_linesOf = doc.currentTransId();
+        entry.forgetTicket();
+        entry.lineShown();
+    });
     connect(&doc, &frames::document::DocModel::totalsChanged, this,
             &PosTicketRules::tillStateChanged);
     // A line saved or deleted on the touch till: the coupon and class discount again.
@@ -163,6 +172,7 @@ void PosTicketRules::opening(frames::document::DocModel &)
     LastCashId = LastCreditId = 0;
     LastCashPOSID = LastCreditPOSID = 0;
     invDue = {};
+    lastChange = {};
     xwaiting = 0;
     // A ticket older than the list opens the list there.
     m_top = doc.pTrans_id > 0 ? doc.pTrans_id : 0;
@@ -312,6 +322,7 @@ void PosTicketRules::setLineVat()
 bool PosTicketRules::saveLineItself(frames::document::DocModel &)
 {
     const bool saved = entry.saveLine();
+    lastChange = {};
     m_lineChanged = touch();
     emit tillStateChanged();
     return saved;
@@ -348,6 +359,12 @@ void PosTicketRules::calcLine(frames::document::DocModel &)
 
 void PosTicketRules::lineShown(frames::document::DocModel &)
 {
+    entry.lineShown();
+}
+
+void PosTicketRules::lineGone(frames::document::DocModel &)
+{
+    // A line typed and cancelled (Esc, or refused): the line now current shows its stock.
     entry.lineShown();
 }
 
@@ -617,7 +634,10 @@ void PosTicketRules::afterHeaderPost(frames::document::DocModel &)
         // The receipt prints after the commit: nothing of the server is held while it prints.
         if (printInvoice && receiptHook)
             receiptHook();
+        const Currency change = invDue < Currency() ? -invDue : Currency();
         addTicket();
+        lastChange = change;
+        emit tillStateChanged();
     }
     if (touch() && cust > 0)
         dataaccess::UpdateCustPoints(cust);

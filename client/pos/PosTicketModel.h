@@ -76,6 +76,9 @@ public:
     // The till's state.
     QString POS_Cri;    // "(POS_ID=<station>)": the station filter of the cash box
     Currency invDue;    // the change to hand back (payments)
+    // The change handed back on the ticket paid last (0: none), shown on the next ticket until
+    // a line of it is saved: the paid ticket leaves the screen at once.
+    Currency lastChange;
     bool Busy = false;  // guard of the totals and discount handlers
     bool Busy2 = false; // a line's save is saving the header
     int LastCashId = 0; // payment vouchers that became empty, deleted after the save
@@ -180,6 +183,7 @@ public:
     bool saveLineItself(frames::document::DocModel &doc) override;
     bool deleteLineItself(frames::document::DocModel &doc) override;
     void lineShown(frames::document::DocModel &doc) override;
+    void lineGone(frames::document::DocModel &doc) override;
     void calcLine(frames::document::DocModel &doc) override;
 
     // The ticket's lines: entry, pricing, checks and the one call of each save.

@@ -104,10 +104,10 @@ QList<TSettingKey> buildKeys()
          NV_FIELD(FirmInfo.firmName)},
         {"FirmInfo.Address", S::Installation, QStringLiteral(u"العنوان"), T::Text,
          NV_FIELD(FirmInfo.Address)},
-        {"FirmInfo.Phone", S::Installation, QStringLiteral(u"الهاتف"), T::Text,
-         NV_FIELD(FirmInfo.Phone)},
-        {"FirmInfo.Fax", S::Installation, QStringLiteral(u"الفاكس"), T::Text,
-         NV_FIELD(FirmInfo.Fax)},
+        // The header prints "Phone:" and "Fax:" before these numbers: a firm that has given
+        // none prints nothing, in either language.
+        {"FirmInfo.Phone", S::Installation, "", T::Text, NV_FIELD(FirmInfo.Phone)},
+        {"FirmInfo.Fax", S::Installation, "", T::Text, NV_FIELD(FirmInfo.Fax)},
         {"DesktopBackground", S::User, "Graphics/Background/Back_01.jpg", T::Text,
          NV_FIELD(DesktopBackground), true},
         {"PhotosPath", S::User, "", T::Text, NV_FIELD(PhotosPath)},

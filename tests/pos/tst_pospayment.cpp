@@ -8,6 +8,7 @@
 #include "tests/pos/PosPaymentSeed.h"
 #include "tests/pos/RefusingTrigger.h"
 #include "tests/support/PromptRecorder.h"
+#include "tests/support/ScopedGlobal.h"
 #include "tests/support/TestMain.h"
 
 #include <QScopeGuard>
@@ -319,6 +320,88 @@ private slots:
         cash->selectAll();
         QTest::keyClicks(cash, QStringLiteral("-1.5"));
         QCOMPARE(cash->text(), QStringLiteral("1.5"));
+    }
+
+    // Three 1001 at 20 less 5 each, VAT 25 (net 56.25), paid by card 20 and cash 50: the
+    // remainder shows the change as the cash is typed, the next ticket shows it once the paid
+    // ticket has gone, and the receipt prints it as the change, with figures that add up.
+    void changeShown_data()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("english") << false << "Change: 13.75" << "Change";
+        QTest::newRow("arabic") << true << "الباقي للعميل: 13.75" << "الباقي للعميل";
+    }
+    void changeShown()
+    {
+        QFETCH(bool, arabic);
+        QFETCH(QString, label);
+        QFETCH(QString, caption);
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        const test::ScopedGlobal rtl(n47::IsRightToLeft, n47::SetRightToLeft, arabic);
+        access::CurrentPOSID() = 1;
+        auto &setup = shared::SetupData();
+        setup.TaxPercent = Currency::fromUnits(25);
+        setup.ReceiptPrinter = QStringLiteral("Receipt");
+        reports::installTemplates(n47::ProgPath() + QStringLiteral("Reports/"));
+        test::ReportSink sink;
+        test::PromptRecorder prompts;
+        auto *screen = TPosInvoice::CreateForm(0);
+        const auto close = qScopeGuard([&] {
+            screen->close();
+            QCoreApplication::processEvents();
+        });
+        screen->resize(1100, 600);
+        screen->show();
+        QCoreApplication::processEvents();
+        data::DataSet &l = screen->model().db2;
+        if (l.state() == DataSetState::Browse)
+            l.append();
+        l.fieldByName(u"Item_id")->setAsString(QStringLiteral("1001"));
+        l.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(3));
+        l.fieldByName(u"Disc_a")->setAsCurrency(Currency::fromUnits(5));
+        QVERIFY(screen->rules().entry.saveTyped());
+        l.cancel();
+        QCoreApplication::processEvents();
+        QCOMPARE(field(screen->model().db1, "Net_cost"), money("56.25"));
+        for (auto [box, typed] : {std::pair{screen->xAmount_Credit, "20"},
+                                  std::pair{screen->xAmount_Cash, "50"}}) {
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, QString::fromLatin1(typed));
+        }
+        QCOMPARE(screen->xRemainder->text(), QStringLiteral("-13.75"));
+        QVERIFY(!screen->lblChange->isVisible());
+        screen->btnSave->click();
+        QCoreApplication::processEvents();
+        QVERIFY2(prompts.boxTexts().isEmpty(), qPrintable(prompts.boxTexts().join(u'\n')));
+        QCOMPARE(test::posTicketPayment(server, 1), QStringLiteral("36.25 20 | 1 0 1 | 2 0 1"));
+        QCOMPARE(screen->model().currentTransId(), 2);
+        QVERIFY(screen->lblChange->isVisible());
+        QCOMPARE(screen->lblChange->text(), label);
+        QCOMPARE(test::saveScreenshots(screen, QStringLiteral("PosInvoiceChange")).size(), 2);
+
+        const QList<QJsonObject> jobs = sink.jobs();
+        QCOMPARE(jobs.size(), 1);
+        const QMultiHash<QString, QString> texts = test::namedTexts(jobs.first());
+        QCOMPARE(texts.value(QStringLiteral("CaptionChange")), caption);
+        QVERIFY(!texts.contains(QStringLiteral("CaptionDue")));
+        QCOMPARE(texts.value(QStringLiteral("ValueDue")), QStringLiteral("13.75"));
+        QCOMPARE(texts.value(QStringLiteral("ValuePaid")), QStringLiteral("70"));
+        // Items total less the discount plus VAT is the net due; so are the lines.
+        const QStringList figures{texts.value(QStringLiteral("ValueItemsTotal")),
+                                  texts.value(QStringLiteral("ValueDiscount")),
+                                  texts.value(QStringLiteral("ValueTax")),
+                                  texts.value(QStringLiteral("ValueNet"))};
+        QCOMPARE(figures, (QStringList{"60", "15", "11.25", "56.25"}));
+        QCOMPARE(texts.values(QStringLiteral("LineTotal")), QStringList{"56.25"});
+
+        // The next ticket's first line ends the change's display.
+        QVERIFY(screen->rules().entry.confirmItem(QStringLiteral("1001")));
+        QCoreApplication::processEvents();
+        QVERIFY(!screen->lblChange->isVisible());
     }
 
     // A cashier holding Open, Add and Edit of the till pays: the vouchers and the box are his

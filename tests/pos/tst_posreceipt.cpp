@@ -86,7 +86,7 @@ private slots:
         QTest::addColumn<QString>("due");
         QTest::addColumn<QString>("paid");
         QTest::newRow("150 paid with 200") << 6 << "200"
-                                           << "-50"
+                                           << "50"
                                            << "200";
         QTest::newRow("remainder 25.5") << 4 << "74.5"
                                         << "25.5"

@@ -451,6 +451,72 @@ private slots:
                  Currency::fromString(stored.value(1)));
     }
 
+    // The till's stock label against the stored stock row: after a sale, after a return made
+    // in the return window (the till active again), on the next ticket, and after a refused
+    // line is given up with Esc.
+    void tillStockLabel()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        test::PosReturnTill till(server);
+        test::PromptRecorder prompts;
+        const auto stored = [&server] {
+            return moneyOf(server, QStringLiteral("SELECT Qty_in - Qty_out FROM Items_stock"
+                                                  " WHERE Store_id = 1 AND Item_id = '1002'"
+                                                  " AND Batch_id = 0"))
+                .toString();
+        };
+        auto *tillScreen = TPosInvoice::CreateForm(0);
+        const auto close = qScopeGuard([&] {
+            tillScreen->close();
+            QCoreApplication::processEvents();
+        });
+        tillScreen->resize(1100, 600);
+        tillScreen->show();
+        QApplication::setActiveWindow(tillScreen);
+        QCoreApplication::processEvents();
+        PosLineEntry &entry = tillScreen->rules().entry;
+        QVERIFY(entry.confirmItem(QStringLiteral("1002")));
+        QCOMPARE(entry.stockText(), stored());
+        const QString sold = stored();
+
+        // One 1002 of sale 10 comes back in the return window.
+        QApplication::setActiveWindow(nullptr);
+        {
+            PosRejectModel r(0);
+            startReturn(r, 10);
+            LinePicker picker;
+            QVERIFY(addLine(r, picker, 2, 1));
+        }
+        QVERIFY(stored() != sold);
+        QApplication::setActiveWindow(tillScreen);
+        QCoreApplication::processEvents();
+        QCOMPARE(entry.stockText(), stored());
+
+        // The next ticket shows nothing of the last one's until its own line.
+        const int first = tillScreen->model().currentTransId();
+        tillScreen->model().db2.cancel();
+        tillScreen->rules().addTicket();
+        QCoreApplication::processEvents();
+        QVERIFY(tillScreen->model().currentTransId() > first);
+        QCOMPARE(entry.stockText(), QString());
+        QVERIFY(entry.confirmItem(QStringLiteral("1002")));
+        QCOMPARE(entry.stockText(), stored());
+
+        // A quantity the store does not hold is refused; Esc gives the line up and the saved
+        // line's stock shows again.
+        data::DataSet &l = tillScreen->model().db2;
+        QCOMPARE(l.state(), DataSetState::Insert);
+        l.fieldByName(u"Item_id")->setAsString(QStringLiteral("1002"));
+        l.fieldByName(u"Qty")->setAsCurrency(Currency::fromUnits(9999));
+        QVERIFY(!entry.saveTyped());
+        QVERIFY(!prompts.boxTexts().isEmpty());
+        l.cancel();
+        QCoreApplication::processEvents();
+        QVERIFY(tillScreen->model().hasLines());
+        QCOMPARE(entry.stockText(), stored());
+    }
+
     // A typed sale number without the search names no station: no line is offered.
     void typedSaleOffersNoLine()
     {

@@ -503,7 +503,7 @@ private slots:
     }
 
     // F10 on an unpaid ticket: a glyph, then the receipt and a new ticket; on a paid one the
-    // receipt again on the same ticket; the change of 200 for 150 prints as Due -50.
+    // receipt again on the same ticket; the change of 200 for 150 prints as Due 50.
     void printKey()
     {
         NV_SHARED_SERVER(server, m_servers);
@@ -524,7 +524,7 @@ private slots:
         QVERIFY(till.pay("200"));
         QCOMPARE(till.sink.jobs().size(), 2);
         QCOMPARE(test::namedTexts(till.sink.jobs().at(1)).value(QStringLiteral("ValueDue")),
-                 QStringLiteral("-50"));
+                 QStringLiteral("50"));
         QVERIFY(t.rules.findById(2));
         QVERIFY(pos::printKey(t.rules));
         QCOMPARE(t.doc.currentTransId(), 2);

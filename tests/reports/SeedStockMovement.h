@@ -10,7 +10,11 @@
 //   store 3: transfer 1 to store 2 on 20240307 (A100 5), numbered as store 2's transfer to
 //   store 1, so a transfer told by its number alone would be taken for it;
 //   A100 ledger months of store 1: 2022/02, 2022/03, 2023/06, 2023/11, 2023/12, 2024/01,
-//   2024/02, 2024/05, 2024/06, and of store 2: 2023/12.
+//   2024/02, 2024/05, 2024/06, and of store 2: 2023/12;
+//   F600 "Glue" (group 4, unit 1) in store 1, returns on both sides: receipt 5 on 20240402
+//   (100), sale 2 on 20240403 (5, of which 2 returned: Qty_in 2), sales return 2 on 20240404
+//   (2), point-of-sale sale 2 of cashier 1 on 20240405 (10, of which 3 returned), its return 3
+//   on 20240406 (3); its stock row holds 105 in and 15 out.
 #include "tests/reports/ReportSeed.h"
 
 #include <set>
@@ -55,6 +59,29 @@ inline void seedStockMovement(db::Connection &c)
         "INSERT INTO Trans_pos_b (Store_id, Trans_type, Trans_id, Cashier_id, Row_id, Item_id,"
         " Trans_date, Unit_id, Unit_qty, Qty, Qty_in, Qty_out, Cost, Price)"
         " VALUES (1, 7, 1, 1, 1, 'E500', 20240313, 1, 1, 1, 0, 1, 2, 3)"));
+    // F600: every sale line records what its returns gave back, as the screens store them;
+    // only the lines, so that no voucher list of store 1 names them.
+    c.exec(QStringLiteral("INSERT INTO Items (Item_id, Name_a, Name_e, Group_id, Unit_id,"
+                          " Qty_order) VALUES ('F600', 'غراء', 'Glue', 4, 1, 0)"));
+    c.exec(QStringLiteral("INSERT INTO Items_units (Item_id, Unit_id, Qty, Cost, Price)"
+                          " VALUES ('F600', 1, 1, 2, 3)"));
+    const QString glue = QStringLiteral(
+        "INSERT INTO Trans_b (Store_id, Trans_type, Trans_id, Row_id, Item_id, Trans_date,"
+        " Batch_id, Exp_date, Unit_id, Unit_qty, Qty, Qty_in, Qty_out, Cost, Price, Deleted)"
+        " VALUES (1, ?, ?, 1, 'F600', ?, 0, 0, 1, 1, ?, ?, ?, 2, 3, 0)");
+    c.exec(glue, {1, 5, 20240402, 100, 100, 0});
+    c.exec(glue, {7, 2, 20240403, 5, 2, 5});
+    c.exec(glue, {8, 2, 20240404, 2, 2, 0});
+    c.exec(QStringLiteral("INSERT INTO Trans_pos_a (Cashier_id, Store_id, Trans_type, Trans_id,"
+                          " Trans_date) VALUES (1, 1, 7, 2, 20240405), (1, 1, 8, 3, 20240406)"));
+    const QString tillGlue = QStringLiteral(
+        "INSERT INTO Trans_pos_b (Store_id, Trans_type, Trans_id, Cashier_id, Row_id, Item_id,"
+        " Trans_date, Unit_id, Unit_qty, Qty, Qty_in, Qty_out, Cost, Price)"
+        " VALUES (1, ?, ?, 1, 1, 'F600', ?, 1, 1, ?, ?, ?, 2, 3)");
+    c.exec(tillGlue, {7, 2, 20240405, 10, 3, 10});
+    c.exec(tillGlue, {8, 3, 20240406, 3, 3, 0});
+    c.exec(QStringLiteral("INSERT INTO Items_stock (Store_id, Item_id, Batch_id, Exp_date,"
+                          " Qty_in, Qty_out, Qty_book) VALUES (1, 'F600', 0, 0, 105, 15, 0)"));
     const QString ledger = QStringLiteral(
         "INSERT INTO Items_ledger (Store_id, Item_id, Year_id, Month_id, Qty_start, Qty_in,"
         " Qty_out, Qty_end) VALUES (?, 'A100', ?, ?, 0, 1, 0, 1)");

@@ -120,6 +120,8 @@ private slots:
     void withoutRights_data();
     void withoutRights();
     void openers();
+    void browserCashBook_data();
+    void browserCashBook();
     void commandWindow();
     void everyTemplatePrepares_data();
     void everyTemplatePrepares();
@@ -597,8 +599,8 @@ void tst_posreports::withoutRights()
     QVERIFY(sink.jobs(QString()).isEmpty());
 }
 
-// The browser opens the four criteria screens in tabs it marks; the cash book prints this
-// station's day at once and leaves its tab empty.
+// The browser opens the five criteria screens in tabs it marks, the cash book's too; nothing
+// prints before OK.
 void tst_posreports::openers()
 {
     NV_POS_REPORTS_SERVER(server);
@@ -606,20 +608,67 @@ void tst_posreports::openers()
     test::ReportSink sink;
     test::PromptRecorder prompts;
     reports::TRepGenric browser(reports::reportsBrowserData());
-    const QStringList keys{"PrintRep429", "PrintRep432", "PrintRep444", "PrintRep453"};
+    const QStringList keys{"PrintRep429", "PrintRep432", "PrintRep444", "PrintRep453",
+                           "PrintRep470"};
     for (const QString &key : keys)
         for (int i = 0; i < 2; ++i)
             browser.runNode(browser.findNode(key));
-    QCOMPARE(browser.pages()->count(), 4);
+    QCOMPARE(browser.pages()->count(), 5);
     for (int i = 0; i < keys.size(); ++i) {
         QCOMPARE(reports::TRepGenric::tabHint(browser.pages()->widget(i)), keys.at(i).toUpper());
         QVERIFY(browser.pages()->widget(i)->findChild<frames::criteria::CriteriaScreen *>());
     }
-    browser.runNode(browser.findNode(QStringLiteral("PrintRep470")));
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(joined(prompts)));
-    QCOMPARE(templates(sink, QStringLiteral("preview")), QStringList{"470_e"});
-    QCOMPARE(browser.pages()->count(), 5);
-    QVERIFY(!reports::TRepGenric::holdsScreen(browser.pages()->widget(4)));
+    QVERIFY(sink.jobs(QString()).isEmpty());
+}
+
+void tst_posreports::browserCashBook_data()
+{
+    QTest::addColumn<bool>("arabic");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("english") << false << "POS Cash book";
+    QTest::newRow("arabic") << true << "يومية صندوق نقاط البيع";
+}
+
+// A program that opened no station yet (the browser of a back office): the cash book's tab
+// has its title and criteria, and OK prints the day's cash a till took, with the box balance.
+void tst_posreports::browserCashBook()
+{
+    QFETCH(bool, arabic);
+    QFETCH(QString, title);
+    NV_POS_REPORTS_SERVER(server);
+    QCOMPARE(access::CurrentPOSID(), short(0));
+    db::Connection &c = server.database->connection();
+    c.exec(QStringLiteral("INSERT INTO POS_Vouchers (POS_id, Trans_type, Trans_id, Store_id,"
+                          " Trans_date, Debits, Credits, Pay_mode, Source_type, Source_id,"
+                          " User_id, Deleted, Out_Of_Box) VALUES (2, 0, 94, 3, 20240315, 0, 69,"
+                          " 0, 7, 95, 2, 0, 0)"));
+    const auto remove = qScopeGuard([&c] {
+        c.exec(QStringLiteral(
+            "DELETE FROM POS_Vouchers WHERE POS_id = 2 AND Trans_type = 0 AND Trans_id = 94"));
+    });
+    m_setup.direction.set(arabic);
+    test::ReportSink sink;
+    test::PromptRecorder prompts;
+    reports::TRepGenric browser(reports::reportsBrowserData());
+    browser.runNode(browser.findNode(QStringLiteral("PrintRep470")));
+    QCOMPARE(browser.pages()->count(), 1);
+    QCOMPARE(browser.pages()->tabText(0).trimmed(), title);
+    auto *screen = browser.pages()->widget(0)->findChild<frames::criteria::CriteriaScreen *>();
+    QVERIFY(screen);
+    QVERIFY(sink.jobs(QString()).isEmpty());
+    auto &m = static_cast<TRep470Model &>(screen->model());
+    QCOMPARE(m.dates.from, dateEditText(20240315));
+    m.dates.ticked = true;
+    QVERIFY2(m.ok(), qPrintable(joined(prompts)));
+    QCOMPARE(amounts(m.dbx(), "Trans_id", "Credits"), QStringList{"94=69"});
+    QCOMPARE(m.lastChoice().variables.value(QStringLiteral("TotalAmount")),
+             QStringLiteral("'69'"));
+    QCOMPARE(templates(sink, QStringLiteral("preview")),
+             QStringList{arabic ? QStringLiteral("470") : QStringLiteral("470_e")});
+    QVERIFY(browser.grab().save(test::screenshotDir() + QStringLiteral("/Rep470_browser")
+                                + (arabic ? QStringLiteral("_ar") : QStringLiteral("_en"))
+                                + QStringLiteral(".png")));
 }
 
 // The command makes the window once and brings it forward afterwards.

@@ -71,6 +71,8 @@ private slots:
     void ledgerUnit();
     void itemTransactions_data();
     void itemTransactions();
+    void returnsCountOnce_data();
+    void returnsCountOnce();
     void zeroUnitSizeAndUnknownItem();
     void itemTransactionsScreen();
     void missingTemplate_data();
@@ -300,6 +302,57 @@ void tst_stockmovement::itemTransactions()
     const QStringList totals =
         test::jobNamed(sink.jobs(QStringLiteral("preview")).value(0), QStringLiteral("Total11"));
     QCOMPARE(totals, QStringList{closing});
+}
+
+void tst_stockmovement::returnsCountOnce_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QString>("qtyStart");
+    QTest::addColumn<QStringList>("lines"); // "date type: in/out = balance"
+    QTest::newRow("whole period") << 20240401 << "0"
+                                  << QStringList{"2024-04-02 Addition: 100/0 = 100",
+                                                 "2024-04-03 Sales: 0/5 = 95",
+                                                 "2024-04-04 Return: 2/0 = 97",
+                                                 "2024-04-05 Sales: 0/10 = 87",
+                                                 "2024-04-06 Return: 3/0 = 90"};
+    // The sale's returned quantity is no receipt before the first day either.
+    QTest::newRow("from the sales return")
+        << 20240404 << "95"
+        << QStringList{"2024-04-04 Return: 2/0 = 97", "2024-04-05 Sales: 0/10 = 87",
+                       "2024-04-06 Return: 3/0 = 90"};
+}
+
+// A returned quantity is received once, by the return's line: the sale lines that record it
+// (an invoice's and a till ticket's) issue what they sold and receive nothing, so the report
+// ends where the stored stock row stands.
+void tst_stockmovement::returnsCountOnce()
+{
+    QFETCH(int, from);
+    QFETCH(QString, qtyStart);
+    QFETCH(QStringList, lines);
+    NV_STOCK_MOVEMENT_SERVER(server);
+    test::ReportSink sink;
+    test::PromptRecorder prompts;
+    TRep408Model m;
+    m.applyDefaults();
+    m.setText(QStringLiteral("F1"), QStringLiteral("1"));
+    m.setText(QStringLiteral("F2"), QStringLiteral("F600"));
+    m.period.from = day(from);
+    m.period.to = day(20240415);
+    QVERIFY2(m.ok(), qPrintable(prompts.texts().join(u'\n') + u'\n' + m.lastChoice().sql));
+    QCOMPARE(m.qtyStart().toString(), qtyStart);
+    QStringList printed;
+    for (const auto &row : printedRows(sink))
+        printed << cell(row, 1) + u' ' + cell(row, 2) + QStringLiteral(": ") + cell(row, 9) + u'/'
+                       + cell(row, 10) + QStringLiteral(" = ") + cell(row, 11);
+    QCOMPARE(printed, lines);
+    const db::Result stock = server.database->connection().query(
+        QStringLiteral("SELECT Qty_in - Qty_out FROM Items_stock WHERE Store_id = 1 AND"
+                       " Item_id = 'F600'"));
+    QCOMPARE(stock.money(0, 0).toString(), QStringLiteral("90"));
+    QCOMPARE(
+        test::jobNamed(sink.jobs(QStringLiteral("preview")).value(0), QStringLiteral("Total11")),
+        QStringList{stock.money(0, 0).toString()});
 }
 
 // A line of unit size 0 has no quantity in its unit, on both engines; the report still runs.

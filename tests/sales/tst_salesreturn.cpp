@@ -621,6 +621,32 @@ private slots:
         QCOMPARE(prompts.boxTexts().value(0), QStringLiteral("No records."));
     }
 
+    // The picker's Cost is the line's net price times what is left to return, in the line's
+    // unit: one box of 12 at 200 costs 200, not its pieces times the box's price.
+    void pickerCost()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        TSalesSelectItem list(1, 2);
+        QVERIFY(list.load());
+        const db::Result stored = server.db.connection().query(
+            QStringLiteral("SELECT Row_id, Unit_qty, Qty, Price - Disc_a, Qty_out - Qty_in FROM"
+                           " Trans_b WHERE Trans_type = 7 AND Trans_id = 2 ORDER BY Row_id"));
+        QCOMPARE(stored.rowCount(), 2);
+        QStringList shown, expected;
+        for (qsizetype i = 0; i < stored.rowCount(); ++i) {
+            QVERIFY(list.rows().locate(QStringLiteral("Row_id"), int(stored.integer(i, 0))));
+            shown << list.rows().fieldByName(u"ItemCost")->asCurrency().toString();
+            // The quantity left in the line's unit at the line's net price.
+            const Currency left = stored.money(i, 4) / stored.money(i, 1);
+            expected << (stored.money(i, 3) * left).toString();
+        }
+        QCOMPARE(expected, (QStringList{"180", "200"}));
+        QCOMPARE(shown, expected);
+        QCOMPARE(prompts.boxTexts(), QStringList());
+    }
+
     // Print with "Simple" and Design go to the print of the return with its invoice; the find
     // menu's searches.
     void print()

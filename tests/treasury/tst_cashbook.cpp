@@ -3,6 +3,7 @@
 // names, and the sixteen figures from the same vouchers (live ones, by pay mode); the day
 // moves, the user menu, the opener's refusal and the window in both languages.
 #include "client/treasury/CashBook.h"
+#include "common/settings/SetupRecord.h"
 #include "library/components/core/Exceptions.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/TestMain.h"
@@ -129,20 +130,57 @@ private slots:
         QCOMPARE(book.panel()->date(), 20231231);
     }
 
-    // "#,#": whole units with thousands separators, a minus when negative, nothing for 0.
+    // Amounts with their decimals and thousands separators, a minus when negative, nothing
+    // for 0; the totals format of the options when it is on.
     void figureTexts_data()
     {
         QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("format"); // the options' totals format; empty: off
         QTest::addColumn<QString>("shown");
-        QTest::newRow("zero") << "0" << "";
-        QTest::newRow("thousands") << "1234567.5" << "1,234,568";
-        QTest::newRow("negative") << "-30" << "-30";
+        QTest::newRow("zero") << "0" << "" << "";
+        QTest::newRow("thousands") << "1234567.5" << "" << "1,234,567.5";
+        QTest::newRow("negative") << "-30" << "" << "-30";
+        QTest::newRow("four decimals") << "0.1234" << "" << "0.1234";
+        QTest::newRow("totals format") << "373.75" << "#,##0.00" << "373.75";
+        QTest::newRow("totals format, whole") << "1500" << "#,##0.00" << "1,500.00";
     }
     void figureTexts()
     {
         QFETCH(QString, amount);
+        QFETCH(QString, format);
         QFETCH(QString, shown);
+        shared::TAppSetupDataRec &setup = shared::SetupData();
+        const shared::TAppSetupDataRec saved = setup;
+        const auto restore = qScopeGuard([&] { setup = saved; });
+        setup.UseTotalDecimalFormat = !format.isEmpty();
+        setup.TotalDecimalFormat = format;
         QCOMPARE(DayFigureText(Currency::fromString(amount)), shown);
+    }
+
+    // A receipt of 373.75 in cash: the list and the day's figures show the stored amounts
+    // with their decimals.
+    void fractionsShown()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        test::seedDay(server);
+        server.db.connection().exec(
+            QStringLiteral("INSERT INTO Vouchers (Trans_type, Trans_id, Trans_date, Cust_id,"
+                           " Debits, Credits, Pay_mode, User_id, Deleted, Posted) VALUES"
+                           " (0, 7, 20240115, 5, 0, 373.75, 0, 2, 0, 0)"));
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        TCashBook book;
+        book.show();
+        QCoreApplication::processEvents();
+        data::DataSet &db = book.book().db();
+        QVERIFY(db.locate(QStringLiteral("Trans_id"), 7));
+        QCOMPARE(db.fieldByName(u"Credits")->displayText(), QStringLiteral("373.75"));
+        const db::Result stored = server.db.connection().query(QStringLiteral(
+            "SELECT SUM(Credits) FROM Vouchers WHERE Trans_date = 20240115 AND User_id = 2"
+            " AND Deleted = 0 AND COALESCE(Pay_mode, 0) = 0 AND Trans_type IN (0, 1, 3, 4)"));
+        QCOMPARE(stored.money(0, 0).toString(), QStringLiteral("473.75"));
+        QCOMPARE(figures(*book.panel()).constFirst(), QStringLiteral("500/473.75//973.75"));
+        QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
     }
 
     // Without the Open right the opener refuses with its own text and opens nothing.

@@ -7,6 +7,7 @@
 #include "client/treasury/employeecash/CustodyBoxVouchers.h"
 #include "client/treasury/employeecash/CustodyPrints.h"
 #include "client/treasury/employeecash/CustodyVouchers.h"
+#include "client/treasury/employeecash/VoucherCollect.h"
 #include "library/components/core/BiDi.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/RefusedRows.h"
@@ -460,6 +461,39 @@ private slots:
         QVERIFY(!OpenCustodyChequeDraw(0));
         QVERIFY(!OpenCustodyCardDraw(0));
         // The refused Opens said nothing.
+        QCOMPARE(prompts.boxTexts(), QStringList());
+    }
+
+    // The time box shows the voucher's time as it reads, hours first, in both languages.
+    void timeShown_data()
+    {
+        QTest::addColumn<bool>("collect");
+        QTest::addColumn<bool>("arabic");
+        for (const bool arabic : {false, true}) {
+            const char *lang = arabic ? "arabic" : "english";
+            QTest::addRow("deposit, %s", lang) << false << arabic;
+            QTest::addRow("collect, %s", lang) << true << arabic;
+        }
+    }
+    void timeShown()
+    {
+        QFETCH(bool, collect);
+        QFETCH(bool, arabic);
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        m_english.set(arabic);
+        const auto english = qScopeGuard([this] { m_english.set(false); });
+        auto *window = qobject_cast<MoneyVoucherScreen *>(
+            collect ? OpenCustodyCollectVoucher(0, Currency()) : OpenCustodyCashDeposit(0));
+        QVERIFY(window);
+        const auto close = qScopeGuard([window] { delete window; });
+        QCoreApplication::processEvents();
+        auto *time = qobject_cast<QTimeEdit *>(window->box(QStringLiteral("xVoucher_time")));
+        QVERIFY(time);
+        const int stored = window->voucher().field(QStringLiteral("Voucher_time"))->asInteger();
+        QCOMPARE(stored, 1030);
+        QCOMPARE(time->text(), QStringLiteral("10:30"));
         QCOMPARE(prompts.boxTexts(), QStringList());
     }
 

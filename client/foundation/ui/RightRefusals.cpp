@@ -66,6 +66,9 @@ void SetTimePickerFormat(QWidget *form)
     for (QDateTimeEdit *edit : form->findChildren<QDateTimeEdit *>()) {
         if (qobject_cast<QDateEdit *>(edit))
             continue;
+        // A right-to-left time editor puts its sections in reverse ("00:10" for 10:00); a
+        // time reads left to right in both languages. The format lays the text out again.
+        edit->setLayoutDirection(Qt::LeftToRight);
         edit->setDisplayFormat(format);
     }
 }

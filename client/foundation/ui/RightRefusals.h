@@ -19,7 +19,7 @@ bool AssertEditRight(const QString &screenKey);
 bool AssertDeleteRight(const QString &screenKey);
 
 // Every time and date-time editor among the form's children shows "hh:mm AP" when the settings
-// show 12-hour times, else "HH:mm".
+// show 12-hour times, else "HH:mm", left to right in both languages.
 void SetTimePickerFormat(QWidget *form);
 
 } // namespace norvane::clientui

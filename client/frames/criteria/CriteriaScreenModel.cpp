@@ -182,7 +182,11 @@ void CriteriaScreenModel::applyDefaults()
         if (c.kind == CriterionKind::Store && s.UseDefaultStore) {
             c.ticked = true;
             c.text = s.DStoreNo;
-            c.echo = s.DStoreName;
+            // The setting keeps the name in the language it was saved in: the store's own row
+            // names it in the screen's, and the setting only when the store is not found.
+            echo(c);
+            if (c.echo.isEmpty())
+                c.echo = s.DStoreName;
         }
     }
     // A radio group without a choice takes its first button.

@@ -141,7 +141,7 @@ BrowserData makeReportsBrowser()
         {QStringLiteral("PrintRep457"), true, true, false},
         {QStringLiteral("PrintRep446"), true, true, false},
         {QStringLiteral("DesignRep422"), false, false, false},
-        {QStringLiteral("PrintRep470"), true, false, false},
+        {QStringLiteral("PrintRep470"), true, true, false},
         {QStringLiteral("PrintRep444"), true, true, false},
         {QStringLiteral("PrintRep453"), true, true, false},
         {QStringLiteral("PrintRep435"), true, true, false},

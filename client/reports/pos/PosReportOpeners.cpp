@@ -6,7 +6,6 @@
 #include "client/reports/pos/PosCashBook.h"
 #include "client/reports/pos/PosTicketReports.h"
 #include "client/reports/pos/SalesDocReports.h"
-#include "library/components/widgets/N47Boxes.h"
 
 namespace norvane::reports {
 
@@ -28,14 +27,9 @@ void registerPosReports()
     registerScreen<TRep432Model>("PrintRep432", "Rep432_Sales_Rejections");
     registerScreen<TRep444Model>("PrintRep444", "Rep444_POS_shift");
     registerScreen<TRep453Model>("PrintRep453", "Rep453_POS_Rejections");
-    // The browser prints this station's cash book of today at once; its tab stays empty.
-    registerReportOpener(QStringLiteral("PrintRep470"), [](QWidget *) {
-        n47::ShowingErrors([] {
-            TRep470Model book;
-            book.applyDefaults();
-            book.printStation(book.dates.from, book.dates.to);
-        });
-    });
+    // The cash book's criteria in their own tab, as the command's window has them: the browser
+    // may run where no station was opened, so it chooses the stations and dates itself.
+    registerScreen<TRep470Model>("PrintRep470", "Rep470_POS_CashBook");
     access::registerPrintPOSCashDeposit(PrintPOSCashDepositDoc);
     access::registerPrintPOSCashDraw(PrintPOSCashDrawDoc);
     access::registerPrintPOSCashBook(PrintPOSCashBookDoc);

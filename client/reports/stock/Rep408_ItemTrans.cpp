@@ -83,10 +83,17 @@ Currency TRep408Model::openingBalance(const QString &item, int store, int firstD
                                      {QStringLiteral("date"), firstDay},
                                      {QStringLiteral("store"), store}};
     const clientui::ScreenTexts &t = texts();
-    const QString moved = QStringLiteral("Qty_in - Qty_out");
+    // A line moves the quantities its type moves in stock: a sale line's Qty_in is what its
+    // returns gave back, which the return's own line receives.
+    const QString moved =
+        QStringLiteral("Case When Trans_type In (1, 3, 4, 5, 8) Then Qty_in Else 0 End"
+                       " - Case When Trans_type In (2, 3, 4, 6, 7, 9) Then Qty_out Else 0 End");
+    const QString movedAtTill =
+        QStringLiteral("Case When Trans_type = 8 Then Qty_in Else 0 End"
+                       " - Case When Trans_type = 7 Then Qty_out Else 0 End");
     // Transfers into the store count as received before the first day as they do within it.
     return RemoteDSum(QStringLiteral("Trans_b"), moved, t.sql(QStringLiteral("Before"), values))
-           + RemoteDSum(QStringLiteral("Trans_Pos_b"), moved,
+           + RemoteDSum(QStringLiteral("Trans_Pos_b"), movedAtTill,
                         t.sql(QStringLiteral("BeforePos"), values))
            + RemoteDSum(QStringLiteral("Trans_b"), QStringLiteral("Qty_out"),
                         t.sql(QStringLiteral("TransfersInBefore"), values));

@@ -10,13 +10,13 @@
 #include "common/shared/FieldNames.h"
 #include "common/shared/SharedTypes.h"
 #include "common/shared/DateFormats.h"
+#include "common/shared/Totals.h"
 #include "library/components/dates/IntDates.h"
 #include "library/components/widgets/Tk47Labels.h"
 #include "library/components/grid/GridColumns.h"
 #include "library/generations/data/grid/N52Grids.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "library/generations/data/skins/SkinnedControls.h"
-#include "platform/core/NumberFormat.h"
 #include "platform/data/DataSet.h"
 
 #include <QDate>
@@ -54,7 +54,7 @@ int movedDay(int date, int days)
 
 QString DayFigureText(Currency amount)
 {
-    return amount.isZero() ? QString() : n47::FormatNumber(amount, QStringLiteral("#,#"));
+    return amount.isZero() ? QString() : shared::FormatTotal(QStringLiteral("#,##0.####"), amount);
 }
 
 QString PaymentText(const QVariant &payMode)

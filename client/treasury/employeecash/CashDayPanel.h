@@ -35,7 +35,8 @@ class DataSource;
 
 namespace norvane::treasury {
 
-// An amount as "#,#": whole units, thousands separators, a minus when negative; empty for 0.
+// An amount with its decimals ("#,##0.####", or the totals format when the options set one),
+// a minus when negative; empty for 0.
 QString DayFigureText(Currency amount);
 // The pay mode of a voucher as its books name it: "Cash", "Check", "Credit Card"; empty when
 // the voucher has none.
@@ -50,7 +51,7 @@ void FillUserMenu(QMenu *menu);
 QString DayListCriteria(const QString &typeColumn, const QString &dateColumn, int date,
                         qint32 userId);
 // A day book's list data set: the calculated "PaymentMethodName" from `payField`, the date
-// field shown as a date, "Credits" and "Debits" as "#,#" (blank for 0).
+// field shown as a date, "Credits" and "Debits" as DayFigureText shows them.
 void SetUpDayList(data::DataSet &db, const QString &dateField, const QString &payField);
 
 // A toolbar button of the day books, added to the bar's layout: its name, captions and hot key;

@@ -72,7 +72,7 @@ VouchersPreviewCustodyModel::VouchersPreviewCustodyModel(QObject *parent)
 {
     db.setObjectName(QStringLiteral("db"));
     ds.setObjectName(QStringLiteral("ds"));
-    // Dates as dates, amounts as "#,#" (blank for 0).
+    // Dates as dates, amounts with their decimals (blank for 0).
     db.afterOpen = [](data::DataSet &rows) {
         showAsDate(rows.findField(fld::Voucher_date));
         showAsDate(rows.findField(fld::Voucher_dateH));
