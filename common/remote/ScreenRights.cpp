@@ -544,6 +544,7 @@ struct RightsTable {
     QList<ProviderRow> providers;
     QHash<QString, QStringList> providerTables; // lower-case provider -> lower-case tables
     QList<MethodRule> grantedProviders;         // method: the provider's name
+    QStringList stampProviders;                 // lower case
     QList<GrantedStatement> grantedStatements;
     QList<TextStatement> textStatements;
     QHash<QString, QList<qsizetype>> textStatementIndex; // formKey -> textStatements rows
@@ -670,6 +671,7 @@ RightsTable buildRightsTable()
 #define NV_GRANTED_STATEMENT(Name, Grants, Text)                                                  \
     t.grantedStatements.append(                                                                   \
         {methodRule("statement", Name, Grants), sqlTokens(QStringLiteral(Text), true)});
+#define NV_STAMP_PROVIDER(Name) t.stampProviders << QStringLiteral(Name).toLower();
 #define NV_SETTINGS_PROVIDER(Name, Screen)                                                        \
     t.settingsProvider = QStringLiteral(Name);                                                    \
     t.settingsScreen = QStringLiteral(Screen);
@@ -693,6 +695,7 @@ RightsTable buildRightsTable()
 #undef NV_PROVIDER_TABLES
 #undef NV_GRANTED_PROVIDER
 #undef NV_GRANTED_STATEMENT
+#undef NV_STAMP_PROVIDER
 #undef NV_SETTINGS_PROVIDER
 #undef NV_SETTINGS_ROWS
 #undef NV_TEXT_SCREENS
@@ -843,6 +846,11 @@ const MethodRule *ProviderGrants(const QString &providerName)
         if (r.method.compare(providerName, Qt::CaseInsensitive) == 0)
             return &r;
     return nullptr;
+}
+
+bool IsStampProvider(const QString &providerName)
+{
+    return rightsTable().stampProviders.contains(providerName.toLower());
 }
 
 const MethodRule *StatementGrants(const QString &sql, QHash<QString, QString> *values)

@@ -96,6 +96,9 @@ QStringList ProvidersWithoutTables(const QList<std::pair<QString, QString>> &row
 // they hold: any one of its grants; no grant leaves them to administrators. Null for a provider
 // without such a row (its name compared whole, without regard to case).
 const MethodRule *ProviderGrants(const QString &providerName);
+// True for a provider (its whole name, any case) whose applies only stamp existing document
+// headers with their e-invoice columns (NV_STAMP_PROVIDER).
+bool IsStampProvider(const QString &providerName);
 
 // The row of a client statement that a grant allows whatever tables it writes: the statement
 // is one of the table's statement forms (words and symbols as they stand, a number or quoted

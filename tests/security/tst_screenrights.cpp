@@ -766,6 +766,42 @@ private slots:
         QCOMPARE(server.count(QStringLiteral("Vendors_ledger")), 0);
     }
 
+    // The e-invoice provider, under a print's right, stamps a header's e-invoice columns and
+    // writes nothing else: no other column, no new row, no deletion.
+    void eInvoiceProviderStampsOnly()
+    {
+        NV_SERVER_DATABASE(db);
+        RightsServer server(db);
+        QVERIFY(server.started);
+        const QStringList before = server.fingerprint();
+        auto printer = server.loggedIn(QStringLiteral("Printer"), PrinterPassword);
+        const QString provider = QStringLiteral("Tzatcadb1ghgh");
+        const QString header = QStringLiteral("Select * From Trans_a");
+        const QVariant million = QVariant::fromValue(Currency::fromUnits(1000000));
+        QCOMPARE(applyThrough(*printer, provider, header, {{QStringLiteral("Deleted"), 1}}, false),
+                 Refusal);
+        QCOMPARE(applyThrough(*printer, provider, header, {{QStringLiteral("Net_cost"), million}},
+                              false),
+                 Refusal);
+        QCOMPARE(applyThrough(*printer, provider, header,
+                              {{QStringLiteral("Inv_Hash"), QStringLiteral("h")},
+                               {QStringLiteral("Net_cost"), million}},
+                              false),
+                 Refusal);
+        QCOMPARE(applyThrough(*printer, provider, header,
+                              {{QStringLiteral("Store_id"), 1},
+                               {QStringLiteral("Trans_type"), 7},
+                               {QStringLiteral("Trans_ID"), 99},
+                               {QStringLiteral("Trans_date"), 20240105}},
+                              true),
+                 Refusal);
+        QCOMPARE(server.fingerprint(), before);
+        QCOMPARE(applyThrough(*printer, provider, header,
+                              {{QStringLiteral("Inv_Hash"), QStringLiteral("h")}}, false),
+                 QStringLiteral("applied"));
+        QCOMPARE(server.count(QStringLiteral("Trans_a WHERE Inv_Hash = 'h'")), 1);
+    }
+
     // A station is claimed by the value the statement binds to its key, not by text a comment
     // holds, and a station another session holds is refused.
     void stationsClaimedByTheirBoundKey()
