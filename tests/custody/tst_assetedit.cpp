@@ -1,7 +1,8 @@
 // The asset card on a real server, on both engines: a new asset's defaults, the save rules and
 // the schedule written with the card row in one transaction (a refused schedule row keeps the
 // stored card and schedule), the edit and delete guards, Scrap out, Select, the additional
-// information rows, and every schedule of the module's table saved once through the card.
+// information rows, a refused change through the card's boxes followed by a saved one, and
+// every schedule of the module's table saved once through the card.
 #include "client/custody/AssetEdit.h"
 #include "client/foundation/access/CommandOpeners.h"
 #include "client/foundation/access/Registries.h"

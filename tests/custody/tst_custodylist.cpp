@@ -1,7 +1,8 @@
 // The custody item catalogue on the card frame, on a real server on both engines: the code
 // filter and its checks, names and unit, the code's own barcode saved with the item, the code
 // locked once saved or in use, the barcode grid's checks, go to by code, barcode and name, the
-// deletion with the item's barcodes, and the window opened by its command.
+// deletion with the item's barcodes, Esc on an item being typed, and the window opened by its
+// command.
 #include "client/custody/CustodyList.h"
 #include "client/foundation/access/CommandOpeners.h"
 #include "client/frames/card/MasterCard.h"

@@ -2,7 +2,8 @@
 // the user "Seller" holding only the receipt's rights: the checks of a save, a linked cash
 // receipt edited and moved to another invoice, a cheque, the opening balance of an unlinked
 // receipt, the cash check on a lowered or deleted receipt, the server's deletion, a refused
-// step rolled back whole, and the Add and Edit rights.
+// step rolled back whole, a customer's code or number typed into the window, and the Add and
+// Edit rights.
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/printing/PrintHooks.h"
 #include "client/frames/picker/Picker.h"

@@ -1,7 +1,8 @@
 // The party statements, monthly ledgers and balance lists on a real server, both engines: the
 // statement's rows, opening, running and closing balances to the fourth decimal, the values the
 // template reads, the ledgers' month completion and checks, the balance lists' criteria, the
-// right that guards each screen and the templates they ship.
+// party codes typed into the criteria, the right that guards each screen and the templates
+// they ship.
 #include "client/reports/ReportRegistrations.h"
 #include "client/reports/browser/RepGenric.h"
 #include "client/frames/criteria/CriteriaScreen.h"

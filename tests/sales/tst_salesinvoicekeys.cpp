@@ -1,5 +1,6 @@
 // The sales invoice window typed as a clerk types it, offscreen at 1366x768 on a real server on
 // both engines: Tab walks the header from the store to the customer and leaves the remarks;
+// the remarks of a saved invoice keep every key; a new invoice opens with its own values;
 // an invoice of two lines and an invoice discount typed in the grid and the header boxes and
 // saved with F12, its amounts on screen and stored; then paid from the unpaid invoices list
 // with Enter and F12 on the receipt.
