@@ -371,15 +371,16 @@ void SalesInvoiceRules::resolveCustCode()
 {
     data::DataSet &h = doc.db1;
     const QString code = m_custCode.trimmed();
+    // An empty box leaves the customer as it is (none, or the cash customer); the header's
+    // checks refuse an invoice without one.
+    if (code.isEmpty())
+        return;
     const QString criteria =
         doc.sqlText(QStringLiteral("CustCode"), {{QStringLiteral("code"), code}});
     if (dataaccess::RemoteDCount(QStringLiteral("Customers"), criteria) != 1) {
         emit focusCustCode();
         n47::RaiseError(msg(SInvMsg::BadCustomer));
     }
-    // An empty box leaves the customer as it is (none, or the cash customer).
-    if (code.isEmpty())
-        return;
     const int id =
         dataaccess::RemoteDLookup(QStringLiteral("Customers"), QStringLiteral("Cust_id"), criteria)
             .toInt();

@@ -1,7 +1,8 @@
 // The asset card on a real server, on both engines: a new asset's defaults, the save rules and
 // the schedule written with the card row in one transaction (a refused schedule row keeps the
 // stored card and schedule), the edit and delete guards, Scrap out, Select, the additional
-// information rows, and every schedule of the module's table saved once through the card.
+// information rows, a refused change through the card's boxes followed by a saved one, and
+// every schedule of the module's table saved once through the card.
 #include "client/custody/AssetEdit.h"
 #include "client/foundation/access/CommandOpeners.h"
 #include "client/foundation/access/Registries.h"
@@ -14,11 +15,14 @@
 #include "tests/support/RefusedRows.h"
 #include "tests/support/ScopedGlobal.h"
 #include "library/components/dataaware/DbLists.h"
+#include "library/components/widgets/Tk47Edits.h"
 #include "library/generations/data/grid/N52Grids.h"
 #include "tests/support/TestMain.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QAction>
 #include <QPointer>
 #include <QRegularExpression>
@@ -116,6 +120,8 @@ private slots:
     void information();
     void informationItemPicked_data();
     void informationItemPicked();
+    void refusedChangeThenSaved_data();
+    void refusedChangeThenSaved();
     void printAndOpener();
     void serverRights_data();
     void serverRights();
@@ -128,8 +134,8 @@ private:
     // The tables the cases fill or change besides the session's, children before parents.
     test::CustodyScreenServers m_servers{test::securityDatabase(),
                                          QStringList{u"Trans_1"_s, u"Trans_2"_s, u"Trans_3"_s,
-                                                     u"Assets_info"_s,
-                                                     u"Assets"_s, u"L02"_s, u"L05"_s, u"L04"_s}
+                                                     u"Assets_info"_s, u"Assets"_s, u"Makers"_s,
+                                                     u"Dealers"_s, u"L02"_s, u"L05"_s, u"L04"_s}
                                              + test::custodyScreenTables()};
 };
 
@@ -561,6 +567,85 @@ void tst_assetedit::informationItemPicked()
     QCOMPARE(grid->model()->index(0, 0).data().toString(), names.at(1));
     QVERIFY(post(rows));
     QCOMPARE(scalar(c, u"SELECT Item_id FROM Assets_info WHERE Asset_id = 2"_s).toInt(), 2);
+    QVERIFY2(s.prompts.boxTexts().isEmpty(), qPrintable(s.prompts.boxTexts().join(u'|')));
+}
+
+void tst_assetedit::refusedChangeThenSaved_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value"); // chosen key, or typed text
+    QTest::newRow("brought from list") << u"Dealer_id"_s << u"10"_s;
+    QTest::newRow("maker list") << u"Maker_id"_s << u"10"_s;
+    QTest::newRow("voucher edit") << u"Invoice_1"_s << u"77"_s;
+    QTest::newRow("remarks memo") << u"Remarks"_s << u"Red"_s;
+}
+
+// A change to a suspended asset is refused: the box says why and shows the stored value again.
+// The same box then changes an available asset, and Save stores the change.
+void tst_assetedit::refusedChangeThenSaved()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    NV_SHARED_CUSTODY_SCREENS(m_servers, server, s);
+    db::Connection &c = server.db.connection();
+    seed(c);
+    c.exec(u"INSERT INTO Dealers (Dealer_id, Dealer_name) VALUES (2, 'Delta Trading'),"
+           " (10, 'Omega Supplies')"_s);
+    c.exec(u"INSERT INTO Makers (Maker_id, Maker_name) VALUES (2, 'Delta Works'),"
+           " (10, 'Omega Works')"_s);
+    c.exec(u"UPDATE Assets SET Status_id = 1 WHERE Asset_id = 2"_s);
+    c.exec(u"INSERT INTO Assets (Asset_id, Asset_name, Location_id, Class_id, Qty, Value_start,"
+           " Value_salvage, Life_count, Life_unit, Dep_method, Dep_date, Status_id, Locked,"
+           " Dealer_id, Maker_id) VALUES (3, 'Van', 2, 1, 1, 1000, 100, 4, 3, 1, 20240101, 0, 0,"
+           " 0, 0)"_s);
+    QPointer<frames::card::MasterCard> card = new frames::card::MasterCard(custody::TAssetEdit());
+    const auto gone = qScopeGuard([&card] { delete card.data(); });
+    card->resize(1100, 640);
+    card->show();
+    QApplication::setActiveWindow(card);
+    QWidget *box = card->box(field);
+    QVERIFY(box);
+    for (int i = 0; i < card->pages()->count(); ++i)
+        if (card->pages()->widget(i)->isAncestorOf(box))
+            card->pages()->setCurrentIndex(i);
+    auto *list = qobject_cast<n47::Tk47CustomLookupCombo *>(box);
+    auto *edit = qobject_cast<QLineEdit *>(box);
+    auto *memo = qobject_cast<QPlainTextEdit *>(box);
+    const auto shown = [&] {
+        return list ? list->Data() : edit ? edit->text() : memo->toPlainText();
+    };
+    const auto change = [&] {
+        box->setFocus();
+        if (list) {
+            list->setCurrentIndex(int(list->values().indexOf(value)));
+            return;
+        }
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClicks(box, value);
+        QTest::keyClick(box, Qt::Key_Tab);
+    };
+
+    const auto storedOf = [&](int asset) {
+        return scalar(c, u"SELECT "_s + field + u" FROM Assets WHERE Asset_id = "_s
+                             + QString::number(asset))
+            .toString();
+    };
+    const QString before = storedOf(2);
+    QVERIFY(custody::selectAsset(card->model(), 2));
+    const QString stored = shown();
+    change();
+    QVERIFY(s.prompts.boxTexts().contains(u"This item can't be edited"_s));
+    QCOMPARE(card->model().dataSet().state(), DataSetState::Browse);
+    QCOMPARE(shown(), stored);
+
+    s.prompts.requests.clear();
+    QVERIFY(custody::selectAsset(card->model(), 3));
+    change();
+    QCOMPARE(card->model().dataSet().state(), DataSetState::Edit);
+    QTest::keyClick(card, Qt::Key_F12);
+    QCOMPARE(card->model().dataSet().state(), DataSetState::Browse);
+    QCOMPARE(storedOf(3), value);
+    QCOMPARE(storedOf(2), before);
     QVERIFY2(s.prompts.boxTexts().isEmpty(), qPrintable(s.prompts.boxTexts().join(u'|')));
 }
 

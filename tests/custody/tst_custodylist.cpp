@@ -1,7 +1,8 @@
 // The custody item catalogue on the card frame, on a real server on both engines: the code
 // filter and its checks, names and unit, the code's own barcode saved with the item, the code
 // locked once saved or in use, the barcode grid's checks, go to by code, barcode and name, the
-// deletion with the item's barcodes, and the window opened by its command.
+// deletion with the item's barcodes, Esc on an item being typed, and the window opened by its
+// command.
 #include "client/custody/CustodyList.h"
 #include "client/foundation/access/CommandOpeners.h"
 #include "client/frames/card/MasterCard.h"
@@ -82,6 +83,8 @@ private slots:
     void refreshKeepsTheItem();
     void screenUser();
     void cancelInEmptyListCloses();
+    void escapeCancelsTypingFirst_data();
+    void escapeCancelsTypingFirst();
     void numberBoxes();
     void sideList();
     void window();
@@ -411,6 +414,53 @@ void tst_custodylist::cancelInEmptyListCloses()
     card->show();
     QCOMPARE(card->model().dataSet().state(), data::DataSetState::Insert);
     card->model().dataSet().cancel();
+    QTRY_VERIFY(!card);
+}
+
+void tst_custodylist::escapeCancelsTypingFirst_data()
+{
+    QTest::addColumn<bool>("emptyList");
+    QTest::addColumn<bool>("leaveCode"); // Tab out of the code box and type a name as well
+    QTest::newRow("empty catalogue, code typed") << true << false;
+    QTest::newRow("empty catalogue, code and name typed") << true << true;
+    QTest::newRow("catalogue with items") << false << true;
+}
+
+// Esc while a new item is being typed cancels the typing and stores nothing; the window
+// stays open, even on an empty catalogue, until the next Esc.
+void tst_custodylist::escapeCancelsTypingFirst()
+{
+    QFETCH(bool, emptyList);
+    QFETCH(bool, leaveCode);
+    NV_CUSTODY_CATALOGUE(m_servers, s);
+    if (emptyList)
+        for (const char *table : {"Custody_Barcode", "Custody_Trans_b", "Custody_List"})
+            s.db().exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+    access::RunOpener(QStringLiteral("CustodyLists"));
+    QPointer<MasterCard> card;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *c = qobject_cast<MasterCard *>(w); c && c->objectName() == u"CustodyList")
+            card = c;
+    QVERIFY(card);
+    const auto gone = qScopeGuard([&card] { delete card.data(); });
+    QCOMPARE(card->model().dataSet().state(), data::DataSetState::Insert);
+    QApplication::setActiveWindow(card);
+    auto *code = qobject_cast<QLineEdit *>(card->box(QStringLiteral("Custody_id")));
+    QVERIFY(code);
+    code->setFocus();
+    QTest::keyClicks(code, QStringLiteral("N9"));
+    if (leaveCode) {
+        QTest::keyClick(code, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != code);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Lamp"));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(card && card->isVisible());
+    QCOMPARE(card->model().dataSet().state(), data::DataSetState::Browse);
+    QCOMPARE(items(s, QStringLiteral("N9")), 0);
+    QTest::keyClick(card, Qt::Key_Escape);
     QTRY_VERIFY(!card);
 }
 

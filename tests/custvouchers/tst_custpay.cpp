@@ -2,7 +2,8 @@
 // the user "Seller" holding only the receipt's rights: the checks of a save, a linked cash
 // receipt edited and moved to another invoice, a cheque, the opening balance of an unlinked
 // receipt, the cash check on a lowered or deleted receipt, the server's deletion, a refused
-// step rolled back whole, and the Add and Edit rights.
+// step rolled back whole, a customer's code or number typed into the window, and the Add and
+// Edit rights.
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/printing/PrintHooks.h"
 #include "client/frames/picker/Picker.h"
@@ -395,6 +396,60 @@ private slots:
         screen->voucher().setInvoice(5);
         screen->voucher().db().fieldByName(u"Credits")->setAsCurrency(amount(10));
         QVERIFY2(save(screen->voucher()), qPrintable(prompts.texts().join(u'|')));
+        QCOMPARE(invoicePaid(server, 5), amount(10));
+    }
+
+    void typedCustomerNumberOrCode_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("customer"); // chosen and stored; -1: refused
+        QTest::newRow("code") << "C5" << 5;
+        QTest::newRow("number") << "5" << 5;
+        QTest::newRow("code no customer has") << "X9" << -1;
+        QTest::newRow("number no customer has") << "99" << -1;
+    }
+
+    // A customer's code or number typed into the code box chooses that customer, whose code
+    // the box then shows and whose number the receipt stores; a text that names no customer
+    // says so and leaves the box empty.
+    void typedCustomerNumberOrCode()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, customer);
+        NV_SALES_INVOICE_SERVER(server);
+        seedCustVouchers(server);
+        auto session = server.screenUserSession(receipt().screenKey);
+        fillBox(500);
+        PromptRecorder prompts;
+        QPointer<sales::TCustPay> screen = sales::TCustPay::CreateForm(nullptr, 0);
+        QVERIFY(screen);
+        const auto closing = qScopeGuard([&screen] { delete screen.data(); });
+        screen->show();
+        screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        auto *code = screen->findChild<QLineEdit *>(QStringLiteral("xCust_Code"));
+        QVERIFY(code);
+        code->setFocus();
+        code->selectAll();
+        QTest::keyClicks(code, typed);
+        QTest::keyClick(code, Qt::Key_Tab);
+        if (customer < 0) {
+            QCOMPARE(prompts.boxTexts(),
+                     QStringList{QStringLiteral("Incorrect customer number.")});
+            QCOMPARE(screen->voucher().partyId(), Currency::fromUnits(-1));
+            QCOMPARE(code->text(), QString());
+            return;
+        }
+        QCOMPARE(screen->voucher().partyId(), Currency::fromUnits(customer));
+        QCOMPARE(code->text(), QStringLiteral("C5"));
+        screen->voucher().setInvoice(5);
+        screen->voucher().db().fieldByName(u"Credits")->setAsCurrency(amount(10));
+        QVERIFY2(save(screen->voucher()), qPrintable(prompts.texts().join(u'|')));
+        QCOMPARE(server.db.connection()
+                     .query(QStringLiteral("SELECT Cust_id FROM Vouchers WHERE Trans_type = 0"
+                                           " AND Source_id = 5"))
+                     .money(0, 0),
+                 Currency::fromUnits(customer));
         QCOMPARE(invoicePaid(server, 5), amount(10));
     }
 

@@ -1,5 +1,6 @@
 // The data-aware controls over real client data sets: tool bar buttons and the data panel,
-// edits and check boxes, the tree view, blob pictures and the auto-saving check list.
+// edits and check boxes, the tree view, blob pictures and the auto-saving check list, and each
+// control after a refused change.
 #include "library/components/core/Exceptions.h"
 #include "library/components/core/Prompt.h"
 #include "library/components/dataaware/DbButtons.h"
@@ -303,6 +304,114 @@ private slots:
         QCOMPARE(list.Data(), QStringLiteral("2"));
         ds.first();
         QCOMPARE(list.Data(), QStringLiteral("1"));
+    }
+
+    void refusedChangeThenWritten_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("check box") << "check";
+        QTest::newRow("radio group") << "radio";
+        QTest::newRow("drop list") << "list";
+    }
+
+    // A record that may not change refuses the control's change with its rules' box alone and
+    // the control shows the stored value again; the next change, once the record may change,
+    // is written.
+    void refusedChangeThenWritten()
+    {
+        QFETCH(QString, control);
+        DataSet ds;
+        DataSource src(&ds);
+        Tk47dbCheckBox check;
+        Tk47dbRadioGroup radio;
+        Tk47dbFixedDropList list;
+        std::function<void()> change;
+        std::function<QString()> shown;
+        QString field, written;
+        const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+        if (control == u"check") {
+            field = QStringLiteral("Active");
+            check.SetDataSource(&src);
+            check.SetDataField(field);
+            change = [&check] { check.UserClick(); };
+            shown = [&check, flag] { return flag(check.Checked()); };
+            written = flag(false);
+        } else if (control == u"radio") {
+            field = QStringLiteral("Name_e");
+            radio.setItems({QStringLiteral("Apple"), QStringLiteral("Pear")});
+            radio.SetDataSource(&src);
+            radio.SetDataField(field);
+            change = [&radio] { radio.SetItemIndex(1); };
+            shown = [&radio] { return radio.ButtonValue(radio.ItemIndex()); };
+            written = QStringLiteral("Pear");
+        } else {
+            field = QStringLiteral("Item_id");
+            list.setItems({QStringLiteral("One"), QStringLiteral("Two")});
+            list.setValues({QStringLiteral("1"), QStringLiteral("2")});
+            list.Set_DataSource(&src);
+            list.Set_DataField(field);
+            change = [&list] { list.setCurrentIndex(1); };
+            shown = [&list] { return list.Data(); };
+            written = QStringLiteral("2");
+        }
+        ds.loadPacket(gridItemsPacket(2));
+        // The field's value as the control shows it.
+        const auto value = [&] {
+            const Field *f = ds.fieldByName(field);
+            return f->dataType() == FieldType::Boolean ? flag(f->asBoolean()) : f->asString();
+        };
+        const QString stored = value();
+        QCOMPARE(shown(), stored);
+
+        ds.beforeEdit = [](DataSet &) { n47::RaiseError(QStringLiteral("Locked")); };
+        change();
+        QCOMPARE(m_prompts.size(), 1);
+        QVERIFY(m_prompts.first().contains(QStringLiteral("Locked")));
+        QCOMPARE(ds.state(), DataSetState::Browse);
+        QCOMPARE(shown(), stored);
+
+        ds.beforeEdit = nullptr;
+        change();
+        QCOMPARE(ds.state(), DataSetState::Edit);
+        QCOMPARE(value(), written);
+        QCOMPARE(shown(), written);
+        QCOMPARE(m_prompts.size(), 1);
+    }
+
+    // A check list whose new row is refused shows the stored rows again; once rows may be
+    // added, the tick saves its row.
+    void checkListRefusedThenSaved()
+    {
+        DataSet lookup, detail;
+        DataSource lookupSrc(&lookup), detailSrc(&detail);
+        lookup.loadPacket(gridItemsPacket(3));
+        DataPacket d;
+        d.fields = {{QStringLiteral("Group_id"), FieldType::Int32, 0, false, false, false, {}, {}},
+                    {QStringLiteral("Item_id"), FieldType::Int32, 0, false, false, false, {}, {}}};
+        d.rows = {{10, 2}};
+        detail.loadPacket(d);
+        Tk47dbCheckListBox list;
+        list._Properties() = {&detailSrc,
+                              QStringLiteral("Item_id"),
+                              &lookupSrc,
+                              QStringLiteral("Item_id"),
+                              QStringLiteral("Name_a"),
+                              QStringLiteral("Name_e"),
+                              true};
+        list.ReadItems();
+        detail.beforeInsert = [](DataSet &) { n47::RaiseError(QStringLiteral("Locked")); };
+        list.item(0)->setCheckState(Qt::Checked);
+        QCOMPARE(m_prompts.size(), 1);
+        QCOMPARE(detail.state(), DataSetState::Browse);
+        QCOMPARE(detail.recordCount(), 1);
+        QTRY_COMPARE(list.item(0)->checkState(), Qt::Unchecked);
+
+        detail.beforeInsert = nullptr;
+        list.item(0)->setCheckState(Qt::Checked);
+        QCOMPARE(detail.recordCount(), 2);
+        QVERIFY(detail.locate(QStringLiteral("Item_id"), 1));
+        QCOMPARE(list.item(0)->checkState(), Qt::Checked);
+        QCOMPARE(m_prompts.size(), 1);
     }
 
     void dbTextFollowsTheLanguage()

@@ -1,7 +1,8 @@
 // The party statements, monthly ledgers and balance lists on a real server, both engines: the
 // statement's rows, opening, running and closing balances to the fourth decimal, the values the
 // template reads, the ledgers' month completion and checks, the balance lists' criteria, the
-// right that guards each screen and the templates they ship.
+// party codes typed into the criteria, the right that guards each screen and the templates
+// they ship.
 #include "client/reports/ReportRegistrations.h"
 #include "client/reports/browser/RepGenric.h"
 #include "client/frames/criteria/CriteriaScreen.h"
@@ -15,7 +16,9 @@
 #include "tests/reports/ReportTestSetup.h"
 #include "tests/support/TestMain.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -113,6 +116,8 @@ private slots:
     void pickedRange();
     void partyLists_data();
     void partyLists();
+    void typedPartyCodes_data();
+    void typedPartyCodes();
     void customerLedger();
     void balances_data();
     void balances();
@@ -608,6 +613,79 @@ void tst_partyreports::partyLists()
     QCOMPARE(printedColumn(sink.jobs(QStringLiteral("preview")).value(0), 1), ids);
 }
 
+void tst_partyreports::typedPartyCodes_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("numbers"); // behind the codes; empty: none
+    QTest::addColumn<QString>("refusal"); // OK's message; empty: OK prints the party's rows
+    QTest::newRow("customer statement") << "430"
+                                        << "C3"
+                                        << "3"
+                                        << "";
+    QTest::newRow("vendor statement") << "423"
+                                      << "V3"
+                                      << "3"
+                                      << "";
+    QTest::newRow("customer statement, no such code") << "430"
+                                                      << "C9"
+                                                      << ""
+                                                      << "Incorrect customer number.";
+    QTest::newRow("customer ledger") << "431"
+                                     << "C3"
+                                     << "3"
+                                     << "";
+    QTest::newRow("vendor ledger, a range of codes") << "424"
+                                                     << "V3-V3"
+                                                     << "3-3"
+                                                     << "";
+    QTest::newRow("vendor ledger, one code unknown") << "424"
+                                                     << "V3,X1"
+                                                     << ""
+                                                     << "Incorrect vendor number.";
+}
+
+// A party's code typed into a report's criteria stays as typed and chooses its party, whose
+// rows the report prints; a code no party has is refused by OK with the reason.
+void tst_partyreports::typedPartyCodes()
+{
+    QFETCH(QString, report);
+    QFETCH(QString, typed);
+    QFETCH(QString, numbers);
+    QFETCH(QString, refusal);
+    NV_PARTY_SERVER(server);
+    test::ReportSink sink;
+    test::PromptRecorder prompts;
+    std::unique_ptr<frames::criteria::CriteriaScreenModel> model;
+    QString codeEdit;
+    if (report == u"430" || report == u"423") {
+        auto *m = report == u"423"
+                      ? static_cast<reports::TPartyStatementModel *>(new reports::TRep423Model)
+                      : new reports::TRep430Model;
+        codeEdit = m->side().codeEdit;
+        model.reset(m);
+    } else {
+        auto *m = report == u"424"
+                      ? static_cast<reports::TPartyListModel *>(new reports::TRep424Model)
+                      : new reports::TRep431Model;
+        codeEdit = m->tables().codeEdit;
+        model.reset(m);
+    }
+    frames::criteria::CriteriaScreen screen(std::move(model));
+    screen.show();
+    if (QCheckBox *tick = screen.check(screen.model().criterion(codeEdit).check);
+        tick && tick->isVisible() && !tick->isChecked())
+        tick->click();
+    QLineEdit *code = screen.edit(codeEdit);
+    QVERIFY(code && code->isEnabled());
+    QTest::keyClicks(code, typed);
+    QCOMPARE(code->text(), typed);
+    QCOMPARE(screen.model().criterion(codeEdit).numbers, numbers);
+    QCOMPARE(screen.ok(), refusal.isEmpty());
+    QCOMPARE(prompts.texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+    QCOMPARE(sink.jobs(QStringLiteral("preview")).size(), refusal.isEmpty() ? 1 : 0);
+}
+
 void tst_partyreports::customerLedger()
 {
     NV_PARTY_SERVER(server);
@@ -759,7 +837,7 @@ void tst_partyreports::ledgerCompletionRight()
 }
 
 // The statement's screen: Space in the code edit picks a vendor, whose code and name show;
-// the code edit takes digits and list marks only.
+// the code edit takes a code as typed, which no vendor has here.
 void tst_partyreports::statementScreen()
 {
     NV_PARTY_SERVER(server);
@@ -782,7 +860,7 @@ void tst_partyreports::statementScreen()
     QCOMPARE(code->text(), QStringLiteral("V3"));
     code->clear();
     QTest::keyClicks(code, QStringLiteral("x3,-"));
-    QCOMPARE(code->text(), QStringLiteral("3,-"));
+    QCOMPARE(code->text(), QStringLiteral("x3,-"));
     QCOMPARE(m.partyId(), QString());
 }
 

@@ -1,5 +1,6 @@
 // The sales invoice window typed as a clerk types it, offscreen at 1366x768 on a real server on
 // both engines: Tab walks the header from the store to the customer and leaves the remarks;
+// the remarks of a saved invoice keep every key; a new invoice opens with its own values;
 // an invoice of two lines and an invoice discount typed in the grid and the header boxes and
 // saved with F12, its amounts on screen and stored; then paid from the unpaid invoices list
 // with Enter and F12 on the receipt.
@@ -9,6 +10,7 @@
 #include "client/sales/CustVouchers.h"
 #include "client/sales/SalesInvoice.h"
 #include "client/sales/SalesScreens.h"
+#include "common/settings/SetupRecord.h"
 #include "library/generations/data/grid/N52Grids.h"
 #include "tests/sales/SalesInvoiceSteps.h"
 #include "tests/stockscreens/StockScreenFixture.h"
@@ -130,6 +132,142 @@ private slots:
                  money(5));
         QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
         screen->close();
+    }
+
+    void remarksKeepEveryKey_data()
+    {
+        QTest::addColumn<QString>("before"); // the remarks saved with the invoice
+        QTest::addColumn<QString>("typed");  // typed at their end into the saved invoice
+        QTest::addColumn<bool>("returned");  // a line of the invoice was returned: it is fixed
+        QTest::addColumn<QString>("after");  // shown, and stored after F12
+        QTest::newRow("first remarks") << QString() << "abc def" << false << "abc def";
+        QTest::newRow("appended") << "abc def"
+                                  << "XYZ" << false << "abc defXYZ";
+        QTest::newRow("refused edit") << "abc def"
+                                      << "XYZ" << true << "abc def";
+    }
+
+    // Every key typed into a saved invoice's remarks stays where it was typed and is stored by
+    // F12; an invoice that may not change keeps nothing typed in the box.
+    void remarksKeepEveryKey()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(bool, returned);
+        QFETCH(QString, after);
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        QPointer<TSalesInvoice> screen = openInvoice();
+        QVERIFY2(screen, qPrintable(prompts.texts().join('|')));
+        const auto closing = qScopeGuard([&screen] {
+            if (screen)
+                screen->close();
+            QTRY_VERIFY(!screen);
+        });
+        frames::document::DocModel &doc = screen->model();
+        screen->xStore_id->setFocus();
+        QVERIFY(tabTo(screen->xCust_Code));
+        QTest::keyClicks(screen->xCust_Code, QStringLiteral("C5"));
+        QVERIFY(tabTo(screen->xRemarks));
+        QTest::keyClicks(screen->xRemarks, before);
+        QVERIFY(tabTo(screen->G));
+        QCOMPARE(doc.db1.state(), DataSetState::Browse);
+        const int invoice = doc.currentTransId();
+        const QString remarks =
+            QStringLiteral("SELECT Remarks FROM Trans_a WHERE Trans_type = 7 AND Trans_ID = %1")
+                .arg(invoice);
+        QCOMPARE(stored(server, remarks), before);
+        if (returned)
+            server.db.connection().exec(
+                QStringLiteral("INSERT INTO Trans_b (Store_id, Trans_type, Trans_id, Row_id,"
+                               " Item_id, Batch_id, Trans_date, Exp_date, Unit_id, Unit_qty, Qty,"
+                               " Qty_in, Qty_out, Cost, Price, Deleted) VALUES (1, 7, ?, 1,"
+                               " '1002', 0, 20240110, 0, 1, 1, 1, 1, 0, 0, 10, 0)"),
+                {invoice});
+        prompts.requests.clear();
+
+        screen->xRemarks->setFocus();
+        press(Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(screen->xRemarks, typed);
+        QCOMPARE(screen->xRemarks->toPlainText(), after);
+        press(Qt::Key_F12);
+        QCOMPARE(doc.db1.state(), DataSetState::Browse);
+        QCOMPARE(stored(server, remarks), after);
+        QCOMPARE(screen->xRemarks->toPlainText(), after);
+        const QStringList refusal{
+            QStringLiteral("Some quantity has been rejected. Can't edit or delete record.")};
+        QCOMPARE(prompts.texts().isEmpty(), !returned);
+        if (returned)
+            QCOMPARE(prompts.texts().first(), refusal.first());
+    }
+
+    void newInvoiceShowsItsOwnValues_data()
+    {
+        QTest::addColumn<bool>("cashCustomer");
+        QTest::addColumn<QString>("typed"); // the customer's code typed into the new invoice
+        QTest::addColumn<int>("stored");    // its customer after the header is saved
+        // The cash customer's invoice is saved as it opens, and its first line started.
+        QTest::newRow("cash customer not on file") << true << QString() << 0;
+        QTest::newRow("no cash customer") << false << "C6" << 6;
+    }
+
+    // Sales -> Invoices opens, without a message, on a new invoice that shows only its own
+    // empty values after another invoice was saved; its customer is stored.
+    void newInvoiceShowsItsOwnValues()
+    {
+        QFETCH(bool, cashCustomer);
+        QFETCH(QString, typed);
+        QFETCH(int, stored);
+        NV_SHARED_SERVER(server, m_servers);
+        db::Connection &c = server.db.connection();
+        const bool wasCash = shared::SetupData().UseCashCustomer;
+        const auto restore =
+            qScopeGuard([wasCash] { shared::SetupData().UseCashCustomer = wasCash; });
+        shared::SetupData().UseCashCustomer = cashCustomer;
+        c.exec(QStringLiteral("UPDATE Settings SET Setting_value = ? WHERE"
+                              " Setting_name = 'USECASHCUSTOMER'"),
+               {cashCustomer ? QStringLiteral("True") : QStringLiteral("False")});
+        c.exec(QStringLiteral("DELETE FROM Customers WHERE Cust_id = 0"));
+        c.exec(QStringLiteral("INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date,"
+                              " Cust_id, Deleted, Posted, Postponed, User_id, Amount, Items_cost,"
+                              " Net_cost) VALUES (1, 7, 1, 20240115, 5, 0, 0, 0, 2, 0, 10, 10)"));
+        c.exec(QStringLiteral("INSERT INTO Trans_b (Store_id, Trans_type, Trans_id, Row_id,"
+                              " Item_id, Batch_id, Trans_date, Exp_date, Unit_id, Unit_qty, Qty,"
+                              " Qty_in, Qty_out, Cost, Price, Deleted) VALUES (1, 7, 1, 1, '1002',"
+                              " 0, 20240115, 0, 1, 1, 1, 0, 1, 0, 10, 0)"));
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        QPointer<TSalesInvoice> screen = openInvoice();
+        QVERIFY2(screen, qPrintable(prompts.texts().join('|')));
+        const auto closing = qScopeGuard([&screen] {
+            if (screen)
+                screen->close();
+            QTRY_VERIFY(!screen);
+        });
+        QCoreApplication::processEvents();
+        QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
+        frames::document::DocModel &doc = screen->model();
+        QVERIFY(doc.currentTransId() != 1);
+        QCOMPARE(screen->xCust_Code->text(), QString());
+        QCOMPARE(screen->xCustName->text(), QString());
+        QCOMPARE(doc.db2.fieldByName(u"Item_id")->asString(), QString());
+        QCOMPARE(doc.db1.fieldByName(u"Net_cost")->asCurrency(), Currency());
+
+        if (!typed.isEmpty()) {
+            screen->xCust_Code->setFocus();
+            QTest::keyClicks(screen->xCust_Code, typed);
+            QVERIFY(tabTo(screen->G));
+            QCOMPARE(screen->xCustName->text(), QStringLiteral("Customer six"));
+        }
+        QCOMPARE(doc.db1.state(), DataSetState::Browse);
+        const int invoice = doc.currentTransId();
+        QVERIFY(invoice > 1);
+        const QString customer =
+            QStringLiteral("SELECT Cust_id FROM Trans_a WHERE Trans_type = 7 AND Trans_ID = %1");
+        QCOMPARE(storedMoney(server, customer.arg(invoice)), money(stored));
+        QCOMPARE(storedMoney(server, customer.arg(1)), money(5));
+        QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
     }
 
     // VAT 15 %: 10 pieces at 20 with a discount of 2 and one box of 12 pieces at 200, the

@@ -1,12 +1,7 @@
 #include "client/frames/card/CardBoxes.h"
 
-#include "platform/data/DataSet.h"
-
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTextCursor>
-
-#include <algorithm>
 
 namespace norvane::frames::card {
 
@@ -62,63 +57,4 @@ void installKeyFilter(QLineEdit *edit, KeyFilter filter)
         new KeyFilterObject(edit, filter);
 }
 
-// ---- the multi-line box
-
-CardMemo::CardMemo(QWidget *parent) : QPlainTextEdit(parent), m_link(this)
-{
-    setTabChangesFocus(true);
-    connect(&m_link, &n47::FieldDataLink::dataChange, this, &CardMemo::showField);
-    connect(&m_link, &n47::DataLink::updateData, this, &CardMemo::writeField);
-    connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_showing || cutToMaxLength())
-            return;
-        m_modified = true;
-        try {
-            if (!m_link.Field() || !m_link.Edit()) {
-                m_modified = false;
-                showField();
-            }
-        } catch (const std::exception &) {
-            m_modified = false;
-            showField();
-        }
-    });
-}
-
-// Cutting changes the text again, which runs the text change a second time.
-bool CardMemo::cutToMaxLength()
-{
-    if (m_maxLength <= 0 || toPlainText().size() <= m_maxLength)
-        return false;
-    const int at = std::min(textCursor().position(), m_maxLength);
-    setPlainText(toPlainText().left(m_maxLength));
-    QTextCursor cursor = textCursor();
-    cursor.setPosition(at);
-    setTextCursor(cursor);
-    return true;
-}
-
-void CardMemo::showField()
-{
-    if (m_modified && m_link.Editing())
-        return;
-    m_modified = false;
-    const data::Field *f = m_link.Active() ? m_link.Field() : nullptr;
-    m_showing = true;
-    setPlainText(f ? f->asString() : QString());
-    setReadOnly(!f || f->isReadOnly());
-    m_showing = false;
-}
-
-void CardMemo::writeField()
-{
-    if (!m_modified)
-        return;
-    if (data::Field *f = m_link.Field(); f && m_link.Editing())
-        f->setAsString(toPlainText());
-    m_modified = false;
-}
-
 } // namespace norvane::frames::card
-
-#include "moc_CardBoxes.cpp"

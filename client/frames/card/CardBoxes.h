@@ -1,11 +1,7 @@
 #pragma once
 // The boxes of a master card as data (field, kind, length, key filter, the check box that
-// enables it) and the two controls the kit lacks: the key filter of code and phone boxes and a
-// multi-line box bound to a field.
-#include "library/components/dataaware/FieldLink.h"
-
+// enables it) and the key filter of code and phone boxes, which the kit lacks.
 #include <QList>
-#include <QPlainTextEdit>
 #include <QString>
 
 class QLineEdit;
@@ -49,28 +45,6 @@ struct CardBox {
     // The page of the card's pages that holds the box, titled by the label "page.<page>"; empty:
     // above the pages.
     QString page{};
-};
-
-// A multi-line box bound to a text field: shows it, enters edit mode when the user types and
-// writes the text back before a post.
-class CardMemo : public QPlainTextEdit
-{
-    Q_OBJECT
-public:
-    explicit CardMemo(QWidget *parent = nullptr);
-    void setDataSource(data::DataSource *source) { m_link.SetDataSource(source); }
-    void setDataField(const QString &name) { m_link.SetFieldName(name); }
-    // The most characters a user may type (0: no limit); a longer paste is cut.
-    void setMaxLength(int length) { m_maxLength = length; }
-
-private:
-    void showField();
-    void writeField();
-    bool cutToMaxLength();
-    n47::FieldDataLink m_link;
-    bool m_showing = false;
-    bool m_modified = false;
-    int m_maxLength = 0;
 };
 
 } // namespace norvane::frames::card

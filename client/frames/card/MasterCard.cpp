@@ -11,6 +11,7 @@
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dataaware/DbControls.h"
+#include "library/components/dataaware/DbMemo.h"
 #include "library/components/dataaware/DbLists.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Buttons.h"
@@ -28,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -99,6 +101,15 @@ MasterCard::MasterCard(const MasterScreen &screen, const QVariant &requestedKey,
     Fx->Loaded();
 
     connect(&m_model, &MasterCardModel::boxesChanged, this, &MasterCard::showBoxStates);
+    m_model.typedInBoxes = [this] {
+        for (QWidget *box : std::as_const(m_boxes)) {
+            const auto *edit = qobject_cast<const QLineEdit *>(box);
+            const auto *memo = qobject_cast<const QPlainTextEdit *>(box);
+            if ((edit && edit->isModified()) || (memo && memo->document()->isModified()))
+                return true;
+        }
+        return false;
+    };
     // Closed once the cancel has run to its end.
     connect(&m_model, &MasterCardModel::closeRequested, this,
             [this] { QTimer::singleShot(0, this, &QWidget::close); });
@@ -605,10 +616,10 @@ QWidget *MasterCard::addBox(const CardBox &b, QGridLayout *form, int row)
         break;
     }
     case BoxKind::Memo: {
-        auto *memo = new CardMemo(form->parentWidget());
-        memo->setDataSource(source);
-        memo->setDataField(b.field);
-        memo->setMaxLength(b.maxLength);
+        auto *memo = new n47::Tk47dbMemo(form->parentWidget());
+        memo->SetDataSource(source);
+        memo->SetDataField(b.field);
+        memo->SetMaxLength(b.maxLength);
         memo->setMaximumHeight(60);
         control = memo;
         break;

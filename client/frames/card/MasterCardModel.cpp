@@ -131,6 +131,9 @@ void MasterCardModel::wireEvents()
         afterMove();
     });
     m_db.afterScroll = guarded([this](DataSet &) { afterMove(); });
+    m_db.beforeCancel = [this](DataSet &db) {
+        m_cancelDropsTyping = db.isModified() || (typedInBoxes && typedInBoxes());
+    };
     m_db.afterCancel = [this](DataSet &db) {
         switch (m_screen.afterCancel) {
         case AfterCancel::Stay:
@@ -149,7 +152,7 @@ void MasterCardModel::wireEvents()
         }
         m_beforeInsert = 0;
         afterMove();
-        if (m_screen.closesWhenEmpty && db.isActive() && db.isEmpty())
+        if (m_screen.closesWhenEmpty && db.isActive() && db.isEmpty() && !m_cancelDropsTyping)
             emit closeRequested();
     };
 }

@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -113,10 +114,15 @@ public:
     // Prints the current record through the screen's print procedure.
     void print();
 
+    // Whether the window's boxes hold text typed since they last showed the record (set by the
+    // window; none: nothing typed).
+    std::function<bool()> typedInBoxes;
+
 signals:
     // The in-use test or the rules changed what boxes may be edited.
     void boxesChanged();
-    // A new record of an empty list was cancelled and the screen closes then.
+    // A new record of an empty list was cancelled and the screen closes then; not when the
+    // cancel dropped what the user typed (the next Esc closes).
     void closeRequested();
 
 private:
@@ -149,6 +155,7 @@ private:
     QList<ShownGrid> m_shownGrids;
     QHash<QString, bool> m_boxEnabled;
     data::Bookmark m_beforeInsert = 0;
+    bool m_cancelDropsTyping = false;
     bool m_loading = false;
 };
 

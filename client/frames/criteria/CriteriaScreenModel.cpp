@@ -40,6 +40,44 @@ PartyTable partyTable(CriterionKind kind)
     return {"Vendors", "Vendor_id", "Vendor_Code", "Vendor_name", "Vendor_nameE"};
 }
 
+// The number of the party of this code; empty when none has it.
+QString partyNumber(const PartyTable &t, const QString &code)
+{
+    const QString where =
+        QString::fromLatin1(t.code) + u'=' + clientui::ScreenTexts::sqlValue(code);
+    if (dataaccess::RemoteDCount(QString::fromLatin1(t.table), where) == 0)
+        return QString();
+    return nameOrEmpty(
+        RemoteDLookup(QString::fromLatin1(t.table), QString::fromLatin1(t.id), where));
+}
+
+// The party numbers of typed codes: one code, or a list of codes and ranges with its marks
+// kept ("C1,C5-C9" gives "1,5-9"); empty when a code names no party.
+QString partyNumbers(CriterionKind kind, const QString &codes, bool single)
+{
+    const PartyTable t = partyTable(kind);
+    if (single)
+        return codes.trimmed().isEmpty() ? QString() : partyNumber(t, codes.trimmed());
+    QString numbers, code;
+    for (qsizetype i = 0; i <= codes.size(); ++i) {
+        const bool end = i == codes.size();
+        if (!end && codes.at(i) != u',' && codes.at(i) != u'-') {
+            code += codes.at(i);
+            continue;
+        }
+        if (!code.trimmed().isEmpty()) {
+            const QString number = partyNumber(t, code.trimmed());
+            if (number.isEmpty())
+                return QString();
+            numbers += number;
+        }
+        if (!end)
+            numbers += codes.at(i);
+        code.clear();
+    }
+    return numbers;
+}
+
 // A date as the settings write it ("dd/mm/yyyy" -> "15/03/2024").
 QString settingsDateText(int date)
 {
@@ -271,9 +309,10 @@ bool CriteriaScreenModel::pick(const QString &edit)
         else if (c.text.endsWith(u'-') && !c.numbers.isEmpty() && !c.numbers.endsWith(u'-'))
             c.numbers += u'-';
         appendToList(c.numbers, QString::number(party));
-        QString codes = c.pickReplaces ? QString() : c.text;
-        appendToList(codes, code);
-        setText(c.edit, codes);
+        // The picked numbers stand as they are, whatever codes the parties have.
+        c.text = c.pickReplaces ? QString() : c.text;
+        appendToList(c.text, code);
+        echo(c);
         return true;
     }
     case CriterionKind::Countries: {
@@ -324,19 +363,10 @@ void CriteriaScreenModel::setText(const QString &edit, const QString &text)
 {
     Criterion &c = criterion(edit);
     c.text = text;
-    // Emptying the party codes empties the numbers behind them.
-    if (c.isParty() && text.isEmpty())
-        c.numbers.clear();
-    // One party: the typed code finds its number, or none.
-    if (c.isParty() && c.single && !text.isEmpty()) {
-        const PartyTable t = partyTable(c.kind);
-        const QString where =
-            QString::fromLatin1(t.code) + u'=' + clientui::ScreenTexts::sqlValue(text);
-        c.numbers.clear();
-        if (dataaccess::RemoteDCount(QString::fromLatin1(t.table), where) > 0)
-            c.numbers = nameOrEmpty(
-                RemoteDLookup(QString::fromLatin1(t.table), QString::fromLatin1(t.id), where));
-    }
+    // The typed party codes find the numbers behind them: none when a code names no party,
+    // which OK refuses.
+    if (c.isParty())
+        c.numbers = partyNumbers(c.kind, text, c.single);
     echo(c);
 }
 
@@ -400,14 +430,14 @@ bool CriteriaScreenModel::acceptsKey(const QString &edit, QChar key) const
     const Criterion &c = criterion(edit);
     if (c.kind == CriterionKind::Items || c.kind == CriterionKind::Dates)
         return true;
-    if (key.isDigit() || key == u'\b')
+    // A party's code is any text its card took ("C1").
+    if (key.isDigit() || key == u'\b' || c.isParty())
         return true;
     if (c.storeList && (key == u',' || key == u'-'))
         return true;
     if (c.kind == CriterionKind::Date)
         return QStringLiteral("/-.\\: ").contains(key);
-    // Party codes take list marks even for one party.
-    return (c.takesList() || c.isParty()) && (key == u',' || key == u'-');
+    return c.takesList() && (key == u',' || key == u'-');
 }
 
 QString CriteriaScreenModel::conditions(const QString &start) const

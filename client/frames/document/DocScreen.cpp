@@ -15,6 +15,7 @@
 #include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/dataaware/DbControls.h"
+#include "library/components/dataaware/DbMemo.h"
 #include "library/components/dataaware/FieldLink.h"
 #include "library/components/dates/IntDates.h"
 #include "library/components/widgets/N47Boxes.h"
@@ -49,35 +50,6 @@ using data::DataSetState;
 namespace {
 
 // The remarks memo: the field's text shown, typed text written back before a post.
-void bindMemo(QPlainTextEdit *memo, data::DataSource *source, const QString &fieldName)
-{
-    auto *link = new n47::FieldDataLink(memo);
-    link->SetDataSource(source);
-    link->SetFieldName(fieldName);
-    auto show = [memo, link] {
-        const data::Field *f = link->Field();
-        const QString text = f ? f->asString() : QString();
-        if (memo->toPlainText() != text) {
-            const QSignalBlocker block(memo);
-            memo->setPlainText(text);
-        }
-    };
-    QObject::connect(link, &n47::FieldDataLink::dataChange, memo, show);
-    QObject::connect(link, &n47::DataLink::dataSetChanged, memo, show);
-    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, link] {
-        data::Field *f = link->Field();
-        if (!f)
-            return;
-        // Layout changes also signal a change: only a new text edits the record.
-        if (f->asString() == memo->toPlainText())
-            return;
-        data::DataSet *ds = f->dataSet();
-        if (ds->state() == DataSetState::Browse)
-            ds->edit();
-        f->setAsString(memo->toPlainText());
-    });
-}
-
 // The kit's edits and drop lists have a fixed width; one given another minimum or maximum
 // afterwards (setMaximumWidth(60), setMinimumWidth(180)) holds a minimum above its maximum.
 // The widget is then as wide as its minimum, but a right-to-left layout places it by its
@@ -394,12 +366,14 @@ void DocScreen::buildHeader()
     btnPickDate->setCaptionE(QStringLiteral("...."));
     btnPickDate->setCaptionA(QStringLiteral("...."));
     btnPickDate->SetOnClick([this] { pickDocumentDate(); });
-    xRemarks = new QPlainTextEdit(PA);
+    auto *remarks = new n47::Tk47dbMemo(PA);
+    remarks->SetDataSource(ds1);
+    remarks->SetDataField(QStringLiteral("Remarks"));
+    xRemarks = remarks;
     xRemarks->setObjectName(QStringLiteral("xRemarks"));
     xRemarks->setMaximumHeight(48);
     // Tab leaves the remarks for the next box; the remarks hold no tab characters.
     xRemarks->setTabChangesFocus(true);
-    bindMemo(xRemarks, ds1, QStringLiteral("Remarks"));
     lbTotalPurchasePrice = new n47::Tk47Label(PA);
     lbTotalPurchasePrice->setObjectName(QStringLiteral("lbTotalPurchasePrice"));
     lbTotalSalesPrice = new n47::Tk47Label(PA);

@@ -496,10 +496,17 @@ void MoneyVoucherModel::setPartyByCode(const QString &code)
 {
     if (code.isEmpty() || !m_parties.isActive())
         return;
-    const QVariant id = m_parties.lookup(m_type.partyColumns.first(), {code}, m_type.partyField);
-    if (id.isValid() && !id.isNull())
-        setParty(data::isCurrency(id) ? id.value<Currency>()
-                                      : Currency::fromUnits(id.toLongLong()));
+    QVariant id = m_parties.lookup(m_type.partyColumns.first(), {code}, m_type.partyField);
+    // No party has that code: a whole number is the party's own number.
+    bool number = false;
+    const qlonglong typed = code.toLongLong(&number);
+    if ((!id.isValid() || id.isNull()) && number)
+        id = m_parties.lookup(m_type.partyField, {typed}, m_type.partyField);
+    if (!id.isValid() || id.isNull()) {
+        focusField(m_type.partyLookupFields.first());
+        refuse(MoneyVoucherMsg::BadParty);
+    }
+    setParty(data::isCurrency(id) ? id.value<Currency>() : Currency::fromUnits(id.toLongLong()));
 }
 
 void MoneyVoucherModel::setInvoice(int invoiceId)

@@ -119,7 +119,8 @@ public:
     void pickDate();
     void pickPayMode();
     void setParty(Currency partyId);
-    // The party whose code (the first of the party's columns) that is; nothing for none.
+    // The party whose code (the first of the party's columns) that is, else the party of that
+    // number; refuses with BadParty when there is none (nothing for an empty code).
     void setPartyByCode(const QString &code);
     void setInvoice(int invoiceId);
     void setBank(int bankId);

@@ -17,6 +17,7 @@
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dataaware/DbControls.h"
+#include "library/components/dataaware/DbMemo.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Form.h"
 #include "library/components/widgets/Tk47Labels.h"
@@ -423,10 +424,10 @@ QWidget *TItemEdit::buildPages()
     {
         auto *w = page("remarks");
         auto *column = new QVBoxLayout(w);
-        auto *memo = new frames::card::CardMemo(w);
+        auto *memo = new n47::Tk47dbMemo(w);
         memo->setObjectName(QStringLiteral("edRemarks"));
-        memo->setDataSource(&m_model.itemsSource());
-        memo->setDataField(QStringLiteral("Remarks"));
+        memo->SetDataSource(&m_model.itemsSource());
+        memo->SetDataField(QStringLiteral("Remarks"));
         memo->setMaximumHeight(90);
         column->addWidget(memo);
         m_boxes.insert(QStringLiteral("remarks"), memo);

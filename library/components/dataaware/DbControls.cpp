@@ -1,6 +1,7 @@
 #include "library/components/dataaware/DbControls.h"
 
 #include "library/components/core/BiDi.h"
+#include "library/components/core/Exceptions.h"
 #include "library/components/core/Prompt.h"
 #include "library/components/widgets/BiLang.h"
 #include "platform/data/DataSet.h"
@@ -9,31 +10,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 
 namespace n47 {
 
-using norvane::data::DataError;
 using norvane::data::FieldType;
-
-namespace {
-
-void showDataError(const DataError &e, QObject *control)
-{
-    if (!e.message().isEmpty())
-        PromptError(e.message(), control);
-}
-
-// An edit the data set refused: its own error, or a refusal its rules raised and showed
-// already (the silent abort, which shows nothing more).
-void showEditRefusal(const std::exception &e, QObject *control)
-{
-    if (const auto *data = dynamic_cast<const DataError *>(&e))
-        showDataError(*data, control);
-    else if (!norvane::ui::isSilentAbort(e))
-        PromptError(QString::fromUtf8(e.what()), control);
-}
-
-} // namespace
 
 // ---- edits
 
@@ -41,23 +22,18 @@ DbEditBinder::DbEditBinder(QLineEdit *edit) : QObject(edit), m_edit(edit), m_lin
 {
     connect(&m_link, &FieldDataLink::dataChange, this, &DbEditBinder::showField);
     connect(&m_link, &DataLink::updateData, this, [this] {
-        if (m_modified)
-            UpdateRecord();
+        // A refused text stops the post: the record is not saved without it.
+        if (m_modified && !UpdateRecord())
+            Abort();
     });
     connect(edit, &QLineEdit::textEdited, this, [this] {
         if (m_showing)
             return;
         // Marked first: entering edit mode re-reads the field, which must keep the typed text.
         m_modified = true;
-        try {
-            if (!m_link.Field() || !m_link.Edit()) {
-                m_modified = false;
-                showField();
-            }
-        } catch (const std::exception &e) {
+        if (!m_link.WriteByUser(m_edit)) {
             // Nothing typed is kept for a record that may not change.
             m_modified = false;
-            showEditRefusal(e, m_edit);
             showField();
         }
     });
@@ -88,15 +64,12 @@ void DbEditBinder::SetReadonly(bool on)
 
 bool DbEditBinder::UpdateRecord()
 {
-    norvane::data::Field *f = m_link.Field();
-    if (!m_modified || !f)
+    if (!m_modified || !m_link.Field())
         return true;
-    try {
-        f->setText(m_edit->text());
-    } catch (const DataError &e) {
+    const QString text = m_edit->text();
+    if (!m_link.WriteByUser(m_edit, [&text](norvane::data::Field &f) { f.setText(text); })) {
         // The edit shows what the record holds again; the focus stays for another try.
         m_modified = false;
-        showDataError(e, m_edit);
         showField();
         m_edit->setFocus();
         return false;
@@ -200,20 +173,15 @@ void Tk47dbCheckBox::showField()
 
 void Tk47dbCheckBox::UserClick()
 {
-    norvane::data::Field *f = m_link.Field();
-    if (m_readOnly || !f || !isEnabled())
+    if (m_readOnly || !m_link.Field() || !isEnabled())
         return;
-    try {
-        if (!m_link.Edit())
-            return;
-        const bool on = !Checked();
-        if (f->dataType() == FieldType::Boolean)
-            f->setAsBoolean(on);
+    const bool on = !Checked();
+    m_link.WriteByUser(this, [&](norvane::data::Field &f) {
+        if (f.dataType() == FieldType::Boolean)
+            f.setAsBoolean(on);
         else
-            f->setText((on ? m_valueChecked : m_valueUnchecked).section(u';', 0, 0));
-    } catch (const DataError &e) {
-        showDataError(e, this);
-    }
+            f.setText((on ? m_valueChecked : m_valueUnchecked).section(u';', 0, 0));
+    });
     showField();
     emit clicked();
 }
@@ -268,17 +236,8 @@ void Tk47dbRadioGroup::userPicked(int index)
 {
     if (m_setting || index < 0)
         return;
-    norvane::data::Field *f = m_link.Field();
-    if (!f)
-        return;
-    try {
-        if (m_link.Edit()) {
-            m_value = ButtonValue(index);
-            f->setText(m_value);
-        }
-    } catch (const DataError &e) {
-        showDataError(e, this);
-    }
+    const QString value = ButtonValue(index);
+    m_link.WriteByUser(this, [&value](norvane::data::Field &f) { f.setText(value); });
     showField();
 }
 
@@ -319,21 +278,22 @@ void ComboFieldBinder::userChanged()
     // nothing: the record is not put into edit.
     if (f->dataType() != FieldType::Boolean && m_combo->Data() == f->text())
         return;
-    m_updating = true;
-    try {
-        if (m_link.Edit()) {
-            const QString data = m_combo->Data();
-            if (f->dataType() == FieldType::Boolean)
-                f->setAsBoolean(data.compare(m_trueKey, Qt::CaseInsensitive) == 0 || data == u"1"
-                                || data == u"-1"
-                                || data.compare(u"true", Qt::CaseInsensitive) == 0);
+    const QString data = m_combo->Data();
+    bool written = false;
+    {
+        const QScopedValueRollback<bool> updating(m_updating, true);
+        written = m_link.WriteByUser(m_combo, [&](norvane::data::Field &field) {
+            if (field.dataType() == FieldType::Boolean)
+                field.setAsBoolean(data.compare(m_trueKey, Qt::CaseInsensitive) == 0
+                                   || data == u"1" || data == u"-1"
+                                   || data.compare(u"true", Qt::CaseInsensitive) == 0);
             else
-                f->setText(data);
-        }
-    } catch (const DataError &e) {
-        showDataError(e, m_combo);
+                field.setText(data);
+        });
     }
-    m_updating = false;
+    // A refused choice shows the stored value again.
+    if (!written)
+        showField();
 }
 
 Tk47dbFixedDropList::Tk47dbFixedDropList(QWidget *parent)

@@ -5,6 +5,7 @@
 #include "library/components/widgets/BiLang.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
+#include "platform/ui/Prompt.h"
 
 #include <QFile>
 #include <QHash>
@@ -153,6 +154,13 @@ void Tk47dbTreeView::nodeSelected()
     } catch (const DataError &e) {
         if (!e.message().isEmpty())
             PromptError(e.message(), this);
+        followDataSet();
+    } catch (const std::exception &e) {
+        // The record left behind refused to be saved (its rule showed why): the tree marks
+        // the record that stays current.
+        if (!norvane::ui::isSilentAbort(e))
+            PromptError(QString::fromUtf8(e.what()), this);
+        followDataSet();
     }
 }
 
@@ -250,16 +258,8 @@ void Tk47dbImage::LoadFromFile(const QString &fileName)
         return;
     }
     const QByteArray bytes = file.readAll();
-    auto *f = m_link.Field();
-    if (!f)
-        return;
-    try {
-        if (m_link.Edit())
-            f->setAsBytes(bytes);
-    } catch (const DataError &e) {
-        if (!e.message().isEmpty())
-            PromptError(e.message(), this);
-    }
+    if (!m_link.WriteByUser(this, [&bytes](norvane::data::Field &f) { f.setAsBytes(bytes); }))
+        showField();
 }
 
 // ---- check list
@@ -339,8 +339,17 @@ void Tk47dbCheckListBox::SaveItems()
                 detail->deleteRecord();
             }
         }
-    } catch (const DataError &e) {
-        PromptError(objectName() + QStringLiteral(".ReadItems:\n") + e.message(), this);
+    } catch (const std::exception &e) {
+        // A refused row (a rule's refusal showed why already): the ticks show the stored rows
+        // again.
+        if (const auto *data = dynamic_cast<const DataError *>(&e))
+            PromptError(objectName() + QStringLiteral(".ReadItems:\n") + data->message(), this);
+        else if (!norvane::ui::isSilentAbort(e))
+            PromptError(QString::fromUtf8(e.what()), this);
+        if (DataSet *detail = p.DataSource->dataSet(); detail->isEditing())
+            detail->cancel();
+        // Queued: the toggled item may not be taken away in its own change signal.
+        QMetaObject::invokeMethod(this, &Tk47dbCheckListBox::ReadItems, Qt::QueuedConnection);
     }
 }
 

@@ -1,7 +1,9 @@
 #include "library/components/dataaware/FieldLink.h"
 
+#include "library/components/core/Prompt.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
+#include "platform/ui/Prompt.h"
 
 namespace n47 {
 
@@ -103,6 +105,29 @@ norvane::data::Field *FieldDataLink::Field() const
     if (!ds || m_fieldName.isEmpty())
         return nullptr;
     return ds->findField(m_fieldName);
+}
+
+bool FieldDataLink::WriteByUser(QObject *control,
+                                const std::function<void(norvane::data::Field &)> &write)
+{
+    norvane::data::Field *f = Field();
+    try {
+        if (!f || !Edit())
+            return false;
+        if (write)
+            write(*f);
+        return true;
+    } catch (const std::exception &e) {
+        // The data set's own error, or a rule's refusal that showed its box already (the
+        // silent abort).
+        if (const auto *data = dynamic_cast<const norvane::data::DataError *>(&e)) {
+            if (!data->message().isEmpty())
+                PromptError(data->message(), control);
+        } else if (!norvane::ui::isSilentAbort(e)) {
+            PromptError(QString::fromUtf8(e.what()), control);
+        }
+        return false;
+    }
 }
 
 } // namespace n47

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 namespace norvane::data {
 class DataSet;
 class DataSource;
@@ -56,6 +58,12 @@ public:
     const QString &FieldName() const { return m_fieldName; }
     void SetFieldName(const QString &name);
     norvane::data::Field *Field() const;
+    // The user's change of the field through control: puts the record into edit and runs write
+    // (none: only the edit). A refusal of either, the data set's error or a rule's (shown by
+    // the rule already), is shown here and answers false: nothing was written, and the control
+    // shows the stored value again. Every data-aware control writes this way.
+    bool WriteByUser(QObject *control,
+                     const std::function<void(norvane::data::Field &)> &write = {});
 
 signals:
     // The field's value on the current record may have changed: show it again.
