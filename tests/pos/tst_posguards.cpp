@@ -432,6 +432,7 @@ QList<Case> cases()
                              true);
          },
          OtherStation},
+        // The stamp's provider writes the e-invoice columns only: refused before any station.
         {"another till's ticket paid with its e-invoice stamp", true,
          [](C &c) {
              return applyRow(c, QStringLiteral("Tzatcadb1ghgh"), otherTicket("Trans_pos_a"),
@@ -439,7 +440,7 @@ QList<Case> cases()
                               {QStringLiteral("Amount_Cash"), QVariant::fromValue(money("5"))}},
                              false);
          },
-         OtherStation},
+         QStringLiteral("You do not have the right to do this")},
         {"voucher of a station that does not exist", false,
          [](C &c) { return execAnswer(c, receiptSql(99, 1, 2, 1, "10")); },
          QStringLiteral("The station does not exist.")},

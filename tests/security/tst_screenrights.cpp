@@ -418,6 +418,26 @@ QList<Route> routesAroundTheRights()
     };
 }
 
+// The routes of the engine at hand, each tried by its user: "name: answer" for each that did
+// not answer its refusal (a refusal starting with '*' is the answer's beginning).
+QStringList wrongAnswers(const QList<Route> &routes, bool pg,
+                         const QHash<int, rpc::Client *> &users, int &tried)
+{
+    QStringList wrong;
+    for (const Route &route : routes) {
+        if (route.engines != u"both" && (route.engines == u"pg") != pg)
+            continue;
+        ++tried;
+        const QString answer = route.call(*users.value(route.user));
+        const bool ok = route.refusal.startsWith(u'*')
+                            ? answer.startsWith(route.refusal.mid(1))
+                            : answer == (route.refusal.isEmpty() ? Refusal : route.refusal);
+        if (!ok)
+            wrong << route.name + QStringLiteral(": ") + answer;
+    }
+    return wrong;
+}
+
 // What the rights check cannot judge, and statements of a screen's form that reach further
 // than one document: each refused, by the user named, before anything runs.
 QList<Route> unjudgedRoutes()
@@ -611,19 +631,10 @@ private slots:
         auto counter = server.loggedIn(QStringLiteral("Counter"), CounterPassword);
         auto printer = server.loggedIn(QStringLiteral("Printer"), PrinterPassword);
         auto editor = server.loggedIn(QStringLiteral("Editor"), EditorPassword);
-        QStringList wrong;
         int tried = 0;
-        for (const Route &route : routesAroundTheRights()) {
-            if (route.engines != u"both" && (route.engines == u"pg") != pg)
-                continue;
-            ++tried;
-            const QString answer = route.call(route.user == Printer  ? *printer
-                                              : route.user == Editor ? *editor
-                                                                     : *counter);
-            const QString expected = route.refusal.isEmpty() ? Refusal : route.refusal;
-            if (answer != expected)
-                wrong << route.name + QStringLiteral(": ") + answer;
-        }
+        const QStringList wrong = wrongAnswers(
+            routesAroundTheRights(), pg,
+            {{Counter, counter.get()}, {Printer, printer.get()}, {Editor, editor.get()}}, tried);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
         QCOMPARE(tried, pg ? 20 : 18);
         QCOMPARE(facts(), before);
@@ -729,19 +740,11 @@ private slots:
         for (const auto &[id, screen] : OneScreenUsers)
             clients.insert(id,
                            server.loggedIn(screen + QStringLiteral("User"), OneScreenPassword));
-        QStringList wrong;
+        QHash<int, rpc::Client *> users;
+        for (auto it = clients.cbegin(); it != clients.cend(); ++it)
+            users.insert(it.key(), it.value().get());
         int tried = 0;
-        for (const Route &route : unjudgedRoutes()) {
-            if (route.engines != u"both" && (route.engines == u"pg") != pg)
-                continue;
-            ++tried;
-            const QString answer = route.call(*clients.value(route.user));
-            const bool ok = route.refusal.startsWith(u'*')
-                                ? answer.startsWith(route.refusal.mid(1))
-                                : answer == (route.refusal.isEmpty() ? Refusal : route.refusal);
-            if (!ok)
-                wrong << route.name + QStringLiteral(": ") + answer;
-        }
+        const QStringList wrong = wrongAnswers(unjudgedRoutes(), pg, users, tried);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
         QCOMPARE(tried, pg ? 12 : 13);
         QCOMPARE(facts(), before);
