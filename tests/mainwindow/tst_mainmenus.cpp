@@ -87,7 +87,7 @@ private slots:
     void tableHoldsTheGroupsInOrder()
     {
         const auto &buttons = MainMenuButtons();
-        QCOMPARE(int(buttons.size()), 74);
+        QCOMPARE(int(buttons.size()), 76);
         QList<int> counts(9, 0);
         int previous = 0;
         for (const MainMenuButton &b : buttons) {
@@ -97,7 +97,7 @@ private slots:
             // A command item runs its command; every other item takes an action of its own.
             QCOMPARE(b.command.isEmpty(), b.action != MenuAction::Command);
         }
-        QCOMPARE(counts, (QList<int>{8, 1, 3, 6, 11, 13, 5, 15, 12}));
+        QCOMPARE(counts, (QList<int>{8, 1, 3, 6, 12, 13, 5, 16, 12}));
     }
 
     void groupsOpenFoldAndRefill()
@@ -105,7 +105,7 @@ private slots:
         Window w(false);
         QCOMPARE(w.form->GroupButtons().size(), 9);
         QVERIFY(!w.form->ItemPanelOpen());
-        const QList<int> expected{8, 1, 3, 6, 11, 13, 5, 15, 12};
+        const QList<int> expected{8, 1, 3, 6, 12, 13, 5, 16, 12};
         for (int g = 0; g < 9; ++g) {
             QCOMPARE(w.group(g)->text(), theme::MenuGroups()[g].Caption_e);
             w.form->GroupButtonClick(w.group(g));
@@ -133,7 +133,7 @@ private slots:
         w.form->GroupButtonClick(w.group(0));
         w.form->sEdit1->setText(QStringLiteral("INV"));
         const QStringList found = captions(w.form->ItemButtons());
-        QCOMPARE(found.size(), 11);
+        QCOMPARE(found.size(), 12);
         QCOMPARE(found.first(), QStringLiteral("Invoice"));
         const QList<int> t = tags(w.form->ItemButtons());
         QVERIFY(std::is_sorted(t.begin(), t.end()));
@@ -157,8 +157,8 @@ private slots:
         w.form->sEdit1->setText(QStringLiteral("x"));
         w.form->sEdit1->clear();
         const QList<int> t = tags(w.form->ItemButtons());
-        QCOMPARE(t.size(), 74);
-        QCOMPARE(QSet<int>(t.begin(), t.end()).size(), 74);
+        QCOMPARE(t.size(), 76);
+        QCOMPARE(QSet<int>(t.begin(), t.end()).size(), 76);
         // Sorted by the Arabic caption, code unit by code unit; equal captions ("مرتجع ",
         // "التسويات المالية", ...) keep their table order.
         const auto &items = theme::FormData()->MenuItems;
