@@ -72,7 +72,9 @@ void seedShop(db::Connection &c)
         " VALUES (1, 1, 1, 1, '1001', 0, 20240110, 0, 1, 1, 100, 100, 0, 12, 0, 0)"));
     c.exec(QStringLiteral("INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date,"
                           " Deleted, Posted, Postponed, User_id, Cust_id, Items_cost, Net_cost,"
-                          " Amount) VALUES (1, 7, 1, 20240112, 0, 0, 0, 2, 5, 100, 100, 0)"));
+                          " Amount) VALUES (1, 7, 1, 20240112, 0, 0, 0, 2, 5, 100, 100, 0),"
+                          " (1, 7, 2, 20240113, 0, 0, 0, 2, 5, 60, 60, 0),"
+                          " (1, 7, 3, 20240114, 0, 0, 0, 2, 5, 40, 40, 0)"));
     c.exec(QStringLiteral(
         "INSERT INTO Trans_b (Store_id, Trans_type, Trans_id, Row_id, Item_id, Batch_id,"
         " Trans_date, Exp_date, Unit_id, Unit_qty, Qty, Qty_in, Qty_out, Cost, Price, Disc_a,"

@@ -14,8 +14,8 @@ class TClientMainForm;
 
 namespace norvane::test {
 
-// Two stores, an item of two units with 100 in stock, customer 5 ("C5") with an unpaid sales
-// invoice, customer 9 set as the cash customer, vendor 3 ("V3") and employee 12.
+// Two stores, an item of two units with 100 in stock, customer 5 ("C5") with three unpaid sales
+// invoices, customer 9 set as the cash customer, vendor 3 ("V3") and employee 12.
 void seedShop(db::Connection &c);
 
 // Writes the user through the server, as the administrator does: rights maps screen keys to the
