@@ -101,7 +101,8 @@ struct KeyCase {
     const char *opener; // the side menu's item
     // Blank-separated steps, each an action and, after ">", the control that must then have the
     // keyboard, as "Screen.control" (the screen's and the control's object names; "G" is the
-    // lines grid, also while a cell is edited). Actions: "pick:Field=n" answers the next list
+    // lines grid, also while a cell is edited); "open>Screen.control" names the control the
+    // screen gave the keyboard as it showed. Actions: "pick:Field=n" answers the next list
     // shown with the row of that number (not a step of its own); "type:text" types where the
     // keyboard is; "cell:Field=text" types into the grid's cell of that field and confirms
     // with Enter; "box:Name=text" types into the screen's box of that name (as a click into it
@@ -137,7 +138,7 @@ const QList<KeyCase> &keyCases()
         // The unpaid list: the keyboard in its grid, Space shows the invoice, Tab reaches the
         // filter boxes, Enter there opens the receipt with the keyboard, F12 stores it.
         {"unpaid list", "btn_SelectNotPaiedSalesInvoice",
-         "=>NotPaiedSalesForm.Grid Space>dialog:TInvoice_details. "
+         "open>NotPaiedSalesForm.Grid =>NotPaiedSalesForm.Grid Space>dialog:TInvoice_details. "
          "Tab>NotPaiedSalesForm.xVendorCode Return>CustPay.xTrans_id F12>CustPay.xTrans_id",
          "SELECT COUNT(*) FROM Vouchers"},
         // The ticket's Tab walks the header, the lines and the amounts, and the card amount
@@ -393,6 +394,12 @@ private slots:
         // Run from the menu, which folds its item panel away as the screen opens.
         form->SetItemPanelOpen(false);
         form->ClickMenuButton(QString::fromLatin1(c.opener));
+        // Where the screen put its keyboard as it showed, before any window system had its say
+        // (one may not activate it at once): "open>Screen.control" checks it.
+        QString opened = QStringLiteral("(none)");
+        if (QWidget *shown = shownScreen(area, tops))
+            opened = shown->objectName() + u'.'
+                     + (shown->focusWidget() ? shown->focusWidget()->objectName() : QString());
         QTest::qWait(50);
         QPointer<QWidget> screen = shownScreen(area, tops);
         QVERIFY2(screen, qPrintable(QStringLiteral("no screen: ") + prompts.texts().join(u'|')));
@@ -406,6 +413,11 @@ private slots:
         for (const QString &step : steps) {
             if (step.startsWith(QLatin1String("pick:")))
                 continue;
+            if (step.startsWith(QLatin1String("open>"))) {
+                walked << QStringLiteral("(opened) > ") + opened;
+                wrong = wrong || opened != step.mid(5);
+                continue;
+            }
             const QString action = step.section(u'>', 0, 0);
             const QString expected = step.section(u'>', 1);
             if (!act(area, action)) {
@@ -443,6 +455,11 @@ private slots:
             if (!expected.isEmpty() && expected != at)
                 wrong = true;
         }
+        // The window in front after the last key, as the user sees it.
+        if (QWidget *front = QApplication::focusWidget())
+            test::saveScreenshot(front, QStringLiteral("keys-%1-%2-end")
+                                            .arg(arabic ? QStringLiteral("ar") : QStringLiteral("en"),
+                                                 QString::fromLatin1(c.name)));
         QVERIFY2(!wrong, qPrintable(QStringLiteral("\n") + walked.join(u'\n')));
         QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join(u'|')));
         if (c.count)
