@@ -274,6 +274,14 @@ bool TPosInvoice::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Toolbar2 && event->type() == QEvent::EnabledChange && PayBar)
         PayBar->setEnabled(Toolbar2->isEnabled());
+    // Tab from the card amount, the last one typed, goes on to the lines of the next sale.
+    if (watched == xAmount_Credit && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier && G->isEnabled()) {
+            G->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
     // The amount boxes take digits, the point and backspace, and only while something is due.
     if (event->type() == QEvent::KeyPress
         && (watched == xAmount_Cash || watched == xAmount_Credit || watched == xAmountRejected)) {

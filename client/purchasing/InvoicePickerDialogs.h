@@ -41,7 +41,8 @@ public:
 
 protected:
     void onOk() override;
-    void keyPressEvent(QKeyEvent *e) override;
+    // Space in the list: Browse.
+    bool gridSpace() override;
 
 private:
     void browse();

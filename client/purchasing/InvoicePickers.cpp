@@ -248,13 +248,10 @@ void TSelectVendorInvoice::browse()
                           currentInt(*this, "Store_id"));
 }
 
-void TSelectVendorInvoice::keyPressEvent(QKeyEvent *e)
+bool TSelectVendorInvoice::gridSpace()
 {
-    if (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier && Grid->hasFocus()) {
-        browse();
-        return;
-    }
-    stock::InvoiceListDialog::keyPressEvent(e);
+    browse();
+    return true;
 }
 
 int SelectVendorInvoice(const QString &criterion)

@@ -90,13 +90,10 @@ void InvoiceSearchScreen::browse()
     ShowInvoiceDetail(invoice.type, invoice.id, invoice.storeId);
 }
 
-void InvoiceSearchScreen::keyPressEvent(QKeyEvent *e)
+bool InvoiceSearchScreen::gridSpace()
 {
-    if (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier && Grid->hasFocus()) {
-        browse();
-        return;
-    }
-    stock::InvoiceListDialog::keyPressEvent(e);
+    browse();
+    return true;
 }
 
 TPostPonedPurchaseForm::TPostPonedPurchaseForm(QWidget *parent)

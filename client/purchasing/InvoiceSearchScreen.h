@@ -29,7 +29,8 @@ public:
 protected:
     // Release (postponed) or pay (unpaid) the current invoice; the screen closes when done.
     void onOk() override;
-    void keyPressEvent(QKeyEvent *e) override;
+    // Space in the list: Browse.
+    bool gridSpace() override;
 
 private:
     void browse();

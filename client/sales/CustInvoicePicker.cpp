@@ -252,13 +252,10 @@ void TNotPaiedSalesForm::browse()
                                   currentInt(*this, "Store_id"));
 }
 
-void TNotPaiedSalesForm::keyPressEvent(QKeyEvent *e)
+bool TNotPaiedSalesForm::gridSpace()
 {
-    if (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier && Grid->hasFocus()) {
-        browse();
-        return;
-    }
-    stock::InvoiceListDialog::keyPressEvent(e);
+    browse();
+    return true;
 }
 
 void registerNotPaiedSales()

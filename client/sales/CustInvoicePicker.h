@@ -67,7 +67,8 @@ public:
 protected:
     // A new receipt for the current invoice's remainder, then the list closes.
     void onOk() override;
-    void keyPressEvent(QKeyEvent *e) override;
+    // Space in the list: Browse.
+    bool gridSpace() override;
 
 private:
     void browse();

@@ -196,11 +196,13 @@ TCustPay *NewCustPayForInvoice(int InvoiceId, int InvoiceType, Currency CustId, 
     } catch (const n47::EAbort &) {
         return nullptr; // refused: the box was shown
     }
-    QPointer<TCustPay> screen = TCustPay::CreateForm(nullptr, 0);
-    if (!screen)
-        return nullptr;
-    screen->setObjectName(type.commandName);
-    screen->show();
+    // A new voucher every time, shown as every screen is, with the keyboard.
+    QPointer<TCustPay> screen = qobject_cast<TCustPay *>(
+        clientui::OpenScreen(QString(), type.screenKey, clientui::OpenRight::None, [&type] {
+            TCustPay *form = TCustPay::CreateForm(nullptr, 0);
+            form->setObjectName(type.commandName);
+            return form;
+        }));
     if (!screen || screen->voucher().db().state() != data::DataSetState::Insert)
         return screen;
     MoneyVoucherModel &pay = screen->voucher();

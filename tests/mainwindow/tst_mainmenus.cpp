@@ -17,8 +17,10 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTest>
+
 
 namespace mainmenus_test {
 
@@ -85,7 +87,7 @@ private slots:
     void tableHoldsTheGroupsInOrder()
     {
         const auto &buttons = MainMenuButtons();
-        QCOMPARE(int(buttons.size()), 74);
+        QCOMPARE(int(buttons.size()), 76);
         QList<int> counts(9, 0);
         int previous = 0;
         for (const MainMenuButton &b : buttons) {
@@ -95,7 +97,7 @@ private slots:
             // A command item runs its command; every other item takes an action of its own.
             QCOMPARE(b.command.isEmpty(), b.action != MenuAction::Command);
         }
-        QCOMPARE(counts, (QList<int>{8, 1, 3, 6, 11, 13, 5, 15, 12}));
+        QCOMPARE(counts, (QList<int>{8, 1, 3, 6, 12, 13, 5, 16, 12}));
     }
 
     void groupsOpenFoldAndRefill()
@@ -103,7 +105,7 @@ private slots:
         Window w(false);
         QCOMPARE(w.form->GroupButtons().size(), 9);
         QVERIFY(!w.form->ItemPanelOpen());
-        const QList<int> expected{8, 1, 3, 6, 11, 13, 5, 15, 12};
+        const QList<int> expected{8, 1, 3, 6, 12, 13, 5, 16, 12};
         for (int g = 0; g < 9; ++g) {
             QCOMPARE(w.group(g)->text(), theme::MenuGroups()[g].Caption_e);
             w.form->GroupButtonClick(w.group(g));
@@ -131,7 +133,7 @@ private slots:
         w.form->GroupButtonClick(w.group(0));
         w.form->sEdit1->setText(QStringLiteral("INV"));
         const QStringList found = captions(w.form->ItemButtons());
-        QCOMPARE(found.size(), 11);
+        QCOMPARE(found.size(), 12);
         QCOMPARE(found.first(), QStringLiteral("Invoice"));
         const QList<int> t = tags(w.form->ItemButtons());
         QVERIFY(std::is_sorted(t.begin(), t.end()));
@@ -155,8 +157,8 @@ private slots:
         w.form->sEdit1->setText(QStringLiteral("x"));
         w.form->sEdit1->clear();
         const QList<int> t = tags(w.form->ItemButtons());
-        QCOMPARE(t.size(), 74);
-        QCOMPARE(QSet<int>(t.begin(), t.end()).size(), 74);
+        QCOMPARE(t.size(), 76);
+        QCOMPARE(QSet<int>(t.begin(), t.end()).size(), 76);
         // Sorted by the Arabic caption, code unit by code unit; equal captions ("مرتجع ",
         // "التسويات المالية", ...) keep their table order.
         const auto &items = theme::FormData()->MenuItems;
@@ -376,6 +378,102 @@ private slots:
         boxes.answerYes = true;
         QVERIFY(w.form->close());
         QVERIFY(!w.form->isVisible());
+    }
+
+    // The language switch, from the Tools item and from the title-bar button, in both
+    // languages: one box in the screen's language (a question answered Yes by Enter), the
+    // setting written once, and the program ends without asking again.
+    void languageSwitchEndsWithoutAskingAgain_data()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::addColumn<bool>("fromTools");
+        QTest::addColumn<QString>("text");
+        const QString en = QStringLiteral("The program wil be closed to take effect.");
+        const QString ar = QStringLiteral("سيتم إغلاق البرنامج لعمل التغيير فى اللغة");
+        QTest::newRow("en tools") << false << true << en;
+        QTest::newRow("en button") << false << false << en;
+        QTest::newRow("ar tools") << true << true << ar;
+        QTest::newRow("ar button") << true << false << ar;
+    }
+    void languageSwitchEndsWithoutAskingAgain()
+    {
+        QFETCH(bool, arabic);
+        QFETCH(bool, fromTools);
+        QFETCH(QString, text);
+        Window w(arabic);
+        w.form->show();
+        test::PromptRecorder boxes;
+        boxes.answerYes = true;
+        if (fromTools)
+            w.form->ClickMenuButton(QStringLiteral("btncLang"));
+        else
+            QTest::mouseClick(w.form->GUI, Qt::LeftButton);
+        QCOMPARE(boxes.texts(), QStringList{text});
+        QCOMPARE(boxes.last().rightToLeft, arabic);
+        if (fromTools)
+            QCOMPARE(boxes.last().defaultAnswer, ui::PromptAnswer::Yes);
+        QCOMPARE(n47::ReadSetting(QStringLiteral("Global"), QStringLiteral("GUI")).toInt(),
+                 arabic ? 0 : 1);
+        // The application's quit closes the window: no second question, in any language.
+        QVERIFY(w.form->Ending());
+        QVERIFY(w.form->close());
+        QCOMPARE(boxes.texts(), QStringList{text});
+    }
+
+    // "Exit " asks once: No keeps the program, Yes ends it, and the application's quit that
+    // follows closes the window without the closing question.
+    void exitAsksOnce()
+    {
+        Window w(true);
+        w.form->show();
+        test::PromptRecorder boxes;
+        const QString asked = QStringLiteral("سيتم إنهاء العمل بالبرنامج. هل أنت متأكد؟");
+        boxes.answerYes = false;
+        QVERIFY(!w.form->ConfirmEnd());
+        QVERIFY(!w.form->Ending());
+        boxes.answerYes = true;
+        QVERIFY(w.form->ConfirmEnd());
+        QCOMPARE(boxes.texts(), (QStringList{asked, asked}));
+        QVERIFY(w.form->close());
+        QCOMPARE(boxes.texts().size(), 2);
+    }
+
+    // The title bar names the item run and then the screen in front; once the last screen has
+    // closed, the system again.
+    void titleFollowsTheScreenInFront()
+    {
+        Window w(false);
+        w.form->show();
+        QPointer<QMdiSubWindow> sub;
+        access::RegisterProc(QStringLiteral("BankEdit"), [&w, &sub] {
+            auto *screen = new QWidget;
+            screen->setWindowTitle(QStringLiteral("Banks list"));
+            sub = w.form->MdiArea->addSubWindow(screen);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            sub->show();
+            w.form->MdiArea->setActiveSubWindow(sub);
+        });
+        w.form->GroupButtonClick(w.group(8));
+        w.form->RunMenuItem(w.item(QStringLiteral("Banks")));
+        QVERIFY(sub);
+        QCOMPARE(w.form->sImgLabel1->text(), QStringLiteral("Banks list"));
+        sub->close();
+        QTRY_VERIFY(!sub);
+        QCOMPARE(w.form->sImgLabel1->text(), QStringLiteral("Norvane  System"));
+        QVERIFY(!w.form->windowTitle().contains(QStringLiteral("Bank")));
+    }
+
+    // No English word stays on the Arabic top bar.
+    void arabicTopBarHasNoLatinLetters()
+    {
+        Window w(true);
+        for (QAbstractButton *box : w.form->sDragBar1->findChildren<QAbstractButton *>()) {
+            const QString text = box->text();
+            if (box == w.form->GUI)
+                continue; // names the other language
+            for (const QChar c : text)
+                QVERIFY2(!(c.unicode() < 128 && c.isLetter()), qPrintable(text));
+        }
     }
 
     void changeUserWaitsForEveryChildToClose()

@@ -188,9 +188,11 @@ TClientMainForm::TClientMainForm(QWidget *parent) : QMainWindow(parent)
     BuildMainMenus();
     ApplyLayoutDirection();
     Fx->BeforeOpen = [this](QObject *, bool &) { FormBeforeOpen(); };
-    // Closing asks first (message 1); then the connection closes, errors ignored.
+    // Closing asks first (message 1), unless the program is already ending by the user's
+    // choice (Exit, Quit, the language switch): the application's quit closes this window
+    // too, and the question must not come twice. Then the connection closes, errors ignored.
     Fx->OnCloseQuery = [this](bool &canClose) {
-        canClose = n47::Sure(Fx->GetBiMsg(MainMsg::EndProgram));
+        canClose = m_ending || n47::Sure(Fx->GetBiMsg(MainMsg::EndProgram));
     };
     Fx->OnClose = [this] {
         try {
@@ -267,8 +269,10 @@ void TClientMainForm::BuildWindow()
             ui::applyLook(*app, sSkinSelector1->itemData(index).toString());
     });
     top->addWidget(sSkinSelector1);
-    chkCustomDpi = new QCheckBox(
-        n47::BiStr(QStringLiteral("مخصص DPI :"), QStringLiteral("Custom DPI:")), sDragBar1);
+    // The Arabic caption names the unit in Arabic: no Latin letters on an Arabic screen.
+    chkCustomDpi = new QCheckBox(n47::BiStr(QStringLiteral("دقة مخصصة (نقطة/بوصة):"),
+                                            QStringLiteral("Custom DPI:")),
+                                 sDragBar1);
     chkCustomDpi->setObjectName(QStringLiteral("chkCustomDpi"));
     top->addWidget(chkCustomDpi);
     sTrackEdit1 = new QSpinBox(sDragBar1);
@@ -358,6 +362,7 @@ void TClientMainForm::BuildWindow()
 
     MdiArea = new BackgroundMdiArea(this);
     MdiArea->setObjectName(QStringLiteral("MdiArea"));
+    connect(MdiArea, &QMdiArea::subWindowActivated, this, &TClientMainForm::ShowActiveScreenTitle);
     body->addWidget(MdiArea, 1);
     outer->addLayout(body, 1);
 
@@ -447,6 +452,25 @@ void TClientMainForm::CreateGroupButtons()
         m_groupButtons.append(b);
         FirstBtn = b;
     }
+}
+
+void TClientMainForm::ShowActiveScreenTitle(QMdiSubWindow *active)
+{
+    // The title follows the screen in front; with none left open it is the system's again.
+    if (active) {
+        const QWidget *screen = active->widget() ? active->widget() : active;
+        const QString title = screen->windowTitle().trimmed();
+        if (!title.isEmpty()) {
+            sImgLabel1->setText(title);
+            sImgLabel1->setToolTip(QString());
+        }
+        return;
+    }
+    if (!MdiArea->subWindowList().isEmpty())
+        return;
+    sImgLabel1->setText(SystemTitle());
+    sImgLabel1->setToolTip(QString());
+    setWindowTitle(SystemTitle());
 }
 
 void TClientMainForm::FormBeforeOpen()

@@ -24,6 +24,7 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QMdiArea;
+class QMdiSubWindow;
 class QProgressBar;
 class QScrollArea;
 class QSpinBox;
@@ -110,6 +111,11 @@ public:
     // The title-bar "Exit " button: asks, then ends the process. The "Quit" button: no question.
     void ExitAction();
     void QuitAction();
+    // Asks message 1 once; Yes marks the program as ending, so that the window's close that
+    // the application's quit brings asks nothing more. True when the program ends.
+    bool ConfirmEnd();
+    // True once the program ends by the user's choice: closing the window then asks nothing.
+    bool Ending() const { return m_ending; }
 
     bool GroupPanelOpen() const { return m_groupPanelOpen; }
     void SetGroupPanelOpen(bool open);
@@ -163,11 +169,13 @@ private:
     void FormBeforeOpen();
     void RunAction(const MainMenuButton &button);
     void LoadBackground();
+    void ShowActiveScreenTitle(QMdiSubWindow *active);
 
     QVBoxLayout *m_itemList = nullptr;
     QList<n47::Tk47SpeedButton *> m_groupButtons;
     bool m_groupPanelOpen = true;
     bool m_itemPanelOpen = false;
+    bool m_ending = false;
 };
 
 // The program's main window (null before it is made).

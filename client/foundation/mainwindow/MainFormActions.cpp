@@ -97,7 +97,10 @@ void TClientMainForm::LanguageAction(bool asked)
     n47::SetRightToLeft(rtl);
     QGuiApplication::setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
     n47::SaveSetting(QStringLiteral("Global"), QStringLiteral("GUI"), rtl ? 1 : 0);
-    // The other language takes effect when the user starts the program again.
+    // The other language takes effect when the user starts the program again. The program ends
+    // without the closing question: asked now, in the other language and with No as its
+    // default, it would keep the program running on the setting just written.
+    m_ending = true;
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
                               Qt::QueuedConnection);
 }

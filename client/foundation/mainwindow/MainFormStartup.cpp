@@ -96,9 +96,15 @@ void TClientMainForm::AboutAction()
     about.exec();
 }
 
+bool TClientMainForm::ConfirmEnd()
+{
+    m_ending = m_ending || n47::Sure(Fx->GetBiMsg(MainMsg::EndProgram));
+    return m_ending;
+}
+
 void TClientMainForm::ExitAction()
 {
-    if (!n47::Sure(Fx->GetBiMsg(MainMsg::EndProgram)))
+    if (!ConfirmEnd())
         return;
     try {
         startup::DM().CloseConnection();
@@ -109,6 +115,7 @@ void TClientMainForm::ExitAction()
 
 void TClientMainForm::QuitAction()
 {
+    m_ending = true;
     shared::TerminateApplication();
 }
 

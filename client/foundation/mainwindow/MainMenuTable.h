@@ -1,5 +1,5 @@
 #pragma once
-// The side menu of the main window as data: the 74 items in their fixed order (group, button
+// The side menu of the main window as data: the 76 items in their fixed order (group, button
 // name, captions, the command they run or the action they take), the sorted order of the full
 // list and the search over it. No widgets: the window builds its buttons from these.
 #include "client/foundation/theme/FormData.h"

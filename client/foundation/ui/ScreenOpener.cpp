@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QShortcut>
 #include <QWidget>
@@ -31,6 +32,7 @@ QMdiSubWindow *subWindowOf(const QWidget *form)
 
 void bringToFront(QWidget *form)
 {
+    const auto keyboard = qScopeGuard([form] { GiveKeyboard(form); });
     if (QMdiSubWindow *sub = subWindowOf(form)) {
         form->show();
         if (sub->isMinimized())
@@ -62,6 +64,33 @@ void placeOverMainArea(QWidget *form)
 }
 
 } // namespace
+
+void GiveKeyboard(QWidget *form)
+{
+    if (!form || !form->isVisible())
+        return;
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && (focus == form || form->isAncestorOf(focus)))
+        return;
+    // The control the screen chose, else its first stop of Tab.
+    QWidget *target = form->focusWidget();
+    const auto takes = [form](QWidget *w) {
+        return w && w != form && form->isAncestorOf(w) && w->isVisible() && w->isEnabled()
+               && (w->focusPolicy() & Qt::TabFocus);
+    };
+    if (!takes(target)) {
+        target = nullptr;
+        for (QWidget *w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain())
+            if (takes(w)) {
+                target = w;
+                break;
+            }
+    }
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
+    else
+        form->setFocus(Qt::OtherFocusReason);
+}
 
 QWidget *FindOpenForm(const QString &formName)
 {
@@ -125,6 +154,9 @@ QWidget *OpenScreen(const QString &formName, const QString &screenKey, OpenRight
         form->raise();
         form->activateWindow();
     }
+    // The keyboard goes with the screen that opened: the key that opened it must not leave it
+    // where it was, in the screen behind.
+    GiveKeyboard(form);
     return form;
 }
 

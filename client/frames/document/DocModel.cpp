@@ -356,6 +356,7 @@ void DocModel::wireHeaderEvents()
     // The list's moments the frame leaves to the rules.
     db1.afterInsert = [this](data::DataSet &) {
         rules().headerEvent(*this, HeaderEvent::Inserted);
+        emit headerStarted();
     };
     db1.beforeScroll = [this](data::DataSet &) {
         rules().headerEvent(*this, HeaderEvent::Leaving);

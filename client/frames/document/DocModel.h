@@ -167,6 +167,8 @@ signals:
     void closeRequested();
     // The rules want this grid column selected (DocColumn or UnitColumn).
     void selectColumn(int column);
+    // A new header was started (after the rules' own step, which may have saved it already).
+    void headerStarted();
     // The store chooser should take the focus (message 6).
     void focusStore();
     // The control of that header field should take the focus (a further header check).

@@ -35,6 +35,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QStyle>
 
 #include <algorithm>
@@ -173,6 +174,14 @@ DocScreen::DocScreen(std::unique_ptr<DocModel> model, DocView view)
     connect(m_model.get(), &DocModel::closeRequested, this, &QWidget::close, Qt::QueuedConnection);
     connect(m_model.get(), &DocModel::selectColumn, this, &DocScreen::selectLineColumn);
     connect(m_model.get(), &DocModel::focusStore, this, [this] { xStoreName_->setFocus(); });
+    // A new header is typed from its first box, unless it was saved at once (its lines come
+    // next, and have the keyboard already).
+    connect(m_model.get(), &DocModel::headerStarted, this, [this] {
+        if (m_model->db1.state() != data::DataSetState::Insert)
+            return;
+        if (QWidget *first = headerEdge(true))
+            first->setFocus(Qt::OtherFocusReason);
+    });
     connect(m_model.get(), &DocModel::focusHeaderField, this, [this](const QString &field) {
         for (n47::Tk47dbEdit *edit : PA->findChildren<n47::Tk47dbEdit *>())
             if (edit->DataField().compare(field, Qt::CaseInsensitive) == 0)
@@ -218,6 +227,13 @@ void DocScreen::buildLineToolbar()
                          QStringLiteral("حذف السطر"), QKeySequence(Qt::CTRL | Qt::Key_Delete), ds2,
                          n47::atDelete, n47::txBrowsingNotEmpty);
     row->addStretch();
+    // A line added by the button or its key is typed next: the keyboard goes to it, from the
+    // header or the toolbar where the click left it.
+    connect(btnAdd2, &QAbstractButton::clicked, this, [this] {
+        if (m_model->db2.state() == DataSetState::Insert && G->isVisible()
+            && !G->isAncestorOf(QApplication::focusWidget()))
+            G->setFocus(Qt::OtherFocusReason);
+    });
     if (DocumentLines *lines = m_model->lines())
         lines->buildLineToolbar(*this);
 }
@@ -475,6 +491,8 @@ void DocScreen::buildGrid()
     ui::addFormKeyHandler(G, [this](QKeyEvent *e) {
         if (!G->hasFocus() && !G->isAncestorOf(QApplication::focusWidget()))
             return false;
+        if (tabOutOfGrid(e))
+            return true;
         const bool taken = e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier
                                ? gridSpace()
                                : gridKeyPress(e);
@@ -546,6 +564,65 @@ void DocScreen::selectLineColumn(int column)
     G->setCurrentIndex(G->GridModel()->index(row, G->ModelColumn(column)));
 }
 
+QWidget *DocScreen::headerEdge(bool first) const
+{
+    // The ends of the order Tab walks the header in (orderHeaderTabs), passing over a box that
+    // is hidden or disabled now.
+    const QList<QPointer<QWidget>> &stops = m_headerStops;
+    const auto takes = [this](const QWidget *w) {
+        return w && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+    };
+    if (first) {
+        for (const QPointer<QWidget> &w : stops)
+            if (takes(w))
+                return w;
+    } else {
+        for (auto it = stops.crbegin(); it != stops.crend(); ++it)
+            if (takes(*it))
+                return *it;
+    }
+    return nullptr;
+}
+
+bool DocScreen::tabOutOfGrid(const QKeyEvent *event)
+{
+    const bool back = event->key() == Qt::Key_Backtab
+                      || (event->key() == Qt::Key_Tab && (event->modifiers() & Qt::ShiftModifier));
+    const bool forth = event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
+    if ((!back && !forth) || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    // The first column that shows.
+    const QHeaderView *header = G->horizontalHeader();
+    int firstColumn = -1;
+    for (int v = 0; v < header->count() && firstColumn < 0; ++v)
+        if (!header->isSectionHidden(header->logicalIndex(v)))
+            firstColumn = header->logicalIndex(v);
+    // Tab on a line goes on through the cells, to the next line and a new one at the end, as
+    // the grid's Enter does; only an empty grid passes it on.
+    const QModelIndex current = G->currentIndex();
+    const bool atStart = !current.isValid() || current.column() == firstColumn;
+    if ((back && !atStart) || (forth && current.isValid()))
+        return false;
+    // The cell being typed keeps its value, or the keyboard stays with it.
+    if (!G->CommitEditor())
+        return true;
+    QWidget *next = nullptr;
+    if (back) {
+        next = headerEdge(false);
+    } else {
+        for (QWidget *w = G->nextInFocusChain(); w && w != G; w = w->nextInFocusChain())
+            if (!G->isAncestorOf(w) && w->isVisible() && w->isEnabled()
+                && (w->focusPolicy() & Qt::TabFocus)) {
+                next = w;
+                break;
+            }
+    }
+    if (!next)
+        return false;
+    next->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    return true;
+}
+
 int DocScreen::selectedLineColumn() const
 {
     return G->DataColumn(G->currentIndex().column());
@@ -589,6 +666,7 @@ void DocScreen::orderHeaderTabs()
         QRect rect;
     };
     std::vector<Place> places;
+    m_headerStops.clear();
     for (QWidget *w : PA->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (w->isVisibleTo(PA) && (w->focusPolicy() & Qt::TabFocus))
             places.push_back({w, w->geometry()});
@@ -612,6 +690,7 @@ void DocScreen::orderHeaderTabs()
             if (previous)
                 QWidget::setTabOrder(previous, p.widget);
             previous = p.widget;
+            m_headerStops << p.widget;
         }
     }
     // The header leads to the lines.

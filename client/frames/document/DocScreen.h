@@ -12,6 +12,7 @@
 
 #include <QKeySequence>
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <initializer_list>
@@ -139,6 +140,11 @@ private:
     // Space in the grid: pickers, the structured barcode, the expiry calendar.
     bool gridSpace();
     void refocusGrid();
+    // The header's first and last stops of Tab (null when it has none).
+    QWidget *headerEdge(bool first) const;
+    // Shift+Tab on the grid's first column goes back to the header, Tab on an empty grid on to
+    // the next control: true when the key did.
+    bool tabOutOfGrid(const QKeyEvent *event);
     bool gridKeyPress(QKeyEvent *event);
     void findDocument(QAction *action);
     void pickDocumentDate();
@@ -146,6 +152,8 @@ private:
     std::unique_ptr<DocModel> m_model;
     DocView m_view;
     bool m_headerTabsOrdered = false;
+    // The header's stops of Tab in the order it walks them.
+    QList<QPointer<QWidget>> m_headerStops;
 };
 
 } // namespace norvane::frames::document

@@ -9,7 +9,9 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace norvane::stock {
@@ -26,8 +28,11 @@ InvoiceListDialog::InvoiceListDialog(const QString &name, const QString &titleA,
     Grid = new n47::TsDBGridMod(this);
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->SetReadonly(true);
-    // Whole rows: Enter in the list is the dialog's OK, not a move to the next cell.
-    Grid->SetOptions(Grid->Options() | n47::dgRowSelect);
+    // Whole rows: Enter in the list is the dialog's OK, not a move to the next cell, and Tab
+    // goes on to the next control rather than through the cells.
+    Grid->SetOptions((Grid->Options() | n47::dgRowSelect) & ~n47::dgTabs);
+    Grid->setTabKeyNavigation(false);
+    Grid->installEventFilter(this);
     Grid->SetDataSource(m_source);
     connect(Grid, &QAbstractItemView::doubleClicked, this, [this] {
         if (okOnDoubleClick && btnOk)
@@ -112,6 +117,34 @@ void InvoiceListDialog::applyLanguage()
     setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
     setWindowTitle(rtl ? m_titleA : m_titleE);
     Grid->ApplyLanguage();
+}
+
+void InvoiceListDialog::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    // The boxes a window adds above the grid confirm with Enter too.
+    for (QLineEdit *box : findChildren<QLineEdit *>())
+        box->installEventFilter(this);
+    // The keyboard starts in the list, on its first row.
+    if (!isAncestorOf(QApplication::focusWidget()))
+        Grid->setFocus(Qt::OtherFocusReason);
+}
+
+bool InvoiceListDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool plain =
+            key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier;
+        if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && btnOk) {
+            onOk();
+            return true;
+        }
+        if (watched == Grid && key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier
+            && gridSpace())
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void InvoiceListDialog::keyPressEvent(QKeyEvent *e)

@@ -1,7 +1,9 @@
 #pragma once
 // The window shape of the invoice lists and pickers of purchasing and sales: a read-only grid
-// over one data set, an optional filter row above it and the buttons below it. Enter is OK and
-// Esc cancels; a double-click on the grid is OK where the window allows it.
+// over one data set, an optional filter row above it and the buttons below it. The grid has the
+// keyboard as the window shows; Tab goes from the grid to the boxes and buttons and back. Enter
+// is OK wherever the keyboard is (the filter boxes too) and Esc cancels; Space in the grid is
+// the window's own (gridSpace); a double-click on the grid is OK where the window allows it.
 #include <QDialog>
 
 #include <memory>
@@ -55,7 +57,11 @@ public:
 protected:
     // OK: the current row is the answer. Screens that act instead override it.
     virtual void onOk() { accept(); }
+    // Space in the grid: true when the window took it (its Browse).
+    virtual bool gridSpace() { return false; }
     void keyPressEvent(QKeyEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     QVBoxLayout *m_body;
     QHBoxLayout *m_buttons;
