@@ -552,6 +552,8 @@ struct RightsTable {
     QList<DocumentTable> documentTables;
     QHash<QString, QList<int>> documentTypes; // lower-case screen key -> types
     QStringList documentTypeTables;           // lower case
+    QHash<QString, QList<int>> voucherTypes;  // lower-case screen key -> kinds
+    QStringList voucherTypeTables;            // lower case
     QString settingsProvider;
     QString settingsScreen;
     QList<SettingsRows> settingsRows;
@@ -687,6 +689,11 @@ RightsTable buildRightsTable()
 #define NV_DOCUMENT_TYPES(Screen, Types)                                                          \
     for (const QString &type : QStringLiteral(Types).split(u' ', Qt::SkipEmptyParts))             \
         t.documentTypes[QStringLiteral(Screen).toLower()].append(type.toInt());
+#define NV_VOUCHER_TYPES(Screen, Types)                                                           \
+    for (const QString &type : QStringLiteral(Types).split(u' ', Qt::SkipEmptyParts))             \
+        t.voucherTypes[QStringLiteral(Screen).toLower()].append(type.toInt());
+#define NV_VOUCHER_TYPE_TABLES(Tables)                                                            \
+    t.voucherTypeTables << QStringLiteral(Tables).toLower().split(u' ', Qt::SkipEmptyParts);
 #define NV_DOCUMENT_TYPE_TABLES(Tables)                                                           \
     t.documentTypeTables << QStringLiteral(Tables).toLower().split(u' ', Qt::SkipEmptyParts);
 #include "common/remote/ScreenRights.def"
@@ -702,6 +709,8 @@ RightsTable buildRightsTable()
 #undef NV_DOCUMENT_TABLE
 #undef NV_DOCUMENT_TYPES
 #undef NV_DOCUMENT_TYPE_TABLES
+#undef NV_VOUCHER_TYPES
+#undef NV_VOUCHER_TYPE_TABLES
 #define NV_TEXT_WRITES(Screen, Table)                                                             \
     t.textWrites.append({QStringLiteral(Screen), QStringLiteral(Table)});
 #include "ScreenTables.inc"
@@ -891,6 +900,16 @@ const MethodRule *StatementGrants(const QString &sql, QHash<QString, QString> *v
 QList<int> ScreenDocumentTypes(const QString &screen)
 {
     return rightsTable().documentTypes.value(screen.toLower());
+}
+
+QList<int> ScreenVoucherTypes(const QString &screen)
+{
+    return rightsTable().voucherTypes.value(screen.toLower());
+}
+
+bool IsVoucherTypeTable(const QString &table)
+{
+    return rightsTable().voucherTypeTables.contains(table.toLower());
 }
 
 bool IsDocumentTypeTable(const QString &table)

@@ -113,6 +113,11 @@ QList<int> ScreenDocumentTypes(const QString &screen);
 // screen provider's saves to it and DeleteRecord's conditions on it are held to the screen's
 // document types.
 bool IsDocumentTypeTable(const QString &table);
+// The kinds of voucher (Trans_type of the voucher tables) a screen's providers save; empty
+// for a screen without them. True for a table whose rows' Trans_type is a voucher's kind
+// (NV_VOUCHER_TYPE_TABLES): a screen provider's saves to it are held to the screen's kinds.
+QList<int> ScreenVoucherTypes(const QString &screen);
+bool IsVoucherTypeTable(const QString &table);
 // True when a condition names Trans_type in "=" or In terms joined by And, each with one of
 // `types`, and holds no subquery.
 bool ConditionHoldsTypes(const QString &condition, const QList<int> &types);

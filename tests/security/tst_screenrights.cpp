@@ -509,6 +509,24 @@ QList<Route> unjudgedRoutes()
         {QStringLiteral("a document's lines re-dated by a condition on the type alone"), "both",
          Editor,
          exec(QStringLiteral("Update Trans_b set Trans_date=20200101 where Trans_type = 1"))},
+        {QStringLiteral("a customer receipt's provider editing a cash-box deposit"), "both",
+         Editor,
+         [](rpc::Client &c) {
+             return applyThrough(c, QStringLiteral("CustPaydb"),
+                                 QStringLiteral("Select * From Vouchers Where Trans_type = 3"),
+                                 {{QStringLiteral("Trans_date"), 20240106}}, false);
+         }},
+        {QStringLiteral("a customer receipt's provider adding a cash-box draw"), "both", Editor,
+         [](rpc::Client &c) {
+             return applyThrough(c, QStringLiteral("CustPaydb"),
+                                 QStringLiteral("Select * From Vouchers"),
+                                 {{QStringLiteral("Trans_type"), 4},
+                                  {QStringLiteral("Trans_id"), 995},
+                                  {QStringLiteral("Trans_date"), 20240106},
+                                  {QStringLiteral("Debits"),
+                                   QVariant::fromValue(Currency::fromUnits(1000000))}},
+                                 true);
+         }},
         {QStringLiteral("an invoice settlement on one invoice or any other"), "both", Editor,
          exec(QStringLiteral("Update Trans_a Set Amount = Amount + 1 Where ((Trans_type=7) And"
                              " (Trans_id=1)) Or (Trans_type=7)"))},
@@ -746,7 +764,7 @@ private slots:
         int tried = 0;
         const QStringList wrong = wrongAnswers(unjudgedRoutes(), pg, users, tried);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
-        QCOMPARE(tried, pg ? 12 : 13);
+        QCOMPARE(tried, pg ? 14 : 15);
         QCOMPARE(facts(), before);
 
         // The screens' own statements: one invoice settled, one document's lines re-dated.

@@ -95,18 +95,26 @@ bool pointProvider(TMethodAdmin &self, Tk47ProviderList &(*listOf)(TMethodAdmin 
 }
 
 // A non-administrator's save through a screen's provider to a table of documents holds rows of
-// the screen's document types only: as inserted, and as found and left by an edit or deletion.
+// the screen's document types only, and one to a table of vouchers rows of the screen's kinds
+// of voucher: as inserted, and as found and left by an edit or deletion.
 void bindDocumentTypes(TMethodAdmin &self, const QString &name, const QStringList &tables,
                        providers::SqlProvider &provider)
 {
     const rpc::Session &session = self.session();
     const bool administrator = (session.userRights() & AllUserRights) == AllUserRights;
-    if (administrator || tables.size() != 1 || !remote::IsDocumentTypeTable(tables.first())) {
+    const QString table = tables.size() == 1 ? tables.first() : QString();
+    const QString screen = remote::ProviderScreen(name);
+    const bool documents = remote::IsDocumentTypeTable(table);
+    const QList<int> kinds = documents ? remote::ScreenDocumentTypes(screen)
+                             : remote::IsVoucherTypeTable(table)
+                                 ? remote::ScreenVoucherTypes(screen)
+                                 : QList<int>();
+    if (administrator || (!documents && kinds.isEmpty())) {
         provider.setColumnValues({}, {}, {});
         return;
     }
     QList<qint64> types;
-    for (const int type : remote::ScreenDocumentTypes(remote::ProviderScreen(name)))
+    for (const int type : kinds)
         types << type;
     provider.setColumnValues(QStringLiteral("Trans_type"), std::move(types),
                              rightRefusalText(session));
