@@ -67,7 +67,8 @@ struct ClientRules {
     QString timeLimitText =
         QStringLiteral("The statement ran longer than its time limit and was stopped");
     // PostgreSQL: the role a non-administrator's reads (plain SELECT and VALUES) run under,
-    // which may read and nothing else: no writes through functions, no row locks.
+    // which may read and nothing else: no writes through functions, no row locks. Empty: his
+    // reads run under `role` (the server sets it for calls that only read).
     QString readRole;
 
     bool isProtected(const QString &table) const

@@ -245,7 +245,7 @@ SqliteConnection::~SqliteConnection()
         sqlite3_close_v2(m_db);
 }
 
-bool SqliteConnection::startTimeLimit(int milliseconds)
+void SqliteConnection::startTimeLimit(int milliseconds)
 {
     m_timing = true;
     m_timedOut = false;
@@ -253,7 +253,6 @@ bool SqliteConnection::startTimeLimit(int milliseconds)
     m_timeLimitText = m_authRules ? m_authRules->timeLimitText : QString();
     // Looked at every few thousand steps of the engine: a clock read is cheap against that.
     sqlite3_progress_handler(m_db, 4000, &SqliteConnection::progress, this);
-    return true;
 }
 
 void SqliteConnection::endTimeLimit()

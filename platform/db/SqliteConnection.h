@@ -107,8 +107,10 @@ private:
         Authorizing(SqliteConnection &c, const ClientRules *rules) : c(c), previous(c.m_authRules)
         {
             c.m_authRules = rules;
-            if (rules && !rules->administrator && rules->statementTimeoutMs > 0 && !c.m_timing)
-                timing = c.startTimeLimit(rules->statementTimeoutMs);
+            if (rules && !rules->administrator && rules->statementTimeoutMs > 0 && !c.m_timing) {
+                c.startTimeLimit(rules->statementTimeoutMs);
+                timing = true;
+            }
         }
         ~Authorizing()
         {
@@ -123,7 +125,7 @@ private:
     const ClientRules *m_authRules = nullptr;
     // The time limit of the client statement that runs: SQLite's progress handler interrupts
     // it once the deadline has passed.
-    bool startTimeLimit(int milliseconds);
+    void startTimeLimit(int milliseconds);
     void endTimeLimit();
     static int progress(void *self);
     bool m_timing = false;

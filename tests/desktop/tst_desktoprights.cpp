@@ -10,8 +10,6 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/mainwindow/ClientMainForm.h"
 #include "client/foundation/management/GroupsUsersSecData.h"
-#include "client/foundation/startup/LoginDialog.h"
-#include "client/foundation/startup/TDM.h"
 #include "client/foundation/ui/MainArea.h"
 #include "client/frames/card/MasterCard.h"
 #include "client/frames/document/DocScreen.h"
@@ -19,6 +17,7 @@
 #include "library/components/dataaware/DbLists.h"
 #include "library/generations/data/grid/N52Grids.h"
 #include "tests/desktop/DesktopClient.h"
+#include "tests/desktop/DesktopUsers.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/ReportSink.h"
 #include "tests/support/TestMain.h"
@@ -169,30 +168,6 @@ const QList<ScreenCase> &cases()
     };
     return list;
 }
-
-// A main window's login box answered with that user's name and password.
-class LoginAs : public QObject
-{
-public:
-    LoginAs(const QString &user, const QString &password) : m_user(user), m_password(password)
-    {
-        QTimer::singleShot(20, this, [this] { poll(); });
-    }
-
-private:
-    void poll()
-    {
-        if (auto *login = qobject_cast<startup::TSecLogin *>(QApplication::activeModalWidget())) {
-            login->XUserName->setText(m_user);
-            login->XPassword->setText(m_password);
-            login->btnOk->click();
-            return;
-        }
-        QTimer::singleShot(20, this, [this] { poll(); });
-    }
-    QString m_user;
-    QString m_password;
-};
 
 // The modal dialogs a screen shows on the way: those of the classes named are confirmed with
 // Enter, as the user confirms a list; any other is recorded and cancelled, so that the case
@@ -616,17 +591,7 @@ private:
     // The main window logged in again, as that user.
     bool logIn(const QString &user, const QString &password)
     {
-        if (access::CurrentUser().User_name == user)
-            return true;
-        startup::DM().CloseConnection();
-        LoginAs answer(user, password);
-        TClientMainForm &form = *m_client->form;
-        if (form.RunStartup() != StartupResult::Running)
-            return false;
-        // Maximised on the test platform's smaller screen: put back to the desktop's size.
-        form.showNormal();
-        form.setGeometry(test::Desktop);
-        return QTest::qWaitForWindowExposed(&form);
+        return test::logInAs(*m_client->form, user, password);
     }
 
     // A connection of the test's own to the engine's database.

@@ -41,7 +41,6 @@ db::ClientRules clientRules(bool administrator)
     db::ClientRules rules;
     rules.administrator = administrator;
     rules.role = QString::fromLatin1(administrator ? AdminClientRole : ClientRole);
-    rules.readRole = QString::fromLatin1(ReaderRole);
     rules.protectedTables = securityTables();
     rules.hiddenColumns = passwordColumns();
     rules.searchPath = QString::fromLatin1(ClientViewSchema) + QStringLiteral(", public");
