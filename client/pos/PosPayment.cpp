@@ -3,8 +3,8 @@
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dataaccess/DataAccess.h"
-#include "client/pos/POSAccounting.h"
 #include "client/pos/PosTicketModel.h"
+#include "common/remote/PosRecords.h"
 #include "common/shared/BiErrorText.h"
 #include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
@@ -13,7 +13,8 @@
 
 #include <QKeyEvent>
 
-#include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace norvane::pos {
 
@@ -21,139 +22,23 @@ using data::DataSetState;
 
 namespace {
 
-// One way of paying: the ticket's amount and the fields of its voucher reference.
-struct PayWay {
-    const char16_t *amount;
-    const char16_t *id;
-    const char16_t *type;
-    const char16_t *station;
-    int payMode;
-    bool inBox; // cash goes into the station's box; a card payment does not
-};
-
-const PayWay Cash{u"Amount_Cash", u"V_Cash_Id", u"V_Cash_Type", u"V_Cash_POS", 0, true};
-const PayWay Card{u"Amount_Credit", u"V_Credit_ID", u"V_Credit_Type", u"V_Credit_POS", 2, false};
-
-void exec(const QString &script)
-{
-    QString error;
-    if (!dataaccess::RemoteExecGetError(script, error))
-        throw n47::Exception(error);
-}
-
-// The voucher's key and the ticket it pays.
-clientui::SqlValues voucherKey(const data::DataSet &h, int voucher, int station)
-{
-    return {{QStringLiteral("sourceType"), intOf(h, fld::Trans_type)},
-            {QStringLiteral("sourceId"), intOf(h, fld::Trans_id)},
-            {QStringLiteral("voucherId"), voucher},
-            {QStringLiteral("station"), station}};
-}
-
-// The cash moved into (or out of) the station's box in the month of the date; a refusal ends
-// the save with the box's message.
-void postToBox(PosTicketRules &rules, int date, Currency debits)
-{
-    if (PostPOSCashLedger(date, rules.POS_Cri, debits, Currency()))
-        return;
-    if (debits < Currency())
-        throw n47::Exception(rules.msg(PosMsg::NegativeCash));
-    throw n47::Exception(shared::BiErrorText(access::CashLedgerClient().ErrorMessage()));
-}
-
-void newVoucher(PosTicketRules &rules, const PayWay &way, Currency amount)
-{
-    data::DataSet &h = rules.doc.db1;
-    const int station = intOf(h, fld::Cashier_id);
-    const int number =
-        dataaccess::RemoteNextID(QStringLiteral("POS_Vouchers"), QStringLiteral("Trans_ID"),
-                                 QStringLiteral("(Trans_type=0) and(POS_id=%1)").arg(station));
-    const int date = intOf(h, fld::Trans_date);
-    exec(rules.doc.sqlText(
-        QStringLiteral("InsertVoucher"),
-        {{QStringLiteral("station"), station},
-         {QStringLiteral("voucherId"), number},
-         {QStringLiteral("date"), date},
-         {QStringLiteral("sourceType"), intOf(h, fld::Trans_type)},
-         {QStringLiteral("payMode"), way.payMode},
-         {QStringLiteral("sourceId"), intOf(h, fld::Trans_id)},
-         {QStringLiteral("amount"), QVariant::fromValue(amount)},
-         {QStringLiteral("userId"), access::CurrentUser().User_ID},
-         {QStringLiteral("storeId"), intOf(h, fld::Store_id)},
-         // A card receipt names the station that took the card.
-         {QStringLiteral("cashier"), way.inBox ? station : int(access::CurrentPOSID())}}));
-    if (way.inBox)
-        postToBox(rules, date, amount);
-    h.fieldByName(way.id)->setAsInteger(number);
-    h.fieldByName(way.type)->setAsInteger(0);
-    h.fieldByName(way.station)->setAsInteger(station);
-}
-
-void changedVoucher(PosTicketRules &rules, const PayWay &way, Currency amount)
-{
-    data::DataSet &h = rules.doc.db1;
-    const int voucher = intOf(h, way.id);
-    const clientui::SqlValues key = voucherKey(h, voucher, intOf(h, way.station));
-    data::DataSet stored;
-    QString error;
-    if (!dataaccess::OpenQueryGetError(stored, QStringLiteral("Pos_Invoiceds"),
-                                       rules.doc.sqlText(QStringLiteral("StoredVoucher"), key),
-                                       error))
-        throw n47::Exception(error);
-    const Currency before = stored.isEmpty() ? Currency() : moneyOf(stored, fld::Credits);
-    if (amount == before)
-        return;
-    if (way.inBox) {
-        // This station's box must hold what the change takes out.
-        const int date =
-            stored.isEmpty() ? intOf(h, fld::Trans_date) : intOf(stored, fld::Trans_date);
-        if (!ValidatePOSCashLedger(amount, Currency(), before, Currency(), date, true, 0,
-                                   rules.POS_Cri))
-            throw n47::Exception(rules.msg(PosMsg::NegativeCash));
-        postToBox(rules, date, amount - before);
-    }
-    if (!amount.isZero()) {
-        clientui::SqlValues values = key;
-        values.append({QStringLiteral("amount"), QVariant::fromValue(amount)});
-        exec(rules.doc.sqlText(QStringLiteral("UpdateVoucher"), values));
-        return;
-    }
-    // Emptied: kept as deleted, so that its printed number still names a row.
-    exec(rules.doc.sqlText(QStringLiteral("DropVoucher"), key));
-    for (const char16_t *name : {way.id, way.type, way.station})
-        h.fieldByName(name)->clear();
-}
-
-void keepVoucher(PosTicketRules &rules, const PayWay &way)
-{
-    const data::DataSet &h = rules.doc.db1;
-    const Currency amount = moneyOf(h, way.amount);
-    if (intOf(h, way.id) > 0)
-        changedVoucher(rules, way, amount < Currency() ? Currency() : amount);
-    else if (amount > Currency())
-        newVoucher(rules, way, amount);
-}
-
-// The checks and the change, before any voucher.
-void checkPayment(PosTicketRules &rules)
-{
-    data::DataSet &h = rules.doc.db1;
-    rules.invDue = {};
-    const Currency net = moneyOf(h, fld::Net_cost);
-    const Currency card = moneyOf(h, fld::Amount_Credit);
-    const Currency cash = moneyOf(h, fld::Amount_Cash);
-    // No amount is paid back through the payment boxes: a negative one is refused too.
-    if (card < Currency() || cash < Currency() || (card > Currency() && net < card))
-        throw n47::Exception(rules.msg(PosMsg::PaidAboveNet));
-    if (cash > Currency() && net < card + cash) {
-        rules.invDue = net - (card + cash);
-        h.fieldByName(fld::Amount_Cash)->setAsCurrency(std::max(net - card, Currency()));
-    }
-}
+// The ticket's paid figures and voucher references: the payment's call writes them, so the
+// header's own save leaves them as the server holds them.
+const char16_t *const PaidFields[] = {u"Amount_Cash",   u"V_Cash_Id",     u"V_Cash_Type",
+                                      u"V_Cash_POS",    u"Amount_Credit", u"V_Credit_ID",
+                                      u"V_Credit_Type", u"V_Credit_POS"};
 
 bool hasLines(const PosTicketRules &rules)
 {
     return rules.doc.hasHeader() && rules.doc.hasLines();
+}
+
+void putBackStored(data::DataSet &h)
+{
+    for (const char16_t *name : PaidFields) {
+        data::Field *f = h.fieldByName(name);
+        f->setValue(f->oldValue());
+    }
 }
 
 } // namespace
@@ -161,21 +46,65 @@ bool hasLines(const PosTicketRules &rules)
 void PostPayments(PosTicketRules &rules)
 {
     data::DataSet &h = rules.doc.db1;
-    // What the save may change, given back when it is refused.
-    QList<QPair<data::Field *, QVariant>> before;
-    for (const PayWay &way : {Cash, Card})
-        for (const char16_t *name : {way.amount, way.id, way.type, way.station})
-            before.append({h.fieldByName(name), h.fieldByName(name)->value()});
-    try {
-        checkPayment(rules);
-        keepVoucher(rules, Cash);
-        keepVoucher(rules, Card);
-    } catch (...) {
-        for (const auto &[field, value] : before)
-            field->setValue(value);
-        rules.invDue = {};
-        throw;
+    rules.invDue = {};
+    rules.paidAnswer.reset();
+    const Currency cash = moneyOf(h, fld::Amount_Cash);
+    const Currency card = moneyOf(h, fld::Amount_Credit);
+    // Nothing typed and no receipt to change: no payment (a line's re-save of the header).
+    if (cash.isZero() && card.isZero() && intOf(h, u"V_Cash_Id") <= 0
+        && intOf(h, u"V_Credit_ID") <= 0)
+        return;
+    access::TCashLedgerClient &ledger = access::CashLedgerClient();
+    PaidTicket paid;
+    qint16 refusal = 0;
+    if (!ledger.PayPOSTicket(qint16(intOf(h, fld::Store_id)), qint16(intOf(h, fld::Cashier_id)),
+                             intOf(h, fld::Trans_id), moneyOf(h, fld::Net_cost), cash, card,
+                             rules.station(), paid.cash, paid.change, paid.cashVoucher,
+                             paid.cardVoucher, refusal)) {
+        // The amounts stay as typed, to be mended; a ticket the server could not take shows
+        // what it holds.
+        if (refusal == remote::PaidAboveNet || refusal == remote::NegativeCash)
+            throw n47::Exception(rules.msg(refusal));
+        if (refusal == remote::TicketNotTaken)
+            putBackStored(h);
+        throw n47::Exception(shared::BiErrorText(ledger.ErrorMessage()));
     }
+    paid.card = card;
+    paid.station = intOf(h, fld::Cashier_id);
+    rules.invDue = paid.change;
+    rules.paidAnswer = paid;
+    putBackStored(h);
+}
+
+void paymentSaved(PosTicketRules &rules)
+{
+    if (!rules.paidAnswer)
+        return;
+    const PaidTicket paid = *std::exchange(rules.paidAnswer, std::nullopt);
+    if (!rules.doc.headerSaved())
+        return;
+    // The header takes the paid figures as the payment stored them.
+    data::DataSet answer;
+    for (const char16_t *name : PaidFields)
+        answer.addField(QStringView(name).startsWith(u"Amount") ? data::FieldType::Currency
+                                                                : data::FieldType::Int32,
+                        QString::fromUtf16(name));
+    answer.createDataSet();
+    answer.append();
+    const auto reference = [&](const char16_t *id, const char16_t *type, const char16_t *station,
+                               qint32 voucher) {
+        if (voucher <= 0)
+            return;
+        answer.fieldByName(id)->setAsInteger(voucher);
+        answer.fieldByName(type)->setAsInteger(0);
+        answer.fieldByName(station)->setAsInteger(paid.station);
+    };
+    answer.fieldByName(fld::Amount_Cash)->setAsCurrency(paid.cash);
+    answer.fieldByName(fld::Amount_Credit)->setAsCurrency(paid.card);
+    reference(u"V_Cash_Id", u"V_Cash_Type", u"V_Cash_POS", paid.cashVoucher);
+    reference(u"V_Credit_ID", u"V_Credit_Type", u"V_Credit_POS", paid.cardVoucher);
+    answer.post();
+    rules.doc.db1.refreshRecord(answer);
 }
 
 bool fullPayment(PosTicketRules &rules, bool card)

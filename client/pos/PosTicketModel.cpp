@@ -626,6 +626,7 @@ void PosTicketRules::postHeader(frames::document::DocModel &model)
 
 void PosTicketRules::afterHeaderPost(frames::document::DocModel &)
 {
+    paymentSaved(*this);
     // A line's save re-saves the header; an unpaid ticket stays on screen.
     if (!doc.headerSaved() || Busy2)
         return;

@@ -17,12 +17,14 @@
 #include "client/frames/document/DocumentRules.h"
 #include "client/pos/PosLineEntry.h"
 #include "client/pos/PosLineKeys.h"
+#include "client/pos/PosPayment.h"
 #include "common/shared/FieldNames.h"
 #include "platform/core/Currency.h"
 
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 namespace norvane::pos {
 
@@ -74,8 +76,10 @@ public:
     const PosScreen screen;
 
     // The till's state.
-    QString POS_Cri;    // "(POS_ID=<station>)": the station filter of the cash box
-    Currency invDue;    // the change to hand back (payments)
+    QString POS_Cri; // "(POS_ID=<station>)": the station filter of the cash box
+    Currency invDue; // the change to hand back (payments)
+    // The payment the header's save made, shown once the save committed.
+    std::optional<PaidTicket> paidAnswer;
     // The change handed back on the ticket paid last (0: none), shown on the next ticket until
     // a line of it is saved: the paid ticket leaves the screen at once.
     Currency lastChange;

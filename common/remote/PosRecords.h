@@ -30,4 +30,13 @@ struct PosLine {
     bool operator==(const PosLine &) const = default;
 };
 
+// Why a ticket's payment (TCashLedger.PayPOSTicket) was refused, in its Msg_id: the till's own
+// message numbers for the amounts typed, or a ticket the call could not take (gone, paid in
+// full, returned, posted, or its row refused), whose figures the till then shows as stored.
+enum TillPaymentRefusal : qint16 {
+    TicketNotTaken = -1,
+    PaidAboveNet = 119,
+    NegativeCash = 131,
+};
+
 } // namespace norvane::remote

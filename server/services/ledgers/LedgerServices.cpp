@@ -5,6 +5,7 @@
 #include "server/services/ledgers/AccountLedgers.h"
 #include "server/services/ledgers/Balances.h"
 #include "server/services/ledgers/StationCash.h"
+#include "server/services/ledgers/TillPayment.h"
 #include "server/services/ledgers/VoucherDeletion.h"
 
 namespace norvane::services {
@@ -35,7 +36,8 @@ void registerLedgerServices(rpc::Registry &registry)
         .method("POSCashAmount", Call<&POSCashAmount>{})
         .method("POSValidateCashLedger", Call<&POSValidateCashLedger>{})
         .method("POSDoUpdateCashLedger", Posting<&POSDoUpdateCashLedger>{}, rpc::Writes)
-        .method("POSDeleteVoucher", Posting<&POSDeleteVoucher>{}, rpc::Writes);
+        .method("POSDeleteVoucher", Posting<&POSDeleteVoucher>{}, rpc::Writes)
+        .method("PayPOSTicket", Posting<&PayPOSTicket>{}, rpc::Writes);
 }
 
 } // namespace norvane::services

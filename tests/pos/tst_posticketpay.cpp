@@ -1,0 +1,327 @@
+// A till ticket paid by its one server call (TCashLedger.PayPOSTicket), on both engines: cash,
+// card, both, and cash with change leave every row of the database as the till's screen left
+// it when it sent the payment as separate calls (the receipt's number, its statement, the box
+// posting, the ticket's figures); a payment that a till may not make (another station's
+// ticket, a card above the ticket, a ticket paid in full, no right on the till) is refused with
+// its text and leaves every row as it was; a cashier with the till's rights pays on his own
+// station.
+#include "common/remote/PosRecords.h"
+#include "common/remote/RemoteTable.h"
+#include "library/components/core/WireText.h"
+#include "tests/pos/PosLineSeed.h"
+#include "tests/support/TestMain.h"
+
+#include <QtTest>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+namespace posticketpay_test {
+
+using namespace norvane;
+using remote::PosLine;
+
+namespace {
+
+Currency money(const QString &text)
+{
+    return Currency::fromString(text);
+}
+
+// Every table's rows as sorted lines of text, by table name.
+std::map<QString, QStringList> everyRow(db::Connection &conn)
+{
+    std::map<QString, QStringList> all;
+    for (const QString &table : conn.tables()) {
+        const db::Result r = conn.query(QStringLiteral("SELECT * FROM ") + table);
+        QStringList rows;
+        for (qsizetype row = 0; row < r.rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < r.columnCount(); ++column)
+                cells << r.text(row, column);
+            rows << cells.join(u'|');
+        }
+        rows.sort();
+        all[table.toLower()] = rows;
+    }
+    return all;
+}
+
+// The tables whose rows differ, with the first differing rows.
+QString differences(const std::map<QString, QStringList> &a,
+                    const std::map<QString, QStringList> &b)
+{
+    QStringList out;
+    for (const auto &[table, rows] : a) {
+        const auto other = b.find(table);
+        const QStringList there = other == b.end() ? QStringList() : other->second;
+        if (rows != there)
+            out << table + QStringLiteral(": ") + rows.join(u';') + QStringLiteral(" <> ")
+                       + there.join(u';');
+    }
+    return out.join(u'\n');
+}
+
+// Ten of item 1002 at 10 on ticket `ticket` of `station`, saved as the till saves a line.
+void sellTen(test::PosLineServer &s, rpc::Client &admin, int station, int ticket)
+{
+    s.addTicket(station, ticket);
+    PosLine l;
+    l.store = 1;
+    l.cashier = qint16(station);
+    l.transId = ticket;
+    l.item = QStringLiteral("1002");
+    l.unit = 1;
+    l.unitQty = Currency::fromUnits(1);
+    l.qty = Currency::fromUnits(10);
+    l.price = Currency::fromUnits(10);
+    l.cost = Currency::fromUnits(6);
+    QVERIFY(admin.call("TTStock", "SavePOSLine", {QJsonValue(remote::WriteRecords<PosLine>({l}))})
+                .last()
+                .toBool());
+}
+
+QList<rpc::Value> pay(rpc::Client &c, int station, int ticket, const QString &net,
+                      const QString &cash, const QString &card)
+{
+    return c.call("TCashLedger", "PayPOSTicket",
+                  {qint16(1), qint16(station), qint32(ticket), money(net), money(cash),
+                   money(card), qint16(station)});
+}
+
+bool exec(rpc::Client &c, const QString &sql)
+{
+    return c.call("TMethodAdmin", "Exec", {remote::EncodeArgument(remote::Encoding::UE, sql)})
+        .last()
+        .toBool();
+}
+
+// The payment of an unpaid ticket of station 1 as the till's screen sent it before it had one
+// call: the change worked out on the client, each receipt numbered by Get_Next_ID and written
+// by the screen's statement, the cash posted to the box, and the ticket's figures saved with
+// its header.
+void screensCalls(rpc::Client &c, int ticket, Currency net, Currency cash, Currency card)
+{
+    if (cash > Currency() && net < card + cash)
+        cash = std::max(net - card, Currency());
+    QString cashRef = QStringLiteral("NULL, NULL, NULL");
+    QString cardRef = cashRef;
+    const auto receipt = [&](int payMode, Currency amount) {
+        const qint32 number =
+            c.call("TMethodAdmin", "Get_Next_ID",
+                   {n47::EncryptStr(QStringLiteral("POS_Vouchers")),
+                    n47::EncryptStr(QStringLiteral("Trans_ID")),
+                    n47::EncryptStr(QStringLiteral("(Trans_type=0) and(POS_id=1)"))})
+                .last()
+                .toInt32();
+        QVERIFY(exec(c, QStringLiteral("Insert Into POS_Vouchers (POS_id, Trans_type, Trans_id,"
+                                       " Trans_date, Source_type, Pay_mode, Source_id, Debits,"
+                                       " Credits, User_id, Store_id, Cashier_id) Values (1, 0,"
+                                       " %1, 20240314, 7, %2, %3, 0, %4, 2, 1, 1)")
+                            .arg(number)
+                            .arg(payMode)
+                            .arg(ticket)
+                            .arg(amount.toString())));
+        (payMode == 0 ? cashRef : cardRef) = QStringLiteral("%1, 0, 1").arg(number);
+    };
+    if (cash > Currency()) {
+        receipt(0, cash);
+        QVERIFY(c.call("TCashLedger", "POSDoUpdateCashLedger",
+                       {qint16(2024), qint16(3), cash, Currency(), false,
+                        QStringLiteral("(POS_ID=1)"), qint16(1)})
+                    .last()
+                    .toBool());
+    }
+    if (card > Currency())
+        receipt(2, card);
+    const QStringList cashCols = cashRef.split(QStringLiteral(", "));
+    const QStringList cardCols = cardRef.split(QStringLiteral(", "));
+    QVERIFY(exec(c, QStringLiteral("UPDATE Trans_pos_a SET Amount_Cash = %1, Amount_Credit = %2,"
+                                   " V_Cash_Id = %3, V_Cash_Type = %4, V_Cash_POS = %5,"
+                                   " V_Credit_ID = %6, V_Credit_Type = %7, V_Credit_POS = %8"
+                                   " WHERE Cashier_id = 1 AND Trans_id = %9")
+                        .arg(cash.toString(), card.toString(), cashCols[0], cashCols[1],
+                             cashCols[2], cardCols[0], cardCols[1], cardCols[2])
+                        .arg(ticket)));
+}
+
+// A cashier holding the till's rights, or none of them.
+std::unique_ptr<rpc::Client> cashier(test::PosLineServer &s, bool tillRights)
+{
+    for (const QString &key : test::tableScreens())
+        s.grantScreen(7, key, false, false, false, false);
+    for (const char *key : {"Pos_Invoice", "Pos_Invoice_Touch"})
+        s.grantScreen(7, QString::fromLatin1(key), true, tillRights, tillRights, false);
+    auto c = s.loggedIn(QStringLiteral("Seller"), QStringLiteral("seller"));
+    // The till claims its station as it opens.
+    exec(*c, QStringLiteral("Update POS Set Is_Active=1 Where POS_id=1"));
+    return c;
+}
+
+} // namespace
+
+class tst_posticketpay : public QObject
+{
+    Q_OBJECT
+    test::SharedServers<test::PosLineServer> m_servers{test::securityDatabase(),
+                                                       test::posLineTables()};
+
+private slots:
+    void initTestCase_data() { test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
+
+    // The same ticket paid both ways from the same rows: every row of every table the same.
+    void sameRowsAsTheScreensCalls_data()
+    {
+        QTest::addColumn<QString>("cash");
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("receipts");
+        QTest::newRow("cash") << "100"
+                              << "0"
+                              << "0" << 1;
+        QTest::newRow("cash with change") << "120"
+                                          << "0"
+                                          << "-20" << 1;
+        QTest::newRow("card") << "0"
+                              << "100"
+                              << "0" << 1;
+        QTest::newRow("card and cash") << "100"
+                                       << "30"
+                                       << "-30" << 2;
+        QTest::newRow("part in cash") << "40"
+                                      << "0"
+                                      << "0" << 1;
+    }
+    void sameRowsAsTheScreensCalls()
+    {
+        QFETCH(QString, cash);
+        QFETCH(QString, card);
+        QFETCH(QString, change);
+        QFETCH(int, receipts);
+        NV_SHARED_SERVER(server, m_servers);
+        db::Connection &conn = server.db.connection();
+        auto admin = server.loggedIn(QStringLiteral("admin"), test::AdminPassword);
+        // Station 1 has receipts of an earlier ticket: the numbers go on from them.
+        sellTen(server, *admin, 1, 1);
+        QVERIFY(pay(*admin, 1, 1, "100", "100", "0").last().toBool());
+        sellTen(server, *admin, 1, 2);
+        const test::TableRows start(conn, test::posLineTables());
+
+        screensCalls(*admin, 2, money(QStringLiteral("100")), money(cash), money(card));
+        const auto screens = everyRow(conn);
+        start.restore(conn);
+
+        const QList<rpc::Value> answer = pay(*admin, 1, 2, "100", cash, card);
+        QVERIFY2(answer.last().toBool(),
+                 qPrintable(admin->call("TCashLedger", "ErrorMessage").last().toString()));
+        const auto call = everyRow(conn);
+        const QString apart = differences(screens, call);
+        QVERIFY2(apart.isEmpty(), qPrintable(apart));
+        // Cash kept, change, the receipts the ticket names.
+        QCOMPARE(answer.at(0).toCurrency(), std::min(money(cash), money("100") - money(card)));
+        QCOMPARE(answer.at(1).toCurrency(), money(change));
+        QCOMPARE(int(answer.at(2).toInt32() > 0) + int(answer.at(3).toInt32() > 0), receipts);
+        QCOMPARE(answer.at(4).toInt32(), 0);
+    }
+
+    // Refused: the call answers false with its text and Msg_id and every row stays.
+    void refused_data()
+    {
+        QTest::addColumn<bool>("asCashier"); // else the administrator
+        QTest::addColumn<int>("station");
+        QTest::addColumn<QString>("cash");
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("msgId");
+        QTest::newRow("another station's ticket")
+            << true << 2 << "100"
+            << "0"
+            << "This session belongs to another station." << 0;
+        QTest::newRow("card above the ticket") << true << 1 << "0"
+                                               << "120"
+                                               << "Paid Amount greater than net cost." << 119;
+        QTest::newRow("negative cash") << false << 1 << "-5"
+                                       << "0"
+                                       << "Paid Amount greater than net cost." << 119;
+        QTest::newRow("ticket paid in full")
+            << false << 3 << "100"
+            << "0"
+            << "Some payments or some items has been rejected." << -1;
+        QTest::newRow("no such ticket") << false << 4 << "100"
+                                        << "0"
+                                        << "The ticket was not found." << -1;
+    }
+    void refused()
+    {
+        QFETCH(bool, asCashier);
+        QFETCH(int, station);
+        QFETCH(QString, cash);
+        QFETCH(QString, card);
+        QFETCH(QString, text);
+        QFETCH(int, msgId);
+        NV_SHARED_SERVER(server, m_servers);
+        db::Connection &conn = server.db.connection();
+        auto admin = server.loggedIn(QStringLiteral("admin"), test::AdminPassword);
+        sellTen(server, *admin, 1, 1);
+        sellTen(server, *admin, 2, 1);
+        sellTen(server, *admin, 3, 1);
+        QVERIFY(pay(*admin, 3, 1, "100", "60", "40").last().toBool());
+        auto c = asCashier ? cashier(server, true) : std::move(admin);
+        const auto before = everyRow(conn);
+        const QList<rpc::Value> answer = pay(*c, station, 1, "100", cash, card);
+        QVERIFY(!answer.last().toBool());
+        const QString error = c->call("TCashLedger", "ErrorMessage").last().toString();
+        QVERIFY2(error.contains(text), qPrintable(error));
+        QCOMPARE(answer.at(4).toInt32(), msgId);
+        const QString apart = differences(before, everyRow(conn));
+        QVERIFY2(apart.isEmpty(), qPrintable(apart));
+    }
+
+    // The call's rights: a cashier with the till's Add and Edit pays on his own station; with
+    // only its Open right he is refused and nothing is written.
+    void tillRights_data()
+    {
+        QTest::addColumn<bool>("tillRights");
+        QTest::newRow("the till's rights") << true;
+        QTest::newRow("open only") << false;
+    }
+    void tillRights()
+    {
+        QFETCH(bool, tillRights);
+        NV_SHARED_SERVER(server, m_servers);
+        db::Connection &conn = server.db.connection();
+        auto admin = server.loggedIn(QStringLiteral("admin"), test::AdminPassword);
+        sellTen(server, *admin, 1, 1);
+        auto c = cashier(server, tillRights);
+        const auto before = everyRow(conn);
+        QList<rpc::Value> answer;
+        const QString error =
+            test::remoteError([&] { answer = pay(*c, 1, 1, "100", "100", "30"); });
+        if (!tillRights) {
+            QVERIFY2(error != u"(no error)", "a payment without the till's rights");
+            const QString apart = differences(before, everyRow(conn));
+            QVERIFY2(apart.isEmpty(), qPrintable(apart));
+            return;
+        }
+        QCOMPARE(error, QStringLiteral("(no error)"));
+        QVERIFY2(answer.last().toBool(),
+                 qPrintable(c->call("TCashLedger", "ErrorMessage").last().toString()));
+        QCOMPARE(answer.at(0).toCurrency(), money("70"));
+        QCOMPARE(answer.at(1).toCurrency(), money("-30"));
+        const db::Result v =
+            conn.query(QStringLiteral("SELECT Trans_id, Pay_mode, Credits, User_id FROM"
+                                      " POS_Vouchers WHERE POS_id = 1 ORDER BY Trans_id"));
+        QCOMPARE(v.rowCount(), qsizetype(2));
+        QCOMPARE(v.money(0, 2), money("70"));
+        QCOMPARE(v.integer(1, 1), qint64(2));
+        QCOMPARE(v.money(1, 2), money("30"));
+        QCOMPARE(v.integer(0, 3), qint64(7));
+    }
+};
+
+} // namespace posticketpay_test
+
+NV_TEST_MAIN(posticketpay_test::tst_posticketpay)
+#include "tst_posticketpay.moc"
