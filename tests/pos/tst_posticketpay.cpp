@@ -29,11 +29,16 @@ Currency money(const QString &text)
     return Currency::fromString(text);
 }
 
-// Every table's rows as sorted lines of text, by table name.
+// Every table's rows as sorted lines of text, by table name; but the logs, which the
+// restoring of the rows between the two ways writes to, and the book of the numbers Get_Next_ID
+// handed out (the screen numbered its receipts through it; the call numbers them itself).
 std::map<QString, QStringList> everyRow(db::Connection &conn)
 {
     std::map<QString, QStringList> all;
     for (const QString &table : conn.tables()) {
+        if (table.endsWith(u"_log", Qt::CaseInsensitive)
+            || table.compare(u"Issued_Ids", Qt::CaseInsensitive) == 0)
+            continue;
         const db::Result r = conn.query(QStringLiteral("SELECT * FROM ") + table);
         QStringList rows;
         for (qsizetype row = 0; row < r.rowCount(); ++row) {
@@ -299,13 +304,15 @@ private slots:
         QList<rpc::Value> answer;
         const QString error =
             test::remoteError([&] { answer = pay(*c, 1, 1, "100", "100", "30"); });
+        QCOMPARE(error, QStringLiteral("(no error)"));
         if (!tillRights) {
-            QVERIFY2(error != u"(no error)", "a payment without the till's rights");
+            QVERIFY(!answer.last().toBool());
+            const QString refusal = c->call("TCashLedger", "ErrorMessage").last().toString();
+            QVERIFY2(refusal.contains(u"You do not have the right"), qPrintable(refusal));
             const QString apart = differences(before, everyRow(conn));
             QVERIFY2(apart.isEmpty(), qPrintable(apart));
             return;
         }
-        QCOMPARE(error, QStringLiteral("(no error)"));
         QVERIFY2(answer.last().toBool(),
                  qPrintable(c->call("TCashLedger", "ErrorMessage").last().toString()));
         QCOMPARE(answer.at(0).toCurrency(), money("70"));

@@ -125,6 +125,9 @@ struct Payment {
 
     bool newReceipt(Way &way)
     {
+        // The station's box key stays locked to the end of the save: two sessions paying on one
+        // station take their numbers one after the other.
+        engines::MonthlyLedger(conn, sql::posCashLedger()).lock({int(station())});
         const qint32 number = qint32(conn.query(paySql::NextReceipt, {station()}).integer(0, 0));
         conn.exec(paySql::InsertReceipt,
                   {station(), number, date, ticket.at(1), way.payMode, ticket.at(3),
