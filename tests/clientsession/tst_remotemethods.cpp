@@ -240,7 +240,8 @@ private slots:
         // and ledger, a till ticket's line save, line deletion and ticket deletion, a till
         // return's quantity onto its sale line, and the same with its goods back into stock
         QCOMPARE(perClass.value("TTStock"), 29 + 5 + 1 + 2 + 1 + 3 + 1 + 1);
-        QCOMPARE(perClass.value("TCashLedger"), 16);
+        // and a till ticket's payment
+        QCOMPARE(perClass.value("TCashLedger"), 16 + 1);
         // and the custody receipt's deletion
         QCOMPARE(perClass.value("TTCustody"), 5 + 1);
         const remote::RemoteMethod *m = remote::FindRemoteMethod(u"ttstock", u"dooutfrxomstock");
