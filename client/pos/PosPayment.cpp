@@ -1,8 +1,6 @@
 #include "client/pos/PosPayment.h"
 
 #include "client/foundation/access/ServerProxies.h"
-#include "client/foundation/access/Registries.h"
-#include "client/foundation/dataaccess/DataAccess.h"
 #include "client/pos/PosTicketModel.h"
 #include "common/remote/PosRecords.h"
 #include "common/shared/BiErrorText.h"
