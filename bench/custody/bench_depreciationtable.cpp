@@ -98,7 +98,7 @@ void benchEngine(TestDatabase &db, StockScreenServer &server)
             rows = ds.recordCount();
             report::Report rep;
             rep.bindDataSet(QStringLiteral("db"), &ds);
-            access::LoadReport(rep, QStringLiteral("C_418"), -1);
+            printing::LoadReport(rep, QStringLiteral("C_418"), -1);
             rep.prepare();
             pages = rep.prepared().pageCount();
             report::PdfOutput::write(rep.prepared(),

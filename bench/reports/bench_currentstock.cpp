@@ -155,7 +155,7 @@ void benchEngine(TestDatabase &db, StockScreenServer &server)
                 dataaccess::OpenQuery(rows, QStringLiteral("Rep406_ItemsStockdbx"), sql);
             }));
             rep.bindDataSet(QStringLiteral("dbx"), &rows);
-            access::LoadReport(rep, id, -1);
+            printing::LoadReport(rep, id, -1);
             layout.push_back(bench::timed([&] { rep.prepare(); }));
             write.push_back(bench::timed([&] {
                 report::PdfOutput::write(rep.prepared(),

@@ -87,7 +87,7 @@ void benchEngine(TestDatabase &db, StockScreenServer &server)
         rows = ds.recordCount();
         report::Report rep;
         rep.bindDataSet(QStringLiteral("dbx"), &ds);
-        access::LoadReport(rep, QStringLiteral("403"), -1);
+        printing::LoadReport(rep, QStringLiteral("403"), -1);
         layout.push_back(bench::timed([&] { rep.prepare(); }));
         write.push_back(bench::timed([&] {
             report::PdfOutput::write(rep.prepared(),

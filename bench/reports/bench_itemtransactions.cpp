@@ -147,7 +147,7 @@ void benchEngine(TestDatabase &db, StockScreenServer &server)
     dataaccess::OpenQuery(rows, QStringLiteral("Rep408_ItemTransdbx"), sql);
     report::Report rep;
     rep.bindDataSet(QStringLiteral("dbx"), &rows);
-    access::LoadReport(rep, QStringLiteral("408"), -1);
+    printing::LoadReport(rep, QStringLiteral("408"), -1);
     rep.setVariable(QStringLiteral("StoreID"), QStringLiteral("'1'"));
     rep.setVariable(QStringLiteral("QtyStart"), opening.toString());
     std::vector<double> layout;

@@ -137,7 +137,7 @@ void benchEngine(TestDatabase &db, StockScreenServer &server)
             dataaccess::OpenQuery(rows, QStringLiteral("Stock_Takingdb1dbSQLServer"), sql);
         }));
         report::Report rep;
-        access::LoadReport(rep, QStringLiteral("Stock_Excel"), 0);
+        printing::LoadReport(rep, QStringLiteral("Stock_Excel"), 0);
         rep.bindDataSet(QStringLiteral("db"), &rows);
         layout.push_back(bench::timed([&] { rep.prepare(); }));
         write.push_back(bench::timed([&] {

@@ -9,8 +9,8 @@
 #include "bench/services/EngineBench.h"
 #include "bench/services/RawEngine.h"
 #include "client/foundation/dataaccess/DataAccess.h"
-#include "client/treasury/employeecash/CustodyPrintKit.h"
-#include "client/treasury/employeecash/CustodyPrints.h"
+#include "client/treasury/employeecash/EmployeeCashPrintKit.h"
+#include "client/treasury/employeecash/EmployeeCashPrints.h"
 #include "platform/report/ReportExport.h"
 #include "platform/report/ReportOutput.h"
 
@@ -128,7 +128,7 @@ void benchEngine(TestDatabase &db, StockScreenServer &server)
         bench::timed([&] { dataaccess::OpenQuery(ds, QStringLiteral("Rep_432"), sql); });
     report::Report rep;
     rep.bindDataSet(QStringLiteral("db"), &ds);
-    access::LoadReport(rep, QStringLiteral("CL_432"), -1);
+    printing::LoadReport(rep, QStringLiteral("CL_432"), -1);
     const double layout = bench::timed([&] { rep.prepare(); });
     const double write = bench::timed([&] {
         report::PdfOutput::write(rep.prepared(), sink.out.filePath(QStringLiteral("ours.pdf")));

@@ -515,7 +515,7 @@ const MasterScreen &TAssetEdit()
                  .noMatch = msg(AssetMsg::NotFound),
                  .gotoCaption = msg(AssetMsg::GotoCaption),
                  .gotoPrompt = msg(AssetMsg::GotoPrompt)};
-        c.print = [](int id) { access::PrintAssetCard(qint16(id)); };
+        c.print = [](int id) { printing::PrintAssetCard(qint16(id)); };
         c.cleanUpSql = QStringLiteral("cleanUp");
         c.rules = [](MasterCardModel &m) { return std::make_unique<AssetRules>(m); };
         c.boxes = assetBoxes;

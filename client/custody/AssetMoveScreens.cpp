@@ -425,7 +425,7 @@ const MasterScreen &TAssetcheckout()
         c.startsNew = true;
         c.closesWhenEmpty = true;
         c.msg = sameMessages(int(CheckOutMsg::BadAsset), int(CheckOutMsg::Closed));
-        c.print = [](int id) { access::PrintAssetCheckOutIn(id); };
+        c.print = [](int id) { printing::PrintAssetCheckOutIn(id); };
         c.cleanUpSql = QStringLiteral("cleanUp");
         return c;
     }();
@@ -447,7 +447,7 @@ const MasterScreen &TAssetcheckin()
              {"Date_out", BoxKind::Shown},
              {"Date_in", BoxKind::Date}});
         c.msg = sameMessages(int(CheckInMsg::NoneOut), int(CheckInMsg::CheckedIn));
-        c.print = [](int id) { access::PrintAssetCheckOutIn(id); };
+        c.print = [](int id) { printing::PrintAssetCheckOutIn(id); };
         c.cleanUpSql = QStringLiteral("cleanUp");
         return c;
     }();
@@ -511,7 +511,7 @@ const MasterScreen &TAssetRemove()
         c.startsNew = true;
         c.closesWhenEmpty = true;
         c.msg = sameMessages(int(RemovalMsg::BadAsset), int(RemovalMsg::Locked));
-        c.print = [](int id) { access::PrintAssetRemoval(id); };
+        c.print = [](int id) { printing::PrintAssetRemoval(id); };
         return c;
     }();
     return s;

@@ -14,7 +14,7 @@ const QString ReportUnit = QStringLiteral("Rep480_CustodyReceivingVoucher");
 
 void printReceipt(qint32 storeId, qint32 transId, const QString &templateId)
 {
-    reports::PrintProcedure p(ReportUnit, reports::PrintRights::Silent);
+    printing::PrintProcedure p(ReportUnit, printing::PrintRights::Silent);
     if (!p.allowed())
         return;
     p.addStoreName();

@@ -206,7 +206,7 @@ const MasterScreen &TEmpList()
                  .gotoPrompt = int(EmpMsg::NumberPrompt),
                  .confirmNamesKey = false,
                  .numberNotFound = int(EmpMsg::NoNumber)};
-        e.print = [](int id) { access::PrintEmployeeCard(id); };
+        e.print = [](int id) { printing::PrintEmployeeCard(id); };
         e.rules = [](MasterCardModel &model) { return std::make_unique<EmployeeRules>(model); };
         e.boxes = boxes;
         e.sideList = true;

@@ -161,7 +161,7 @@ const MasterScreen &TMakersEdit()
     static const MasterScreen s = [] {
         MasterScreen c = card("MakersEdit", "Makers_Edit", "Makers", "Maker_id", "Maker_name");
         c.rules = [](MasterCardModel &model) { return std::make_unique<MakerRules>(model); };
-        c.print = [](int id) { access::PrintMakerCard(qint16(id)); };
+        c.print = [](int id) { printing::PrintMakerCard(qint16(id)); };
         return c;
     }();
     return s;
@@ -177,7 +177,7 @@ const MasterScreen &TDealersEdit()
         c.find = FindStyle::Number;
         c.msg.gotoCaption = msg(MakerMsg::GotoCaption);
         c.msg.gotoPrompt = msg(MakerMsg::GotoPrompt);
-        c.print = [](int id) { access::PrintDealerCard(qint16(id)); };
+        c.print = [](int id) { printing::PrintDealerCard(qint16(id)); };
         return c;
     }();
     return s;

@@ -75,7 +75,7 @@ frames::card::MasterScreen custEdit()
              .findNamePrompt = CustMsg::FindNamePrompt,
              .noMatch = CustMsg::NotFound,
              .confirmNamesKey = true};
-    s.print = [](int id) { access::PrintCustomerDetails(Currency::fromUnits(id)); };
+    s.print = [](int id) { printing::PrintCustomerDetails(Currency::fromUnits(id)); };
     s.cleanUpSql = QStringLiteral("cleanUp");
     s.rules = makeCustRules;
     s.boxes = [] { return custBoxes(15); };

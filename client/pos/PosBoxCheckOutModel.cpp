@@ -236,7 +236,7 @@ void PosBoxCheckOutModel::toggleOutOfBox()
 
 void PosBoxCheckOutModel::print()
 {
-    access::PrintPOSCashBook(dateFrom, dateTo);
+    printing::PrintPOSCashBook(dateFrom, dateTo);
 }
 
 } // namespace norvane::pos

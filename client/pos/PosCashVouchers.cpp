@@ -111,7 +111,7 @@ MoneyVoucherType depositType()
     MoneyVoucherType t =
         stationCashType(3, QStringLiteral("POS_CashDeposit"), TPOSCashDeposit::ScreenKey);
     t.amount = AmountSide::Credits;
-    t.print = [](int transId) { access::PrintPOSCashDeposit(transId); };
+    t.print = [](int transId) { printing::PrintPOSCashDeposit(transId); };
     return t;
 }
 
@@ -120,7 +120,7 @@ MoneyVoucherType drawType()
     MoneyVoucherType t =
         stationCashType(4, QStringLiteral("POS_CashDraw"), TPOSCashDraw::ScreenKey);
     t.amount = AmountSide::Debits;
-    t.print = [](int transId) { access::PrintPOSCashDraw(transId); };
+    t.print = [](int transId) { printing::PrintPOSCashDraw(transId); };
     return t;
 }
 

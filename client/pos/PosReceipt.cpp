@@ -105,14 +105,14 @@ void PrintReceipt(PosTicketRules &rules, bool Design)
         report::Report rep;
         rep.bindDataSet(QStringLiteral("db1"), &doc.db1);
         rep.bindDataSet(QStringLiteral("db2"), &doc.db2);
-        if (access::LoadReport(rep, QStringLiteral("443"), 0))
+        if (printing::LoadReport(rep, QStringLiteral("443"), 0))
             setReceiptVariables(rep, rules);
         rep.setVariableText(QStringLiteral("VatNo"), setup.VatNumber);
         setPrintDate(rep, h);
         // The ticket's simplified e-invoice QR code on every QR object.
         const QString qr =
-            access::DocumentQrText(h.fieldByName(fld::Store_id)->asInteger(),
-                                   h.fieldByName(fld::Trans_id)->asInteger(), 7, true, true);
+            printing::DocumentQrText(h.fieldByName(fld::Store_id)->asInteger(),
+                                     h.fieldByName(fld::Trans_id)->asInteger(), 7, true, true);
         rep.onBeforePrint = [&qr](report::ReportObject &o) {
             if (o.kind == report::ObjectKind::QRCode)
                 o.text = qr;

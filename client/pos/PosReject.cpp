@@ -73,9 +73,9 @@ void TPOSReject::print(bool design)
         if (!design && !doc.hasLines())
             return;
         const data::DataSet &h = doc.db1;
-        access::PrintPOSReturnInvoice(h.fieldByName(fld::Store_id)->asInteger(),
-                                      doc.currentTransId(), design,
-                                      h.fieldByName(fld::Rej_Trans_id)->asInteger());
+        printing::PrintPOSReturnInvoice(h.fieldByName(fld::Store_id)->asInteger(),
+                                        doc.currentTransId(), design,
+                                        h.fieldByName(fld::Rej_Trans_id)->asInteger());
     });
 }
 

@@ -25,7 +25,7 @@ const clientui::ScreenTexts &pickerTexts()
 } // namespace
 
 TSalesSelectPOSItem::TSalesSelectPOSItem(int storeId, int cashierId, int saleId, QWidget *parent)
-    : stock::InvoiceListDialog(
+    : frames::picker::InvoiceListDialog(
         PickerWindowName, pickerTexts().captionA() + QStringLiteral(" (%1)").arg(saleId),
         pickerTexts().captionE() + QStringLiteral(" (%1)").arg(saleId), true, parent),
       m_storeId(storeId), m_cashierId(cashierId), m_saleId(saleId)

@@ -5,7 +5,7 @@
 //
 //   Currency left;
 //   const short row = PickReturnablePOSLine(1, 1, 10, left); // 0 on cancel
-#include "client/stock/pickers/InvoiceListDialog.h"
+#include "client/frames/picker/InvoiceListDialog.h"
 #include "platform/core/Currency.h"
 
 namespace norvane::pos {
@@ -15,7 +15,7 @@ namespace norvane::pos {
 // picker is already open (it comes to the front).
 short PickReturnablePOSLine(int storeId, int cashierId, int saleId, Currency &left);
 
-class TSalesSelectPOSItem : public stock::InvoiceListDialog
+class TSalesSelectPOSItem : public frames::picker::InvoiceListDialog
 {
     Q_OBJECT
 public:

@@ -112,7 +112,6 @@ PosTicketRules::PosTicketRules(frames::document::DocModel &model, PosScreen till
                data::FieldKind::Calculated);
     h.addField(data::FieldType::Currency, QStringLiteral("Remainder"), 0,
                data::FieldKind::Calculated);
-    h.onCalcFields = [this](data::DataSet &ds) { calcHeader(ds); };
     // A line's total with its tax and less its discount: the lines' "Total" column.
     addCalculated(doc.db2, data::FieldType::Currency, "Gross");
     receiptHook = [this] { PrintReceipt(*this, false); };
@@ -645,6 +644,13 @@ void PosTicketRules::afterHeaderPost(frames::document::DocModel &)
 }
 
 // ---- totals and discounts
+
+void PosTicketRules::headerEvent(frames::document::DocModel &model,
+                                 frames::document::HeaderEvent event)
+{
+    if (event == frames::document::HeaderEvent::Calculating)
+        calcHeader(model.db1);
+}
 
 void PosTicketRules::calcHeader(data::DataSet &h)
 {

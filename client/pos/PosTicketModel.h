@@ -174,6 +174,8 @@ public:
     void postHeader(frames::document::DocModel &doc) override;
     // A saved ticket with something paid: its receipt when asked for, then a new ticket.
     void afterHeaderPost(frames::document::DocModel &doc) override;
+    void headerEvent(frames::document::DocModel &doc,
+                     frames::document::HeaderEvent event) override;
     bool deleteDocument(frames::document::DocModel &doc) override;
     bool deleteOnServer(frames::document::DocModel &doc) override;
     // The lines (PosLineEntry) and their keys.

@@ -289,7 +289,7 @@ QString ReceiptOptionsModel::sampleQrText() const
     req.BillID = QStringLiteral("1");
     req.BillAmoun = units(105);
     req.Taxamount = units(5);
-    return access::QrPayloadText(req);
+    return printing::QrPayloadText(req);
 }
 
 void ReceiptOptionsModel::setPreviewVariables()

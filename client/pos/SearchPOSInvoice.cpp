@@ -41,8 +41,9 @@ const clientui::ScreenTexts &searchTexts()
 } // namespace
 
 TSearchPOsSalesInvoiceForm::TSearchPOsSalesInvoiceForm(QWidget *parent)
-    : stock::InvoiceListDialog(QStringLiteral("SearchPOsSalesInvoiceForm"),
-                               searchTexts().captionA(), searchTexts().captionE(), true, parent)
+    : frames::picker::InvoiceListDialog(QStringLiteral("SearchPOsSalesInvoiceForm"),
+                                        searchTexts().captionA(), searchTexts().captionE(), true,
+                                        parent)
 {
     addColumn("Store_id", QStringLiteral("رقم المستودع"), QStringLiteral("Store Id"), 60, false);
     addBiColumn("StoreNameA", "StorenameE", QStringLiteral("اسم المستودع"),
@@ -199,7 +200,7 @@ void TSearchPOsSalesInvoiceForm::browse()
 bool TSearchPOsSalesInvoiceForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
-        return stock::InvoiceListDialog::eventFilter(watched, event);
+        return frames::picker::InvoiceListDialog::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent *>(event)->key();
     if (watched == xTrans_date) {
         if (key == Qt::Key_Space) {
@@ -223,7 +224,7 @@ bool TSearchPOsSalesInvoiceForm::eventFilter(QObject *watched, QEvent *event)
         browse();
         return true;
     }
-    return stock::InvoiceListDialog::eventFilter(watched, event);
+    return frames::picker::InvoiceListDialog::eventFilter(watched, event);
 }
 
 void SelectPOSInvoice(short &Store_id, short &Cashier_id, int &Trans_id)
@@ -249,9 +250,9 @@ void SelectPOSInvoice(short &Store_id, short &Cashier_id, int &Trans_id)
 
 TPOS_Invoice_details::TPOS_Invoice_details(int transType, int transId, int storeId,
                                            QWidget *parent)
-    : stock::InvoiceListDialog(QStringLiteral("POS_Invoice_details"),
-                               QStringLiteral("استعراض بيانات فاتورة نقاط البيع"),
-                               QStringLiteral("Edit POS invoice detail "), false, parent)
+    : frames::picker::InvoiceListDialog(QStringLiteral("POS_Invoice_details"),
+                                        QStringLiteral("استعراض بيانات فاتورة نقاط البيع"),
+                                        QStringLiteral("Edit POS invoice detail "), false, parent)
 {
     addColumn("Item_id", QStringLiteral("رقم الصنف"), QStringLiteral("Item no."), 90);
     addBiColumn("ItemNameA", "ItemNameE", QStringLiteral("اسم الصنف"), QStringLiteral("Item name"),

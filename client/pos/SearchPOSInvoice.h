@@ -6,7 +6,7 @@
 //
 //   short store = 0, station = 0; int sale = 0;
 //   SelectPOSInvoice(store, station, sale);   // all three 0 on cancel
-#include "client/stock/pickers/InvoiceListDialog.h"
+#include "client/frames/picker/InvoiceListDialog.h"
 
 namespace n47 {
 class Tk47Edit;
@@ -22,7 +22,7 @@ void SelectPOSInvoice(short &Store_id, short &Cashier_id, int &Trans_id);
 // The lines of that document, read-only; nothing when all three are 0.
 void ShowPOSInvoiceDetail(int Trans_type, int Trans_id, int Store_id);
 
-class TSearchPOsSalesInvoiceForm : public stock::InvoiceListDialog
+class TSearchPOsSalesInvoiceForm : public frames::picker::InvoiceListDialog
 {
     Q_OBJECT
 public:
@@ -61,7 +61,7 @@ private:
     bool m_itemBusy = false;
 };
 
-class TPOS_Invoice_details : public stock::InvoiceListDialog
+class TPOS_Invoice_details : public frames::picker::InvoiceListDialog
 {
     Q_OBJECT
 public:

@@ -1,6 +1,6 @@
 #pragma once
 // The windows of the purchase invoice pickers (InvoicePickers.h opens them).
-#include "client/stock/pickers/InvoiceListDialog.h"
+#include "client/frames/picker/InvoiceListDialog.h"
 
 namespace n47 {
 class Tk47Edit;
@@ -13,7 +13,7 @@ class VendorDateFilter;
 namespace norvane::purchasing {
 
 // The read-only lines of one document; closes on Esc.
-class TInvoice_details : public stock::InvoiceListDialog
+class TInvoice_details : public frames::picker::InvoiceListDialog
 {
     Q_OBJECT
 public:
@@ -26,7 +26,7 @@ public:
 
 // The vendor bill search: shows nothing until a vendor, a date or a vendor invoice number is
 // chosen.
-class TSelectVendorInvoice : public stock::InvoiceListDialog
+class TSelectVendorInvoice : public frames::picker::InvoiceListDialog
 {
     Q_OBJECT
 public:
@@ -51,7 +51,7 @@ private:
 };
 
 // The purchase invoice picker.
-class TFormVendorInvoice : public stock::InvoiceListDialog
+class TFormVendorInvoice : public frames::picker::InvoiceListDialog
 {
     Q_OBJECT
 public:
@@ -69,7 +69,7 @@ private:
 };
 
 // The lines of a purchase invoice with a quantity left to return.
-class TPurchaseSelectItem : public stock::InvoiceListDialog
+class TPurchaseSelectItem : public frames::picker::InvoiceListDialog
 {
     Q_OBJECT
 public:

@@ -56,7 +56,7 @@ bool isSale(int transType)
 }
 
 // The invoice columns that the search and the picker share.
-void addInvoiceColumns(stock::InvoiceListDialog &d)
+void addInvoiceColumns(frames::picker::InvoiceListDialog &d)
 {
     d.addColumn("Trans_id", QStringLiteral("رقم الفاتورة"), QStringLiteral("Inv. no."), 90);
     d.addColumn("Trans_date", QStringLiteral("التاريخ"), QStringLiteral("Date"), 90);
@@ -64,7 +64,7 @@ void addInvoiceColumns(stock::InvoiceListDialog &d)
     d.addColumn("Due", QStringLiteral("المتبقي"), QStringLiteral("Due"), 100);
 }
 
-int currentInt(const stock::InvoiceListDialog &d, const char *field)
+int currentInt(const frames::picker::InvoiceListDialog &d, const char *field)
 {
     const data::DataSet &rows = d.rows();
     if (!rows.isActive() || rows.isEmpty())
@@ -131,8 +131,9 @@ QString invoiceLineSql(int storeId, int transId)
 // ---- the line viewer
 
 TInvoice_details::TInvoice_details(int transType, int transId, int storeId, QWidget *parent)
-    : stock::InvoiceListDialog(QStringLiteral("Invoice_details"), detailTexts().captionA(),
-                               detailTexts().captionE(), false, parent),
+    : frames::picker::InvoiceListDialog(QStringLiteral("Invoice_details"),
+                                        detailTexts().captionA(), detailTexts().captionE(), false,
+                                        parent),
       BillTransType(transType), BillTransId(transId), BillStoreId(storeId)
 {
     btnCancel->setObjectName(QStringLiteral("btnClose"));
@@ -181,8 +182,9 @@ void ShowInvoiceDetail(int transType, int transId, int storeId)
 // ---- the vendor bill search
 
 TSelectVendorInvoice::TSelectVendorInvoice(const QString &criterion, QWidget *parent)
-    : stock::InvoiceListDialog(QStringLiteral("SelectVendorInvoice"), searchTexts().captionA(),
-                               searchTexts().captionE(), true, parent),
+    : frames::picker::InvoiceListDialog(QStringLiteral("SelectVendorInvoice"),
+                                        searchTexts().captionA(), searchTexts().captionE(), true,
+                                        parent),
       m_criterion(criterion)
 {
     Filter = new stock::VendorDateFilter(this);
@@ -265,8 +267,9 @@ int SelectVendorInvoice(const QString &criterion)
 // ---- the invoice picker
 
 TFormVendorInvoice::TFormVendorInvoice(const QString &criterion, QWidget *parent)
-    : stock::InvoiceListDialog(QStringLiteral("FormVendorInvoice"), pickerTexts().captionA(),
-                               pickerTexts().captionE(), true, parent),
+    : frames::picker::InvoiceListDialog(QStringLiteral("FormVendorInvoice"),
+                                        pickerTexts().captionA(), pickerTexts().captionE(), true,
+                                        parent),
       m_criterion(criterion)
 {
     addInvoiceColumns(*this);
@@ -309,10 +312,10 @@ int PickVendorInvoice(const QString &criterion)
 // ---- the line picker
 
 TPurchaseSelectItem::TPurchaseSelectItem(int storeId, int transId, QWidget *parent)
-    : stock::InvoiceListDialog(QStringLiteral("PurchaseSelectItem"),
-                               lineTexts().captionA() + QStringLiteral(" (%1)").arg(transId),
-                               lineTexts().captionE() + QStringLiteral(" (%1)").arg(transId), true,
-                               parent),
+    : frames::picker::InvoiceListDialog(
+        QStringLiteral("PurchaseSelectItem"),
+        lineTexts().captionA() + QStringLiteral(" (%1)").arg(transId),
+        lineTexts().captionE() + QStringLiteral(" (%1)").arg(transId), true, parent),
       m_storeId(storeId), m_transId(transId)
 {
     okOnDoubleClick = false;

@@ -30,7 +30,8 @@ QString title(Kind kind, bool arabic)
 } // namespace
 
 InvoiceSearchScreen::InvoiceSearchScreen(Kind kind, const QString &formName, QWidget *parent)
-    : stock::InvoiceListDialog(formName, title(kind, true), title(kind, false), true, parent),
+    : frames::picker::InvoiceListDialog(formName, title(kind, true), title(kind, false), true,
+                                        parent),
       m_model(kind)
 {
     setWindowFlag(Qt::Window);

@@ -3,7 +3,7 @@
 // released and paid from here, and the unpaid invoices, paid from here. Both are child windows
 // of the application that close themselves once an invoice has been handled.
 #include "client/purchasing/InvoiceSearchModel.h"
-#include "client/stock/pickers/InvoiceListDialog.h"
+#include "client/frames/picker/InvoiceListDialog.h"
 
 namespace norvane::stock {
 class VendorDateFilter;
@@ -11,7 +11,7 @@ class VendorDateFilter;
 
 namespace norvane::purchasing {
 
-class InvoiceSearchScreen : public stock::InvoiceListDialog
+class InvoiceSearchScreen : public frames::picker::InvoiceListDialog
 {
     Q_OBJECT
 public:

@@ -156,7 +156,7 @@ frames::document::DocType OfferCollectType()
     t.titleE = QStringLiteral("Collecting purchase offers");
     t.titleA = QStringLiteral("تجميع عروض أسعار");
     t.textTable = collection::ScreenKey;
-    t.print = [](int, int transId) { access::PrintPurchaseOfferCollection(transId); };
+    t.print = [](int, int transId) { printing::PrintPurchaseOfferCollection(transId); };
     t.posting = std::make_shared<frames::document::NonePosting>();
     t.messageIds = {{frames::document::DocMsg::RecordNotFound, CollectMsg::NotFound},
                     {frames::document::DocMsg::AlreadyDeleted, CollectMsg::AlreadyDeleted},

@@ -86,9 +86,9 @@ std::optional<QString> requestFilter(int vendorId, int date)
 // ---- offers
 
 TSearchPurchaseOffers::TSearchPurchaseOffers(QWidget *parent)
-    : stock::InvoiceListDialog(QStringLiteral("SearchPurchaseOffers"),
-                               searchOfferTexts().captionA(), searchOfferTexts().captionE(), true,
-                               parent),
+    : frames::picker::InvoiceListDialog(QStringLiteral("SearchPurchaseOffers"),
+                                        searchOfferTexts().captionA(),
+                                        searchOfferTexts().captionE(), true, parent),
       m_lines(std::make_unique<data::DataSet>())
 {
     Filter = new stock::VendorDateFilter(this);
@@ -119,8 +119,8 @@ TSearchPurchaseOffers::TSearchPurchaseOffers(QWidget *parent)
                    {"Disc_b", "الخصم %", "Disc.%", 60},
                    {"Gross", "القيمة", "Gross", 90}};
     for (const auto &c : columns)
-        stock::addGridColumn(LinesGrid, c.field, QString::fromUtf8(c.arabic),
-                             QString::fromUtf8(c.english), c.width);
+        frames::picker::addGridColumn(LinesGrid, c.field, QString::fromUtf8(c.arabic),
+                                      QString::fromUtf8(c.english), c.width);
     m_body->insertWidget(m_body->count() - 1, LinesGrid, 1);
     rows().afterScroll = [this](data::DataSet &) { showLines(); };
     applyLanguage();
@@ -180,9 +180,9 @@ void TSearchPurchaseOffers::onOk()
 // ---- requests
 
 TSearchPurchaseOffersRequest::TSearchPurchaseOffersRequest(QWidget *parent)
-    : stock::InvoiceListDialog(QStringLiteral("SearchPurchaseOffersRequest"),
-                               searchRequestTexts().captionA(), searchRequestTexts().captionE(),
-                               true, parent)
+    : frames::picker::InvoiceListDialog(QStringLiteral("SearchPurchaseOffersRequest"),
+                                        searchRequestTexts().captionA(),
+                                        searchRequestTexts().captionE(), true, parent)
 {
     Filter = new stock::VendorDateFilter(this);
     connect(Filter, &stock::VendorDateFilter::changed, this,

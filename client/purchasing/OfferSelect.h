@@ -6,7 +6,7 @@
 //
 // Scripted answers (frames::picker::ScopedPickerAnswers) are rows with "Trans_id", for the pickers
 // "SearchPurchaseOffers" and "SearchPurchaseOffersRequest".
-#include "client/stock/pickers/InvoiceListDialog.h"
+#include "client/frames/picker/InvoiceListDialog.h"
 
 namespace n47 {
 class TsDBGridMod;
@@ -24,7 +24,7 @@ QString offerFilter(int vendorId, int date);
 // the filter as it was (answered as nullopt).
 std::optional<QString> requestFilter(int vendorId, int date);
 
-class TSearchPurchaseOffers : public stock::InvoiceListDialog
+class TSearchPurchaseOffers : public frames::picker::InvoiceListDialog
 {
     Q_OBJECT
 public:
@@ -47,7 +47,7 @@ private:
     int m_chosen = 0;
 };
 
-class TSearchPurchaseOffersRequest : public stock::InvoiceListDialog
+class TSearchPurchaseOffersRequest : public frames::picker::InvoiceListDialog
 {
     Q_OBJECT
 public:

@@ -266,7 +266,7 @@ frames::document::DocType OfferType()
     t.titleE = QStringLiteral("Purchase offers");
     t.titleA = QStringLiteral("عروض الأسعار مشتريات");
     t.textTable = QStringLiteral("Offer_Purchase_Edit");
-    t.print = [](int, int transId) { access::PrintPurchaseOffer(transId); };
+    t.print = [](int, int transId) { printing::PrintPurchaseOffer(transId); };
     auto posting = std::make_shared<OfferPosting>();
     t.posting = posting;
     t.messageIds = {{frames::document::DocMsg::RecordNotFound, OfferMsg::NotFound},

@@ -121,7 +121,7 @@ frames::document::DocType PriceRequestType()
     // Printed for the vendors asked: nothing to print without them.
     t.print = [](int storeId, int transId) {
         if (askedVendors(transId) > 0)
-            access::PrintPurchaseOfferRequest(storeId, transId);
+            printing::PrintPurchaseOfferRequest(storeId, transId);
     };
     t.posting = std::make_shared<frames::document::NonePosting>();
     t.messageIds = {{frames::document::DocMsg::RecordNotFound, RequestMsg::NotFound},

@@ -3,7 +3,7 @@
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/ui/ScreenOpener.h"
-#include "client/purchasing/HeaderBoxes.h"
+#include "client/frames/document/HeaderBoxes.h"
 #include "client/stock/pickers/ItemPickers.h"
 #include "common/shared/FieldNames.h"
 #include "common/shared/Totals.h"
@@ -28,6 +28,9 @@
 namespace norvane::purchasing {
 
 using data::DataSetState;
+using frames::document::addCaptioned;
+using frames::document::caption;
+using frames::document::fieldBox;
 
 namespace {
 

@@ -78,7 +78,7 @@ frames::document::DocType PurchaseInvoiceType()
     t.lineAppliesWithHeader = true;
     // Postponed invoices (10) share the invoices' numbers.
     t.sharedRangeType = 10;
-    t.print = [](int storeId, int transId) { access::PrintPurchaseInvoice(storeId, transId); };
+    t.print = [](int storeId, int transId) { printing::PrintPurchaseInvoice(storeId, transId); };
     // Each line receives its goods as a receiving voucher's does; the rules add the rest.
     t.posting = std::make_shared<stock::InPosting>();
     t.rules = [](frames::document::DocModel &doc) {
@@ -522,7 +522,7 @@ void PurchaseInvoiceRules::openVendorOutlay()
 void PurchaseInvoiceRules::printOutlayReceipt()
 {
     if (doc.hasHeader() && checkNoOtherVouchers())
-        access::PrintOutlayReceipt(doc.db1.fieldByName(fld::Voucher_id)->asInteger(), 6);
+        printing::PrintOutlayReceipt(doc.db1.fieldByName(fld::Voucher_id)->asInteger(), 6);
 }
 
 void PurchaseInvoiceRules::addInvoice()

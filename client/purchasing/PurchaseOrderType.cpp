@@ -105,7 +105,7 @@ frames::document::DocType PurchaseOrderType()
     t.titleE = QStringLiteral("Purchase orders");
     t.titleA = QStringLiteral("طلبات الشراء");
     t.textTable = QStringLiteral("Purchase_Order");
-    t.print = [](int storeId, int transId) { access::PrintPurchaseOrder(storeId, transId); };
+    t.print = [](int storeId, int transId) { printing::PrintPurchaseOrder(storeId, transId); };
     t.posting = std::make_shared<OrderPosting>();
     t.messageIds = {{frames::document::DocMsg::RecordNotFound, OrderMsg::NotFound},
                     {frames::document::DocMsg::AlreadyDeleted, OrderMsg::AlreadyDeleted},

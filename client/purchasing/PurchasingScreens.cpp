@@ -15,6 +15,7 @@
 #include "client/purchasing/OfferPostScreen.h"
 #include "client/purchasing/PriceRequest.h"
 #include "client/purchasing/PurchaseOrder.h"
+#include "client/purchasing/VendorOutlay.h"
 #include "client/purchasing/VendorPay.h"
 
 namespace norvane::purchasing {
@@ -86,6 +87,7 @@ void registerPurchasingScreens()
     registerOfferPost();
     registerVendorPay();
     registerVendorAdjust();
+    registerVendorOutlay();
 }
 
 } // namespace norvane::purchasing

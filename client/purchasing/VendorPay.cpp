@@ -7,7 +7,7 @@ TVendorPay::TVendorPay(int transId, QWidget *parent)
 {}
 
 TVendorPay::TVendorPay(VendorVoucher kind, int transId, QWidget *parent)
-    : MoneyVoucherScreen(new VendorPayModel(kind), transId, parent)
+    : TypedVoucherScreen(new VendorPayModel(kind), transId, parent)
 {}
 
 TVendorPay *TVendorPay::CreateForm(QWidget *owner, int pTrans_id)

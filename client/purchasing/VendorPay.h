@@ -13,7 +13,7 @@
 
 namespace norvane::purchasing {
 
-class TVendorPay : public frames::vouchers::MoneyVoucherScreen
+class TVendorPay : public frames::vouchers::TypedVoucherScreen<VendorPayModel>
 {
     Q_OBJECT
 public:
@@ -21,8 +21,6 @@ public:
 
     // The screen on voucher pTrans_id, or on a new voucher for 0.
     static TVendorPay *CreateForm(QWidget *owner, int pTrans_id);
-
-    VendorPayModel &model() { return static_cast<VendorPayModel &>(voucher()); }
 
 protected:
     TVendorPay(VendorVoucher kind, int transId, QWidget *parent);

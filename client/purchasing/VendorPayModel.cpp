@@ -73,7 +73,7 @@ MoneyVoucherType paymentType()
     t.payModes = {PayMode::Cash, PayMode::Cheque, PayMode::Card};
     t.cashBox = [] { return shared::SetupData().PurchaseAffectCashBox; };
     t.print = [](int transId) {
-        access::PrintCollectingReceipt(transId, VendorPayModel::VoucherType);
+        printing::PrintCollectingReceipt(transId, VendorPayModel::VoucherType);
     };
     return t;
 }
@@ -86,7 +86,7 @@ MoneyVoucherType adjustmentType()
     // A debit or a credit with its reason, never through the box; its deletion removes it.
     t.amount = AmountSide::OneOfBoth;
     t.remarkRequired = true;
-    t.print = [](int transId) { access::PrintVendorAdjustVoucher(transId); };
+    t.print = [](int transId) { printing::PrintVendorAdjustVoucher(transId); };
     return t;
 }
 
@@ -106,7 +106,7 @@ MoneyVoucherType outlayType()
     t.storesSourceStore = true;
     t.cashBox = [] { return shared::SetupData().PurchaseAffectCashBox; };
     t.print = [](int transId) {
-        access::PrintOutlayReceipt(transId, VendorPayModel::OutlayVoucherType);
+        printing::PrintOutlayReceipt(transId, VendorPayModel::OutlayVoucherType);
     };
     return t;
 }

@@ -46,7 +46,7 @@ const QString kPicker = QStringLiteral("FormCustInvoice");
 const QString kUnpaid = QStringLiteral("NotPaiedSalesForm");
 const QString kUnpaidKey = QStringLiteral("Search_Not_Paied_Sales_inv");
 
-QVariant current(const stock::InvoiceListDialog &d, const char *field)
+QVariant current(const frames::picker::InvoiceListDialog &d, const char *field)
 {
     const data::DataSet &rows = d.rows();
     if (!rows.isActive() || rows.isEmpty())
@@ -54,12 +54,12 @@ QVariant current(const stock::InvoiceListDialog &d, const char *field)
     return rows.fieldByName(QString::fromLatin1(field))->value();
 }
 
-int currentInt(const stock::InvoiceListDialog &d, const char *field)
+int currentInt(const frames::picker::InvoiceListDialog &d, const char *field)
 {
     return current(d, field).toInt();
 }
 
-void addInvoiceColumns(stock::InvoiceListDialog &d)
+void addInvoiceColumns(frames::picker::InvoiceListDialog &d)
 {
     d.addColumn("Trans_id", QStringLiteral("رقم الفاتورة"), QStringLiteral("Inv. no."), 90);
     d.addColumn("Trans_date", QStringLiteral("التاريخ"), QStringLiteral("Date"), 90);
@@ -97,8 +97,8 @@ QString unpaidSalesFilter(int custId, int date)
 // ---- the picker
 
 TFormCustInvoice::TFormCustInvoice(const QString &criteria, QWidget *parent)
-    : stock::InvoiceListDialog(kPicker, pickerTexts().captionA(), pickerTexts().captionE(), true,
-                               parent),
+    : frames::picker::InvoiceListDialog(kPicker, pickerTexts().captionA(),
+                                        pickerTexts().captionE(), true, parent),
       m_criteria(criteria)
 {
     Filter = new stock::VendorDateFilter(this, stock::FilterParty::Customer);
@@ -189,8 +189,8 @@ int SelectCustInvoice(const QString &Criteria)
 // ---- the unpaid list
 
 TNotPaiedSalesForm::TNotPaiedSalesForm(QWidget *parent)
-    : stock::InvoiceListDialog(kUnpaid, unpaidTexts().captionA(), unpaidTexts().captionE(), true,
-                               parent)
+    : frames::picker::InvoiceListDialog(kUnpaid, unpaidTexts().captionA(),
+                                        unpaidTexts().captionE(), true, parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     Filter = new stock::VendorDateFilter(this, stock::FilterParty::Customer);

@@ -7,7 +7,7 @@
 //     customer receipt for the chosen one's remainder.
 //
 //   const int invoice = SelectCustInvoice("Cust_id=5");   // 0 on cancel
-#include "client/stock/pickers/InvoiceListDialog.h"
+#include "client/frames/picker/InvoiceListDialog.h"
 
 namespace n47 {
 class Tk47Edit;
@@ -30,7 +30,7 @@ QString custInvoiceFilter(int date, int custId, int transId);
 // The unpaid list's filter (customer -1: none); no customer and no date lists nothing.
 QString unpaidSalesFilter(int custId, int date);
 
-class TFormCustInvoice : public stock::InvoiceListDialog
+class TFormCustInvoice : public frames::picker::InvoiceListDialog
 {
     Q_OBJECT
 public:
@@ -53,7 +53,7 @@ private:
     int m_chosen = 0;
 };
 
-class TNotPaiedSalesForm : public stock::InvoiceListDialog
+class TNotPaiedSalesForm : public frames::picker::InvoiceListDialog
 {
     Q_OBJECT
 public:

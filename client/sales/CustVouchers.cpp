@@ -91,7 +91,7 @@ MoneyVoucherType receiptType()
                    {QStringLiteral("Cust_id"), -1},
                    {QStringLiteral("Vendor_id"), -1},
                    {QStringLiteral("Bank_ID"), 0}};
-    t.print = [](int transId) { access::PrintCollectingReceipt(transId, 0); };
+    t.print = [](int transId) { printing::PrintCollectingReceipt(transId, 0); };
     return t;
 }
 
@@ -111,7 +111,7 @@ MoneyVoucherType outlayType()
                        QStringLiteral("Comm_name"), QStringLiteral("Comm_name")};
     t.cashBox = [] { return true; };
     t.newValues = {{QStringLiteral("Pay_mode"), 0}};
-    t.print = [](int transId) { access::PrintOutlayReceipt(transId, 1); };
+    t.print = [](int transId) { printing::PrintOutlayReceipt(transId, 1); };
     return t;
 }
 
@@ -125,7 +125,7 @@ MoneyVoucherType adjustmentType()
     t.amount = AmountSide::OneOfBoth;
     t.storesSourceStore = true;
     t.remarkRequired = true;
-    t.print = [](int transId) { access::PrintAdjustmentVoucher(transId); };
+    t.print = [](int transId) { printing::PrintAdjustmentVoucher(transId); };
     return t;
 }
 

@@ -117,8 +117,8 @@ void TOfferEdit::buildHeaderBoxes()
                            QKeySequence(), ds1, n47::atUserOnClick, n47::txBrowsingNotEmpty);
     btnDesign->SetOnClick([this] {
         const data::DataSet &h = model().db1;
-        access::PrintSalesOffer(h.fieldByName(fld::Store_id)->asInteger(),
-                                h.fieldByName(fld::Trans_id)->asInteger(), true);
+        printing::PrintSalesOffer(h.fieldByName(fld::Store_id)->asInteger(),
+                                  h.fieldByName(fld::Trans_id)->asInteger(), true);
     });
 }
 

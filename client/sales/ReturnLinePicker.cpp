@@ -49,7 +49,7 @@ bool isOpen(const QString &name)
 } // namespace
 
 TSalesSelectItem::TSalesSelectItem(int storeId, int invoiceId, QWidget *parent)
-    : stock::InvoiceListDialog(
+    : frames::picker::InvoiceListDialog(
         WindowName, texts().captionA() + QStringLiteral(" (%1)").arg(invoiceId),
         texts().captionE() + QStringLiteral(" (%1)").arg(invoiceId), true, parent),
       m_storeId(storeId), m_invoiceId(invoiceId)
@@ -191,7 +191,7 @@ bool TSalesSelectItem::eventFilter(QObject *watched, QEvent *event)
         addItemCode();
         return true;
     }
-    return stock::InvoiceListDialog::eventFilter(watched, event);
+    return frames::picker::InvoiceListDialog::eventFilter(watched, event);
 }
 
 short PickReturnableInvoiceLine(int storeId, int invoiceId, Currency &qty)

@@ -7,7 +7,7 @@
 //
 //   Currency q;
 //   const short row = PickReturnableInvoiceLine(1, 2, q); // 0 on cancel, q unchanged
-#include "client/stock/pickers/InvoiceListDialog.h"
+#include "client/frames/picker/InvoiceListDialog.h"
 #include "platform/core/Currency.h"
 
 #include <QString>
@@ -26,7 +26,7 @@ namespace norvane::sales {
 // records.") or the picker is already open (it comes to the front).
 short PickReturnableInvoiceLine(int storeId, int invoiceId, Currency &qty);
 
-class TSalesSelectItem : public stock::InvoiceListDialog
+class TSalesSelectItem : public frames::picker::InvoiceListDialog
 {
     Q_OBJECT
 public:

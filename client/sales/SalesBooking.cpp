@@ -66,7 +66,7 @@ frames::document::DocType SalesBookingType()
     // A refused line stays in edit with what was typed; the stored line keeps its reservation.
     t.keepRefusedLines = true;
     t.purchTotalField = QStringLiteral("Gross");
-    t.print = [](int storeId, int transId) { access::PrintItemsBooking(storeId, transId); };
+    t.print = [](int storeId, int transId) { printing::PrintItemsBooking(storeId, transId); };
     t.posting = std::make_shared<stock::ReservePosting>();
     t.lines = std::make_shared<stock::StockLineRules>(bookingLines());
     t.messageIds = {{frames::document::DocMsg::AlreadyDeleted, BookMsg::Deleted},

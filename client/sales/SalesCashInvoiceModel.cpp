@@ -68,7 +68,9 @@ frames::document::DocType SalesCashInvoiceType()
                     {frames::document::DocMsg::InvalidUnit, SCashMsg::BadUnit},
                     {frames::document::DocMsg::InvalidQty, SCashMsg::BadQty},
                     {frames::document::DocMsg::InvalidBatch, SCashMsg::BadBatch}};
-    t.print = [](int storeId, int transId) { access::PrintSalesInvoice(storeId, transId, true); };
+    t.print = [](int storeId, int transId) {
+        printing::PrintSalesInvoice(storeId, transId, true);
+    };
     t.posting = std::make_shared<SalesPosting>();
     stock::StockLineOptions lines;
     // The item picker offers items that are not assembled and may be bought.
@@ -267,7 +269,7 @@ int SalesCashInvoiceRules::pay()
             h.cancel();
         return 0;
     }
-    access::PrintCollectingReceipt(m_receipt, 0);
+    printing::PrintCollectingReceipt(m_receipt, 0);
     return m_receipt;
 }
 

@@ -49,8 +49,8 @@ void printInvoice(SalesInvoiceRules &rules, bool simple)
     if (!readyToPrint(rules))
         return;
     const frames::document::DocModel &doc = rules.doc;
-    access::PrintSalesInvoice(doc.db1.fieldByName(fld::Store_id)->asInteger(), doc.currentTransId(),
-                              simple);
+    printing::PrintSalesInvoice(doc.db1.fieldByName(fld::Store_id)->asInteger(),
+                                doc.currentTransId(), simple);
 }
 
 void designInvoice(SalesInvoiceRules &rules, bool simple)
@@ -58,8 +58,8 @@ void designInvoice(SalesInvoiceRules &rules, bool simple)
     if (!readyToPrint(rules))
         return;
     const frames::document::DocModel &doc = rules.doc;
-    access::DesignSalesInvoice(doc.db1.fieldByName(fld::Store_id)->asInteger(),
-                               doc.currentTransId(), simple);
+    printing::DesignSalesInvoice(doc.db1.fieldByName(fld::Store_id)->asInteger(),
+                                 doc.currentTransId(), simple);
 }
 
 bool findByCustomer(SalesInvoiceRules &rules, const QString &text, bool byName)

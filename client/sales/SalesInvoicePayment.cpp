@@ -109,7 +109,7 @@ void printPayVoucher(SalesInvoiceRules &rules)
 {
     if (!rules.doc.hasHeader() || !rules.checkNoOtherVouchers())
         return;
-    access::PrintCollectingReceipt(rules.doc.db1.fieldByName(fld::Voucher_id)->asInteger(), 0);
+    printing::PrintCollectingReceipt(rules.doc.db1.fieldByName(fld::Voucher_id)->asInteger(), 0);
 }
 
 } // namespace norvane::sales

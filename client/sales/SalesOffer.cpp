@@ -64,7 +64,7 @@ frames::document::DocType SalesOfferType()
                     {QStringLiteral("Q22"), QStringLiteral("Q4")},
                     {QStringLiteral("Q23"), QStringLiteral("Q1")}};
     t.purchTotalField = QStringLiteral("Gross");
-    t.print = [](int storeId, int transId) { access::PrintSalesOffer(storeId, transId, false); };
+    t.print = [](int storeId, int transId) { printing::PrintSalesOffer(storeId, transId, false); };
     t.posting = std::make_shared<frames::document::NonePosting>();
     t.lines = std::make_shared<stock::StockLineRules>(offerLines());
     t.messageIds = {{frames::document::DocMsg::AlreadyDeleted, SOfferMsg::Deleted},

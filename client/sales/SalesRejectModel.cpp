@@ -275,8 +275,9 @@ void SalesRejectRules::print(bool design, bool simple)
     if (!design && !doc.hasLines())
         return;
     const data::DataSet &h = doc.db1;
-    access::PrintSalesReturnInvoice(h.fieldByName(fld::Store_id)->asInteger(), doc.currentTransId(),
-                                    design, simple, h.fieldByName(fld::Serial_id)->asInteger());
+    printing::PrintSalesReturnInvoice(h.fieldByName(fld::Store_id)->asInteger(),
+                                      doc.currentTransId(), design, simple,
+                                      h.fieldByName(fld::Serial_id)->asInteger());
 }
 
 // ---- "Fix Data"

@@ -20,7 +20,7 @@ void registerStockScreens()
         return;
     registered = true;
     // The print commands that the party lists of this subsystem run by name.
-    access::registerPrintCommands();
+    printing::registerPrintCommands();
     // The store picker that foundation screens call through their hook.
     registerStockPickers();
     registerStockVouchers();

@@ -32,9 +32,9 @@ MoneyVoucherType cashType(CashVoucher kind)
                     {int(MoneyVoucherMsg::BadAmount), CashVoucherMsg::BadAmount},
                     {int(MoneyVoucherMsg::ConfirmDelete), CashVoucherMsg::ConfirmDelete}};
     if (draw)
-        t.print = [](int transId) { access::PrintCashDraw(transId); };
+        t.print = [](int transId) { printing::PrintCashDraw(transId); };
     else
-        t.print = [](int transId) { access::PrintCashDeposit(transId); };
+        t.print = [](int transId) { printing::PrintCashDeposit(transId); };
     return t;
 }
 

@@ -13,8 +13,8 @@ namespace norvane::treasury {
 
 namespace {
 
-using reports::PrintProcedure;
-using reports::PrintRights;
+using printing::PrintProcedure;
+using printing::PrintRights;
 
 const clientui::ScreenTexts &dayPrintTexts()
 {
@@ -27,21 +27,19 @@ void printSlip(const char *unit, int transType, const char *templateId, qint32 v
     PrintProcedure p(QLatin1String(unit), PrintRights::Silent);
     if (!p.allowed())
         return;
-    p.db1.addField(data::FieldType::String, QStringLiteral("AmountWords"), 250,
-                   data::FieldKind::Calculated);
     const QString amountField = transType == 4 ? QStringLiteral("Debits") : QStringLiteral("Credits");
-    p.db1.onCalcFields = [amountField](data::DataSet &row) {
-        const Currency amount = row.fieldByName(amountField)->asCurrency();
-        row.fieldByName(u"AmountWords")
-            ->setValue(n47::IsRightToLeft() ? shared::AmountToArabicWords(amount)
-                                            : shared::AmountToEnglishWords(amount));
-    };
+    p.addHeaderField(QStringLiteral("AmountWords"), data::FieldType::String, 250,
+                     [amountField](data::DataSet &row) {
+                         const Currency amount = row.fieldByName(amountField)->asCurrency();
+                         return n47::IsRightToLeft() ? shared::AmountToArabicWords(amount)
+                                                     : shared::AmountToEnglishWords(amount);
+                     });
     if (!p.open(dayPrintTexts().sql(QStringLiteral("Slip"), {{QStringLiteral("type"), transType},
                                                           {QStringLiteral("id"), voucherId}})))
         return;
-    if (!access::LoadReport(p.rep, QLatin1String(templateId), -1))
+    if (!printing::LoadReport(p.rep, QLatin1String(templateId), -1))
         return;
-    reports::OutputReport(p.rep, false, nullptr, shared::SetupData().ReceiptPrinter);
+    printing::OutputReport(p.rep, false, nullptr, shared::SetupData().ReceiptPrinter);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/treasury/employeecash/CustodyPrintKit.h"
+#include "client/treasury/employeecash/EmployeeCashPrintKit.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/AmountText.h"
 #include "common/shared/FieldNames.h"
@@ -58,7 +58,7 @@ void setVariables(report::Report &rep, data::DataSet &voucher)
 
 void PrintGroupedReceipt(qint32 GrVoucher_id, bool Design)
 {
-    reports::PrintProcedure p(ReportKey, reports::PrintRights::Silent);
+    printing::PrintProcedure p(ReportKey, printing::PrintRights::Silent);
     if (!p.allowed())
         return;
     // The date texts are made here, in the reports' one form, from the voucher's integers.

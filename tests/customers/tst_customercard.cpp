@@ -145,9 +145,9 @@ void tst_customercard::savingRules()
 
     // Printing prints the current customer's details.
     Currency printed = Currency::fromUnits(-1);
-    access::registerPrintCustomerDetails([&printed](Currency id) { printed = id; });
+    printing::registerPrintCustomerDetails([&printed](Currency id) { printed = id; });
     card->print();
-    access::registerPrintCustomerDetails({});
+    printing::registerPrintCustomerDetails({});
     QCOMPARE(printed, Currency::fromUnits(1));
 }
 

@@ -326,9 +326,9 @@ void tst_customerscreens::areaTree()
 
     // Printing runs the areas report's command.
     int printed = 0;
-    access::registerPrintRep400_([&printed] { ++printed; });
+    printing::registerPrintRep400_([&printed] { ++printed; });
     press(tree->Tree, Qt::Key_F10);
-    access::registerPrintRep400_({});
+    printing::registerPrintRep400_({});
     QCOMPARE(printed, 1);
 
     // A collapsed branch stays collapsed over a reload; a row whose parent is missing is told

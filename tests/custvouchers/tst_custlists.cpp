@@ -32,7 +32,7 @@ using norvane::data::DataSetState;
 namespace {
 
 // The invoice numbers a list shows, in its order.
-QStringList listed(const stock::InvoiceListDialog &list)
+QStringList listed(const frames::picker::InvoiceListDialog &list)
 {
     const data::DataSet &rows = list.rows();
     QStringList numbers;

@@ -263,7 +263,7 @@ private slots:
         if (english && !arabic.isEmpty())
             QCOMPARE(fileBytes(reports() + QStringLiteral("460.fr3")), arabic);
         report::Report printed;
-        QVERIFY(access::LoadReport(printed, QStringLiteral("460"), 0));
+        QVERIFY(printing::LoadReport(printed, QStringLiteral("460"), 0));
         QCOMPARE(QFileInfo(printed.fileName()).fileName(), written);
     }
 

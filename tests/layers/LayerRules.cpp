@@ -97,8 +97,8 @@ QStringList stockForTheAreas()
 }
 
 // The crossings of the tree that stand until their code moves below the areas, each open only to
-// the area that makes it: stock's voucher exchange, the sales line pricing and keys the till's
-// lines stand on, and the vendor payment screen under the treasury's vendor outlay.
+// the area that makes it: stock's voucher exchange, and the sales line pricing and keys the
+// till's lines stand on.
 QStringList standingCrossings(const QString &area)
 {
     if (area == u"stock")
@@ -106,8 +106,6 @@ QStringList standingCrossings(const QString &area)
     if (area == u"pos")
         return {QStringLiteral("client/sales/SalesLinePricing.h"),
                 QStringLiteral("client/sales/SalesLineKeys.h")};
-    if (area == u"treasury")
-        return {QStringLiteral("client/purchasing/VendorPay.h")};
     return {};
 }
 

@@ -43,8 +43,7 @@ QString upwardRule(const Place &from)
 
 // The targets of an earlier area that an area may link: stock's posting routines, pickers and
 // line rules, and the crossings that stand until their code moves below the areas (stock's
-// voucher exchange, the sales line pricing under the till's lines, the vendor payment screen
-// under the treasury's vendor outlay).
+// voucher exchange, the sales line pricing under the till's lines).
 bool sharedWith(const QString &area, const QString &target)
 {
     if (target == u"client_stock" || target == u"client_stock_pickers"
@@ -54,8 +53,6 @@ bool sharedWith(const QString &area, const QString &target)
         return target == u"client_exchange";
     if (area == u"pos")
         return target == u"client_sales";
-    if (area == u"treasury")
-        return target == u"client_purchasing";
     return false;
 }
 

@@ -25,6 +25,8 @@ private slots:
     void realTreeKeepsItsLayers();
     void plantedSideChannel_data();
     void plantedSideChannel();
+    void plantedAlias_data();
+    void plantedAlias();
     void screensUseNoSideChannel();
     void descriptionMembers();
     void plantedDescription_data();
@@ -221,6 +223,15 @@ void TestLayers::plantedSideChannel_data()
     QTest::newRow("ruled model kept typed")
         << QByteArray("    : DocScreen(std::unique_ptr<DocModel>(doc)), m_rules(doc->rules)")
         << "";
+    const QString modelCast = QStringLiteral("frame's model reached by a cast");
+    QTest::newRow("criteria model cast")
+        << QByteArray("    auto &m = static_cast<TRep402Model &>(model());") << modelCast;
+    QTest::newRow("report model cast through the screen") << QByteArray(
+        "    for (auto *r : static_cast<StockReportModel &>(screen->model()).dateRanges())")
+                                                          << modelCast;
+    QTest::newRow("voucher model cast")
+        << QByteArray("    return static_cast<VendorPayModel &>(voucher());") << modelCast;
+    QTest::newRow("model kept typed") << QByteArray("    TRep402Model &m = model();") << "";
     QTest::newRow("frame button disconnected")
         << QByteArray("        button->disconnect();") << unwired;
     QTest::newRow("frame button disconnected by QObject")
@@ -249,6 +260,52 @@ void TestLayers::plantedSideChannel()
     QCOMPARE(found.size(), 1);
     QVERIFY2(found.first().startsWith(QStringLiteral("client/area/A.cpp:2: ") + offence
                                       + QStringLiteral(": ")),
+             qPrintable(found.first()));
+}
+
+void TestLayers::plantedAlias_data()
+{
+    QTest::addColumn<QByteArray>("lines"); // a name bound to a data set, then a use of it
+    QTest::addColumn<bool>("offends");     // the second line is the offence
+
+    QTest::newRow("header's calculation through a reference")
+        << QByteArray("    data::DataSet &h = doc.db1;\n"
+                      "    h.onCalcFields = [this](data::DataSet &ds) { calcHeader(ds); };")
+        << true;
+    QTest::newRow("line event through a pointer")
+        << QByteArray("    data::DataSet *l = &model().db2;\n    l->afterInsert = nullptr;")
+        << true;
+    QTest::newRow("captured by a lambda")
+        << QByteArray("    auto later = [&h = m_doc.db1] {\n        h.beforeScroll = {};") << true;
+    QTest::newRow("fields through the name")
+        << QByteArray("    data::DataSet &h = doc.db1;\n"
+                      "    h.fieldByName(u\"Gross2\")->setAsCurrency(gross);")
+        << false;
+    QTest::newRow("event compared through the name")
+        << QByteArray("    data::DataSet &h = doc.db1;\n    if (h.beforeScroll == nullptr)")
+        << false;
+    QTest::newRow("a screen's own data set")
+        << QByteArray("    data::DataSet &h = m_rows;\n    h.afterScroll = nullptr;") << false;
+}
+
+void TestLayers::plantedAlias()
+{
+    QFETCH(QByteArray, lines);
+    QFETCH(bool, offends);
+
+    QTemporaryDir tree;
+    QVERIFY(tree.isValid());
+    const QDir root(tree.path());
+    writeFile(root, QStringLiteral("client/area/A.cpp"), "#include \"A.h\"\n" + lines + '\n');
+    const QStringList found =
+        checkPatterns(tree.path(), QStringLiteral("client"), screenSideChannels());
+    if (!offends) {
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+        return;
+    }
+    QCOMPARE(found.size(), 1);
+    QVERIFY2(found.first().startsWith(
+                 QStringLiteral("client/area/A.cpp:3: frame's data-set event set from outside: ")),
              qPrintable(found.first()));
 }
 

@@ -168,9 +168,9 @@ private slots:
         fillBoxes();
         test::PromptRecorder prompts;
         QStringList printed;
-        access::registerPrintPOSCashBook(
+        printing::registerPrintPOSCashBook(
             [&](const QString &from, const QString &to) { printed << from << to; });
-        const auto unregister = qScopeGuard([] { access::registerPrintPOSCashBook({}); });
+        const auto unregister = qScopeGuard([] { printing::registerPrintPOSCashBook({}); });
         auto *screen = new TPOSBOXCheckOUT();
         const auto closeIt = qScopeGuard([screen] { delete screen; });
         screen->show();

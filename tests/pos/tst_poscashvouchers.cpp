@@ -310,8 +310,8 @@ private slots:
                  QStringList{QStringLiteral("This function is not available yet.")});
         prompts.clear();
         QList<int> printed;
-        access::registerPrintPOSCashDeposit([&](qint32 id) { printed << id; });
-        const auto unregister = qScopeGuard([] { access::registerPrintPOSCashDeposit({}); });
+        printing::registerPrintPOSCashDeposit([&](qint32 id) { printed << id; });
+        const auto unregister = qScopeGuard([] { printing::registerPrintPOSCashDeposit({}); });
         in.print();
         QCOMPARE(printed, QList<int>{1});
 

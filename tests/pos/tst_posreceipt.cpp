@@ -73,7 +73,7 @@ private slots:
     void initTestCase() { einvoice::registerEInvoiceHooks(); }
     void cleanupTestCase()
     {
-        access::registerDocumentQrText({});
+        printing::registerDocumentQrText({});
         m_servers.clear();
     }
     void cleanup() { access::CurrentPOSID() = 0; }
@@ -242,7 +242,7 @@ private slots:
         QVERIFY(till.lined);
         QVERIFY(till.pay("100"));
         QCOMPARE(till.sink.jobs().size(), 1);
-        const QString expected = access::DocumentQrText(1, 1, 7, true, true);
+        const QString expected = printing::DocumentQrText(1, 1, 7, true, true);
         QVERIFY(!expected.isEmpty());
         QCOMPARE(test::decodePdfBarcode(firstPdf(till.sink)), expected);
     }
@@ -279,7 +279,7 @@ private slots:
                      .toString()
                      .isEmpty());
         QCOMPARE(test::decodePdfBarcode(firstPdf(till.sink)),
-                 access::DocumentQrText(1, 1, 7, true, true));
+                 printing::DocumentQrText(1, 1, 7, true, true));
     }
 
     // While the receipt prints, another station saves its line: nothing of the till's save

@@ -129,8 +129,8 @@ private slots:
     void initTestCase() { einvoice::registerEInvoiceHooks(); }
     void cleanupTestCase()
     {
-        access::registerDocumentQrText({});
-        access::registerQrPayloadText({});
+        printing::registerDocumentQrText({});
+        printing::registerQrPayloadText({});
         m_servers.clear();
     }
     void init() { freshTemplates(); }

@@ -105,11 +105,11 @@ private slots:
         const test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, arabic);
         test::PromptRecorder prompts;
         Report a;
-        QVERIFY(access::LoadReport(a, QStringLiteral("422"), mode));
+        QVERIFY(printing::LoadReport(a, QStringLiteral("422"), mode));
         QCOMPARE(QFileInfo(a.fileName()).fileName(), loaded);
         Report b;
         bool found = true;
-        QVERIFY(access::LoadReportEx(b, QStringLiteral("422"), {}, mode, found));
+        QVERIFY(printing::LoadReportEx(b, QStringLiteral("422"), {}, mode, found));
         QCOMPARE(QFileInfo(b.fileName()).fileName(), loaded);
         QCOMPARE(found, languageFound);
         QVERIFY(prompts.requests.isEmpty());
@@ -122,12 +122,12 @@ private slots:
         writeTemplates({"422.fr3", "422e.fr3"});
         Report a;
         bool found = true;
-        QVERIFY(access::LoadReportWithSetup(shared::SetupData(), a, QStringLiteral("422"), 0,
-                                            found, {}));
+        QVERIFY(printing::LoadReportWithSetup(shared::SetupData(), a, QStringLiteral("422"), 0,
+                                              found, {}));
         QCOMPARE(QFileInfo(a.fileName()).fileName(), QStringLiteral("422.fr3"));
         QVERIFY(!found);
         Report p;
-        QVERIFY(access::LoadReportPage(p, QStringLiteral("422"), true, 85, 120, 0));
+        QVERIFY(printing::LoadReportPage(p, QStringLiteral("422"), true, 85, 120, 0));
         QCOMPARE(QFileInfo(p.fileName()).fileName(), QStringLiteral("422e.fr3"));
         QCOMPARE(p.page(0)->paperWidth, 85.0);
         QCOMPARE(p.page(0)->paperHeight, 120.0);
@@ -140,11 +140,11 @@ private slots:
         writeTemplates({});
         test::PromptRecorder prompts;
         Report r;
-        QVERIFY(!access::LoadReport(r, QStringLiteral("999"), 0));
+        QVERIFY(!printing::LoadReport(r, QStringLiteral("999"), 0));
         QCOMPARE(prompts.texts(), QStringList{"Can't load report file.\n" + reports + "999"});
         const test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, true);
         bool found = true;
-        QVERIFY(!access::LoadReportEx(r, QStringLiteral("999"), {}, 0, found));
+        QVERIFY(!printing::LoadReportEx(r, QStringLiteral("999"), {}, 0, found));
         QCOMPARE(prompts.texts().last(), "لم يمكن تحميل ملف التقرير.\n" + reports + "999");
     }
 
@@ -171,7 +171,7 @@ private slots:
         QFETCH(QString, phone);
         QFETCH(QString, fax);
         QFETCH(QString, text);
-        QCOMPARE(access::PhoneText(phone, fax, "Phone:", "Fax:"), text);
+        QCOMPARE(printing::PhoneText(phone, fax, "Phone:", "Fax:"), text);
     }
 
     // The values print as typed: a quote in a name, leading zeros of the VAT number.
@@ -188,7 +188,7 @@ private slots:
         writeTemplates({"422.fr3"},
                        QStringLiteral("[FirmName]|[VatNo]|[Phone]|[CRFooter2]|[PrintDate]"));
         Report r;
-        QVERIFY(access::LoadReport(r, QStringLiteral("422"), 1));
+        QVERIFY(printing::LoadReport(r, QStringLiteral("422"), 1));
         QVERIFY(r.prepare());
         const QString printed = QString::fromUtf8(QJsonDocument(r.prepared().toJson()).toJson());
         QVERIFY2(printed.contains(u"Ali's Store|0030001|Fax: 0114|Thank you|2024-03-11 14:05"),
@@ -196,9 +196,9 @@ private slots:
 
         Report e;
         bool found = true;
-        QVERIFY(access::LoadReportEx(e, QStringLiteral("422"),
-                                     {{QStringLiteral("Title")}, {QStringLiteral("Q'1")}}, 1,
-                                     found));
+        QVERIFY(printing::LoadReportEx(e, QStringLiteral("422"),
+                                       {{QStringLiteral("Title")}, {QStringLiteral("Q'1")}}, 1,
+                                       found));
         QCOMPARE(e.variable(QStringLiteral("Title")), QStringLiteral("'Q''1'"));
         QCOMPARE(e.variable(QStringLiteral("WhatsApp")), QStringLiteral("''"));
         QCOMPARE(e.variable(QStringLiteral("_PhoneE")), QStringLiteral("'Fax: 0114'"));
@@ -240,9 +240,9 @@ private slots:
         writeTemplates({"422.fr3"});
         test::PromptRecorder prompts;
         Report r;
-        QVERIFY(access::LoadReport(r, QStringLiteral("422"), 1));
+        QVERIFY(printing::LoadReport(r, QStringLiteral("422"), 1));
         QVERIFY(r.prepare());
-        access::PrintReceiptReport(r, true, false, false);
+        printing::PrintReceiptReport(r, true, false, false);
         QCOMPARE(prompts.texts(), messages);
         QStringList printers;
         for (const QJsonObject &job : sink.jobs(QString())) {
@@ -261,19 +261,19 @@ private slots:
         test::ReportSink sink;
         writeTemplates({"422.fr3"});
         Report r;
-        QVERIFY(access::LoadReport(r, QStringLiteral("422"), 1));
+        QVERIFY(printing::LoadReport(r, QStringLiteral("422"), 1));
         shared::SetupData().PreviewReceipt = true;
-        access::PrintReceiptReport(r, false, false, false);
+        printing::PrintReceiptReport(r, false, false, false);
         shared::SetupData().PreviewReceipt = false;
         shared::SetupData().DefaultPrinter = QStringLiteral("Office");
-        access::PrintReceiptReport(r, false, true, false);
+        printing::PrintReceiptReport(r, false, true, false);
         const auto jobs = sink.jobs(QString());
         QCOMPARE(jobs.size(), 2);
         QCOMPARE(jobs[0].value(u"action").toString(), QStringLiteral("preview"));
         QCOMPARE(jobs[1].value(u"printer").toString(), QStringLiteral("Office"));
         sink.setOfflinePrinters({QStringLiteral("Office")});
         QVERIFY_THROWS_EXCEPTION(n47::Exception,
-                                 access::PrintReceiptReport(r, false, false, false));
+                                 printing::PrintReceiptReport(r, false, false, false));
     }
 };
 

@@ -210,7 +210,7 @@ private slots:
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         int printed = 0;
-        access::registerPrintPurchaseOfferRequest([&printed](qint32, qint32) { ++printed; });
+        printing::registerPrintPurchaseOfferRequest([&printed](qint32, qint32) { ++printed; });
 
         TPurchaseOrderPriceRequest *screen = TPurchaseOrderPriceRequest::CreateForm(0);
         const auto closeScreen = qScopeGuard([screen] { screen->close(); });

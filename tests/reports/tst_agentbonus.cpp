@@ -500,7 +500,7 @@ void tst_agentbonus::requestPrint()
     NV_AGENTS_BONUS_SERVER(server);
     test::ReportSink sink;
     test::PromptRecorder prompts;
-    access::PrintPurchaseOfferRequest(store, request);
+    printing::PrintPurchaseOfferRequest(store, request);
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(joined(prompts)));
     const QJsonObject job = onlyJob(sink);
     QCOMPARE(job.value(QStringLiteral("template")).toString(), QStringLiteral("462_e"));
@@ -516,8 +516,8 @@ void tst_agentbonus::offerPrints()
     NV_AGENTS_BONUS_SERVER(server);
     test::ReportSink sink;
     test::PromptRecorder prompts;
-    access::PrintPurchaseOffer(1);
-    access::PrintPurchaseOfferCollection(1);
+    printing::PrintPurchaseOffer(1);
+    printing::PrintPurchaseOfferCollection(1);
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(joined(prompts)));
     const QList<QJsonObject> jobs = sink.jobs(QStringLiteral("preview"));
     QCOMPARE(jobs.size(), 2);
@@ -537,7 +537,7 @@ void tst_agentbonus::offerWithoutRight()
     const auto guard = test::withoutOpenRight(server, QStringLiteral("Rep463_PurchaseOffer"));
     test::ReportSink sink;
     test::PromptRecorder prompts;
-    access::PrintPurchaseOffer(1);
+    printing::PrintPurchaseOffer(1);
     QVERIFY(prompts.texts().isEmpty());
     QVERIFY(sink.jobs(QStringLiteral("preview")).isEmpty());
 }
@@ -784,8 +784,8 @@ void tst_agentbonus::screenshots()
                 test::screenshotDir() + QStringLiteral("/Rep") + QString::fromLatin1(key).mid(8)
                 + QStringLiteral("_screen") + lang + QStringLiteral(".png")));
         }
-        access::PrintPurchaseOfferRequest(1, 1);
-        access::PrintPurchaseOfferCollection(1);
+        printing::PrintPurchaseOfferRequest(1, 1);
+        printing::PrintPurchaseOfferCollection(1);
         for (const QString &id : {QStringLiteral("462"), QStringLiteral("464")}) {
             const QString pdf = sink.path() + u'/' + id
                                 + (arabic ? QString() : QStringLiteral("_e"))

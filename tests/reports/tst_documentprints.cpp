@@ -125,83 +125,85 @@ void tst_documentprints::prints_data()
     QTest::addColumn<Texts>("texts");
     const auto s = [](const char *t) { return QStringList{QString::fromUtf8(t)}; };
     QTest::newRow("receipt, deleted")
-        << Print([] { access::PrintReceivingVoucher(4, 5); }) << "409_e" << QStringList{"A100"}
-        << Texts{{"DeletedMark", s("Deleted")}, {"StoreName", s("Warehouse")},
-                 {"TransId", s("5")}, {"Total", s("9.00")}};
-    QTest::newRow("issue") << Print([] { access::PrintOutlayVoucher(4, 5); }) << "410_e"
+        << Print([] { printing::PrintReceivingVoucher(4, 5); }) << "409_e" << QStringList{"A100"}
+        << Texts{{"DeletedMark", s("Deleted")},
+                 {"StoreName", s("Warehouse")},
+                 {"TransId", s("5")},
+                 {"Total", s("9.00")}};
+    QTest::newRow("issue") << Print([] { printing::PrintOutlayVoucher(4, 5); }) << "410_e"
                            << QStringList{"A100"}
                            << Texts{{"DeletedMark", {}}, {"Total", s("6.00")}};
     // Each store's adjustment 5 with its own lines.
     QTest::newRow("adjustments 5, one from sheet 7")
-        << Print([] { access::PrintStockAdjustVoucher(5); }) << "412_e"
+        << Print([] { printing::PrintStockAdjustVoucher(5); }) << "412_e"
         << QStringList{"A100", "B200", "C300"}
         << Texts{{"SerialId", {QString(), QStringLiteral("7")}},
                  {"StoreId", {QStringLiteral("2"), QStringLiteral("4")}}};
     QTest::newRow("hand-made adjustment")
-        << Print([] { access::PrintStockAdjustVoucher(6); }) << "412_e" << QStringList{}
+        << Print([] { printing::PrintStockAdjustVoucher(6); }) << "412_e" << QStringList{}
         << Texts{{"SerialId", s("")}, {"TransId", s("6")}};
-    QTest::newRow("sheet 7 filtered")
-        << Print([] {
-               access::PrintStocktakingVoucher(
-                   4, 7, SqlFragment{QStringLiteral("(Stock_b.Difference <> 0)")},
-                   SqlFragment{QStringLiteral("Stock_b.Item_id Desc")});
-           })
-        << "415_e" << QStringList{"C300", "B200"} << Texts{{"StoreName", s("Warehouse")}};
-    QTest::newRow("sheet 7") << Print([] { access::PrintStocktakingVoucher(4, 7, {}, {}); })
+    QTest::newRow("sheet 7 filtered") << Print([] {
+        printing::PrintStocktakingVoucher(4, 7,
+                                          SqlFragment{QStringLiteral("(Stock_b.Difference <> 0)")},
+                                          SqlFragment{QStringLiteral("Stock_b.Item_id Desc")});
+    }) << "415_e" << QStringList{"C300", "B200"}
+                                      << Texts{{"StoreName", s("Warehouse")}};
+    QTest::newRow("sheet 7") << Print([] { printing::PrintStocktakingVoucher(4, 7, {}, {}); })
                              << "415_e" << QStringList{"A100", "B200", "C300"}
                              << Texts{{"Difference", s("37.00")}};
-    QTest::newRow("cash receipt")
-        << Print([] { access::PrintCollectingReceipt(5, 0); }) << "413-1_e" << QStringList{}
-        << Texts{{"Words", {QStringLiteral("ONLY ") + english("1250.50")}},
-                 {"Amount", s("1,250.50")},
-                 {"PartyName", s("Ali Stores")},
-                 {"UserName", s("admin")}};
+    QTest::newRow("cash receipt") << Print([] { printing::PrintCollectingReceipt(5, 0); })
+                                  << "413-1_e" << QStringList{}
+                                  << Texts{
+                                         {"Words", {QStringLiteral("ONLY ") + english("1250.50")}},
+                                         {"Amount", s("1,250.50")},
+                                         {"PartyName", s("Ali Stores")},
+                                         {"UserName", s("admin")}};
     QTest::newRow("cheque receipt")
-        << Print([] { access::PrintCollectingReceipt(5, 5); }) << "413-2_e" << QStringList{}
+        << Print([] { printing::PrintCollectingReceipt(5, 5); }) << "413-2_e" << QStringList{}
         << Texts{{"CheckId", s("CH-77")},
                  {"CheckDate", s("2024-03-20")},
                  {"PartyName", s("Gulf Foods")}};
-    QTest::newRow("card receipt") << Print([] { access::PrintCollectingReceipt(6, 0); })
+    QTest::newRow("card receipt") << Print([] { printing::PrintCollectingReceipt(6, 0); })
                                   << "413-3_e" << QStringList{}
                                   << Texts{{"CardType", s("VISA")}, {"Amount", s("40.00")}};
     QTest::newRow("payment by cheque")
-        << Print([] { access::PrintOutlayReceipt(5, 6); }) << "414_e" << QStringList{}
+        << Print([] { printing::PrintOutlayReceipt(5, 6); }) << "414_e" << QStringList{}
         << Texts{{"Words", {QStringLiteral("ONLY ") + english("80")}}, {"Amount", s("80.00")}};
-    QTest::newRow("deposit") << Print([] { access::PrintCashDeposit(5); }) << "439_e"
+    QTest::newRow("deposit") << Print([] { printing::PrintCashDeposit(5); }) << "439_e"
                              << QStringList{}
                              << Texts{{"Amount", s("500.00")}, {"UserName", s("admin")}};
-    QTest::newRow("draw") << Print([] { access::PrintCashDraw(5); }) << "440_e" << QStringList{}
+    QTest::newRow("draw") << Print([] { printing::PrintCashDraw(5); }) << "440_e" << QStringList{}
                           << Texts{{"Amount", s("200.00")}, {"UserName", s("admin")}};
     QTest::newRow("purchase invoice of store 4")
-        << Print([] { access::PrintPurchaseInvoice(4, 3); }) << "437_e"
+        << Print([] { printing::PrintPurchaseInvoice(4, 3); }) << "437_e"
         << QStringList{"B200", "C300"}
         << Texts{{"VendorName", s("Tools Co")},
                  {"Cell7", {QStringLiteral("230.00"), QStringLiteral("2.00")}},
                  {"StoreName", s("Warehouse")},
                  {"UserName", s("admin")}};
     QTest::newRow("purchase invoice of store 1")
-        << Print([] { access::PrintPurchaseInvoice(1, 3); }) << "437_e" << QStringList{}
+        << Print([] { printing::PrintPurchaseInvoice(1, 3); }) << "437_e" << QStringList{}
         << Texts{{"VendorName", s("Gulf Foods")}, {"VendorCode", s("V1")}};
-    QTest::newRow("offer") << Print([] { access::PrintSalesOffer(1, 5, false); }) << "441_e"
+    QTest::newRow("offer") << Print([] { printing::PrintSalesOffer(1, 5, false); })
+                           << "441_e"
                            // The field's CR LF breaks print as line breaks.
                            << QStringList{QStringLiteral("A100\nأرز\nRice 1kg")}
-                           << Texts{{"Cell7", s("130.00")},
-                                    {"CustName", s("Ali Stores")}};
-    QTest::newRow("booking") << Print([] { access::PrintItemsBooking(4, 5); }) << "442_e"
+                           << Texts{{"Cell7", s("130.00")}, {"CustName", s("Ali Stores")}};
+    QTest::newRow("booking") << Print([] { printing::PrintItemsBooking(4, 5); }) << "442_e"
                              << QStringList{"A100"}
                              << Texts{{"Cell7", s("15.00")}, {"CustName", s("Ali Stores")}};
     QTest::newRow("transfer with purchase prices")
-        << Print([] { access::PrintTransferVoucher(4, 2, 5, true); }) << "449_e"
+        << Print([] { printing::PrintTransferVoucher(4, 2, 5, true); }) << "449_e"
         << QStringList{"B200", "C300"}
         << Texts{{"TotalPrice", s("66")},
                  {"TotalPurch", s("43")},
                  {"Cell8", {QStringLiteral("60.00"), QString()}},
                  {"Cell10", {QStringLiteral("40.00"), QString()}},
                  {"StoreName2", s("Branch")}};
-    QTest::newRow("transfer") << Print([] { access::PrintTransferVoucher(4, 2, 5, false); })
+    QTest::newRow("transfer") << Print([] { printing::PrintTransferVoucher(4, 2, 5, false); })
                               << "449-1_e" << QStringList{"B200", "C300"}
                               << Texts{{"TotalPrice", s("66")}, {"TotalPurch", {}}};
-    QTest::newRow("bank card") << Print([] { access::PrintBankDetails(1); }) << "458_e"
+    QTest::newRow("bank card") << Print([] { printing::PrintBankDetails(1); }) << "458_e"
                                << QStringList{} << Texts{{"BankName", s("National Bank")}};
 }
 
@@ -230,19 +232,19 @@ void tst_documentprints::refusals_data()
     const QStringList none;
     const QStringList refusal{kRefusal};
     QTest::newRow("receipt") << "Rep409_ReceivingVoucher"
-                             << Print([] { access::PrintReceivingVoucher(4, 5); }) << none;
+                             << Print([] { printing::PrintReceivingVoucher(4, 5); }) << none;
     QTest::newRow("issue") << "Rep410_OutlayVoucher"
-                           << Print([] { access::PrintOutlayVoucher(4, 5); }) << refusal;
+                           << Print([] { printing::PrintOutlayVoucher(4, 5); }) << refusal;
     QTest::newRow("collecting") << "Rep413_CollectingReceipt"
-                                << Print([] { access::PrintCollectingReceipt(5, 0); }) << none;
+                                << Print([] { printing::PrintCollectingReceipt(5, 0); }) << none;
     QTest::newRow("outlay") << "Rep414_OutlayReceipt"
-                            << Print([] { access::PrintOutlayReceipt(5, 6); }) << refusal;
+                            << Print([] { printing::PrintOutlayReceipt(5, 6); }) << refusal;
     QTest::newRow("offer") << "Rep441_Offer"
-                           << Print([] { access::PrintSalesOffer(1, 5, true); }) << none;
+                           << Print([] { printing::PrintSalesOffer(1, 5, true); }) << none;
     QTest::newRow("bank card") << "Rep458_BankDetails"
-                               << Print([] { access::PrintBankDetails(1); }) << refusal;
+                               << Print([] { printing::PrintBankDetails(1); }) << refusal;
     QTest::newRow("transfer") << "Rep449_TransferVoucher"
-                              << Print([] { access::PrintTransferVoucher(4, 2, 5, true); })
+                              << Print([] { printing::PrintTransferVoucher(4, 2, 5, true); })
                               << refusal;
 }
 
@@ -267,8 +269,8 @@ void tst_documentprints::receiptWithoutLayout()
     NV_DOCUMENT_SERVER(server);
     test::ReportSink sink;
     test::PromptRecorder prompts;
-    access::PrintCollectingReceipt(7, 0);
-    access::PrintCollectingReceipt(99, 0);
+    printing::PrintCollectingReceipt(7, 0);
+    printing::PrintCollectingReceipt(99, 0);
     QCOMPARE(prompts.texts().size(), 2);
     for (const QString &text : prompts.texts())
         QVERIFY2(text.startsWith(QLatin1String("Can't load report file.")), qPrintable(text));
@@ -285,8 +287,8 @@ void tst_documentprints::signOffCaptions()
                  QStringLiteral("R5")};
     s.Audit_2 = {QStringLiteral("Payer"), QString(), QString(), QString(), QString()};
     test::ReportSink sink;
-    access::PrintCollectingReceipt(5, 0);
-    access::PrintOutlayReceipt(5, 6);
+    printing::PrintCollectingReceipt(5, 0);
+    printing::PrintOutlayReceipt(5, 6);
     const QList<QJsonObject> jobs = sink.jobs(QStringLiteral("preview"));
     QCOMPARE(jobs.size(), 2);
     QCOMPARE(test::jobNamed(jobs.at(0), QStringLiteral("Signature")),
@@ -303,10 +305,10 @@ void tst_documentprints::offerDesignFlag()
     const test::SettingsGuard settings;
     test::ReportSink sink;
     shared::SetupData().PreviewReceipt = false;
-    access::PrintSalesOffer(1, 5, true);
+    printing::PrintSalesOffer(1, 5, true);
     QCOMPARE(sink.jobs(QStringLiteral("print")).size(), 1);
     shared::SetupData().PreviewReceipt = true;
-    access::PrintSalesOffer(1, 5, true);
+    printing::PrintSalesOffer(1, 5, true);
     QCOMPARE(sink.jobs(QStringLiteral("design")).size(), 1);
     QCOMPARE(sink.jobs(QString()).size(), 2);
 }
@@ -319,7 +321,7 @@ void tst_documentprints::storeCardPrinter()
     shared::SetupData().DefaultPrinter = QStringLiteral("Office");
     test::ReportSink sink;
     test::PromptRecorder prompts;
-    access::PrintStoreDetails(4);
+    printing::PrintStoreDetails(4);
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'\n')));
     const QList<QJsonObject> jobs = sink.jobs(QStringLiteral("print"));
     QCOMPARE(jobs.size(), 1);
@@ -365,23 +367,23 @@ void tst_documentprints::shippedTemplates_data()
         const char *id;
         Print print;
     } prints[] = {
-        {"409", [] { access::PrintReceivingVoucher(4, 5); }},
-        {"410", [] { access::PrintOutlayVoucher(4, 5); }},
-        {"412", [] { access::PrintStockAdjustVoucher(5); }},
-        {"415", [] { access::PrintStocktakingVoucher(4, 7, {}, {}); }},
-        {"413-1", [] { access::PrintCollectingReceipt(5, 0); }},
-        {"413-2", [] { access::PrintCollectingReceipt(5, 5); }},
-        {"413-3", [] { access::PrintCollectingReceipt(6, 0); }},
-        {"414", [] { access::PrintOutlayReceipt(5, 6); }},
-        {"437", [] { access::PrintPurchaseInvoice(4, 3); }},
-        {"439", [] { access::PrintCashDeposit(5); }},
-        {"440", [] { access::PrintCashDraw(5); }},
-        {"441", [] { access::PrintSalesOffer(1, 5, false); }},
-        {"442", [] { access::PrintItemsBooking(4, 5); }},
-        {"448", [] { access::PrintStoreDetails(4); }},
-        {"449", [] { access::PrintTransferVoucher(4, 2, 5, true); }},
-        {"449-1", [] { access::PrintTransferVoucher(4, 2, 5, false); }},
-        {"458", [] { access::PrintBankDetails(1); }},
+        {"409", [] { printing::PrintReceivingVoucher(4, 5); }},
+        {"410", [] { printing::PrintOutlayVoucher(4, 5); }},
+        {"412", [] { printing::PrintStockAdjustVoucher(5); }},
+        {"415", [] { printing::PrintStocktakingVoucher(4, 7, {}, {}); }},
+        {"413-1", [] { printing::PrintCollectingReceipt(5, 0); }},
+        {"413-2", [] { printing::PrintCollectingReceipt(5, 5); }},
+        {"413-3", [] { printing::PrintCollectingReceipt(6, 0); }},
+        {"414", [] { printing::PrintOutlayReceipt(5, 6); }},
+        {"437", [] { printing::PrintPurchaseInvoice(4, 3); }},
+        {"439", [] { printing::PrintCashDeposit(5); }},
+        {"440", [] { printing::PrintCashDraw(5); }},
+        {"441", [] { printing::PrintSalesOffer(1, 5, false); }},
+        {"442", [] { printing::PrintItemsBooking(4, 5); }},
+        {"448", [] { printing::PrintStoreDetails(4); }},
+        {"449", [] { printing::PrintTransferVoucher(4, 2, 5, true); }},
+        {"449-1", [] { printing::PrintTransferVoucher(4, 2, 5, false); }},
+        {"458", [] { printing::PrintBankDetails(1); }},
     };
     for (const auto &p : prints)
         for (const char *suffix : {"", "_e"}) {
@@ -428,12 +430,12 @@ void tst_documentprints::screenshots()
         const char *name;
         Print print;
     } prints[] = {
-        {"Rep409_page", [] { access::PrintReceivingVoucher(4, 5); }},
-        {"Rep413_page", [] { access::PrintCollectingReceipt(5, 5); }},
-        {"Rep437_page", [] { access::PrintPurchaseInvoice(4, 3); }},
-        {"Rep441_page", [] { access::PrintSalesOffer(1, 5, false); }},
-        {"Rep449_page", [] { access::PrintTransferVoucher(4, 2, 5, true); }},
-        {"Rep458_page", [] { access::PrintBankDetails(1); }},
+        {"Rep409_page", [] { printing::PrintReceivingVoucher(4, 5); }},
+        {"Rep413_page", [] { printing::PrintCollectingReceipt(5, 5); }},
+        {"Rep437_page", [] { printing::PrintPurchaseInvoice(4, 3); }},
+        {"Rep441_page", [] { printing::PrintSalesOffer(1, 5, false); }},
+        {"Rep449_page", [] { printing::PrintTransferVoucher(4, 2, 5, true); }},
+        {"Rep458_page", [] { printing::PrintBankDetails(1); }},
     };
     for (const bool arabic : {false, true}) {
         m_setup.direction.set(arabic);

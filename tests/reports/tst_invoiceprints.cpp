@@ -171,7 +171,7 @@ void tst_invoiceprints::salesInvoice()
     QCOMPARE(stored(c, QStringLiteral("Trans_a"), 7, 70).value("Inv_Hash").toString(), QString());
     test::ReportSink sink;
     test::PromptRecorder prompts;
-    access::PrintSalesInvoice(1, 70, false);
+    printing::PrintSalesInvoice(1, 70, false);
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'\n')));
     QList<QJsonObject> jobs = sink.jobs(QStringLiteral("preview"));
     QCOMPARE(jobs.size(), 1);
@@ -212,7 +212,7 @@ void tst_invoiceprints::salesInvoice()
     const QByteArray qrBytes = bytes(qrFile);
     const QDateTime hashTime = QFileInfo(hashFile).lastModified();
     const QDateTime qrTime = QFileInfo(qrFile).lastModified();
-    access::PrintSalesInvoice(1, 70, false);
+    printing::PrintSalesInvoice(1, 70, false);
     QCOMPARE(sink.jobs(QStringLiteral("preview")).size(), 2);
     QCOMPARE(stored(c, QStringLiteral("Trans_a"), 7, 70), row);
     QCOMPARE(bytes(hashFile), hashBytes);
@@ -230,7 +230,7 @@ void tst_invoiceprints::simplifiedInvoice()
     const EInvoiceFirm firm;
     test::ReportSink sink;
     test::PromptRecorder prompts;
-    access::PrintSalesInvoice(1, 71, true);
+    printing::PrintSalesInvoice(1, 71, true);
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'\n')));
     const QList<QJsonObject> jobs = sink.jobs(QStringLiteral("preview"));
     QCOMPARE(jobs.size(), 1);
@@ -262,7 +262,7 @@ void tst_invoiceprints::printDate()
     const EInvoiceFirm firm;
     shared::SetupData().TimeAM_PM = twelveHour;
     test::ReportSink sink;
-    access::PrintSalesInvoice(1, 71, false);
+    printing::PrintSalesInvoice(1, 71, false);
     const QList<QJsonObject> jobs = sink.jobs(QStringLiteral("preview"));
     QCOMPARE(jobs.size(), 1);
     QCOMPARE(one(jobs.first(), "PrintDate"), printDate);
@@ -275,7 +275,7 @@ void tst_invoiceprints::missingInvoice()
     const EInvoiceFirm firm;
     test::ReportSink sink;
     test::PromptRecorder prompts;
-    QVERIFY_THROWS_EXCEPTION(n47::EAbort, access::PrintSalesInvoice(1, 998, false));
+    QVERIFY_THROWS_EXCEPTION(n47::EAbort, printing::PrintSalesInvoice(1, 998, false));
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Bill Not found")});
     QVERIFY(sink.jobs(QString()).isEmpty());
 }
@@ -299,7 +299,7 @@ void tst_invoiceprints::designs()
     });
     test::ReportSink sink;
     test::PromptRecorder prompts;
-    access::DesignSalesInvoice(0, 0, false);
+    printing::DesignSalesInvoice(0, 0, false);
     QList<QJsonObject> jobs = sink.jobs(QStringLiteral("design"));
     QCOMPARE(jobs.size(), 1);
     QCOMPARE(jobs.first().value(QStringLiteral("template")).toString(), QStringLiteral("422_e"));
@@ -317,8 +317,8 @@ void tst_invoiceprints::designs()
 
     const auto rights = test::withoutOpenRight(server, QStringLiteral("Rep422_SalesInvoice"));
     (*open)(nullptr);
-    access::DesignSalesInvoice(0, 0, false);
-    access::PrintSalesInvoice(1, 70, false);
+    printing::DesignSalesInvoice(0, 0, false);
+    printing::PrintSalesInvoice(1, 70, false);
     QCOMPARE(prompts.texts(), QStringList(3, kRefusal));
     QCOMPARE(sink.jobs(QString()).size(), 2);
 }
@@ -331,7 +331,7 @@ void tst_invoiceprints::returnDesignStoresFirst()
     db::Connection &c = server.database->connection();
     QCOMPARE(stored(c, QStringLiteral("Trans_a"), 8, 72).value("Inv_Hash").toString(), QString());
     test::ReportSink sink;
-    access::PrintSalesReturnInvoice(1, 72, true, false, 70);
+    printing::PrintSalesReturnInvoice(1, 72, true, false, 70);
     const QList<QJsonObject> jobs = sink.jobs(QStringLiteral("design"));
     QCOMPARE(jobs.size(), 1);
     QCOMPARE(jobs.first().value(QStringLiteral("template")).toString(), QStringLiteral("450_e"));
@@ -369,7 +369,7 @@ void tst_invoiceprints::salesReturn()
     const EInvoiceFirm firm;
     test::ReportSink sink;
     test::PromptRecorder prompts;
-    access::PrintSalesReturnInvoice(1, 72, false, simple, invoice);
+    printing::PrintSalesReturnInvoice(1, 72, false, simple, invoice);
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'\n')));
     const QList<QJsonObject> jobs = sink.jobs(QStringLiteral("preview"));
     QCOMPARE(jobs.size(), 1);
@@ -396,8 +396,8 @@ void tst_invoiceprints::salesReturnWithoutRight()
     const auto rights = test::withoutOpenRight(server, QStringLiteral("Rep450_ReturnInvoice"));
     test::ReportSink sink;
     test::PromptRecorder prompts;
-    access::PrintSalesReturnInvoice(1, 72, false, false, 70);
-    access::PrintSalesReturnInvoice(1, 72, true, false, 70);
+    printing::PrintSalesReturnInvoice(1, 72, false, false, 70);
+    printing::PrintSalesReturnInvoice(1, 72, true, false, 70);
     QVERIFY(prompts.texts().isEmpty());
     QVERIFY(sink.jobs(QString()).isEmpty());
 }
@@ -411,7 +411,7 @@ void tst_invoiceprints::posReturn()
     db::Connection &c = server.database->connection();
     test::ReportSink sink;
     test::PromptRecorder prompts;
-    access::PrintPOSReturnInvoice(1, 73, false, 5);
+    printing::PrintPOSReturnInvoice(1, 73, false, 5);
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'\n')));
     QList<QJsonObject> jobs = sink.jobs(QStringLiteral("preview"));
     QCOMPARE(jobs.size(), 1);
@@ -427,7 +427,7 @@ void tst_invoiceprints::posReturn()
         QCOMPARE(qrOnPage(lastPdf(sink, QStringLiteral("451_e"))), row.value("Inv_QR").toString());
 
     const auto rights = test::withoutOpenRight(server, QStringLiteral("Rep451_ReturnPOSInvoice"));
-    access::PrintPOSReturnInvoice(1, 73, false, 5);
+    printing::PrintPOSReturnInvoice(1, 73, false, 5);
     QCOMPARE(prompts.texts(), QStringList{kRefusal});
     QCOMPARE(sink.jobs(QString()).size(), 1);
 }
@@ -470,11 +470,11 @@ void tst_invoiceprints::printRightStores()
     test::ReportSink sink;
     test::PromptRecorder prompts;
     if (screen == u"Rep422_SalesInvoice")
-        access::PrintSalesInvoice(1, id, false);
+        printing::PrintSalesInvoice(1, id, false);
     else if (pos)
-        access::PrintPOSReturnInvoice(1, id, false, 5);
+        printing::PrintPOSReturnInvoice(1, id, false, 5);
     else
-        access::PrintSalesReturnInvoice(1, id, false, false, 70);
+        printing::PrintSalesReturnInvoice(1, id, false, false, 70);
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'\n')));
     QCOMPARE(sink.jobs(QStringLiteral("preview")).size(), 1);
     QVERIFY(!stored(c, table, type, id).value("Inv_Hash").toString().isEmpty());
@@ -541,13 +541,13 @@ void tst_invoiceprints::screenshots()
             std::function<void()> print;
             QString id;
         } prints[] = {
-            {"Rep422_page", [] { access::PrintSalesInvoice(1, 70, false); }, "422" + e},
-            {"Rep422_simple_page", [] { access::PrintSalesInvoice(1, 71, true); }, "422" + e},
-            {"Rep450_page", [] { access::PrintSalesReturnInvoice(1, 72, false, false, 70); },
+            {"Rep422_page", [] { printing::PrintSalesInvoice(1, 70, false); }, "422" + e},
+            {"Rep422_simple_page", [] { printing::PrintSalesInvoice(1, 71, true); }, "422" + e},
+            {"Rep450_page", [] { printing::PrintSalesReturnInvoice(1, 72, false, false, 70); },
              "450" + e},
-            {"Rep450_simple_page", [] { access::PrintSalesReturnInvoice(1, 72, false, true, 70); },
-             "450" + e},
-            {"Rep451_page", [] { access::PrintPOSReturnInvoice(1, 73, false, 5); }, "451" + e},
+            {"Rep450_simple_page",
+             [] { printing::PrintSalesReturnInvoice(1, 72, false, true, 70); }, "450" + e},
+            {"Rep451_page", [] { printing::PrintPOSReturnInvoice(1, 73, false, 5); }, "451" + e},
         };
         for (const auto &p : prints) {
             p.print();

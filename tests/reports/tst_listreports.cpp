@@ -68,7 +68,7 @@ private slots:
     void initTestCase_data() { test::addEngineRows(); }
     void initTestCase()
     {
-        m_setup.startClass({access::registerPrintCommands, reports::registerReports});
+        m_setup.startClass({printing::registerPrintCommands, reports::registerReports});
     }
     void cleanupTestCase() { m_setup.endClass(); }
     void init() { m_setup.startCase(); }

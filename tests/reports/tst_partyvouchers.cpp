@@ -68,7 +68,7 @@ private slots:
     void initTestCase_data() { test::addEngineRows(); }
     void initTestCase()
     {
-        m_setup.startClass({reports::registerReports, access::registerPrintCommands});
+        m_setup.startClass({reports::registerReports, printing::registerPrintCommands});
     }
     void cleanupTestCase() { m_setup.endClass(); }
     void init() { m_setup.startCase(); }
@@ -594,7 +594,7 @@ void tst_partyvouchers::cards()
     test::PromptRecorder prompts;
     shared::SetupData().PreviewReceipt = false;
     shared::SetupData().DefaultPrinter = QStringLiteral("Office");
-    access::PrintVendorDetails(5);
+    printing::PrintVendorDetails(5);
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'\n')));
     const QList<QJsonObject> printed = sink.jobs(QStringLiteral("print"));
     QCOMPARE(printed.size(), 1);
@@ -608,7 +608,7 @@ void tst_partyvouchers::cards()
              QStringList{QStringLiteral("Mr Khan")});
 
     shared::SetupData().PreviewReceipt = true;
-    access::PrintCustomerDetails(Currency::fromUnits(4));
+    printing::PrintCustomerDetails(Currency::fromUnits(4));
     const QList<QJsonObject> shown = sink.jobs(QStringLiteral("preview"));
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.first().value(QStringLiteral("template")).toString(), QStringLiteral("438_e"));
@@ -634,9 +634,9 @@ void tst_partyvouchers::cardsWithoutRight()
     test::ReportSink sink;
     test::PromptRecorder prompts;
     if (screenKey == u"Rep418_VendorDetails")
-        access::PrintVendorDetails(5);
+        printing::PrintVendorDetails(5);
     else
-        access::PrintCustomerDetails(Currency::fromUnits(4));
+        printing::PrintCustomerDetails(Currency::fromUnits(4));
     QCOMPARE(prompts.texts(),
              QStringList{QStringLiteral("You do not have permission to do this task")});
     QVERIFY(sink.jobs(QString()).isEmpty());
@@ -755,7 +755,7 @@ void tst_partyvouchers::purchaseOrderPrint()
     NV_PARTY_VOUCHER_SERVER(server);
     test::ReportSink sink;
     test::PromptRecorder prompts;
-    access::PrintPurchaseOrder(store, order);
+    printing::PrintPurchaseOrder(store, order);
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'\n')));
     const QList<QJsonObject> jobs = sink.jobs(QStringLiteral("preview"));
     QCOMPARE(jobs.size(), 1);
@@ -800,7 +800,7 @@ void tst_partyvouchers::purchaseOrdersWithoutTemplate()
         QVERIFY(m.ok());
         QCOMPARE(column(m.rows(), QStringLiteral("Trans_id")), (QStringList{"1", "2"}));
     } else {
-        access::PrintPurchaseOrder(1, 2);
+        printing::PrintPurchaseOrder(1, 2);
     }
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Can't load report file.\n") + folder
                                           + templateId});
@@ -818,8 +818,8 @@ void tst_partyvouchers::adjustmentVoucher()
     NV_PARTY_VOUCHER_SERVER(server);
     test::ReportSink sink;
     test::PromptRecorder prompts;
-    access::PrintVendorAdjustVoucher(32);
-    access::PrintAdjustmentVoucher(32);
+    printing::PrintVendorAdjustVoucher(32);
+    printing::PrintAdjustmentVoucher(32);
     QList<QJsonObject> jobs = sink.jobs(QStringLiteral("preview"));
     QCOMPARE(jobs.size(), 2);
     QCOMPARE(jobs.at(0).value(QStringLiteral("template")).toString(), QStringLiteral("421_e"));
@@ -922,9 +922,9 @@ void tst_partyvouchers::screenshots()
             QVERIFY(browser.grab().save(test::screenshotDir() + u'/' + QString::fromLatin1(key)
                                         + suffix + QStringLiteral(".png")));
         }
-        access::PrintVendorDetails(5);
-        access::PrintPurchaseOrder(1, 2);
-        access::PrintVendorAdjustVoucher(32);
+        printing::PrintVendorDetails(5);
+        printing::PrintPurchaseOrder(1, 2);
+        printing::PrintVendorAdjustVoucher(32);
         QDir dir(sink.path());
         for (const char *id : {"418", "420", "421"}) {
             const QString file =

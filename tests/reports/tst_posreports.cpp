@@ -455,7 +455,7 @@ void tst_posreports::stationCashBook()
              QStringLiteral("'(12-03-2024)  -  (12-03-2024)'"));
     QCOMPARE(reports::POSBoxBalance(day, day, true), Currency::fromUnits(100));
     // The box screen's hook prints the same.
-    access::PrintPOSCashBook(day, day);
+    printing::PrintPOSCashBook(day, day);
     const QList<QJsonObject> jobs = sink.jobs(QStringLiteral("print"));
     QCOMPARE(jobs.size(), 2);
     for (const QJsonObject &job : jobs) {
@@ -528,7 +528,7 @@ void tst_posreports::voucherPrints()
     StationOne station;
     test::ReportSink sink;
     test::PromptRecorder prompts;
-    access::PrintPOSCashDeposit(90);
+    printing::PrintPOSCashDeposit(90);
     db::Connection &c = server.database->connection();
     c.exec(QStringLiteral("INSERT INTO POS_Vouchers (POS_id, Trans_type, Trans_id, Trans_date,"
                           " Credits, Debits, Pay_mode, User_id, Deleted, Out_Of_Box) VALUES"
@@ -537,8 +537,8 @@ void tst_posreports::voucherPrints()
         c.exec(QStringLiteral(
             "DELETE FROM POS_Vouchers WHERE POS_id = 2 AND Trans_type = 3 AND Trans_id = 90"));
     });
-    access::PrintPOSCashDeposit(90);
-    access::PrintPOSCashDraw(90);
+    printing::PrintPOSCashDeposit(90);
+    printing::PrintPOSCashDraw(90);
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(joined(prompts)));
     QList<QJsonObject> deposits, draws;
     for (const QJsonObject &job : sink.jobs(QStringLiteral("preview")))
@@ -580,13 +580,13 @@ void tst_posreports::withoutRights()
     reports::TRepGenric browser(reports::reportsBrowserData());
     switch (print) {
     case 0:
-        access::PrintPOSCashDeposit(90);
+        printing::PrintPOSCashDeposit(90);
         break;
     case 1:
-        access::PrintPOSCashDraw(90);
+        printing::PrintPOSCashDraw(90);
         break;
     case 2:
-        access::PrintPOSCashBook(day, day);
+        printing::PrintPOSCashBook(day, day);
         break;
     case 3:
         browser.runNode(browser.findNode(QStringLiteral("PrintRep470")));
@@ -815,7 +815,7 @@ void tst_posreports::screenshots()
         shared::SetupData().UseReceiptinPOSEndOfDayRep = true;
         shared::SetupData().RecieptInfoinv.rWidth = 8;
         const QString day = dateEditText(20240312);
-        access::PrintPOSCashBook(day, day);
+        printing::PrintPOSCashBook(day, day);
         const QString pdf =
             sink.path()
             + (arabic ? QStringLiteral("/470_1-1.pdf") : QStringLiteral("/470_1e-1.pdf"));

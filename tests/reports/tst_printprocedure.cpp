@@ -9,8 +9,8 @@
 namespace printprocedure_test {
 
 using namespace norvane;
-using reports::PrintProcedure;
-using reports::PrintRights;
+using printing::PrintProcedure;
+using printing::PrintRights;
 
 namespace {
 

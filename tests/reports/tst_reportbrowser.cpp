@@ -309,11 +309,11 @@ void tst_reportbrowser::printedAtOnceEmptiesItsTab()
 void tst_reportbrowser::printCommandsRunByName()
 {
     int commissaries = 0, areas = 0;
-    access::registerPrintRep405([&] { ++commissaries; });
-    access::registerPrintRep400_([&] { ++areas; });
+    printing::registerPrintRep405([&] { ++commissaries; });
+    printing::registerPrintRep400_([&] { ++areas; });
     const auto restore = qScopeGuard([] {
-        access::registerPrintRep405({});
-        access::registerPrintRep400_({});
+        printing::registerPrintRep405({});
+        printing::registerPrintRep400_({});
     });
     test::PromptRecorder prompts;
     TRepGenric browser(reports::reportsBrowserData());

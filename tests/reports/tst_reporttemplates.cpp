@@ -107,7 +107,7 @@ private slots:
         test::PromptRecorder prompts;
         for (const char *id : {"Stock_Excel", "460"}) {
             report::Report rep;
-            QVERIFY2(access::LoadReport(rep, QString::fromLatin1(id), 0), id);
+            QVERIFY2(printing::LoadReport(rep, QString::fromLatin1(id), 0), id);
             QVERIFY(rep.pageCount() > 0);
         }
         // The user log reads "UserLog.fr3" in Arabic and "eUserLog.fr3" in English.
@@ -250,12 +250,12 @@ private slots:
         reports::installTemplates(n47::ReportPath());
         m_direction.set(arabic);
         report::Report rep;
-        QVERIFY(access::LoadReport(rep, QStringLiteral("460"), 0));
+        QVERIFY(printing::LoadReport(rep, QStringLiteral("460"), 0));
         QVERIFY(rep.pageCount() > 0);
         for (const QString &f : QDir(n47::ReportPath()).entryList({QStringLiteral("406-1_1*")}))
             QVERIFY(QFile::remove(n47::ReportPath() + f));
         test::PromptRecorder prompts;
-        QVERIFY(!access::LoadReport(rep, QStringLiteral("406-1_1"), -1));
+        QVERIFY(!printing::LoadReport(rep, QStringLiteral("406-1_1"), -1));
         m_direction.set(false);
         QCOMPARE(rep.pageCount(), 0);
         QVERIFY(!rep.hasVariable(QStringLiteral("_FirmName")));

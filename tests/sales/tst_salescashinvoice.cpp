@@ -143,10 +143,10 @@ private slots:
         shared::SetupData().CashCustomer = 10;
         test::PromptRecorder prompts;
         QStringList prints;
-        access::registerPrintCollectingReceipt([&prints](qint32 id, qint16 type) {
+        printing::registerPrintCollectingReceipt([&prints](qint32 id, qint16 type) {
             prints << QStringLiteral("%1/%2").arg(id).arg(type);
         });
-        const auto unregister = qScopeGuard([] { access::registerPrintCollectingReceipt({}); });
+        const auto unregister = qScopeGuard([] { printing::registerPrintCollectingReceipt({}); });
         SalesCashInvoiceModel cash(0);
         frames::document::DocModel &doc = cash.doc;
         QVERIFY(doc.open());

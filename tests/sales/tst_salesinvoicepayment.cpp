@@ -342,15 +342,15 @@ private slots:
                              .arg(flag ? QStringLiteral("true") : QStringLiteral("false"));
             };
         };
-        access::registerPrintSalesInvoice(record("PrintSalesInvoice"));
-        access::registerDesignSalesInvoice(record("DesignSalesInvoice"));
-        access::registerPrintCollectingReceipt([&calls](qint32 id, qint16 type) {
+        printing::registerPrintSalesInvoice(record("PrintSalesInvoice"));
+        printing::registerDesignSalesInvoice(record("DesignSalesInvoice"));
+        printing::registerPrintCollectingReceipt([&calls](qint32 id, qint16 type) {
             calls << QStringLiteral("PrintCollectingReceipt(%1, %2)").arg(id).arg(type);
         });
         const auto unregister = qScopeGuard([] {
-            access::registerPrintSalesInvoice({});
-            access::registerDesignSalesInvoice({});
-            access::registerPrintCollectingReceipt({});
+            printing::registerPrintSalesInvoice({});
+            printing::registerDesignSalesInvoice({});
+            printing::registerPrintCollectingReceipt({});
         });
         printInvoice(inv.rules, true);
         printInvoice(inv.rules, false);

@@ -655,12 +655,12 @@ private slots:
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         QList<QVariantList> calls;
-        access::registerPrintSalesReturnInvoice(
+        printing::registerPrintSalesReturnInvoice(
             [&](qint32 store, qint32 id, bool design, bool simple, qint32 invoice) {
                 calls << QVariantList{store, id, design, simple, invoice};
             });
         const auto unregister =
-            qScopeGuard([] { access::registerPrintSalesReturnInvoice(nullptr); });
+            qScopeGuard([] { printing::registerPrintSalesReturnInvoice(nullptr); });
         SalesRejectModel r(0);
         startReturn(r);
         LinePicker picker;

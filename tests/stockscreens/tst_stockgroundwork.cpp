@@ -27,6 +27,7 @@ namespace stockgroundwork_test {
 
 using namespace norvane;
 using namespace norvane::access;
+using namespace norvane::printing;
 
 namespace {
 

@@ -322,9 +322,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(screen));
         saveHeader(screen->model(), 2);
         QList<QPair<int, int>> printed;
-        access::registerPrintOutlayVoucher(
+        printing::registerPrintOutlayVoucher(
             [&printed](qint32 store, qint32 id) { printed << qMakePair(store, id); });
-        auto unregister = qScopeGuard([] { access::registerPrintOutlayVoucher({}); });
+        auto unregister = qScopeGuard([] { printing::registerPrintOutlayVoucher({}); });
         screen->btnPrint->click();
         QCOMPARE(printed, (QList<QPair<int, int>>{{2, 1}}));
         QCOMPARE(prompts.texts(), QStringList());

@@ -348,15 +348,16 @@ private slots:
                  QStringLiteral("Branch store"));
 
         QStringList printed;
-        access::registerPrintTransferVoucher([&printed](qint32 s, qint32 r, qint32 id, bool cost) {
-            printed << QStringLiteral("%1 %2 %3 %4").arg(s).arg(r).arg(id).arg(cost);
-        });
-        auto unregister = qScopeGuard([] { access::registerPrintTransferVoucher({}); });
+        printing::registerPrintTransferVoucher(
+            [&printed](qint32 s, qint32 r, qint32 id, bool cost) {
+                printed << QStringLiteral("%1 %2 %3 %4").arg(s).arg(r).arg(id).arg(cost);
+            });
+        auto unregister = qScopeGuard([] { printing::registerPrintTransferVoucher({}); });
         screen->btnPrint->click();
         screen->C1->SetChecked(true);
         screen->btnPrint->click();
         QCOMPARE(printed, (QStringList{QStringLiteral("2 1 1 0"), QStringLiteral("2 1 1 1")}));
-        access::registerPrintTransferVoucher({});
+        printing::registerPrintTransferVoucher({});
         prompts.clear();
         screen->btnPrint->click();
         QCOMPARE(prompts.texts(),

@@ -244,8 +244,8 @@ private slots:
         QCOMPARE(prompts.boxTexts(),
                  QStringList{QStringLiteral("This function is not available yet.")});
         QList<int> printed;
-        access::registerPrintCashDeposit([&](qint32 id) { printed << id; });
-        const auto unregister = qScopeGuard([] { access::registerPrintCashDeposit({}); });
+        printing::registerPrintCashDeposit([&](qint32 id) { printed << id; });
+        const auto unregister = qScopeGuard([] { printing::registerPrintCashDeposit({}); });
         in.print();
         QCOMPARE(printed, QList<int>{1});
     }

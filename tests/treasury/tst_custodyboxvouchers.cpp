@@ -4,9 +4,9 @@
 // box as shown takes its fractions too; the draw for expenses keeps its expense type; refusals,
 // a refused row and a second session's draw leave everything as it was.
 #include "client/custody/CustodyScreens.h"
-#include "client/treasury/employeecash/CustodyBoxVouchers.h"
-#include "client/treasury/employeecash/CustodyPrints.h"
-#include "client/treasury/employeecash/CustodyVouchers.h"
+#include "client/treasury/employeecash/EmployeeCashBoxVouchers.h"
+#include "client/treasury/employeecash/EmployeeCashPrints.h"
+#include "client/treasury/employeecash/EmployeeCashVouchers.h"
 #include "client/treasury/employeecash/VoucherCollect.h"
 #include "library/components/core/BiDi.h"
 #include "tests/support/PromptRecorder.h"

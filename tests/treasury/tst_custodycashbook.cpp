@@ -10,7 +10,7 @@
 #include "client/foundation/ui/ClientUtilities.h"
 #include "client/reports/templates/TemplateInstall.h"
 #include "client/treasury/employeecash/CashBookCustody.h"
-#include "client/treasury/employeecash/CustodyPrints.h"
+#include "client/treasury/employeecash/EmployeeCashPrints.h"
 #include "client/treasury/employeecash/VoucherCollect.h"
 #include "client/treasury/employeecash/VoucherExpenseOutlay.h"
 #include "client/treasury/employeecash/VouchersPreviewCustody.h"

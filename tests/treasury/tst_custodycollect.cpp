@@ -4,8 +4,8 @@
 // stored voucher back first; a refused row or a second session's collect leaves everything as
 // it was.
 #include "client/custody/CustodyScreens.h"
-#include "client/treasury/employeecash/CustodyPrints.h"
-#include "client/treasury/employeecash/CustodyVouchers.h"
+#include "client/treasury/employeecash/EmployeeCashPrints.h"
+#include "client/treasury/employeecash/EmployeeCashVouchers.h"
 #include "client/treasury/employeecash/VoucherCollect.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/dates/IntDates.h"

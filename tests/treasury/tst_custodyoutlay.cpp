@@ -6,7 +6,7 @@
 #include "client/custody/CustodyScreens.h"
 #include "client/frames/picker/Picker.h"
 #include "client/foundation/dataaccess/DocumentTransaction.h"
-#include "client/treasury/employeecash/CustodyPrints.h"
+#include "client/treasury/employeecash/EmployeeCashPrints.h"
 #include "client/treasury/employeecash/VoucherAdjust.h"
 #include "client/treasury/employeecash/VoucherExpenseOutlay.h"
 #include "client/treasury/employeecash/VoucherOutlay.h"

@@ -5,8 +5,8 @@
 // shipped template prepared in both languages with nothing unknown to it.
 #include "client/custody/CustodyScreens.h"
 #include "client/foundation/dataaccess/DataAccess.h"
-#include "client/treasury/employeecash/CustodyPrintKit.h"
-#include "client/treasury/employeecash/CustodyPrints.h"
+#include "client/treasury/employeecash/EmployeeCashPrintKit.h"
+#include "client/treasury/employeecash/EmployeeCashPrints.h"
 #include "common/shared/AmountText.h"
 #include "library/components/dates/IntDates.h"
 #include "platform/report/ReportOutput.h"

@@ -6,8 +6,7 @@
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/access/TreasuryHooks.h"
 #include "client/foundation/printing/PrintHooks.h"
-#include "client/treasury/TreasuryScreens.h"
-#include "client/treasury/VendorOutlay.h"
+#include "client/purchasing/VendorOutlay.h"
 #include "common/settings/SetupRecord.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/RefusedInvoiceUpdates.h"
@@ -265,7 +264,7 @@ private slots:
         test::seedOutlays(server);
         auto session = server.adminSession();
         test::PromptRecorder prompts;
-        registerTreasuryScreens();
+        registerVendorOutlay();
         const auto unregister = qScopeGuard([] { access::registerTreasuryHooks({}); });
 
         access::NewVendorOutlayForInvoice(1, 1, 5, money(460), 1);
@@ -319,9 +318,10 @@ private slots:
 
         // The print gets the voucher and its type.
         QList<std::pair<qint32, qint16>> printed;
-        access::registerPrintOutlayReceipt(
-            [&printed](qint32 id, qint16 type) { printed.append({id, type}); });
-        const auto noPrint = qScopeGuard([] { access::registerPrintOutlayReceipt({}); });
+        printing::registerPrintOutlayReceipt([&printed](qint32 id, qint16 type) {
+            printed.append({id, type});
+        });
+        const auto noPrint = qScopeGuard([] { printing::registerPrintOutlayReceipt({}); });
         screen->model().print();
         QCOMPARE(printed, (QList<std::pair<qint32, qint16>>{{2, 6}}));
         closeOutlays();

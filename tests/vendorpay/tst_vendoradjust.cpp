@@ -228,8 +228,9 @@ private slots:
         QVERIFY(adjust.findByDate(20240115));
         QCOMPARE(adjust.currentId(), 1);
         QList<qint32> printed;
-        access::registerPrintVendorAdjustVoucher([&printed](qint32 id) { printed << id; });
-        const auto unregister = qScopeGuard([] { access::registerPrintVendorAdjustVoucher({}); });
+        printing::registerPrintVendorAdjustVoucher([&printed](qint32 id) { printed << id; });
+        const auto unregister =
+            qScopeGuard([] { printing::registerPrintVendorAdjustVoucher({}); });
         adjust.print();
         QCOMPARE(printed, QList<qint32>{1});
         QCOMPARE(prompts.boxTexts(), QStringList{adjust.msg(VendorPayMsg::NotFound)});

@@ -349,10 +349,10 @@ private slots:
 
         // Printing hands the voucher's number and type to the receipt print.
         QList<std::pair<qint32, qint16>> printed;
-        access::registerPrintCollectingReceipt([&printed](qint32 id, qint16 type) {
+        printing::registerPrintCollectingReceipt([&printed](qint32 id, qint16 type) {
             printed.append({id, type});
         });
-        const auto unregister = qScopeGuard([] { access::registerPrintCollectingReceipt({}); });
+        const auto unregister = qScopeGuard([] { printing::registerPrintCollectingReceipt({}); });
         pay.print();
         QCOMPARE(printed, (QList<std::pair<qint32, qint16>>{{3, 5}}));
 

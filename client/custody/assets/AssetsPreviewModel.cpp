@@ -132,7 +132,7 @@ void AssetsPreviewModel::printSelected()
         return;
     const int id = db.fieldByName(u"Asset_id")->asInteger();
     if (id > 0)
-        access::PrintAssetCard(qint16(id));
+        printing::PrintAssetCard(qint16(id));
 }
 
 void AssetsPreviewModel::printList()
@@ -142,7 +142,7 @@ void AssetsPreviewModel::printList()
     const data::Bookmark at = db.bookmark();
     report::Report rep;
     rep.bindDataSet(QStringLiteral("db1"), &db);
-    if (access::LoadReport(rep, QStringLiteral("C_408"), -1)) {
+    if (printing::LoadReport(rep, QStringLiteral("C_408"), -1)) {
         if (report::prepareReport(rep))
             report::showPreview(rep);
         else if (rep.pageCount() > 0)

@@ -8,11 +8,12 @@ namespace norvane::einvoice {
 
 void registerEInvoiceHooks()
 {
-    access::registerDocumentQrText(
+    printing::registerDocumentQrText(
         [](qint32 store, qint32 id, qint32 type, bool pos, bool simple) {
             return EncodeQrPayload(BuildQrRequest(store, id, type, pos, simple));
         });
-    access::registerQrPayloadText([](const shared::TQrReq &req) { return EncodeQrPayload(req); });
+    printing::registerQrPayloadText(
+        [](const shared::TQrReq &req) { return EncodeQrPayload(req); });
 }
 
 } // namespace norvane::einvoice

@@ -1,8 +1,8 @@
 #pragma once
 // What the stock and purchasing screens call of the treasury: the bank picker and the vendor
-// outlay screen through which a purchase invoice is paid. The treasury installs its own with
-// one registerTreasuryHooks() call at start-up; until then each entry shows "This function is
-// not available yet." and gives its neutral value.
+// outlay screen through which a purchase invoice is paid. The vendor outlay installs its own
+// with one registerTreasuryHooks() call at start-up; until then each entry shows "This function
+// is not available yet." and gives its neutral value.
 //
 //   const short bank = PickBank(true);                         // 0 on cancel
 //   NewVendorOutlayForInvoice(vendor, invoice, 5, due, store);  // a new payment voucher

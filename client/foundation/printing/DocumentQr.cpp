@@ -1,6 +1,6 @@
 #include "client/foundation/printing/DocumentQr.h"
 
-namespace norvane::access {
+namespace norvane::printing {
 
 namespace {
 
@@ -41,4 +41,4 @@ void registerQrPayloadText(QrPayloadFn payload)
     installedPayload() = std::move(payload);
 }
 
-} // namespace norvane::access
+} // namespace norvane::printing

@@ -2,14 +2,14 @@
 // The e-invoice QR text that printed invoices and receipts carry, installed by the e-invoice
 // routines (registerDocumentQrText) so that the screens below them can print it.
 //
-//   const QString qr = access::DocumentQrText(1, 12, 7, true, true);   // a till's ticket
+//   const QString qr = printing::DocumentQrText(1, 12, 7, true, true);   // a till's ticket
 #include "common/shared/DocumentRecords.h"
 
 #include <QString>
 
 #include <functional>
 
-namespace norvane::access {
+namespace norvane::printing {
 
 // The payload of the document's QR request (store, number, type; point of sale; simplified).
 // Empty while nothing is installed; a failure raises the e-invoice routine's exception.
@@ -25,4 +25,4 @@ QString QrPayloadText(const shared::TQrReq &req);
 using QrPayloadFn = std::function<QString(const shared::TQrReq &req)>;
 void registerQrPayloadText(QrPayloadFn payload);
 
-} // namespace norvane::access
+} // namespace norvane::printing

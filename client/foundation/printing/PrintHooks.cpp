@@ -3,7 +3,7 @@
 #include "client/foundation/access/Hooks.h"
 #include "client/foundation/access/Registries.h"
 
-namespace norvane::access {
+namespace norvane::printing {
 
 namespace {
 
@@ -35,7 +35,7 @@ void printOrShow(const Fn &print, Args &&...args)
     if (print)
         print(std::forward<Args>(args)...);
     else
-        ShowNotAvailableYet();
+        access::ShowNotAvailableYet();
 }
 
 } // namespace
@@ -354,9 +354,9 @@ void registerPrintRep400_(std::function<void()> print)
 
 void registerPrintCommands()
 {
-    RegisterProc(QStringLiteral("PrintRep405"), [] { PrintRep405(); });
-    RegisterProc(QStringLiteral("PrintRep427"), [] { PrintRep427(); });
-    RegisterProc(QStringLiteral("PrintRep400_"), [] { PrintRep400_(); });
+    access::RegisterProc(QStringLiteral("PrintRep405"), [] { PrintRep405(); });
+    access::RegisterProc(QStringLiteral("PrintRep427"), [] { PrintRep427(); });
+    access::RegisterProc(QStringLiteral("PrintRep400_"), [] { PrintRep400_(); });
 }
 
-} // namespace norvane::access
+} // namespace norvane::printing

@@ -14,7 +14,7 @@
 
 #include <functional>
 
-namespace norvane::access {
+namespace norvane::printing {
 
 void PrintReceivingVoucher(qint32 StoreId, qint32 TransId);
 void PrintOutlayVoucher(qint32 StoreId, qint32 TransId);
@@ -129,4 +129,4 @@ void registerPrintRep400_(std::function<void()> print);
 // once at start-up.
 void registerPrintCommands();
 
-} // namespace norvane::access
+} // namespace norvane::printing

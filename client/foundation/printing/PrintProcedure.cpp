@@ -9,7 +9,7 @@
 #include "platform/data/Field.h"
 #include "platform/ui/Prompt.h"
 
-namespace norvane::reports {
+namespace norvane::printing {
 
 PrintProcedure::PrintProcedure(const QString &unitName, PrintRights rights,
                                const QString &screenKey)
@@ -112,7 +112,7 @@ bool PrintProcedure::open(const QString &headerSql, const QString &linesSql,
 void PrintProcedure::print(const QString &templateId,
                            const std::function<void(report::Report &)> &variables, bool design)
 {
-    if (access::LoadReport(rep, templateId, -1) && variables)
+    if (printing::LoadReport(rep, templateId, -1) && variables)
         variables(rep);
     OutputReport(rep, design);
 }
@@ -122,7 +122,8 @@ bool PrintProcedure::printWithSetup(const QString &templateId, int mode,
                                     const std::function<void(report::Report &)> &variables,
                                     bool design)
 {
-    if (!access::LoadReportWithSetup(shared::SetupData(), rep, templateId, mode, allowFlip, vars))
+    if (!printing::LoadReportWithSetup(shared::SetupData(), rep, templateId, mode, allowFlip,
+                                       vars))
         return false;
     if (variables)
         variables(rep);
@@ -130,4 +131,4 @@ bool PrintProcedure::printWithSetup(const QString &templateId, int mode,
     return true;
 }
 
-} // namespace norvane::reports
+} // namespace norvane::printing

@@ -16,7 +16,7 @@
 
 #include <functional>
 
-namespace norvane::reports {
+namespace norvane::printing {
 
 // How a print answers a refused open right.
 enum class PrintRights {
@@ -86,4 +86,4 @@ private:
     QString m_headerName;
 };
 
-} // namespace norvane::reports
+} // namespace norvane::printing

@@ -6,7 +6,7 @@
 
 #include <QApplication>
 
-namespace norvane::access {
+namespace norvane::printing {
 
 namespace {
 
@@ -56,4 +56,4 @@ void PrintReceiptReport(report::Report &report, bool toReceiptPrinters, bool pre
         throw n47::Exception(error);
 }
 
-} // namespace norvane::access
+} // namespace norvane::printing

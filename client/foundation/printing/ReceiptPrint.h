@@ -3,7 +3,7 @@
 // use two; otherwise on the default printer or in the preview.
 #include "client/foundation/printing/ReportLoad.h"
 
-namespace norvane::access {
+namespace norvane::printing {
 
 // toReceiptPrinters: receipt printer 1, then printer 2 when UsetwoReceiptsprinters; each one
 // that fails shows "unable to connect ReceiptPrinter 1" (or 2) once without stopping the other.
@@ -12,4 +12,4 @@ namespace norvane::access {
 // PreviewReceipt, else printing; a failure raises n47::Exception with the reason.
 void PrintReceiptReport(report::Report &report, bool toReceiptPrinters, bool preview, bool design);
 
-} // namespace norvane::access
+} // namespace norvane::printing

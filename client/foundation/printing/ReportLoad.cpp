@@ -11,7 +11,7 @@
 
 #include <array>
 
-namespace norvane::access {
+namespace norvane::printing {
 
 namespace {
 
@@ -260,4 +260,4 @@ bool LoadReportPage(report::Report &report, const QString &name, bool landscape,
     return true;
 }
 
-} // namespace norvane::access
+} // namespace norvane::printing

@@ -16,7 +16,7 @@
 
 #include <QString>
 
-namespace norvane::access {
+namespace norvane::printing {
 
 // The telephone text: "Phone:" and the telephone, then, after two blanks when something
 // precedes, "Fax:" and the fax; parts that are empty are left out.
@@ -35,4 +35,4 @@ bool LoadReportWithSetup(const shared::TAppSetupDataRec &settings, report::Repor
 bool LoadReportPage(report::Report &report, const QString &name, bool landscape, int width,
                     int height, int mode);
 
-} // namespace norvane::access
+} // namespace norvane::printing

@@ -7,7 +7,7 @@
 
 #include <QApplication>
 
-namespace norvane::reports {
+namespace norvane::printing {
 
 namespace {
 
@@ -58,4 +58,4 @@ void DesignPrepared(report::Report &report, QWidget *parent)
         n47::PromptError(report.errorString());
 }
 
-} // namespace norvane::reports
+} // namespace norvane::printing

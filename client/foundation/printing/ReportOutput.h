@@ -8,11 +8,11 @@
 
 class QWidget;
 
-namespace norvane::reports {
+namespace norvane::printing {
 
 void OutputReport(report::Report &report, bool design, QWidget *parent = nullptr,
                   const QString &printer = QString());
 // Prepares the report and, when it prepared, opens the designer on it with its data.
 void DesignPrepared(report::Report &report, QWidget *parent = nullptr);
 
-} // namespace norvane::reports
+} // namespace norvane::printing

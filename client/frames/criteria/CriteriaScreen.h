@@ -57,4 +57,27 @@ private:
     bool m_refreshing = false;
 };
 
+// A criteria screen that keeps its model typed, so that a report's window reaches its own
+// criteria without a cast:
+//
+//   auto *screen = new TypedCriteriaScreen<TRep408Model>(std::make_unique<TRep408Model>());
+//   addDateRows(*screen, screen->model().dateRanges());
+template <class M>
+class TypedCriteriaScreen : public CriteriaScreen
+{
+public:
+    explicit TypedCriteriaScreen(std::unique_ptr<M> model, QWidget *parent = nullptr)
+        : TypedCriteriaScreen(*model, std::move(model), parent)
+    {}
+
+    M &model() { return m_typed; }
+
+private:
+    TypedCriteriaScreen(M &typed, std::unique_ptr<M> &&model, QWidget *parent)
+        : CriteriaScreen(std::move(model), parent), m_typed(typed)
+    {}
+
+    M &m_typed;
+};
+
 } // namespace norvane::frames::criteria

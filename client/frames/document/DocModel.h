@@ -59,6 +59,40 @@ namespace DocColumn {
 enum : int { Item = 0, ItemName = 1, Batch = 2, ExpDate = 3 };
 }
 
+class DocModel;
+
+// A data set of the document frame. Its events are the frame's: the frame sets them and hands
+// each moment to the rules (DocumentRules), so they are out of reach from outside the frame.
+class DocDataSet : public data::DataSet
+{
+public:
+    using data::DataSet::DataSet;
+
+private:
+    friend class DocModel;
+    using data::DataSet::afterCancel;
+    using data::DataSet::afterClose;
+    using data::DataSet::afterDelete;
+    using data::DataSet::afterEdit;
+    using data::DataSet::afterInsert;
+    using data::DataSet::afterOpen;
+    using data::DataSet::afterPost;
+    using data::DataSet::afterRefresh;
+    using data::DataSet::afterScroll;
+    using data::DataSet::beforeCancel;
+    using data::DataSet::beforeClose;
+    using data::DataSet::beforeDelete;
+    using data::DataSet::beforeEdit;
+    using data::DataSet::beforeInsert;
+    using data::DataSet::beforeOpen;
+    using data::DataSet::beforePost;
+    using data::DataSet::beforeRefresh;
+    using data::DataSet::beforeScroll;
+    using data::DataSet::onCalcFields;
+    using data::DataSet::onFilterRecord;
+    using data::DataSet::onNewRecord;
+};
+
 class DocModel : public QObject
 {
     Q_OBJECT
@@ -74,8 +108,8 @@ public:
     DocumentRules &rules() const;
 
     // The screen's data sets, under the names its texts and providers use.
-    data::DataSet db1;  // headers of this type
-    data::DataSet db2;  // lines of the current header
+    DocDataSet db1;     // headers of this type
+    DocDataSet db2;     // lines of the current header
     data::DataSet Q21_; // item names
     data::DataSet Q22_; // unit names
     data::DataSet Q23_; // store names

@@ -236,7 +236,7 @@ QWidget *MoneyVoucherScreen::buildBody()
              withPicker(party, QStringLiteral("btnParty"), [this] { m_model->pickParty(); }));
     form->addWidget(partyName, 1, 2, 1, 2);
 
-    if (type.party == Party::Employee) {
+    if (type.party == Party::Own) {
         // No invoice: the type's own boxes, then the pay mode, amount and panels, or an
         // adjustment's debit and credit.
         int row = 2;

@@ -107,6 +107,25 @@ private:
     QHash<QString, QWidget *> m_boxes; // lower-case names
 };
 
+// A money voucher screen that keeps its model typed, so that a screen reaches its own model
+// without a cast:
+//
+//   class TVendorPay : public TypedVoucherScreen<VendorPayModel> { ... };
+//   pay->model().setVendor(3);
+template <class M>
+class TypedVoucherScreen : public MoneyVoucherScreen
+{
+public:
+    TypedVoucherScreen(M *model, int transId, QWidget *parent = nullptr)
+        : MoneyVoucherScreen(model, transId, parent), m_typed(*model)
+    {}
+
+    M &model() { return m_typed; }
+
+private:
+    M &m_typed;
+};
+
 // Registers the type's command (opening the screen, or bringing an open one to the front) and
 // its screen key with the titles of its labels.
 void registerMoneyVoucherScreen(const MoneyVoucherType &type,

@@ -1,6 +1,5 @@
 #include "client/frames/vouchers/VoucherMoney.h"
 
-#include "client/foundation/access/Registries.h"
 #include "client/foundation/access/ServerProxies.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
@@ -9,25 +8,12 @@ namespace norvane::frames::vouchers {
 
 namespace {
 
-// The custody ledgers: the employee's (when the voucher has one), then the box.
-bool postCustody(const VoucherMoney &money, Currency debits, Currency credits)
-{
-    auto &admin = access::MethodAdminClient();
-    const qint32 user = access::CurrentUser().User_ID;
-    if (money.party == Party::Employee
-        && !admin.UpdateCustLedger(user, money.partyId, money.date, debits, credits))
-        return false;
-    return !money.cashBox || admin.UpdateCashLedger(user, money.cashDate, credits, debits);
-}
-
 // One posting of the amounts (signed) on the party's ledger and the box; false when refused.
 bool post(const VoucherMoney &money, int sign)
 {
     auto &ledger = access::CashLedgerClient();
     const Currency debits = sign < 0 ? -money.debits : money.debits;
     const Currency credits = sign < 0 ? -money.credits : money.credits;
-    if (money.custody)
-        return postCustody(money, debits, credits);
     switch (money.party) {
     case Party::Vendor: {
         const int vendor = int(money.partyId.raw() / Currency::Scale);
@@ -42,7 +28,7 @@ bool post(const VoucherMoney &money, int sign)
             return false;
         break;
     case Party::None:
-    case Party::Employee:
+    case Party::Own:
         break;
     }
     return !money.cashBox
@@ -55,8 +41,7 @@ bool post(const VoucherMoney &money, int sign)
 void postVoucherMoney(const VoucherMoney &money)
 {
     if (!post(money, 1))
-        throw n47::Exception(money.custody ? access::MethodAdminClient().ErrorMessage()
-                                           : access::CashLedgerClient().ErrorMessage());
+        throw n47::Exception(access::CashLedgerClient().ErrorMessage());
 }
 
 void reverseVoucherMoney(const VoucherMoney &money)

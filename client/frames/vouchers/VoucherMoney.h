@@ -1,9 +1,9 @@
 #pragma once
 // The money of a voucher on the ledgers: its debits and credits on the party's ledger (a vendor
 // or a customer) and, when it passes through the cash box, on the cash ledger from the box's
-// side (the voucher's credits are the box's debits). An employee's custody voucher moves the
-// employee's custody ledger and the custody cash box the same way. Each save takes back what the stored
-// voucher posted, then posts the new amounts.
+// side (the voucher's credits are the box's debits). Each save takes back what the stored
+// voucher posted, then posts the new amounts. A type with a box of its own (VoucherBox) posts
+// through its box instead.
 //
 //   reverseVoucherMoney({Party::Vendor, oldVendor, oldDate, oldDate, 0, oldCredits, oldCash});
 //   postVoucherMoney({Party::Vendor, vendor, date, date, 0, credits, cash});
@@ -11,8 +11,9 @@
 
 namespace norvane::frames::vouchers {
 
-// Whose ledger a voucher moves.
-enum class Party { Vendor, Customer, None, Employee };
+// Whose ledger a voucher moves. Own: a party of the type's own, whose ledger the type's box
+// moves; its vouchers settle no invoice.
+enum class Party { Vendor, Customer, None, Own };
 
 struct VoucherMoney {
     Party party = Party::Vendor;
@@ -22,9 +23,6 @@ struct VoucherMoney {
     Currency debits;  // on the party's side
     Currency credits;
     bool cashBox = false; // the voucher passes through the cash box
-    // The employee custody ledgers of the administration class: the employee's ledger and the
-    // custody cash box (of the user), in place of the firm's cash box.
-    bool custody = false;
 };
 
 // Posts the amounts; a refused posting throws the ledger's text.

@@ -78,12 +78,12 @@ void PrintAssetRemoval(qint32 transId)
 
 void installCustodyPrints()
 {
-    access::registerPrintAssetCard([](qint16 id) { PrintAssetCard(id); });
-    access::registerPrintMakerCard([](qint16 id) { PrintMakerCard(id); });
-    access::registerPrintDealerCard([](qint16 id) { PrintDealerCard(id); });
-    access::registerPrintEmployeeCard([](qint32 id) { PrintEmployeeCard(id); });
-    access::registerPrintAssetCheckOutIn([](qint32 id) { PrintAssetCheckOutIn(id); });
-    access::registerPrintAssetRemoval([](qint32 id) { PrintAssetRemoval(id); });
+    printing::registerPrintAssetCard([](qint16 id) { PrintAssetCard(id); });
+    printing::registerPrintMakerCard([](qint16 id) { PrintMakerCard(id); });
+    printing::registerPrintDealerCard([](qint16 id) { PrintDealerCard(id); });
+    printing::registerPrintEmployeeCard([](qint32 id) { PrintEmployeeCard(id); });
+    printing::registerPrintAssetCheckOutIn([](qint32 id) { PrintAssetCheckOutIn(id); });
+    printing::registerPrintAssetRemoval([](qint32 id) { PrintAssetRemoval(id); });
 }
 
 } // namespace norvane::custody

@@ -133,7 +133,7 @@ void TCustodyRepGenric::printReport()
                         shared::SetupData().ShowHijriInReport ? QStringLiteral("1")
                                                               : QStringLiteral("0")};
         bool languageFile = true;
-        if (access::LoadReportEx(r.rep, MoneyKey.toUpper(), vars, -1, languageFile))
+        if (printing::LoadReportEx(r.rep, MoneyKey.toUpper(), vars, -1, languageFile))
             r.preview();
     });
 }

@@ -61,13 +61,13 @@ void CustodyReport::preview()
 
 void CustodyReport::printCard(const QString &templateId)
 {
-    if (access::LoadReport(rep, templateId, -1))
+    if (printing::LoadReport(rep, templateId, -1))
         preview();
 }
 
 void CustodyReport::printList(const QString &templateId)
 {
-    if (access::LoadReport(rep, templateId, -1) || LoadShippedTemplate(rep, templateId))
+    if (printing::LoadReport(rep, templateId, -1) || LoadShippedTemplate(rep, templateId))
         preview();
 }
 

@@ -16,6 +16,11 @@
 
 namespace norvane::reports {
 
+using printing::DesignPrepared;
+using printing::OutputReport;
+using printing::PrintProcedure;
+using printing::PrintRights;
+
 namespace {
 
 using clientui::ScreenTexts;
@@ -229,7 +234,7 @@ void PrintSalesOfferDoc(qint32 storeId, qint32 transId, bool design)
                         + l.fieldByName(u"ItemNameE")->asString());
     });
     if (!openDocument(p, texts(unit), document(storeId, transId))
-        || !access::LoadReport(p.rep, QStringLiteral("441"), -1))
+        || !printing::LoadReport(p.rep, QStringLiteral("441"), -1))
         return;
     access::TList_Image pictures;
     p.rep.onBeforePrint = [&p, &pictures](report::ReportObject &o) {
@@ -350,20 +355,20 @@ void PrintCashDrawDoc(qint32 transId)
 
 void registerDocumentPrints()
 {
-    access::registerPrintReceivingVoucher(PrintReceivingVoucherDoc);
-    access::registerPrintOutlayVoucher(PrintOutlayVoucherDoc);
-    access::registerPrintStockAdjustVoucher(PrintStockAdjustVoucherDoc);
-    access::registerPrintStocktakingVoucher(PrintStocktakingVoucherDoc);
-    access::registerPrintPurchaseInvoice(PrintPurchaseInvoiceDoc);
-    access::registerPrintSalesOffer(PrintSalesOfferDoc);
-    access::registerPrintItemsBooking(PrintItemsBookingDoc);
-    access::registerPrintTransferVoucher(PrintTransferVoucherDoc);
-    access::registerPrintStoreDetails(PrintStoreCard);
-    access::registerPrintBankDetails(PrintBankCard);
-    access::registerPrintCollectingReceipt(PrintCollectingReceiptDoc);
-    access::registerPrintOutlayReceipt(PrintOutlayReceiptDoc);
-    access::registerPrintCashDeposit(PrintCashDepositDoc);
-    access::registerPrintCashDraw(PrintCashDrawDoc);
+    printing::registerPrintReceivingVoucher(PrintReceivingVoucherDoc);
+    printing::registerPrintOutlayVoucher(PrintOutlayVoucherDoc);
+    printing::registerPrintStockAdjustVoucher(PrintStockAdjustVoucherDoc);
+    printing::registerPrintStocktakingVoucher(PrintStocktakingVoucherDoc);
+    printing::registerPrintPurchaseInvoice(PrintPurchaseInvoiceDoc);
+    printing::registerPrintSalesOffer(PrintSalesOfferDoc);
+    printing::registerPrintItemsBooking(PrintItemsBookingDoc);
+    printing::registerPrintTransferVoucher(PrintTransferVoucherDoc);
+    printing::registerPrintStoreDetails(PrintStoreCard);
+    printing::registerPrintBankDetails(PrintBankCard);
+    printing::registerPrintCollectingReceipt(PrintCollectingReceiptDoc);
+    printing::registerPrintOutlayReceipt(PrintOutlayReceiptDoc);
+    printing::registerPrintCashDeposit(PrintCashDepositDoc);
+    printing::registerPrintCashDraw(PrintCashDrawDoc);
 }
 
 } // namespace norvane::reports

@@ -5,7 +5,7 @@
 // both select the lines), and outputs its template in the interface language.
 //
 //   registerDocumentPrints();                  // at start-up, with the other reports
-//   access::PrintReceivingVoucher(4, 5);       // a screen: template "409"
+//   printing::PrintReceivingVoucher(4, 5);       // a screen: template "409"
 #include "client/foundation/ui/ScreenTexts.h"
 
 #include <QtGlobal>

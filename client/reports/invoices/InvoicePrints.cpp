@@ -22,6 +22,11 @@
 
 namespace norvane::reports {
 
+using printing::DesignPrepared;
+using printing::OutputReport;
+using printing::PrintProcedure;
+using printing::PrintRights;
+
 namespace {
 
 using clientui::ScreenTexts;
@@ -40,31 +45,29 @@ QString lookupText(const QString &table, const QString &field, const QString &cr
 // area of its customer, and the payment's, which the templates may show and nothing fills.
 void addHeaderNames(PrintProcedure &p, bool storeInInterfaceLanguage, bool paymentName)
 {
-    data::DataSet &h = p.db1;
-    for (const char *name : {"StoreName", "AreaName"})
-        h.addField(data::FieldType::String, QString::fromLatin1(name), 100,
-                   data::FieldKind::Calculated);
+    p.addHeaderField(QStringLiteral("StoreName"), data::FieldType::String, 100,
+                     [storeInInterfaceLanguage](data::DataSet &header) {
+                         const int store = intOf(header, fld::Store_id);
+                         if (store == 0)
+                             return QString();
+                         return lookupText(QStringLiteral("Stores"),
+                                           !storeInInterfaceLanguage || n47::IsRightToLeft()
+                                               ? QStringLiteral("Store_name")
+                                               : QStringLiteral("Store_nameE"),
+                                           QStringLiteral("Store_id = ") + QString::number(store));
+                     });
+    // A document without a customer has no area.
+    p.addHeaderField(QStringLiteral("AreaName"), data::FieldType::String, 100,
+                     [](data::DataSet &header) {
+                         const int area = intOf(header, u"Area_id");
+                         if (intOf(header, fld::Cust_id) == 0 || area == 0)
+                             return QString();
+                         return lookupText(QStringLiteral("Areas"), QStringLiteral("Area_name"),
+                                           QStringLiteral("Area_id = ") + QString::number(area));
+                     });
     if (paymentName)
-        h.addField(data::FieldType::String, QStringLiteral("Payment_name"), 50,
-                   data::FieldKind::Calculated);
-    h.onCalcFields = [storeInInterfaceLanguage](data::DataSet &header) {
-        const int store = intOf(header, fld::Store_id);
-        QString storeName;
-        if (store != 0)
-            storeName = lookupText(
-                QStringLiteral("Stores"),
-                !storeInInterfaceLanguage || n47::IsRightToLeft() ? QStringLiteral("Store_name")
-                                                                   : QStringLiteral("Store_nameE"),
-                QStringLiteral("Store_id = ") + QString::number(store));
-        header.fieldByName(u"StoreName")->setValue(storeName);
-        // A document without a customer has no area.
-        const int area = intOf(header, u"Area_id");
-        QString areaName;
-        if (intOf(header, fld::Cust_id) != 0 && area != 0)
-            areaName = lookupText(QStringLiteral("Areas"), QStringLiteral("Area_name"),
-                                  QStringLiteral("Area_id = ") + QString::number(area));
-        header.fieldByName(u"AreaName")->setValue(areaName);
-    };
+        p.addHeaderField(QStringLiteral("Payment_name"), data::FieldType::String, 50,
+                         [](data::DataSet &) { return QVariant(); });
 }
 
 // Opens the document's header and lines by the unit's texts.
@@ -170,14 +173,13 @@ bool prepareSalesInvoice(PrintProcedure &p, access::TList_Image &pictures, qint3
                    });
     if (!openDocument(p, kSalesInvoice, storeId, transId, QStringLiteral("Trans_id")))
         return false;
-    if (!access::LoadReport(p.rep,
-                            simple ? QStringLiteral("SimpleInvoices\\422") : QStringLiteral("422"),
-                            -1))
+    if (!printing::LoadReport(
+            p.rep, simple ? QStringLiteral("SimpleInvoices\\422") : QStringLiteral("422"), -1))
         return false;
     setVatNo(p.rep);
     if (withPrintDate)
         setPrintDate(p.rep, p.db1);
-    const QString payload = access::DocumentQrText(storeId, transId, 7, false, simple);
+    const QString payload = printing::DocumentQrText(storeId, transId, 7, false, simple);
     setWords(p.rep, p.db1);
     p.rep.onBeforePrint = [payload, &p, &pictures](report::ReportObject &o) {
         if (o.kind == report::ObjectKind::QRCode)
@@ -208,12 +210,12 @@ void printReturn(const ReturnPrint &r, qint32 storeId, qint32 transId, bool desi
     addHeaderNames(p, false, false);
     if (!openDocument(p, r.unit, storeId, transId, r.linkFields))
         return;
-    if (!access::LoadReport(p.rep, r.templateId, -1))
+    if (!printing::LoadReport(p.rep, r.templateId, -1))
         return;
     setVatNo(p.rep);
     setPrintDate(p.rep, p.db1);
     setReturnedInvoice(p.rep, returned(p.db1));
-    drawQr(p.rep, access::DocumentQrText(storeId, transId, 8, r.pos, r.simple));
+    drawQr(p.rep, printing::DocumentQrText(storeId, transId, 8, r.pos, r.simple));
     if (design)
         DesignPrepared(p.rep);
     else
@@ -250,7 +252,7 @@ void DesignSalesInvoiceDoc(qint32 storeId, qint32 transId, bool simple)
 void DesignRep422()
 {
     PrintProcedure p(kSalesInvoice, PrintRights::Refusal);
-    if (p.allowed() && access::LoadReport(p.rep, QStringLiteral("422"), -1))
+    if (p.allowed() && printing::LoadReport(p.rep, QStringLiteral("422"), -1))
         OutputReport(p.rep, true);
 }
 
@@ -291,10 +293,10 @@ void PrintPOSReturnDoc(qint32 storeId, qint32 transId, bool design, qint32 invoi
 
 void registerInvoicePrints()
 {
-    access::registerPrintSalesInvoice(PrintSalesInvoiceDoc);
-    access::registerDesignSalesInvoice(DesignSalesInvoiceDoc);
-    access::registerPrintSalesReturnInvoice(PrintSalesReturnDoc);
-    access::registerPrintPOSReturnInvoice(PrintPOSReturnDoc);
+    printing::registerPrintSalesInvoice(PrintSalesInvoiceDoc);
+    printing::registerDesignSalesInvoice(DesignSalesInvoiceDoc);
+    printing::registerPrintSalesReturnInvoice(PrintSalesReturnDoc);
+    printing::registerPrintPOSReturnInvoice(PrintPOSReturnDoc);
     // The browser opens the designer at once and keeps no screen in its tab.
     registerReportOpener(QStringLiteral("DesignRep422"), [](QWidget *) { DesignRep422(); });
 }

@@ -40,8 +40,8 @@ void registerListReports()
         openIn(tab, QStringLiteral("Rep403_Items"),
                [tab] { return new CriteriaScreen(std::make_unique<TRep403Model>(), tab); });
     });
-    access::registerPrintRep405([] { PrintRep405(); });
-    access::registerPrintRep400_([] { PrintRep400_(); });
+    printing::registerPrintRep405([] { PrintRep405(); });
+    printing::registerPrintRep400_([] { PrintRep400_(); });
 }
 
 } // namespace norvane::reports

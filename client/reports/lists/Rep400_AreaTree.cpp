@@ -13,6 +13,8 @@
 
 namespace norvane::reports {
 
+using printing::OutputReport;
+
 namespace {
 
 const QString AreaTreeUnit = QStringLiteral("Rep400_AreaTree");
@@ -59,7 +61,7 @@ QVariant TRep400_::RepTGetValue(const QString &name)
 
 void TRep400_::print()
 {
-    if (!access::LoadReport(RepT, QStringLiteral("400"), -1))
+    if (!printing::LoadReport(RepT, QStringLiteral("400"), -1))
         return;
     // The rows are the outline's items: an area the outline leaves out is not a row.
     m_outline = std::make_unique<n47::TxOutline>(this);

@@ -18,6 +18,8 @@
 
 namespace norvane::reports {
 
+using printing::OutputReport;
+
 using frames::criteria::CriteriaScreen;
 using frames::criteria::CriteriaScreenModel;
 using frames::criteria::Criterion;
@@ -128,7 +130,7 @@ void TRep402Model::run()
         {{QStringLiteral("criteria"), QVariant::fromValue(SqlFragment{criteriaText()})}});
     dataaccess::OpenQuery(m_rows, provider(QStringLiteral("dbx")), m_sql);
     m_report.bindDataSet(QStringLiteral("dbx"), &m_rows);
-    if (access::LoadReport(m_report, QStringLiteral("402"), -1)) {
+    if (printing::LoadReport(m_report, QStringLiteral("402"), -1)) {
         const Criterion &store = criterion(QStringLiteral("F1"));
         m_report.setVariableText(QStringLiteral("StoreID"), store.text);
         m_report.setVariableText(QStringLiteral("StoreName"), store.echo);
@@ -138,9 +140,9 @@ void TRep402Model::run()
     m_report.clear();
 }
 
-TRep402::TRep402(QWidget *parent) : CriteriaScreen(std::make_unique<TRep402Model>(), parent)
+TRep402::TRep402(QWidget *parent) : TypedCriteriaScreen(std::make_unique<TRep402Model>(), parent)
 {
-    auto &m = static_cast<TRep402Model &>(model());
+    TRep402Model &m = model();
     const bool ar = n47::IsRightToLeft();
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(ar ? QStringLiteral("الحالة") : QStringLiteral("Status"), this));

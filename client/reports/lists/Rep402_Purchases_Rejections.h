@@ -50,7 +50,7 @@ private:
 };
 
 // The criteria screen with the status list under the criteria.
-class TRep402 : public frames::criteria::CriteriaScreen
+class TRep402 : public frames::criteria::TypedCriteriaScreen<TRep402Model>
 {
     Q_OBJECT
 public:

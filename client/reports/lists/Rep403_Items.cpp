@@ -7,6 +7,8 @@
 
 namespace norvane::reports {
 
+using printing::OutputReport;
+
 using frames::criteria::CriteriaScreenModel;
 using frames::criteria::Criterion;
 using frames::criteria::CriterionKind;
@@ -92,7 +94,7 @@ void TRep403Model::run()
                      {QStringLiteral("order"), QVariant::fromValue(SqlFragment{orderText()})}});
     dataaccess::OpenQuery(m_rows, provider(QStringLiteral("dbx")), m_sql);
     m_report.bindDataSet(QStringLiteral("dbx"), &m_rows);
-    if (access::LoadReport(m_report, QStringLiteral("403"), -1))
+    if (printing::LoadReport(m_report, QStringLiteral("403"), -1))
         OutputReport(m_report, isChecked(QStringLiteral("CbDesign")));
     m_report.clear();
 }

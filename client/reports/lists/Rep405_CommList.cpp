@@ -7,6 +7,10 @@
 
 namespace norvane::reports {
 
+using printing::OutputReport;
+using printing::PrintProcedure;
+using printing::PrintRights;
+
 void PrintRep405()
 {
     const QString unit = QStringLiteral("Rep405_CommList");
@@ -14,7 +18,7 @@ void PrintRep405()
     if (!p.allowed())
         return;
     // A missing template ends the print after the loader's message.
-    if (!access::LoadReport(p.rep, QStringLiteral("405"), -1))
+    if (!printing::LoadReport(p.rep, QStringLiteral("405"), -1))
         return;
     p.rep.bindDataSet(QStringLiteral("dbx"), &p.db1);
     if (!dataaccess::OpenQuery(p.db1, unit, clientui::ScreenTexts::of(unit).msg1(1)))

@@ -7,6 +7,8 @@
 
 namespace norvane::reports {
 
+using printing::OutputReport;
+
 using frames::criteria::CriteriaScreenModel;
 using frames::criteria::Criterion;
 using frames::criteria::makeOption;
@@ -38,7 +40,7 @@ void MoneyReportModel::openAndOutput(const QString &sql, const QString &template
     // A failed open has shown its error; the report still goes out on what the rows hold.
     dataaccess::OpenQuery(m_rows, provider(QStringLiteral("dbx")), m_sql);
     m_report.bindDataSet(QStringLiteral("dbx"), &m_rows);
-    if (access::LoadReport(m_report, templateId, -1) && variables)
+    if (printing::LoadReport(m_report, templateId, -1) && variables)
         variables(m_report);
     OutputReport(m_report, isChecked(QStringLiteral("CbDesign")));
     m_report.clear();

@@ -9,6 +9,8 @@
 
 namespace norvane::reports {
 
+using printing::OutputReport;
+
 namespace {
 
 int dateInt(const QDate &d)
@@ -53,7 +55,7 @@ void TRep445::run(QWidget *parent)
     clientui::RequireOpenRight(QStringLiteral("Rep434_CustomersVouchers"));
     open();
     m_report.bindDataSet(QStringLiteral("Db"), &m_rows);
-    access::LoadReport(m_report, QStringLiteral("445"), -1);
+    printing::LoadReport(m_report, QStringLiteral("445"), -1);
     OutputReport(m_report, false, parent);
     m_report.clear();
 }

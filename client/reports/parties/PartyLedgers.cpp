@@ -15,6 +15,8 @@
 
 namespace norvane::reports {
 
+using printing::OutputReport;
+
 using frames::criteria::CriteriaScreenModel;
 using frames::criteria::Criterion;
 using frames::criteria::CriterionKind;
@@ -115,7 +117,7 @@ void TPartyListModel::print(const QString &sql, const QString &dateName)
     m_sql = sql;
     dataaccess::OpenQuery(m_rows, provider(QStringLiteral("dbx")), sql);
     m_report.bindDataSet(QStringLiteral("dbx"), &m_rows);
-    if (access::LoadReport(m_report, m_tables.templateId, -1) && !dateName.isEmpty())
+    if (printing::LoadReport(m_report, m_tables.templateId, -1) && !dateName.isEmpty())
         m_report.setVariableText(QStringLiteral("DateName"), dateName);
     OutputReport(m_report, isChecked(QStringLiteral("CbDesign")));
 }

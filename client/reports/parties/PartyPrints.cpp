@@ -12,6 +12,9 @@
 
 namespace norvane::reports {
 
+using printing::PrintProcedure;
+using printing::PrintRights;
+
 namespace {
 
 using clientui::ScreenTexts;
@@ -94,13 +97,13 @@ void PrintAdjustVoucher(qint32 transId, qint16 voucherType)
 
 void registerPartyPrints()
 {
-    access::registerPrintVendorDetails(PrintVendorCard);
-    access::registerPrintCustomerDetails(PrintCustomerCard);
-    access::registerPrintRep427(PrintDriversList);
-    access::registerPrintPurchaseOrder(PrintPurchaseOrderDoc);
-    access::registerPrintAdjustmentVoucher(
+    printing::registerPrintVendorDetails(PrintVendorCard);
+    printing::registerPrintCustomerDetails(PrintCustomerCard);
+    printing::registerPrintRep427(PrintDriversList);
+    printing::registerPrintPurchaseOrder(PrintPurchaseOrderDoc);
+    printing::registerPrintAdjustmentVoucher(
         [](qint32 id) { PrintAdjustVoucher(id, CustomerAdjustment); });
-    access::registerPrintVendorAdjustVoucher(
+    printing::registerPrintVendorAdjustVoucher(
         [](qint32 id) { PrintAdjustVoucher(id, VendorAdjustment); });
     // The browser prints the drivers list at once and keeps no screen in its tab.
     registerReportOpener(QStringLiteral("PrintRep427"), [](QWidget *) { PrintDriversList(); });

@@ -8,6 +8,8 @@
 
 namespace norvane::reports {
 
+using printing::OutputReport;
+
 using frames::criteria::CriteriaScreenModel;
 using frames::criteria::Criterion;
 using frames::criteria::CriterionKind;
@@ -92,7 +94,7 @@ void TPartyStatementModel::run()
     }
     m_rows.recordCount = int(m_builder.rows().size());
     m_cur = 0;
-    if (access::LoadReport(m_report, m_side.templateId, -1) && vendor)
+    if (printing::LoadReport(m_report, m_side.templateId, -1) && vendor)
         m_report.setVariableText(QStringLiteral("VendorCode"), criterion(m_side.codeEdit).text);
     OutputReport(m_report, isChecked(QStringLiteral("CbDesign")));
 }

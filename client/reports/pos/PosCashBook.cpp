@@ -18,6 +18,10 @@
 
 namespace norvane::reports {
 
+using printing::OutputReport;
+using printing::PrintProcedure;
+using printing::PrintRights;
+
 using frames::criteria::CriteriaScreen;
 using frames::criteria::Criterion;
 using frames::criteria::CriterionKind;
@@ -164,9 +168,9 @@ void TRep470Model::printStation(const QString &from, const QString &to)
     m_choice.output = false;
     // The receipt is as wide as the receipt printer's paper and long enough for a shift.
     const bool loaded =
-        receipt ? access::LoadReportPage(m_report, m_choice.templateId, false,
-                                         qRound(s.RecieptInfoinv.rWidth * 10 * 1.0625), 450, -1)
-                : access::LoadReport(m_report, m_choice.templateId, -1);
+        receipt ? printing::LoadReportPage(m_report, m_choice.templateId, false,
+                                           qRound(s.RecieptInfoinv.rWidth * 10 * 1.0625), 450, -1)
+                : printing::LoadReport(m_report, m_choice.templateId, -1);
     if (!loaded) {
         m_report.clear();
         return;
@@ -212,9 +216,10 @@ void OpenRep470Window()
         }
     n47::ShowingErrors([&] {
         clientui::RequireOpenRight(Unit);
-        auto *window = new CriteriaScreen(std::make_unique<TRep470Model>());
+        auto *window = new frames::criteria::TypedCriteriaScreen<TRep470Model>(
+            std::make_unique<TRep470Model>());
         window->setObjectName(name);
-        for (DateRangeInput *range : static_cast<TRep470Model &>(window->model()).dateRanges())
+        for (DateRangeInput *range : window->model().dateRanges())
             addDateRangeRow(*window, *range, true);
         window->show();
     });

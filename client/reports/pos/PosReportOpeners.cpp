@@ -30,9 +30,9 @@ void registerPosReports()
     // The cash book's criteria in their own tab, as the command's window has them: the browser
     // may run where no station was opened, so it chooses the stations and dates itself.
     registerScreen<TRep470Model>("PrintRep470", "Rep470_POS_CashBook");
-    access::registerPrintPOSCashDeposit(PrintPOSCashDepositDoc);
-    access::registerPrintPOSCashDraw(PrintPOSCashDrawDoc);
-    access::registerPrintPOSCashBook(PrintPOSCashBookDoc);
+    printing::registerPrintPOSCashDeposit(PrintPOSCashDepositDoc);
+    printing::registerPrintPOSCashDraw(PrintPOSCashDrawDoc);
+    printing::registerPrintPOSCashBook(PrintPOSCashBookDoc);
 }
 
 } // namespace norvane::reports

@@ -10,6 +10,9 @@
 
 namespace norvane::reports {
 
+using printing::PrintProcedure;
+using printing::PrintRights;
+
 using clientui::ScreenTexts;
 
 void PrintPurchaseOfferRequestDoc(qint32 storeId, qint32 transId)
@@ -65,9 +68,9 @@ void PrintPurchaseOfferCollectionDoc(qint32 transId)
 
 void registerPurchaseOfferPrints()
 {
-    access::registerPrintPurchaseOfferRequest(PrintPurchaseOfferRequestDoc);
-    access::registerPrintPurchaseOffer(PrintPurchaseOfferDoc);
-    access::registerPrintPurchaseOfferCollection(PrintPurchaseOfferCollectionDoc);
+    printing::registerPrintPurchaseOfferRequest(PrintPurchaseOfferRequestDoc);
+    printing::registerPrintPurchaseOffer(PrintPurchaseOfferDoc);
+    printing::registerPrintPurchaseOfferCollection(PrintPurchaseOfferCollectionDoc);
 }
 
 } // namespace norvane::reports

@@ -8,6 +8,8 @@
 
 namespace norvane::reports {
 
+using printing::OutputReport;
+
 using frames::criteria::CriteriaScreenModel;
 using frames::criteria::Criterion;
 using frames::criteria::CriterionKind;
@@ -159,7 +161,7 @@ void TRep406Model::run()
 
     dataaccess::OpenQuery(m_rows, provider(QStringLiteral("dbx")), sql);
     m_report.bindDataSet(QStringLiteral("dbx"), &m_rows);
-    if (access::LoadReport(m_report, id, -1)) {
+    if (printing::LoadReport(m_report, id, -1)) {
         m_report.setVariable(QStringLiteral("QtyUnit"), m_choice.unitQty.toString());
         m_report.setVariable(QStringLiteral("Item_Cost"), m_choice.unitCost.toString());
         m_report.setVariable(QStringLiteral("Item_Price"), m_choice.unitPrice.toString());

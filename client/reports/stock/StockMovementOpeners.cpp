@@ -23,14 +23,9 @@
 namespace norvane::reports {
 
 using frames::criteria::CriteriaScreen;
+using frames::criteria::TypedCriteriaScreen;
 
 namespace {
-
-template <typename Model>
-Model &modelOf(CriteriaScreen &screen)
-{
-    return static_cast<Model &>(screen.model());
-}
 
 // The date ranges of a model, each on its own row.
 void addDateRows(CriteriaScreen &screen, StockReportModel &model, bool masked)
@@ -104,29 +99,29 @@ void registerOpener(const char *key, const char *screenKey,
 
 CriteriaScreen *makeRep407Screen(std::unique_ptr<TRep407Model> model)
 {
-    auto *screen = new CriteriaScreen(std::move(model));
-    addPeriodRow(*screen, modelOf<TRep407Model>(*screen));
+    auto *screen = new TypedCriteriaScreen<TRep407Model>(std::move(model));
+    addPeriodRow(*screen, screen->model());
     return screen;
 }
 
 CriteriaScreen *makeRep408Screen(std::unique_ptr<TRep408Model> model)
 {
-    auto *screen = new CriteriaScreen(std::move(model));
-    addDateRows(*screen, modelOf<TRep408Model>(*screen), true);
+    auto *screen = new TypedCriteriaScreen<TRep408Model>(std::move(model));
+    addDateRows(*screen, screen->model(), true);
     return screen;
 }
 
 CriteriaScreen *makeRep404Screen(std::unique_ptr<TRep404Model> model)
 {
-    auto *screen = new CriteriaScreen(std::move(model));
-    addDateRows(*screen, modelOf<TRep404Model>(*screen), false);
+    auto *screen = new TypedCriteriaScreen<TRep404Model>(std::move(model));
+    addDateRows(*screen, screen->model(), false);
     return screen;
 }
 
 CriteriaScreen *makeRep411Screen(std::unique_ptr<TRep411Model> model)
 {
-    auto *screen = new CriteriaScreen(std::move(model));
-    TRep411Model &m = modelOf<TRep411Model>(*screen);
+    auto *screen = new TypedCriteriaScreen<TRep411Model>(std::move(model));
+    TRep411Model &m = screen->model();
     addDateRows(*screen, m, true);
     addListRow(
         *screen, QStringLiteral("Status"), {QStringLiteral("الحالة"), QStringLiteral("Status")},
@@ -136,8 +131,8 @@ CriteriaScreen *makeRep411Screen(std::unique_ptr<TRep411Model> model)
 
 CriteriaScreen *makeRep472Screen(std::unique_ptr<TRep472Model> model)
 {
-    auto *screen = new CriteriaScreen(std::move(model));
-    TRep472Model &m = modelOf<TRep472Model>(*screen);
+    auto *screen = new TypedCriteriaScreen<TRep472Model>(std::move(model));
+    TRep472Model &m = screen->model();
     addDateRows(*screen, m, false);
     addChoiceRow(
         *screen, QStringLiteral("G1"), {QStringLiteral("ترتيب حسب"), QStringLiteral("Arrange by")},

@@ -25,6 +25,8 @@
 
 namespace norvane::reports {
 
+using printing::OutputReport;
+
 using frames::criteria::CriteriaScreen;
 using frames::criteria::Criterion;
 using frames::criteria::CriterionKind;
@@ -102,7 +104,7 @@ void StockReportModel::output(const QString &templateId, bool outputEmpty,
     m_choice.templateId = templateId;
     m_choice.variables.clear();
     m_choice.output = false;
-    const bool loaded = access::LoadReport(m_report, templateId, -1);
+    const bool loaded = printing::LoadReport(m_report, templateId, -1);
     if (loaded && variables)
         variables();
     if (loaded || outputEmpty) {
@@ -167,8 +169,9 @@ CriteriaScreen *openReportScreen(QWidget *tab, const QString &screenKey,
                                  std::unique_ptr<StockReportModel> model, bool maskedDates)
 {
     clientui::RequireOpenRight(screenKey);
-    auto *screen = new CriteriaScreen(std::move(model), tab);
-    for (DateRangeInput *range : static_cast<StockReportModel &>(screen->model()).dateRanges())
+    auto *screen =
+        new frames::criteria::TypedCriteriaScreen<StockReportModel>(std::move(model), tab);
+    for (DateRangeInput *range : screen->model().dateRanges())
         addDateRangeRow(*screen, *range, maskedDates);
     // A lookup list is as wide as the names it shows.
     for (QComboBox *list : screen->findChildren<QComboBox *>())

@@ -34,7 +34,7 @@ MasterScreen vendors()
     s.rules = vendorRules;
     s.toolbar = CardToolbar;
     s.msg.confirmDelete = 7;
-    s.print = [](int id) { access::PrintVendorDetails(qint16(id)); };
+    s.print = [](int id) { printing::PrintVendorDetails(qint16(id)); };
     s.cleanUpSql = QStringLiteral("cleanUp");
     return s;
 }
@@ -56,7 +56,7 @@ MasterScreen banks()
     s.rules = bankRules;
     s.afterCancel = AfterCancel::Last;
     s.activationFocus = s.nameField;
-    s.print = [](int id) { access::PrintBankDetails(qint16(id)); };
+    s.print = [](int id) { printing::PrintBankDetails(qint16(id)); };
     s.cleanUpSql.clear();
     return s;
 }
@@ -77,7 +77,7 @@ MasterScreen stores()
     s.inUse.field = QStringLiteral("Store_id");
     s.find = FindStyle::NumberOrName;
     s.toolbar = CardToolbar;
-    s.print = [](int id) { access::PrintStoreDetails(id); };
+    s.print = [](int id) { printing::PrintStoreDetails(id); };
     s.msg = {.notFound = 1,
              .inUse = 8,
              .confirmDelete = 9,

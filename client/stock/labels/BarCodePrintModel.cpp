@@ -284,7 +284,7 @@ int BarCodePrintModel::print()
         return 0;
     }
     report::Report rep;
-    if (!access::LoadReport(rep, QStringLiteral("460"), 0))
+    if (!printing::LoadReport(rep, QStringLiteral("460"), 0))
         return 0;
     const report::PrintJob job{shared::SetupData().BarCodePrinter};
     int jobs = 0;

@@ -83,10 +83,9 @@ TStockTaking::TStockTaking(StockTakingDoc *made)
     btnPrint->SetOnClick([this] {
         if (!model().hasHeader())
             return;
-        access::PrintStocktakingVoucher(model().db1.fieldByName(fld::Store_id)->asInteger(),
-                                        model().currentTransId(),
-                                        clientui::SqlFragment{sheet().SQLWhere},
-                                        clientui::SqlFragment{sheet().SQLOrder});
+        printing::PrintStocktakingVoucher(
+            model().db1.fieldByName(fld::Store_id)->asInteger(), model().currentTransId(),
+            clientui::SqlFragment{sheet().SQLWhere}, clientui::SqlFragment{sheet().SQLOrder});
     });
 
     auto *grid = static_cast<QGridLayout *>(PA->layout());

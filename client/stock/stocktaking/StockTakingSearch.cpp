@@ -172,7 +172,7 @@ bool exportStockTaking(frames::document::DocModel &doc, const QString &fileName,
     if (!dataaccess::OpenQuery(rows, QStringLiteral("Stock_Takingdb1dbSQLServer"), sql))
         return fail(QStringLiteral("the export data did not open"));
     report::Report rep;
-    if (!access::LoadReport(rep, QStringLiteral("Stock_Excel"), 0))
+    if (!printing::LoadReport(rep, QStringLiteral("Stock_Excel"), 0))
         return fail(QStringLiteral("no template Stock_Excel"));
     rep.bindDataSet(QStringLiteral("db"), &rows);
     if (!rep.prepare())

@@ -55,7 +55,7 @@ frames::document::DocType StockAdjustType()
     t.rights = frames::document::RightsStyle::Require;
     t.headerChangesWithLines = false;
     t.reopenLinesAfterHeaderSave = true;
-    t.print = [](int, int transId) { access::PrintStockAdjustVoucher(transId); };
+    t.print = [](int, int transId) { printing::PrintStockAdjustVoucher(transId); };
     t.posting = std::make_shared<AdjustPosting>();
     t.rules = [](frames::document::DocModel &doc) {
         return std::make_unique<StockAdjustRules>(doc);

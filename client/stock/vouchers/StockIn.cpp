@@ -37,7 +37,7 @@ frames::document::DocType StockInType()
     t.rights = frames::document::RightsStyle::Silent;
     t.headerChangesWithLines = true;
     t.reopenLinesAfterHeaderSave = true;
-    t.print = [](int storeId, int transId) { access::PrintReceivingVoucher(storeId, transId); };
+    t.print = [](int storeId, int transId) { printing::PrintReceivingVoucher(storeId, transId); };
     t.posting = std::make_shared<StockInPosting>();
     t.lines = std::make_shared<StockLineRules>();
     return t;

@@ -26,7 +26,7 @@ frames::document::DocType StockOutType()
     t.rereadLineBeforeEdit = true;
     t.headerChangesWithLines = true;
     t.reopenLinesAfterHeaderSave = false;
-    t.print = [](int storeId, int transId) { access::PrintOutlayVoucher(storeId, transId); };
+    t.print = [](int storeId, int transId) { printing::PrintOutlayVoucher(storeId, transId); };
     t.posting = std::make_shared<OutPosting>();
     t.salesTotalField = QStringLiteral("Gross");
     StockLineOptions lines;

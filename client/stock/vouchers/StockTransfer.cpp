@@ -156,9 +156,9 @@ TStockTransfer::TStockTransfer(frames::document::RuledDocModel<TransferRules> *d
         frames::document::DocModel &doc = model();
         if (!doc.hasHeader())
             return;
-        access::PrintTransferVoucher(doc.db1.fieldByName(fld::Store_id)->asInteger(),
-                                     doc.db1.fieldByName(fld::TStore_id)->asInteger(),
-                                     doc.currentTransId(), C1->Checked());
+        printing::PrintTransferVoucher(doc.db1.fieldByName(fld::Store_id)->asInteger(),
+                                       doc.db1.fieldByName(fld::TStore_id)->asInteger(),
+                                       doc.currentTransId(), C1->Checked());
     });
     // A new voucher starts without purchase prices on its printout.
     connect(&doc->rules, &TransferRules::newVoucher, this, [this] { C1->SetChecked(false); });

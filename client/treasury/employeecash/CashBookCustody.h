@@ -9,7 +9,7 @@
 //   CustodyCashBookModel book;
 //   book.load(20240115, 2);        // user 2's day
 //   book.deleteCurrent();          // asks, then the server's deletion
-#include "client/treasury/employeecash/CustodyBalances.h"
+#include "client/treasury/employeecash/EmployeeCashBalances.h"
 #include "client/treasury/employeecash/DayBookWindow.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"

@@ -10,7 +10,7 @@
 //   panel->setDate(serverDate);
 //   connect(panel, &CashDayPanel::dayChanged, this, &Book::load);
 //   panel->showBalances(figures);
-#include "client/treasury/employeecash/CustodyBalances.h"
+#include "client/treasury/employeecash/EmployeeCashBalances.h"
 
 #include <QKeySequence>
 #include <QVariant>

@@ -1,7 +1,7 @@
 #include "client/treasury/employeecash/VoucherAdjust.h"
 
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/treasury/employeecash/CustodyPrints.h"
+#include "client/treasury/employeecash/EmployeeCashPrints.h"
 #include "library/components/core/BiDi.h"
 
 namespace norvane::treasury {

@@ -4,7 +4,7 @@
 // a box, and shows the employee's Arabic name in both languages.
 //
 //   OpenCustodyAdjustVoucher(0, Currency());   // a new adjustment; nothing without Open
-#include "client/treasury/employeecash/CustodyVouchers.h"
+#include "client/treasury/employeecash/EmployeeCashVouchers.h"
 
 namespace norvane::treasury {
 

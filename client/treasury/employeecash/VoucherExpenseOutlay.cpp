@@ -1,7 +1,7 @@
 #include "client/treasury/employeecash/VoucherExpenseOutlay.h"
 
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/treasury/employeecash/CustodyPrints.h"
+#include "client/treasury/employeecash/EmployeeCashPrints.h"
 #include "client/treasury/employeecash/VoucherOutlay.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"

@@ -6,7 +6,7 @@
 // time is typed as well as shown.
 //
 //   OpenCustodyExpenseOutlay(0, Currency());   // a new expense outlay
-#include "client/treasury/employeecash/CustodyVouchers.h"
+#include "client/treasury/employeecash/EmployeeCashVouchers.h"
 
 namespace norvane::treasury {
 

@@ -9,7 +9,7 @@
 //
 //   OpenCustodyOutlayVoucher(0, Currency());             // a new outlay, employee by search
 //   OpenCustodyOutlayVoucher(4, Currency::fromUnits(7));  // outlay 4, employee box typeable
-#include "client/treasury/employeecash/CustodyVouchers.h"
+#include "client/treasury/employeecash/EmployeeCashVouchers.h"
 
 namespace norvane::treasury {
 

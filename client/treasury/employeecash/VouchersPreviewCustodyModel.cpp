@@ -7,7 +7,7 @@
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/card/CardLabels.h"
 #include "client/treasury/employeecash/CashDayPanel.h"
-#include "client/treasury/employeecash/CustodyPrints.h"
+#include "client/treasury/employeecash/EmployeeCashPrints.h"
 #include "common/shared/FieldNames.h"
 #include "common/shared/SharedTypes.h"
 #include "library/components/browsers/BrowserItems.h"

@@ -65,7 +65,8 @@ bool issueAt(CustodyWork &w, const Position &at, Currency qty, Form form)
 {
     if (qty.isZero())
         return true;
-    const QString t = form == Form::Main ? tag::OutFrxomStock : stock::tag::OutFrxomStock;
+    const QString t =
+        form == Form::Main ? tag::OutFromStockBalance : stock::tag::OutFromStockBalance;
     const auto balanceRefusal = [&](const QVariantList &, Currency before) {
         return stock::refusal(t, w.balanceText(at.item, before));
     };
@@ -206,7 +207,7 @@ bool DoOuTfrxomStock(TTCustody &self, const QString &Firm_id, const QString &Emp
                      qint32 Exp_date, qint16, Currency Unit_qty, Currency Qty_out)
 {
     engines::PostingChecks::notNegative(self.session().clientIsArabic(), u"Unit_qty", Unit_qty);
-    return postAt(self, tag::OutFrxomStock, Firm_id, Emp_id, Store_id, Custody_ID, Batch_id,
+    return postAt(self, tag::OutFromStockBalance, Firm_id, Emp_id, Store_id, Custody_ID, Batch_id,
                   Exp_date,
                   [&](CustodyWork &w, const Position &at) { return issueAt(w, at, Qty_out); });
 }
@@ -215,9 +216,10 @@ bool DoOuTfrxomStock_(TTCustody &self, const QString &Firm_id, const QString &Em
                       const QString &Store_id, const QString &Custody_ID, qint32 Batch_id,
                       qint32 Exp_date, Currency Qty_out)
 {
-    return postAt(
-        self, stock::tag::OutFrxomStock, Firm_id, Emp_id, Store_id, Custody_ID, Batch_id, Exp_date,
-        [&](CustodyWork &w, const Position &at) { return issueAt(w, at, Qty_out, Form::Base); });
+    return postAt(self, stock::tag::OutFromStockBalance, Firm_id, Emp_id, Store_id, Custody_ID,
+                  Batch_id, Exp_date, [&](CustodyWork &w, const Position &at) {
+                      return issueAt(w, at, Qty_out, Form::Base);
+                  });
 }
 
 bool ValidateCustodyStock(TTCustody &self, const QString &Firm_id, const QString &Emp_id,

@@ -124,7 +124,7 @@ bool DoRemoveLinesFromStock(TTStock &self, const QString &Store_id, const QJsonV
 {
     const int store = storeNumber(self, Store_id);
     return postLines<remote::StockLine>(
-        self, Lines, tag::OutFrxomStock,
+        self, Lines, tag::OutFromStockBalance,
         [&](LineWork &w, const remote::StockLine &l) { return w.issue(store, l, l.qty); });
 }
 
@@ -142,7 +142,7 @@ bool DoMoveLines(TTStock &self, const QString &FromStore, const QString &ToStore
     const int from = storeNumber(self, FromStore);
     const int to = storeNumber(self, ToStore);
     return postLines<remote::StockLine>(
-        self, Lines, tag::OutFrxomStock, [&](LineWork &w, const remote::StockLine &l) {
+        self, Lines, tag::OutFromStockBalance, [&](LineWork &w, const remote::StockLine &l) {
             if (l.qty < Currency())
                 return w.receive(to, l, l.qty) && w.issue(from, l, l.qty);
             return w.issue(from, l, l.qty) && w.receive(to, l, l.qty);

@@ -35,7 +35,7 @@ qint32 DoSellLines(TTStock &self, const QString &Store_id, qint32 Trans_type, qi
     qint32 next = 0;
     const bool ok =
         postSale(self, Store_id, Lines, Cust_id, Trans_date, Debits)
-        && stockCall(self, tag::OutFrxomStock, [&](StockWork &w) {
+        && stockCall(self, tag::OutFromStockBalance, [&](StockWork &w) {
                next = qint32(w.conn
                                  .query(QStringLiteral("SELECT COALESCE(MAX(Row_id), 0) + 1"
                                                        " FROM Trans_b WHERE Store_id = ? AND"

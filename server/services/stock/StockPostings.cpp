@@ -63,7 +63,7 @@ QString issueTag(IssueKind kind, engines::PositionBook::Outcome outcome)
     if (kind == IssueKind::Reserve || kind == IssueKind::ReserveBase)
         return tag::ReserveStock;
     return outcome == engines::PositionBook::Outcome::NoRow ? tag::OutFromStock
-                                                            : tag::OutFrxomStock;
+                                                            : tag::OutFromStockBalance;
 }
 
 // The refusal of an issue-like posting of a position; "" for none.
@@ -298,15 +298,15 @@ bool DoOuTfrxomStock(TTStock &self, const QString &Store_id, const QString &Item
                      Currency Qty_out)
 {
     checkUnitQty(self, Unit_qty);
-    return issueCall(self, tag::OutFrxomStock, Store_id, Item_id, Batch_id, Exp_date, Qty_out,
-                     IssueKind::Remove);
+    return issueCall(self, tag::OutFromStockBalance, Store_id, Item_id, Batch_id, Exp_date,
+                     Qty_out, IssueKind::Remove);
 }
 
 bool DoOuTfrxomStock_(TTStock &self, const QString &Store_id, const QString &Item_id,
                       qint32 Batch_id, qint32 Exp_date, Currency Qty_out)
 {
-    return issueCall(self, tag::OutFrxomStock, Store_id, Item_id, Batch_id, Exp_date, Qty_out,
-                     IssueKind::RemoveBase);
+    return issueCall(self, tag::OutFromStockBalance, Store_id, Item_id, Batch_id, Exp_date,
+                     Qty_out, IssueKind::RemoveBase);
 }
 
 bool ValidateItemStock(TTStock &self, const QString &Item_id, qint32 Store_id, qint32 Batch_id,

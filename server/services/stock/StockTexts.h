@@ -11,7 +11,7 @@ namespace norvane::services::stock {
 namespace tag {
 inline const QString AddToStock = QStringLiteral("[AddToStock]");
 inline const QString OutFromStock = QStringLiteral("[OuTfromStock]");   // no position
-inline const QString OutFrxomStock = QStringLiteral("[OuTfrxomStock]"); // balance
+inline const QString OutFromStockBalance = QStringLiteral("[OuTfrxomStock]"); // balance
 inline const QString ReserveStock = QStringLiteral("[ReserveStock]");
 inline const QString UpdatePurchaseOrder = QStringLiteral("[UpdatePurchaseOrder]");
 inline const QString ValidateStock = QStringLiteral("[Validate Stock]");

@@ -1,8 +1,8 @@
-#include "client/treasury/employeecash/CustodyBoxVouchers.h"
+#include "client/treasury/employeecash/EmployeeCashBoxVouchers.h"
 
 #include "client/foundation/ui/ScreenTexts.h"
-#include "client/treasury/employeecash/CustodyPrints.h"
-#include "client/treasury/employeecash/CustodyVouchers.h"
+#include "client/treasury/employeecash/EmployeeCashPrints.h"
+#include "client/treasury/employeecash/EmployeeCashVouchers.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/widgets/N47Boxes.h"
 
@@ -100,22 +100,22 @@ MoneyVoucherType makeExpenseDrawType()
 
 MoneyVoucherType makeChequeDrawType()
 {
-    CustodyMember m = drawFromBox(CustodyVoucherType::ChequeDraw, TChequeDraw::ScreenKey, 1,
-                                  CustodyBox::Cheque);
+    CustodyMember m =
+        drawFromBox(CustodyVoucherType::ChequeDraw, TChequeDraw::ScreenKey, 1, CustodyBox::Cheque);
     m.print = [](int id) { PrintCustodyChequeDraw(id); };
     return custodyVoucherType(m);
 }
 
 MoneyVoucherType makeCardDrawType()
 {
-    CustodyMember m = drawFromBox(CustodyVoucherType::CardDraw, TCreditcardDraw::ScreenKey, 2,
-                                  CustodyBox::Card);
+    CustodyMember m =
+        drawFromBox(CustodyVoucherType::CardDraw, TCreditcardDraw::ScreenKey, 2, CustodyBox::Card);
     m.print = [](int id) { PrintCustodyCardDraw(id); };
     return custodyVoucherType(m);
 }
 
 // The window on the type, after its Open right; silent without it.
-template<class Screen>
+template <class Screen>
 QWidget *openBoxVoucher(int VoucherId)
 {
     return openCustodyVoucher(Screen::ScreenKey, QString(),
@@ -154,8 +154,7 @@ const MoneyVoucherType &cardDrawType()
     return type;
 }
 
-CustodyBoxVoucher::CustodyBoxVoucher(const MoneyVoucherType &type, int VoucherId,
-                                     QWidget *parent)
+CustodyBoxVoucher::CustodyBoxVoucher(const MoneyVoucherType &type, int VoucherId, QWidget *parent)
     : MoneyVoucherScreen(new MoneyVoucherModel(type), VoucherId, parent)
 {
     const auto &texts = clientui::ScreenTexts::of(voucher().textsName());
@@ -175,28 +174,23 @@ bool CustodyBoxVoucher::event(QEvent *event)
 
 TCustodyCashDeposit::TCustodyCashDeposit(int VoucherId, QWidget *parent)
     : CustodyBoxVoucher(cashDepositType(), VoucherId, parent)
-{
-}
+{}
 
 TCustodyCashDraw::TCustodyCashDraw(int VoucherId, QWidget *parent)
     : CustodyBoxVoucher(cashDrawType(), VoucherId, parent)
-{
-}
+{}
 
 TCashDrawExpences::TCashDrawExpences(int VoucherId, QWidget *parent)
     : CustodyBoxVoucher(expenseDrawType(), VoucherId, parent)
-{
-}
+{}
 
 TChequeDraw::TChequeDraw(int VoucherId, QWidget *parent)
     : CustodyBoxVoucher(chequeDrawType(), VoucherId, parent)
-{
-}
+{}
 
 TCreditcardDraw::TCreditcardDraw(int VoucherId, QWidget *parent)
     : CustodyBoxVoucher(cardDrawType(), VoucherId, parent)
-{
-}
+{}
 
 QWidget *OpenCustodyCashDeposit(int VoucherId)
 {
@@ -225,4 +219,4 @@ QWidget *OpenCustodyCardDraw(int VoucherId)
 
 } // namespace norvane::treasury
 
-#include "moc_CustodyBoxVouchers.cpp"
+#include "moc_EmployeeCashBoxVouchers.cpp"

@@ -1,4 +1,4 @@
-#include "client/treasury/employeecash/CustodyVouchers.h"
+#include "client/treasury/employeecash/EmployeeCashVouchers.h"
 
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/access/ServerProxies.h"
@@ -6,7 +6,7 @@
 #include "client/foundation/dataaccess/LedgerWrappers.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/frames/vouchers/VoucherMoney.h"
-#include "client/treasury/employeecash/CustodyVoucherRules.h"
+#include "client/treasury/employeecash/EmployeeCashVoucherRules.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dates/IntDates.h"
@@ -69,10 +69,10 @@ QString expenseTypeName(int itemId)
 {
     if (itemId <= 0)
         return QString();
-    return dataaccess::RemoteDLookup(
-        QStringLiteral("Lists"),
-        n47::IsRightToLeft() ? QStringLiteral("Name_a") : QStringLiteral("Name_e"),
-        QStringLiteral("(List_id=11) and (Item_id=%1)").arg(itemId));
+    return dataaccess::RemoteDLookup(QStringLiteral("Lists"),
+                                     n47::IsRightToLeft() ? QStringLiteral("Name_a")
+                                                          : QStringLiteral("Name_e"),
+                                     QStringLiteral("(List_id=11) and (Item_id=%1)").arg(itemId));
 }
 
 void setUpCustodyWindow(MoneyVoucherScreen &window, const QString &arabicTitle,
@@ -115,7 +115,7 @@ MoneyVoucherType custodyVoucherType(const CustodyMember &member)
     // A member with its pay method fixed has no cheque panel and no bank list.
     if (member.payMethod < 0)
         t.banksProvider = member.screenKey;
-    t.party = member.employee ? Party::Employee : Party::None;
+    t.party = member.employee ? Party::Own : Party::None;
     if (member.employee) {
         t.partyField = QStringLiteral("Cust_id");
         t.partyTable = QStringLiteral("Employees");
@@ -130,8 +130,10 @@ MoneyVoucherType custodyVoucherType(const CustodyMember &member)
     };
     t.box = std::make_shared<EmployeeCustodyBox>(member);
     t.print = member.print;
-    t.messageIds = {{int(MoneyVoucherMsg::Deleted), 1},   {int(MoneyVoucherMsg::BadAmount), 2},
-                    {int(MoneyVoucherMsg::BadCard), 4},   {int(MoneyVoucherMsg::BadCheque), 5},
+    t.messageIds = {{int(MoneyVoucherMsg::Deleted), 1},
+                    {int(MoneyVoucherMsg::BadAmount), 2},
+                    {int(MoneyVoucherMsg::BadCard), 4},
+                    {int(MoneyVoucherMsg::BadCheque), 5},
                     {int(MoneyVoucherMsg::BadDate), 12},
                     // The custody tables hold no message for a voucher that is not there.
                     {int(MoneyVoucherMsg::NotFound), 0}};

@@ -1,11 +1,10 @@
-#include "client/treasury/employeecash/CustodyVoucherRules.h"
+#include "client/treasury/employeecash/EmployeeCashVoucherRules.h"
 
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/dataaccess/LedgerWrappers.h"
 #include "client/frames/vouchers/MoneyVoucherModel.h"
-#include "client/frames/vouchers/VoucherMoney.h"
 #include "client/frames/picker/GeneralSearch.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
@@ -62,11 +61,11 @@ void calcCustodyVoucher(MoneyVoucherModel &v, CustodyBox box, bool arabicName)
     const Currency id = employee->isNull() ? Currency() : employee->asCurrency();
     QString name;
     if (id > Currency())
-        name = dataaccess::RemoteDLookup(
-            QStringLiteral("Employees"),
-            arabicName || n47::IsRightToLeft() ? QStringLiteral("Name_a")
-                                               : QStringLiteral("Name_e"),
-            QStringLiteral("EMP_id=") + id.toString());
+        name = dataaccess::RemoteDLookup(QStringLiteral("Employees"),
+                                         arabicName || n47::IsRightToLeft()
+                                             ? QStringLiteral("Name_a")
+                                             : QStringLiteral("Name_e"),
+                                         QStringLiteral("EMP_id=") + id.toString());
     v.field(QStringLiteral("CustName"))->setAsString(name);
     const QString balance = id > Currency() ? dataaccess::EmpCustodyBalanceText(id) : QString();
     v.field(QStringLiteral("CustBalance"))->setAsString(balance);
@@ -176,31 +175,26 @@ void holdCustodyVoucher(const CustodyMember &member, const VoucherSide &before,
         if (!admin.ValidateCashLedger(after.user, 0, Currency(), 0, Currency(),
                                       int(CustodyVoucherType::Draw), false))
             throw n47::Exception(admin.ErrorMessage());
-        const QString refusal = member.boxRefusal(
-            before, after, custodyBoxAmount(member.box, after.user, after.date));
+        const QString refusal =
+            member.boxRefusal(before, after, custodyBoxAmount(member.box, after.user, after.date));
         if (!refusal.isEmpty())
             throw n47::Exception(refusal);
     }
 }
 
-// The stored voucher taken back (its employee, then its cash), then the new amounts posted.
-void postCustodyVoucher(int type, bool employee, const VoucherSide &before,
-                        const VoucherSide &after)
+// One posting of a side's amounts (signed) on the custody ledgers of the administration class:
+// the employee's (when the member names one), then the user's custody cash box when the voucher
+// moves it in cash (the voucher's credits are the box's debits). False when refused.
+bool postCustodySide(bool employee, bool cash, const VoucherSide &side, int sign)
 {
-    const bool cash = movesCustodyCash(type);
-    const auto money = [&](const VoucherSide &s) {
-        return VoucherMoney{employee ? Party::Employee : Party::None,
-                            s.party,
-                            s.date,
-                            s.date,
-                            s.debits,
-                            s.credits,
-                            cash && s.payMode == PayMode::Cash,
-                            true};
-    };
-    if (before.exists)
-        reverseVoucherMoney(money(before));
-    postVoucherMoney(money(after));
+    auto &admin = access::MethodAdminClient();
+    const qint32 user = access::CurrentUser().User_ID;
+    const Currency debits = sign < 0 ? -side.debits : side.debits;
+    const Currency credits = sign < 0 ? -side.credits : side.credits;
+    if (employee && !admin.UpdateCustLedger(user, side.party, side.date, debits, credits))
+        return false;
+    return !cash || side.payMode != PayMode::Cash
+           || admin.UpdateCashLedger(user, side.date, credits, debits);
 }
 
 } // namespace
@@ -272,11 +266,13 @@ int CustodyVoucherRules::pickPayMode()
 
 const VoucherColumns &CustodyVoucherRules::columns() const
 {
-    static const VoucherColumns cVouchers{
-        QStringLiteral("Voucher_type"), QStringLiteral("Voucher_id"),
-        QStringLiteral("Voucher_date"), QStringLiteral("Pay_method"),
-        QStringLiteral("Bank_id"),      QStringLiteral("Voucher_time"),
-        true};
+    static const VoucherColumns cVouchers{QStringLiteral("Voucher_type"),
+                                          QStringLiteral("Voucher_id"),
+                                          QStringLiteral("Voucher_date"),
+                                          QStringLiteral("Pay_method"),
+                                          QStringLiteral("Bank_id"),
+                                          QStringLiteral("Voucher_time"),
+                                          true};
     return cVouchers;
 }
 
@@ -314,10 +310,16 @@ bool EmployeeCustodyBox::holds(int, const VoucherSide &before, const VoucherSide
     return true;
 }
 
+// The stored voucher taken back (its employee, then its cash; a refused reversal ends the save
+// silently), then the new amounts posted (a refusal throws the server's text).
 void EmployeeCustodyBox::post(int transType, const VoucherSide &before,
                               const VoucherSide &after) const
 {
-    postCustodyVoucher(transType, m_member.employee, before, after);
+    const bool cash = movesCustodyCash(transType);
+    if (before.exists && !postCustodySide(m_member.employee, cash, before, -1))
+        n47::Abort();
+    if (!postCustodySide(m_member.employee, cash, after, 1))
+        throw n47::Exception(access::MethodAdminClient().ErrorMessage());
 }
 
 void EmployeeCustodyBox::remove(int transType, int transId, int) const

@@ -1,4 +1,4 @@
-#include "client/stock/pickers/InvoiceListDialog.h"
+#include "client/frames/picker/InvoiceListDialog.h"
 
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/theme/FormRestyle.h"
@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace norvane::stock {
+namespace norvane::frames::picker {
 
 InvoiceListDialog::InvoiceListDialog(const QString &name, const QString &titleA,
                                      const QString &titleE, bool withOk, QWidget *parent)
@@ -162,6 +162,6 @@ void InvoiceListDialog::keyPressEvent(QKeyEvent *e)
     QDialog::keyPressEvent(e);
 }
 
-} // namespace norvane::stock
+} // namespace norvane::frames::picker
 
 #include "moc_InvoiceListDialog.cpp"

@@ -1,21 +1,20 @@
-#include "client/treasury/VendorOutlay.h"
+#include "client/purchasing/VendorOutlay.h"
 
+#include "client/foundation/access/TreasuryHooks.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/foundation/ui/ScreenOpener.h"
+#include "client/stock/pickers/ListPickers.h"
 #include "library/components/core/Exceptions.h"
 
 #include <QPointer>
 
-namespace norvane::treasury {
-
-using purchasing::VendorPayModel;
-using purchasing::VendorVoucher;
+namespace norvane::purchasing {
 
 namespace {
 
-const frames::vouchers::MoneyVoucherType &outlayType()
+const frames::vouchers::MoneyVoucherType &vendorOutlayType()
 {
-    return purchasing::vendorVoucherType(VendorVoucher::Outlay);
+    return vendorVoucherType(VendorVoucher::Outlay);
 }
 
 } // namespace
@@ -33,12 +32,12 @@ TVendorOutlay *NewVendorOutlayForInvoice(int VendorId, int InvoiceId, int, Curre
                                          int StoreId)
 {
     try {
-        clientui::RequireOpenRight(outlayType().screenKey);
+        clientui::RequireOpenRight(vendorOutlayType().screenKey);
     } catch (const n47::EAbort &) {
         return nullptr; // refused: the box was shown
     }
     QPointer<TVendorOutlay> screen = TVendorOutlay::CreateForm(nullptr, 0);
-    screen->setObjectName(outlayType().commandName);
+    screen->setObjectName(vendorOutlayType().commandName);
     screen->show();
     if (!screen || screen->voucher().db().state() != data::DataSetState::Insert)
         return screen;
@@ -53,12 +52,13 @@ TVendorOutlay *NewVendorOutlayForInvoice(int VendorId, int InvoiceId, int, Curre
 
 void OpenVendorOutlay(int VoucherId)
 {
-    const auto &type = outlayType();
+    const auto &type = vendorOutlayType();
     QPointer<TVendorOutlay> open =
         qobject_cast<TVendorOutlay *>(clientui::FindOpenForm(type.commandName));
     try {
-        clientui::OpenScreen(type.commandName, type.screenKey, clientui::OpenRight::Refusal,
-                             [VoucherId] { return TVendorOutlay::CreateForm(nullptr, VoucherId); });
+        clientui::OpenScreen(
+            type.commandName, type.screenKey, clientui::OpenRight::Refusal,
+            [VoucherId] { return TVendorOutlay::CreateForm(nullptr, VoucherId); });
     } catch (const n47::EAbort &) {
         return; // refused: the box was shown
     }
@@ -70,9 +70,15 @@ void OpenVendorOutlay(int VoucherId)
 void registerVendorOutlay()
 {
     frames::vouchers::registerMoneyVoucherScreen(
-        outlayType(), [] { return TVendorOutlay::CreateForm(nullptr, 0); });
+        vendorOutlayType(), [] { return TVendorOutlay::CreateForm(nullptr, 0); });
+    access::registerTreasuryHooks(
+        {[](bool activeOnly) { return short(stock::PickBank(activeOnly)); },
+         [](int vendorId, int invoiceId, int invoiceType, Currency amount, short storeId) {
+             NewVendorOutlayForInvoice(vendorId, invoiceId, invoiceType, amount, storeId);
+         },
+         [](int voucherId) { OpenVendorOutlay(voucherId); }});
 }
 
-} // namespace norvane::treasury
+} // namespace norvane::purchasing
 
 #include "moc_VendorOutlay.cpp"

@@ -1,4 +1,4 @@
-#include "client/treasury/employeecash/CustodyPrintKit.h"
+#include "client/treasury/employeecash/EmployeeCashPrintKit.h"
 
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/ui/ScreenTexts.h"
@@ -127,7 +127,7 @@ int TemplateMode()
     return n47::IsRightToLeft() ? 1 : 2;
 }
 
-bool PrintRows(reports::PrintProcedure &p, const QString &templateId,
+bool PrintRows(printing::PrintProcedure &p, const QString &templateId,
                const std::function<void(report::Report &)> &variables, bool design)
 {
     const QString name = QStringLiteral("db");

@@ -1,4 +1,4 @@
-#include "client/treasury/employeecash/CustodyBalances.h"
+#include "client/treasury/employeecash/EmployeeCashBalances.h"
 
 #include "client/foundation/access/ServerProxies.h"
 

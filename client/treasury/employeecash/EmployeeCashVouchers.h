@@ -1,11 +1,11 @@
 #pragma once
 // The employee custody vouchers (rows of cVouchers, one voucher per window) on the money voucher
-// frame. Every member shares the family's steps (CustodyVoucherRules): the server's date, Hijri date and time on a
-// new voucher, the employee's name and balance beside it, the checks of a save (employee, date,
-// amount, cheque and card), the number, and one session transaction that weighs the member's
-// balance again (the employee's ledger held to the commit), takes the stored voucher back out of
-// the employee's ledger and the custody cash box, writes the row and posts the new amounts.
-// The print follows the commit and the window closes. A member differs by its
+// frame. Every member shares the family's steps (CustodyVoucherRules): the server's date, Hijri
+// date and time on a new voucher, the employee's name and balance beside it, the checks of a save
+// (employee, date, amount, cheque and card), the number, and one session transaction that weighs
+// the member's balance again (the employee's ledger held to the commit), takes the stored voucher
+// back out of the employee's ledger and the custody cash box, writes the row and posts the new
+// amounts. The print follows the commit and the window closes. A member differs by its
 // CustodyMember: type, key, amount side, whether it names an employee, its own checks and its
 // print.
 //
@@ -58,8 +58,8 @@ struct CustodyMember {
     bool checksBeforePayment = false;
     bool wholeAmount = false; // the amount box ignores "."
     bool remarksBox = true;
-    bool timeTyped = false; // the time picker is enabled
-    bool duesBox = true;    // the employee's dues (Bill_dues) shown beside the balance
+    bool timeTyped = false;  // the time picker is enabled
+    bool duesBox = true;     // the employee's dues (Bill_dues) shown beside the balance
     bool arabicName = false; // the employee's Arabic name in both languages
     // The pay method picked from the general search, not a drop list.
     bool payModeSearch = false;

@@ -12,7 +12,7 @@
 //   type.box = std::make_shared<EmployeeCustodyBox>(member);
 #include "client/frames/vouchers/VoucherBox.h"
 #include "client/frames/vouchers/VoucherRules.h"
-#include "client/treasury/employeecash/CustodyVouchers.h"
+#include "client/treasury/employeecash/EmployeeCashVouchers.h"
 
 namespace norvane::treasury {
 

@@ -28,7 +28,7 @@ int TemplateMode();
 
 // Binds the rows under the name the templates read ("db") and loads and outputs the
 // template; false when it did not load.
-bool PrintRows(reports::PrintProcedure &p, const QString &templateId,
+bool PrintRows(printing::PrintProcedure &p, const QString &templateId,
                const std::function<void(report::Report &)> &variables, bool design = false);
 
 // "UserName": the user's name, or "All users" for user 0.

@@ -1,8 +1,8 @@
 // The day's custody cash book and the custody voucher list.
 #include "client/foundation/dataaccess/DataAccess.h"
-#include "client/treasury/employeecash/CustodyBalances.h"
-#include "client/treasury/employeecash/CustodyPrintKit.h"
-#include "client/treasury/employeecash/CustodyPrints.h"
+#include "client/treasury/employeecash/EmployeeCashBalances.h"
+#include "client/treasury/employeecash/EmployeeCashPrintKit.h"
+#include "client/treasury/employeecash/EmployeeCashPrints.h"
 #include "common/shared/SharedTypes.h"
 #include "library/components/dates/IntDates.h"
 
@@ -10,8 +10,8 @@ namespace norvane::treasury {
 
 namespace {
 
-using reports::PrintProcedure;
-using reports::PrintRights;
+using printing::PrintProcedure;
+using printing::PrintRights;
 
 void setMoney(report::Report &rep, const QString &name, Currency value)
 {

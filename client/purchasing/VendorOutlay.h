@@ -9,9 +9,9 @@
 #include "client/purchasing/VendorPay.h"
 #include "platform/core/Currency.h"
 
-namespace norvane::treasury {
+namespace norvane::purchasing {
 
-class TVendorOutlay : public purchasing::TVendorPay
+class TVendorOutlay : public TVendorPay
 {
     Q_OBJECT
 public:
@@ -29,7 +29,8 @@ TVendorOutlay *NewVendorOutlayForInvoice(int VendorId, int InvoiceId, int Invoic
 // front and, unless a voucher is being typed on it, moves to that voucher.
 void OpenVendorOutlay(int VoucherId);
 
-// Registers the command "VendorOutlay" and the screen key "Vendor_Outlay".
+// Registers the command "VendorOutlay" and the screen key "Vendor_Outlay", and the entries
+// through which the purchase screens open the outlay and pick a bank (access::TreasuryHooks).
 void registerVendorOutlay();
 
-} // namespace norvane::treasury
+} // namespace norvane::purchasing

@@ -2,8 +2,8 @@
 // row of the table below.
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dataaccess/DataAccess.h"
-#include "client/treasury/employeecash/CustodyPrintKit.h"
-#include "client/treasury/employeecash/CustodyPrints.h"
+#include "client/treasury/employeecash/EmployeeCashPrintKit.h"
+#include "client/treasury/employeecash/EmployeeCashPrints.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/AmountText.h"
 #include "common/shared/FieldNames.h"
@@ -19,8 +19,8 @@ namespace norvane::treasury {
 
 namespace {
 
-using reports::PrintProcedure;
-using reports::PrintRights;
+using printing::PrintProcedure;
+using printing::PrintRights;
 
 // The amount a slip spells out: money coming in, money going out, or both (the adjustment).
 enum class Words { Credits, Debits, Both };
@@ -150,10 +150,9 @@ void setVariables(report::Report &rep, const VoucherPrint &m, data::DataSet &vou
         rep.setVariableText(QStringLiteral("_DebitWords"),
                             debits > Currency() ? amountWords(debits) : QString());
     } else {
-        rep.setVariableText(
-            QStringLiteral("_Words"),
-            amountWords(
-                data::moneyOf(voucher, m.words == Words::Credits ? fld::Credits : fld::Debits)));
+        rep.setVariableText(QStringLiteral("_Words"),
+                            amountWords(data::moneyOf(
+                                voucher, m.words == Words::Credits ? fld::Credits : fld::Debits)));
     }
     SetCommonVariables(rep);
 }

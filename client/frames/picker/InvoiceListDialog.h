@@ -20,7 +20,7 @@ class DataSet;
 class DataSource;
 } // namespace norvane::data
 
-namespace norvane::stock {
+namespace norvane::frames::picker {
 
 // Adds a read-only column of that field with its Arabic and English titles.
 void addGridColumn(n47::TsDBGridMod *grid, const char *field, const QString &arabic,
@@ -73,4 +73,4 @@ private:
     QString m_titleA, m_titleE;
 };
 
-} // namespace norvane::stock
+} // namespace norvane::frames::picker
