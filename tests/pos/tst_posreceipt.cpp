@@ -236,7 +236,7 @@ private slots:
     // Whatever the discount (the lines', the ticket's or both), VAT on every item and an extra
     // cost: the printed lines add to the items total, and the items total less the discount
     // plus the extra cost and the VAT is the stored net due. Items 1001 at 20 with VAT and
-    // 1003 at 12 without; VAT at 25 on the ticket's whole net amount.
+    // 1004 at 120 a box without; VAT at 25 on the ticket's whole net amount.
     void figuresAddUp_data()
     {
         QTest::addColumn<bool>("arabic");
@@ -250,8 +250,8 @@ private slots:
                 << arabic << QStringList{"1001 5 0"} << "15.6"
                 << "0" << QStringList{"100.00", "100", "15.6", "-", "21.1"};
             QTest::addRow("%s, ticket discount, an item without VAT", lang)
-                << arabic << QStringList{"1001 4 0", "1003 2 0"} << "4"
-                << "0" << QStringList{"80.00", "24.00", "104", "4", "-", "25"};
+                << arabic << QStringList{"1001 4 0", "1004 1 0"} << "4"
+                << "0" << QStringList{"120.00", "80.00", "200", "4", "-", "49"};
             QTest::addRow("%s, line and ticket discounts", lang)
                 << arabic << QStringList{"1001 3 5"} << "5"
                 << "0" << QStringList{"60.00", "60", "20", "-", "10"};
@@ -301,10 +301,9 @@ private slots:
             const QString key = QString::fromLatin1(name);
             return texts.contains(key) ? texts.value(key) : QStringLiteral("-");
         };
-        QCOMPARE(lineTotals
-                     + QStringList{value("ValueItemsTotal"), value("ValueDiscount"),
-                                   value("ValueExtra"), value("ValueTax")},
-                 printed);
+        const QStringList figures{value("ValueItemsTotal"), value("ValueDiscount"),
+                                  value("ValueExtra"), value("ValueTax")};
+        QCOMPARE(lineTotals + figures, printed);
         QCOMPARE(texts.contains(QStringLiteral("CaptionExtra")), extra != u"0");
 
         // The printed figures against the stored ticket.

@@ -438,6 +438,12 @@ void tst_moneyreports::typedPartyCodes()
     QCOMPARE(panel->edit(side + QStringLiteral("Name"))->text(), name);
     QCOMPARE(panel->edit(side + QStringLiteral("_id"))->text(),
              party == 0 ? QString() : QString::number(party));
+    if (typed == u"C1" && test::currentEngine() == db::Engine::SQLite) {
+        browser.resize(1100, 720);
+        QVERIFY(browser.grab().save(
+            test::screenshotDir() + QStringLiteral("/PrintRep436_typed")
+            + (arabic ? QStringLiteral("_ar.png") : QStringLiteral("_en.png"))));
+    }
     QCOMPARE(screen->ok(), refusal.isEmpty());
     QCOMPARE(prompts.texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
     const QList<QJsonObject> jobs = sink.jobs(QStringLiteral("preview"));
@@ -480,9 +486,9 @@ void tst_moneyreports::financialScreen()
         QTest::keyClick(code, Qt::Key_Space);
         QCOMPARE(code->text(), QStringLiteral("V1"));
         QCOMPARE(panel->edit(QStringLiteral("Vendor_id"))->text(), QStringLiteral("1"));
-        // A letter is part of a code: "V1X" names no vendor until it is taken back.
+        // A letter is part of a code: "V1x" names no vendor until it is taken back.
         QTest::keyClick(code, Qt::Key_X);
-        QCOMPARE(code->text(), QStringLiteral("V1X"));
+        QCOMPARE(code->text(), QStringLiteral("V1x"));
         QCOMPARE(panel->edit(QStringLiteral("Vendor_id"))->text(), QString());
         QTest::keyClick(code, Qt::Key_Backspace);
         QCOMPARE(panel->edit(QStringLiteral("Vendor_id"))->text(), QStringLiteral("1"));
