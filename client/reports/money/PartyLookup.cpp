@@ -1,8 +1,8 @@
 #include "client/reports/money/PartyLookup.h"
 
 #include "client/foundation/dataaccess/DataAccess.h"
-#include "client/frames/criteria/CriteriaScreenModel.h"
 #include "client/foundation/ui/ScreenTexts.h"
+#include "client/frames/criteria/CriteriaScreenModel.h"
 #include "client/stock/pickers/ListPickers.h"
 #include "common/shared/SharedText.h"
 
