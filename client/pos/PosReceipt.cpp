@@ -58,11 +58,13 @@ void setReceiptVariables(report::Report &rep, PosTicketRules &rules)
     }
     rep.setVariableText(QStringLiteral("Discount"),
                         (moneyOf(h, fld::Disc_a) + lineDiscounts).toString());
-    // The items at their prices before any discount, with the extra cost: less the discount
-    // and plus the VAT they make the net due.
-    rep.setVariableText(
-        QStringLiteral("ItemsTotal"),
-        (moneyOf(h, fld::Items_cost) + moneyOf(h, fld::Extra_cost) + lineDiscounts).toString());
+    // The items at their prices before any discount: the sum of the printed lines (each Qty x
+    // Price). Less the discount, plus the extra cost and the VAT, they make the net due, whether
+    // the discount is the lines' or the ticket's.
+    rep.setVariableText(QStringLiteral("ItemsTotal"),
+                        (moneyOf(h, fld::Items_cost) + lineDiscounts).toString());
+    const Currency extra = moneyOf(h, fld::Extra_cost);
+    rep.setVariableText(QStringLiteral("Extra"), extra.isZero() ? QString() : extra.toString());
     rep.setVariableText(QStringLiteral("_Words"),
                         amountWords(moneyOf(h, fld::Net_cost), n47::IsRightToLeft()));
     // What is left to pay, or the change handed back, printed as an amount under its own

@@ -75,6 +75,8 @@ private slots:
     void currentDatabaseNeedsNothing();
     void settingValuesTakeLongTexts();
     void olderVersionIsUpgraded();
+    void oldPhoneWordsAreEmptied_data();
+    void oldPhoneWordsAreEmptied();
     void failingStatementIsLoggedAndRunGoesOn();
     void statementRunner();
     void citextTheLoginCannotAdd_data();
@@ -236,6 +238,74 @@ void tst_Upgrade::olderVersionIsUpgraded()
     QCOMPARE(again.statements, 0);
     QVERIFY(!again.versioned);
     QVERIFY(again.message.isEmpty());
+}
+
+void tst_Upgrade::oldPhoneWordsAreEmptied_data()
+{
+    QTest::addColumn<QString>("name");  // the names as saved: "FIRMINFO.PHONE" or as typed
+    QTest::addColumn<QString>("phone"); // stored, then as the upgrade leaves it
+    QTest::addColumn<QString>("fax");
+    QTest::addColumn<QString>("phoneAfter");
+    QTest::addColumn<QString>("faxAfter");
+    QTest::addColumn<int>("statements");
+    const QString phoneWord = QStringLiteral("الهاتف");
+    const QString faxWord = QStringLiteral("الفاكس");
+    QTest::newRow("both old words") << "FIRMINFO" << phoneWord << faxWord << ""
+                                    << "" << 2;
+    QTest::newRow("names in mixed case") << "FirmInfo" << phoneWord << faxWord << ""
+                                         << "" << 2;
+    QTest::newRow("a phone, the old fax word") << "FIRMINFO"
+                                               << "0112345" << faxWord << "0112345"
+                                               << "" << 1;
+    QTest::newRow("numbers") << "FIRMINFO"
+                             << "0112345"
+                             << "0116789"
+                             << "0112345"
+                             << "0116789" << 0;
+    QTest::newRow("words the firm typed")
+        << "FIRMINFO" << phoneWord + QStringLiteral(" 2") << phoneWord
+        << phoneWord + QStringLiteral(" 2") << phoneWord << 0;
+}
+
+// A database made while the firm's telephone and fax settings started as words keeps those
+// words until the upgrade on opening it empties them; numbers and other texts stay, and the
+// next start writes nothing.
+void tst_Upgrade::oldPhoneWordsAreEmptied()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, phone);
+    QFETCH(QString, fax);
+    QFETCH(QString, phoneAfter);
+    QFETCH(QString, faxAfter);
+    QFETCH(int, statements);
+    NV_TEST_DATABASE(db);
+    n47::SetProgramHome(db.home().path());
+    db::Connection &c = db.connection();
+    schema::createSchema(c, Stage::Current);
+    c.exec(QStringLiteral("INSERT INTO Settings (Setting_id, Setting_name, Setting_value, Dept_ID,"
+                          " User_ID) VALUES (1, 'Version', '3.0.51', 0, 0), (600, ?, ?, 0, 0),"
+                          " (601, ?, ?, 0, 0)"),
+           {name + (name == u"FirmInfo" ? QStringLiteral(".Phone") : QStringLiteral(".PHONE")),
+            phone, name + (name == u"FirmInfo" ? QStringLiteral(".Fax") : QStringLiteral(".FAX")),
+            fax});
+    const auto stored = [&c](int id) {
+        return c
+            .query(QStringLiteral("SELECT Setting_value FROM Settings WHERE Setting_id = ?"), {id})
+            .value(0, 0)
+            .toString();
+    };
+
+    const UpgradeReport r = RunDBUpgrade(c, db.home().path());
+    QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+    QCOMPARE(r.failures, 0);
+    QCOMPARE(r.statements, statements);
+    QCOMPARE(stored(600), phoneAfter);
+    QCOMPARE(stored(601), faxAfter);
+
+    const UpgradeReport again = RunDBUpgrade(c, db.home().path());
+    QCOMPARE(again.statements, 0);
+    QCOMPARE(stored(600), phoneAfter);
+    QCOMPARE(stored(601), faxAfter);
 }
 
 void tst_Upgrade::failingStatementIsLoggedAndRunGoesOn()

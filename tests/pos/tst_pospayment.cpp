@@ -390,13 +390,14 @@ private slots:
         QVERIFY(!texts.contains(QStringLiteral("CaptionDue")));
         QCOMPARE(texts.value(QStringLiteral("ValueDue")), QStringLiteral("13.75"));
         QCOMPARE(texts.value(QStringLiteral("ValuePaid")), QStringLiteral("70"));
-        // Items total less the discount plus VAT is the net due; so are the lines.
+        // Items total less the discount plus VAT is the net due; the lines, each Qty x Price,
+        // add to the items total.
         const QStringList figures{texts.value(QStringLiteral("ValueItemsTotal")),
                                   texts.value(QStringLiteral("ValueDiscount")),
                                   texts.value(QStringLiteral("ValueTax")),
                                   texts.value(QStringLiteral("ValueNet"))};
         QCOMPARE(figures, (QStringList{"60", "15", "11.25", "56.25"}));
-        QCOMPARE(texts.values(QStringLiteral("LineTotal")), QStringList{"56.25"});
+        QCOMPARE(texts.values(QStringLiteral("LineTotal")), QStringList{"60.00"});
 
         // The next ticket's first line ends the change's display.
         QVERIFY(screen->rules().entry.confirmItem(QStringLiteral("1001")));

@@ -233,6 +233,103 @@ private slots:
                  QStringLiteral("9.5"));
     }
 
+    // Whatever the discount (the lines', the ticket's or both), VAT on every item and an extra
+    // cost: the printed lines add to the items total, and the items total less the discount
+    // plus the extra cost and the VAT is the stored net due. Items 1001 at 20 with VAT and
+    // 1004 at 120 a box without; VAT at 25 on the ticket's whole net amount.
+    void figuresAddUp_data()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::addColumn<QStringList>("lines"); // "item qty discount-per-unit"
+        QTest::addColumn<QString>("discount");  // the ticket's own
+        QTest::addColumn<QString>("extra");
+        QTest::addColumn<QStringList>("printed"); // lines, items total, discount, extra, VAT
+        for (const bool arabic : {false, true}) {
+            const char *lang = arabic ? "arabic" : "english";
+            QTest::addRow("%s, ticket discount", lang)
+                << arabic << QStringList{"1001 5 0"} << "15.6"
+                << "0" << QStringList{"100.00", "100", "15.6", "-", "21.1"};
+            QTest::addRow("%s, ticket discount, an item without VAT", lang)
+                << arabic << QStringList{"1001 4 0", "1004 1 0"} << "4"
+                << "0" << QStringList{"120.00", "80.00", "200", "4", "-", "49"};
+            QTest::addRow("%s, line and ticket discounts", lang)
+                << arabic << QStringList{"1001 3 5"} << "5"
+                << "0" << QStringList{"60.00", "60", "20", "-", "10"};
+            QTest::addRow("%s, extra cost", lang)
+                << arabic << QStringList{"1001 4 0"} << "0"
+                << "10" << QStringList{"80.00", "80", "0", "10", "22.5"};
+        }
+    }
+    void figuresAddUp()
+    {
+        QFETCH(bool, arabic);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, discount);
+        QFETCH(QString, extra);
+        QFETCH(QStringList, printed);
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        const test::ScopedGlobal rtl(n47::IsRightToLeft, n47::SetRightToLeft, arabic);
+        test::PosPaymentTill till(server, false);
+        data::DataSet &l = till.t.doc.db2;
+        for (const QString &line : lines) {
+            if (l.state() == data::DataSetState::Browse)
+                l.append();
+            l.fieldByName(u"Item_id")->setAsString(line.section(u' ', 0, 0));
+            l.fieldByName(u"Qty")->setAsCurrency(Currency::fromString(line.section(u' ', 1, 1)));
+            l.fieldByName(u"Disc_a")->setAsCurrency(
+                Currency::fromString(line.section(u' ', 2, 2)));
+            QVERIFY(till.t.rules.entry.saveTyped());
+            if (l.state() != data::DataSetState::Browse)
+                l.cancel();
+        }
+        data::DataSet &h = till.t.doc.db1;
+        h.edit();
+        h.fieldByName(u"Disc_a")->setAsCurrency(Currency::fromString(discount));
+        h.fieldByName(u"Extra_cost")->setAsCurrency(Currency::fromString(extra));
+        QVERIFY(till.pay("1000"));
+        const QList<QJsonObject> jobs = till.sink.jobs();
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(jobs.first().value(QStringLiteral("file")).toString().section(u'/', -1),
+                 arabic ? QStringLiteral("443.fr3") : QStringLiteral("443_e.fr3"));
+        const QMultiHash<QString, QString> texts = test::namedTexts(jobs.first());
+        QStringList lineTotals = texts.values(QStringLiteral("LineTotal"));
+        std::sort(lineTotals.begin(), lineTotals.end(), [](const QString &a, const QString &b) {
+            return Currency::fromString(a) > Currency::fromString(b);
+        });
+        const auto value = [&texts](const char *name) {
+            const QString key = QString::fromLatin1(name);
+            return texts.contains(key) ? texts.value(key) : QStringLiteral("-");
+        };
+        const QStringList figures{value("ValueItemsTotal"), value("ValueDiscount"),
+                                  value("ValueExtra"), value("ValueTax")};
+        QCOMPARE(lineTotals + figures, printed);
+        QCOMPARE(texts.contains(QStringLiteral("CaptionExtra")), extra != u"0");
+
+        // The printed figures against the stored ticket.
+        const QVariantList stored = test::firstRow(
+            server, "SELECT Net_cost, TaxAmount, Items_cost, Disc_a, Extra_cost FROM Trans_pos_a"
+                    " WHERE Cashier_id = 1 AND Trans_id = 1 AND Trans_type = 7");
+        const auto money = [](const QVariant &v) {
+            return Currency::fromString(QString::number(v.toDouble(), 'f', 4));
+        };
+        const Currency net = money(stored.value(0));
+        QCOMPARE(Currency::fromString(value("ValueNet")), net);
+        Currency sum;
+        for (const QString &t : lineTotals)
+            sum += Currency::fromString(QString(t).remove(u','));
+        const Currency itemsTotal = Currency::fromString(value("ValueItemsTotal"));
+        QCOMPARE(sum, itemsTotal);
+        const Currency printedExtra = texts.contains(QStringLiteral("ValueExtra"))
+                                          ? Currency::fromString(value("ValueExtra"))
+                                          : Currency();
+        QCOMPARE(printedExtra, money(stored.value(4)));
+        QCOMPARE(Currency::fromString(value("ValueTax")), money(stored.value(1)));
+        QCOMPARE(itemsTotal - Currency::fromString(value("ValueDiscount")) + printedExtra
+                     + Currency::fromString(value("ValueTax")),
+                 net);
+    }
+
     // The QR code on the receipt holds the ticket's e-invoice payload.
     void qrCode()
     {

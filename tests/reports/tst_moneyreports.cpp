@@ -90,6 +90,8 @@ private slots:
     void financialRefusals_data();
     void financialRefusals();
     void financialPickers();
+    void typedPartyCodes_data();
+    void typedPartyCodes();
     void financialScreen();
     void openers_data();
     void openers();
@@ -258,9 +260,9 @@ void tst_moneyreports::financialRefusals_data()
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("code typed without the picker") << "customer code"
-                                                   << "Incorrect customer number."
-                                                   << "CustCode";
+    QTest::newRow("a code no customer has") << "customer code"
+                                            << "Incorrect customer number."
+                                            << "CustCode";
     QTest::newRow("no such customer") << "customer 99"
                                       << "Incorrect customer number."
                                       << "CustCode";
@@ -294,7 +296,7 @@ void tst_moneyreports::financialRefusals()
     m.applyDefaults();
     if (setup == u"customer code") {
         m.customer().ticked = true;
-        m.setCustomerCode(QStringLiteral("C1"));
+        m.setCustomerCode(QStringLiteral("X1"));
     } else if (setup == u"customer 99") {
         m.customer().ticked = true;
         m.setCustomerId(QStringLiteral("99"));
@@ -364,6 +366,94 @@ void tst_moneyreports::financialPickers()
     QCOMPARE(m.statusTexts().value(2), QStringLiteral("Undeleted records"));
 }
 
+void tst_moneyreports::typedPartyCodes_data()
+{
+    QTest::addColumn<bool>("arabic");
+    QTest::addColumn<bool>("customer");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("party"); // the party chosen; 0: none
+    QTest::addColumn<QStringList>("vouchers");
+    QTest::addColumn<QString>("refusal"); // OK's message; empty: OK prints the vouchers
+    const QStringList customer1{"0/40", "2/40", "0/41", "1/40"};
+    for (const bool arabic : {false, true}) {
+        const char *lang = arabic ? "arabic" : "english";
+        QTest::addRow("%s, customer code", lang)
+            << arabic << true << "C1" << 1 << customer1 << QString();
+        QTest::addRow("%s, customer number", lang)
+            << arabic << true << "1" << 1 << customer1 << QString();
+        QTest::addRow("%s, vendor code in lower case", lang)
+            << arabic << false << "v1" << 1 << QStringList{"5/40", "6/40"} << QString();
+        QTest::addRow("%s, no such customer", lang)
+            << arabic << true << "X9" << 0 << QStringList()
+            << (arabic ? QStringLiteral("رقم العميل غير صحيح.")
+                       : QStringLiteral("Incorrect customer number."));
+        QTest::addRow("%s, no such vendor", lang)
+            << arabic << false << "V9" << 0 << QStringList()
+            << (arabic ? QStringLiteral("رقم المورد غير صحيح.")
+                       : QStringLiteral("Incorrect vendor number."));
+    }
+}
+
+// A party's code or number typed into the screen's code box chooses the party, whose stored
+// name shows beside it and whose vouchers OK prints; a code no party has shows no name and OK
+// says why.
+void tst_moneyreports::typedPartyCodes()
+{
+    QFETCH(bool, arabic);
+    QFETCH(bool, customer);
+    QFETCH(QString, typed);
+    QFETCH(int, party);
+    QFETCH(QStringList, vouchers);
+    QFETCH(QString, refusal);
+    NV_CASHBOOK_SERVER(server);
+    SettingsGuard guard;
+    shared::SetupData().PurchaseAffectCashBox = true;
+    m_setup.direction.set(arabic);
+    test::ReportSink sink;
+    test::PromptRecorder prompts;
+    TRepGenric browser(reports::reportsBrowserData());
+    browser.show();
+    browser.runNode(browser.findNode(QStringLiteral("PrintRep436")));
+    auto *screen = browser.pages()->widget(0)->findChild<frames::criteria::CriteriaScreen *>();
+    QVERIFY(screen);
+    auto *panel = screen->findChild<reports::MoneyCriteriaPanel *>();
+    QVERIFY(panel);
+    const QString side = customer ? QStringLiteral("Cust") : QStringLiteral("Vendor");
+    panel->findChild<QCheckBox *>(QStringLiteral("c") + side + QStringLiteral("_id"))
+        ->setChecked(true);
+    QLineEdit *code = panel->edit(side + QStringLiteral("Code"));
+    QVERIFY(code && code->isEnabled());
+    QTest::keyClicks(code, typed);
+    QCOMPARE(code->text(), typed);
+
+    const QString table = customer ? QStringLiteral("Customers") : QStringLiteral("Vendors");
+    const QString name =
+        party == 0 ? QString()
+                   : server.database->connection()
+                         .query(QStringLiteral("SELECT %1_name%2 FROM %3 WHERE %1_id = ?")
+                                    .arg(side, arabic ? QString() : QStringLiteral("E"), table),
+                                {party})
+                         .value(0, 0)
+                         .toString();
+    QCOMPARE(panel->edit(side + QStringLiteral("Name"))->text(), name);
+    QCOMPARE(panel->edit(side + QStringLiteral("_id"))->text(),
+             party == 0 ? QString() : QString::number(party));
+    if (typed == u"C1" && test::currentEngine() == db::Engine::SQLite) {
+        browser.resize(1100, 720);
+        QVERIFY(browser.grab().save(
+            test::screenshotDir() + QStringLiteral("/PrintRep436_typed")
+            + (arabic ? QStringLiteral("_ar.png") : QStringLiteral("_en.png"))));
+    }
+    QCOMPARE(screen->ok(), refusal.isEmpty());
+    QCOMPARE(prompts.texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+    const QList<QJsonObject> jobs = sink.jobs(QStringLiteral("preview"));
+    QCOMPARE(jobs.size(), refusal.isEmpty() ? 1 : 0);
+    if (refusal.isEmpty()) {
+        QCOMPARE(documents(static_cast<TRep436Model &>(screen->model()).rows()), vouchers);
+        QCOMPARE(test::jobRows(jobs.first()).size(), vouchers.size());
+    }
+}
+
 // The screen as the browser opens it: the lists by the setting, Space picks in the party boxes,
 // the status list follows the language.
 void tst_moneyreports::financialScreen()
@@ -396,8 +486,12 @@ void tst_moneyreports::financialScreen()
         QTest::keyClick(code, Qt::Key_Space);
         QCOMPARE(code->text(), QStringLiteral("V1"));
         QCOMPARE(panel->edit(QStringLiteral("Vendor_id"))->text(), QStringLiteral("1"));
+        // A letter is part of a code: "V1x" names no vendor until it is taken back.
         QTest::keyClick(code, Qt::Key_X);
-        QCOMPARE(code->text(), QStringLiteral("V1"));
+        QCOMPARE(code->text(), QStringLiteral("V1x"));
+        QCOMPARE(panel->edit(QStringLiteral("Vendor_id"))->text(), QString());
+        QTest::keyClick(code, Qt::Key_Backspace);
+        QCOMPARE(panel->edit(QStringLiteral("Vendor_id"))->text(), QStringLiteral("1"));
         // A refused OK focuses the box it names.
         test::PromptRecorder prompts;
         screen->findChild<QCheckBox *>(QStringLiteral("cSales"))->setChecked(true);

@@ -8,6 +8,8 @@
 #include "client/treasury/employeecash/EmployeeCashPrints.h"
 #include "client/treasury/employeecash/EmployeeCashVouchers.h"
 #include "client/treasury/employeecash/VoucherCollect.h"
+#include "client/treasury/employeecash/VoucherExpenseOutlay.h"
+#include "client/treasury/employeecash/VoucherOutlay.h"
 #include "library/components/core/BiDi.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/RefusedRows.h"
@@ -104,7 +106,8 @@ private slots:
     }
     void cleanupTestCase() { m_servers.clear(); }
 
-    // The box as the screens show it: whole units, halves to the even unit.
+    // The box to the nearest whole unit, halves to the even unit: what a draw typed in whole
+    // units takes as the whole box.
     void wholeUnits_data()
     {
         QTest::addColumn<QString>("amount");
@@ -199,8 +202,8 @@ private slots:
                                                   text(TCustodyCashDraw::TextsName, 5)}));
     }
 
-    // A box of 1250.40 shows 1250; drawing 1250 takes 1250.40 and leaves exactly 0. Another
-    // amount is taken as typed.
+    // A box of 1250.40 shows 1,250.4; drawing 1250, all the whole units the amount box takes,
+    // takes 1250.40 and leaves exactly 0. Another amount is taken as typed.
     void exactCash_data()
     {
         QTest::addColumn<bool>("expense");
@@ -226,7 +229,7 @@ private slots:
         }
         MoneyVoucherModel v(expense ? expenseDrawType() : cashDrawType());
         QVERIFY(v.load(0));
-        QCOMPARE(v.field(QStringLiteral("CurCashAmount"))->asString(), QStringLiteral("1250"));
+        QCOMPARE(v.field(QStringLiteral("CurCashAmount"))->asString(), QStringLiteral("1,250.4"));
         if (expense)
             v.field(ExpenseTypeField)->setAsInteger(1);
         QVERIFY2(saveNewVoucher(v, Currency::fromUnits(typed)),
@@ -495,6 +498,82 @@ private slots:
         QCOMPARE(stored, 1030);
         QCOMPARE(time->text(), QStringLiteral("10:30"));
         QCOMPARE(prompts.boxTexts(), QStringList());
+    }
+
+    // The box each window shows, in both languages: the user's box as stored, with its
+    // decimals, in the totals format when the options set one.
+    void boxShown_data()
+    {
+        QTest::addColumn<int>("which"); // deposit, draw, expense draw, cheque, card, outlays
+        QTest::addColumn<bool>("arabic");
+        QTest::addColumn<QString>("format"); // the options' totals format; empty: off
+        QTest::addColumn<QString>("shown");
+        const char *names[] = {"deposit",   "draw",   "expense draw",  "cheque draw",
+                               "card draw", "outlay", "expense outlay"};
+        // Cash 500 + 873.75, cheques 373.75, cards 1234.5.
+        const char *shown[] = {"1,373.75", "1,373.75", "1,373.75", "373.75",
+                               "1,234.5",  "1,373.75", "1,373.75"};
+        const char *formatted[] = {"1,373.75", "1,373.75", "1,373.75", "373.75",
+                                   "1,234.50", "1,373.75", "1,373.75"};
+        for (int which = 0; which < 7; ++which) {
+            QTest::addRow("%s, english", names[which])
+                << which << false << "" << QString::fromLatin1(shown[which]);
+            QTest::addRow("%s, arabic, totals format", names[which])
+                << which << true << "#,##0.00" << QString::fromLatin1(formatted[which]);
+        }
+    }
+    void boxShown()
+    {
+        QFETCH(int, which);
+        QFETCH(bool, arabic);
+        QFETCH(QString, format);
+        QFETCH(QString, shown);
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        test::ReportSink sink;
+        shared::TAppSetupDataRec &setup = shared::SetupData();
+        const shared::TAppSetupDataRec saved = setup;
+        const auto restore = qScopeGuard([&] { setup = saved; });
+        {
+            MoneyVoucherModel deposit(cashDepositType());
+            QVERIFY(deposit.load(0));
+            QVERIFY(saveNewVoucher(deposit, Currency::fromString(QStringLiteral("873.75"))));
+        }
+        for (const auto &[payMethod, amount] : {std::pair{1, "373.75"}, {2, "1234.5"}})
+            server.db.connection().exec(
+                QStringLiteral("INSERT INTO cVouchers (Voucher_type, Voucher_id, Voucher_date,"
+                               " Voucher_time, Cust_id, Debits, Credits, Pay_method, User_id,"
+                               " Deleted, Posted, Is_Transfer, Is_insTransfer) VALUES (0, ?,"
+                               " 20240112, 900, 7, 0, ?, ?, 2, 0, 0, 0, 0)"),
+                {80 + payMethod,
+                 QVariant::fromValue(Currency::fromString(QString::fromLatin1(amount))),
+                 payMethod});
+        setup.UseTotalDecimalFormat = !format.isEmpty();
+        setup.TotalDecimalFormat = format;
+        m_english.set(arabic);
+        const auto english = qScopeGuard([this] { m_english.set(false); });
+        QWidget *(*const openers[])(int) = {OpenCustodyCashDeposit, OpenCustodyCashDraw,
+                                            OpenCustodyExpenseDraw, OpenCustodyChequeDraw,
+                                            OpenCustodyCardDraw};
+        auto *window = qobject_cast<MoneyVoucherScreen *>(
+            which < 5    ? openers[which](0)
+            : which == 5 ? OpenCustodyOutlayVoucher(0, Currency())
+                         : OpenCustodyExpenseOutlay(0, Currency()));
+        QVERIFY(window);
+        const auto close = qScopeGuard([window] { delete window; });
+        QCoreApplication::processEvents();
+        const CustodyBox kind = which == 3   ? CustodyBox::Cheque
+                                : which == 4 ? CustodyBox::Card
+                                             : CustodyBox::Cash;
+        auto *figure = qobject_cast<QLineEdit *>(window->box(u'x' + custodyBoxField(kind)));
+        QVERIFY(figure);
+        QCOMPARE(figure->text(), shown);
+        QCOMPARE(Currency::fromString(QString(shown).remove(u',')), box(kind));
+        QCOMPARE(prompts.boxTexts(), QStringList());
+        if (!arabic && (which == 0 || which == 3))
+            QVERIFY(!test::saveScreenshots(window, QStringLiteral("CustodyBoxShown%1").arg(which))
+                         .isEmpty());
     }
 
     // The five windows in both languages: no Design button, "." ignored in the amount.

@@ -169,7 +169,8 @@ void MoneyCriteriaPanel::addParty(QGridLayout *grid, int row, bool customer, TRe
                  [customer, &m] { customer ? m.pickCustomer() : m.pickVendor(); },
                  [customer, &m](const QString &t) {
                      customer ? m.setCustomerCode(t) : m.setVendorCode(t);
-                 }});
+                 },
+                 true});
 }
 
 void MoneyCriteriaPanel::addPartyRow(QGridLayout *grid, int row, const PartyRow &desc)
@@ -205,6 +206,8 @@ void MoneyCriteriaPanel::addPartyRow(QGridLayout *grid, int row, const PartyRow 
         e->installEventFilter(this);
         m_pickers.insert(e, pick);
     }
+    if (desc.anyCode)
+        m_freeBoxes.insert(code);
     connect(button, &QToolButton::clicked, this, pick);
     connect(code, &QLineEdit::textEdited, this, [this, typed = desc.codeTyped](const QString &t) {
         n47::ShowingErrors([&] { typed(t); });
@@ -339,6 +342,9 @@ bool MoneyCriteriaPanel::eventFilter(QObject *watched, QEvent *event)
             picker();
         return true;
     }
+    // A party's code box takes any other key; the other boxes digits and list marks.
+    if (m_freeBoxes.contains(watched))
+        return QWidget::eventFilter(watched, event);
     const QString text = key->text();
     return text.size() == 1 && text.at(0).isPrint() && !TRep436Model::acceptsListKey(text.at(0));
 }

@@ -2,6 +2,7 @@
 // The views of the money reports: the frame's criteria screen with the rows these reports add
 // (the date range, number lists, parties with their hidden ids, drop lists), and the browser's
 // openers of "PrintRep435", "PrintRep436", "PrintRep445", "PrintRep455" and "PrintRep456".
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -72,6 +73,7 @@ protected:
         PartyChoice &party;
         std::function<void()> pick;
         std::function<void(const QString &)> codeTyped;
+        bool anyCode = false; // the code box takes any key but Space, as party codes are typed
     };
     void addPartyRow(QGridLayout *grid, int row, const PartyRow &desc);
     // Three rows of the grid from row on: "VType", "PayMode" and "Status".
@@ -83,6 +85,7 @@ protected:
     QList<std::function<void()>> m_refreshers;
     std::function<void()> m_languageChanged;
     QHash<QObject *, std::function<void()>> m_pickers; // Space in a box picks
+    QSet<QObject *> m_freeBoxes; // boxes that pick on Space and take any other key
     bool m_refreshing = false;
 
 private:

@@ -1,6 +1,7 @@
 #include "client/reports/money/PartyLookup.h"
 
 #include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/criteria/CriteriaScreenModel.h"
 #include "client/stock/pickers/ListPickers.h"
 #include "common/shared/SharedText.h"
@@ -57,6 +58,17 @@ bool PartyExists(const PartyKind &kind, const QString &id)
 {
     return shared::IsIntegerText(id)
            && dataaccess::RemoteDCount(kind.table, kind.key + u'=' + id) > 0;
+}
+
+QString PartyIdOfCode(const PartyKind &kind, const QString &code)
+{
+    const QString typed = code.trimmed();
+    if (typed.isEmpty())
+        return QString();
+    const QString byCode = kind.code + u'=' + clientui::ScreenTexts::sqlValue(typed);
+    if (dataaccess::RemoteDCount(kind.table, byCode) > 0)
+        return dataaccess::RemoteDLookup(kind.table, kind.key, byCode);
+    return PartyExists(kind, typed) ? QString::number(typed.toLongLong()) : QString();
 }
 
 QString PickParty(const PartyKind &kind, bool activeOnly)

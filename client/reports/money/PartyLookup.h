@@ -6,6 +6,7 @@
 //   const PartyKind &k = PartyKind::vendors();
 //   PartyName(k, "5");     // "Al Noor" (Vendor_name, or Vendor_nameE left to right)
 //   PartyExists(k, "x");   // false: an id that is no whole number never reaches the server
+//   PartyIdOfCode(k, "V5"); // "5": the vendor of code "V5" (or of number "5" typed as "5")
 #include <QString>
 
 namespace norvane::reports {
@@ -29,6 +30,9 @@ QString PartyName(const PartyKind &kind, const QString &id);
 QString PartyCode(const PartyKind &kind, const QString &id);
 // True when the id is a whole number that names a row of the party's table.
 bool PartyExists(const PartyKind &kind, const QString &id);
+// The id of the party a typed code chooses: the party with that code, else the party with that
+// number; nothing when neither is there.
+QString PartyIdOfCode(const PartyKind &kind, const QString &code);
 // The party picker of the kind, of active parties only or of all; the picked id, or nothing
 // when cancelled.
 QString PickParty(const PartyKind &kind, bool activeOnly);

@@ -79,15 +79,13 @@ void TRep436Model::setVendorId(const QString &id)
 void TRep436Model::setCustomerCode(const QString &code)
 {
     m_cust.code = code;
-    if (code.isEmpty())
-        setCustomerId(QString());
+    setCustomerId(PartyIdOfCode(PartyKind::customers(), code));
 }
 
 void TRep436Model::setVendorCode(const QString &code)
 {
     m_vendor.code = code;
-    if (code.isEmpty())
-        setVendorId(QString());
+    setVendorId(PartyIdOfCode(PartyKind::vendors(), code));
 }
 
 void TRep436Model::languageChanged()

@@ -55,14 +55,15 @@ public:
     // The pickers, only while their box is ticked; true when something was picked.
     bool pickCustomer();
     bool pickVendor();
-    // A typed or picked hidden id: the name follows; a cleared code clears the id.
+    // A typed or picked hidden id: the name follows. A typed code chooses the party of that
+    // code, else of that number, or none (which OK refuses); a cleared code clears the id.
     void setCustomerId(const QString &id);
     void setVendorId(const QString &id);
     void setCustomerCode(const QString &code);
     void setVendorCode(const QString &code);
     // The language changed: both names are read again in it.
     void languageChanged();
-    // Codes, ids and number lists take digits, Backspace, comma and minus.
+    // Number lists take digits, Backspace, comma and minus; the party codes take any text.
     static bool acceptsListKey(QChar key);
 
     QString criteriaText() const;

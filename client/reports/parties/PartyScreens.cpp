@@ -172,15 +172,6 @@ void PartyCriteriaPanel::addOrderCriteria(TRep419Model &m)
     });
 }
 
-bool PartyCriteriaPanel::eventFilter(QObject *watched, QEvent *event)
-{
-    // The party lists' code boxes take any key but Space, which picks.
-    if (m_freeBoxes.contains(watched) && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() != Qt::Key_Space)
-        return QWidget::eventFilter(watched, event);
-    return MoneyCriteriaPanel::eventFilter(watched, event);
-}
-
 namespace {
 
 template <typename Model, typename Fill>

@@ -36,17 +36,12 @@ public:
     // The status of the purchase orders.
     void addOrderCriteria(TRep419Model &model);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QComboBox *addCombo(const QString &name, const QString &ar, const QString &en);
     // A check box enabling a box that shows shown() and hands typed texts to typed().
     QLineEdit *addChecked(const QString &check, const QString &edit, const QString &ar,
                           const QString &en, bool &ticked, std::function<QString()> shown,
                           std::function<void(const QString &)> typed);
-
-    QSet<QObject *> m_freeBoxes; // boxes that pick on Space and take any other key
 };
 
 // Registers the openers with the report browser.

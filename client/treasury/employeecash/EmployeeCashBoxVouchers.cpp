@@ -30,7 +30,8 @@ CustodyMember boxMember(CustodyVoucherType type, const QString &key, AmountSide 
     return m;
 }
 
-// A draw of the whole box as shown takes the whole box, fractions included.
+// The amount box takes whole units: a draw of the box to the nearest whole unit takes the whole
+// box, fractions included.
 void takeWholeBox(MoneyVoucherModel &v, CustodyBox box)
 {
     data::Field *debits = v.field(QStringLiteral("Debits"));

@@ -52,7 +52,7 @@ void calcCustodyVoucher(MoneyVoucherModel &v, CustodyBox box, bool arabicName)
         }
         const qint32 user = v.field(QStringLiteral("User_id"))->asInteger();
         v.field(custodyBoxField(box))
-            ->setAsString(wholeUnits(custodyBoxAmount(box, user, date)).toString());
+            ->setAsString(boxFigureText(custodyBoxAmount(box, user, date)));
     }
     const bool deleted = v.field(QStringLiteral("Deleted"))->asInteger() != 0;
     v.field(QStringLiteral("DeletedStatus"))

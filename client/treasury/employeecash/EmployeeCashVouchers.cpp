@@ -7,6 +7,7 @@
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/frames/vouchers/VoucherMoney.h"
 #include "client/treasury/employeecash/EmployeeCashVoucherRules.h"
+#include "common/shared/Totals.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dates/IntDates.h"
@@ -63,6 +64,11 @@ Currency wholeUnits(Currency amount)
     if (twice > Currency::Scale || (twice == Currency::Scale && units % 2 != 0))
         units += raw < 0 ? -1 : 1;
     return Currency::fromUnits(units);
+}
+
+QString boxFigureText(Currency amount)
+{
+    return shared::FormatTotal(QStringLiteral("#,##0.####"), amount);
 }
 
 QString expenseTypeName(int itemId)

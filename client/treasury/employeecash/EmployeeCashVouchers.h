@@ -89,8 +89,12 @@ QString custodyBoxField(CustodyBox box);
 // The user's box at the end of the date, as the server sums it (CashAmount, CheckAmount,
 // CreditCardAmount).
 Currency custodyBoxAmount(CustodyBox box, qint32 user, qint32 date);
-// An amount to the nearest whole unit, halves to the even unit: the box as the screens show it.
+// An amount to the nearest whole unit, halves to the even unit: the box as an amount box that
+// takes whole units only can hold it.
 Currency wholeUnits(Currency amount);
+// The box as the windows show it: with its decimals ("#,##0.####", or the totals format when
+// the options set one), a minus when negative.
+QString boxFigureText(Currency amount);
 
 // The expense types (list 11) as a drop list: the field and the SQL text that fills it.
 inline const QString ExpenseTypeField = QStringLiteral("ExpenseType");

@@ -12,11 +12,11 @@ using namespace frames::vouchers;
 
 namespace {
 
-// What the box can pay: its cash at the date in whole units, and the stored voucher's own cash
-// when it left the same box by that date.
+// What the box can pay: its cash at the date as the window shows it, with its decimals, and the
+// stored voucher's own cash when it left the same box by that date.
 Currency available(Currency box, const VoucherSide &before, const VoucherSide &after)
 {
-    Currency cash = wholeUnits(box);
+    Currency cash = box;
     if (before.exists && before.payMode == PayMode::Cash && before.date <= after.date)
         cash += before.debits;
     return cash;

@@ -215,6 +215,7 @@ UpgradeReport DbUpgrade::run()
         const UpgradePlan plan = planUpgrade(version);
         schema::dropClientViews(m_conn); // they would hold the tables' column types
         unconditionalPass();
+        clearOldPhoneWords();
         if (!plan.versioned) {
             schema::grantClientRoles(m_conn);
             return m_report;
@@ -398,6 +399,29 @@ void DbUpgrade::reconcileKeysAndIndexes(const schema::Table &table)
         runInTransaction(QStringList{s});
     if (!statements.isEmpty())
         m_catalog.invalidate(table.name);
+}
+
+void DbUpgrade::clearOldPhoneWords()
+{
+    // The firm's telephone and fax settings once started as the words "الهاتف" and "الفاكس",
+    // which every report header then printed as the numbers. A setting still holding its old
+    // word was never given a number: it becomes empty. Only a database that has one is written.
+    static const struct {
+        const char *name;
+        const char16_t *word;
+    } settings[] = {{"FIRMINFO.PHONE", u"الهاتف"}, {"FIRMINFO.FAX", u"الفاكس"}};
+    const QString where =
+        QStringLiteral(" FROM Settings WHERE UPPER(Setting_name) = ? AND Setting_value = ?");
+    for (const auto &s : settings) {
+        const QVariantList params{QString::fromLatin1(s.name), QString::fromUtf16(s.word)};
+        if (m_conn.query(QStringLiteral("SELECT COUNT(*)") + where, params).integer(0, 0) == 0)
+            continue;
+        runInTransaction(QStringLiteral("old word of ") + QLatin1String(s.name), [&] {
+            exec(QStringLiteral("UPDATE Settings SET Setting_value = '' WHERE"
+                                " UPPER(Setting_name) = ? AND Setting_value = ?"),
+                 params);
+        });
+    }
 }
 
 // ---- the versioned steps ----

@@ -4,10 +4,12 @@
 // It runs in two parts. The unconditional pass compares the database with the schema
 // description and makes every difference good: missing tables (with their seed rows), missing
 // columns (with the value that existing rows receive), the item-code widening and the customer
-// numbers turned into MONEY, and the indexes and keys of the current schema. Every check ignores
-// case, so a second run finds everything in place and runs no statement at all. The versioned
-// steps then bring a database whose setting 1 ("Version") is older than 3.0.51 up to date:
-// dropped and re-added columns, list rows, Hijri date columns filled from the Gregorian ones.
+// numbers turned into MONEY, and the indexes and keys of the current schema; it also empties the
+// firm's telephone and fax settings that still hold the words they once started with. Every
+// check ignores case, so a second run finds everything in place and runs no statement at all.
+// The versioned steps then bring a database whose setting 1 ("Version") is older than 3.0.51 up
+// to date: dropped and re-added columns, list rows, Hijri date columns filled from the
+// Gregorian ones.
 //
 // Every statement goes through a runner that logs a failure ("Update Problem :" in the dated
 // daily log) and goes on, so a failing statement never stops the upgrade or the server. Every
@@ -73,6 +75,8 @@ private:
     void rebuildSqliteTable(const schema::Table &table);
     void reconcileKeysAndIndexes(const schema::Table &table);
     void recreateItemsPhoto();
+    // Empties the firm's telephone and fax settings that still hold their old default words.
+    void clearOldPhoneWords();
     void stepA();
     void stepB();
     void stepC();
