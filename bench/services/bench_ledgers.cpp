@@ -1,8 +1,14 @@
 // 1,000 back-dated postings into a customer ledger of five years through the server over TCP
 // (UpdateCustLedger, one call and transaction each) against the raw engine library running a
 // month upsert and one shift UPDATE per posting in a transaction, on both engines.
-// Prints the ratios; PostgreSQL runs when the NORVANE_PG_* environment names a server.
+// Prints the ratios against the target of 2, and where the server's time goes: the same
+// postings through the ledger engine in process (the customer check, the month, the later
+// months and the customer's balance on our driver) and the rest (the call over TCP, the
+// session's transaction and the method's own work). PostgreSQL runs when the NORVANE_PG_*
+// environment names a server.
 #include "bench/services/RawEngine.h"
+#include "server/services/engines/PostingChecks.h"
+#include "server/services/ledgers/LedgerSql.h"
 #include "tests/ledgers/LedgerFixture.h"
 
 #include <QCoreApplication>
@@ -81,6 +87,25 @@ double viaServer(LedgerServer &server)
     });
 }
 
+// What UpdateCustLedger does on the database, on our driver in process: one transaction each.
+double inProcess(db::Connection &conn)
+{
+    using namespace norvane::services;
+    return bench::timed([&] {
+        for (int p = 0; p < Postings; ++p) {
+            const int m = monthOf(p);
+            const QVariant customer = QVariant::fromValue(units(7));
+            db::Transaction t(conn);
+            engines::PostingChecks(conn, false).customer(units(7));
+            engines::MonthlyLedger ledger(conn, ledgers::sql::custLedger());
+            ledger.post({customer}, qint16(year(m)), qint16(month1(m)), units(1), {});
+            ledger.copyLatestTo({customer}, QStringLiteral("Customers"), QStringLiteral("Debits"),
+                                QStringLiteral("Credits"));
+            t.commit();
+        }
+    });
+}
+
 void benchEngine(db::Engine engine)
 {
     TestDatabase db(engine);
@@ -99,14 +124,18 @@ void benchEngine(db::Engine engine)
             ledger.customer(7, year(m) * 10000 + month1(m) * 100 + 1, units(1), {});
     }
     const double ours = viaServer(server);
+    const double engineOnly = inProcess(db.connection());
     const db::Dialect sql(engine);
     const double raw = bench::rawRun(db, Postings, [&](int posting) {
         return rawStatements(sql, posting, engine == db::Engine::PostgreSQL);
     });
+    const QString name = db::Dialect::engineName(engine);
     std::printf("%s: %d back-dated postings into %d months: server over TCP %.1f ms, raw %.1f ms,"
-                " ratio %.2f\n",
-                qPrintable(db::Dialect::engineName(engine)), Postings, Months, ours, raw,
-                ours / raw);
+                " ratio %.2f (target 2)\n",
+                qPrintable(name), Postings, Months, ours, raw, ours / raw);
+    std::printf("%s: where the server's time goes: the ledger engine's statements in process"
+                " %.1f ms (ratio %.2f), the call over TCP, the session and the method %.1f ms\n",
+                qPrintable(name), engineOnly, engineOnly / raw, ours - engineOnly);
 }
 
 } // namespace
