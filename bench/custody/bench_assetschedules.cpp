@@ -2,7 +2,7 @@
 // computed and replaced as the asset card's save does it (one delete and one multi-row insert
 // in a session transaction, over loopback TCP), against the raw engine library running the
 // same statements, one transaction per asset. Rounds alternate; prints medians, best and the
-// ratio (at most 2) on both engines.
+// ratio against its target of 2, and where the card's time goes, on both engines.
 #include "bench/services/EngineBench.h"
 #include "bench/services/RawEngine.h"
 #include "client/custody/AssetEdit.h"
@@ -69,14 +69,36 @@ void benchEngine(TestDatabase &db, StockScreenServer &server)
         }));
         raw.push_back(bench::rawRun(db, Assets, rawUnit));
     }
-    const qint64 rows =
-        db.connection().query(QStringLiteral("SELECT COUNT(*) FROM Trans_1")).integer(0, 0);
+    // Where the card's time goes, once: the schedules computed and written as statements (our
+    // own loops), the same statements through our driver in process (one transaction per
+    // asset), and the rest: the calls over TCP and the server's handling of them.
+    std::vector<QStringList> made;
+    made.reserve(Assets);
+    const double build = bench::timed([&] {
+        for (int a = 1; a <= Assets; ++a)
+            made.push_back(custody::scheduleStatements(a, termsOf(a)));
+    });
+    db::Connection &conn = db.connection();
+    const double driver = bench::timed([&] {
+        for (const QStringList &unit : made) {
+            db::Transaction t(conn);
+            for (const QString &sql : unit)
+                conn.exec(sql);
+            t.commit();
+        }
+    });
+    const qint64 rows = conn.query(QStringLiteral("SELECT COUNT(*) FROM Trans_1")).integer(0, 0);
+    const double card = bench::median(ours);
     std::printf("%s: %d schedules of %d monthly periods rebuilt, %d rounds (%lld rows after,"
                 " %d failed): card's rebuild median %.0f ms (best %.0f), raw median %.0f ms"
-                " (best %.0f), ratio %.2f (at most 2)\n",
-                qPrintable(name), Assets, Periods, int(ours.size()), rows, failed,
-                bench::median(ours), bench::best(ours), bench::median(raw), bench::best(raw),
-                bench::median(ours) / bench::median(raw));
+                " (best %.0f), ratio %.2f (target 2)\n",
+                qPrintable(name), Assets, Periods, int(ours.size()), rows, failed, card,
+                bench::best(ours), bench::median(raw), bench::best(raw),
+                card / bench::median(raw));
+    std::printf("%s: where the card's time goes: schedules and their texts %.0f ms, the"
+                " statements through our driver in process %.0f ms, calls over TCP and the"
+                " server's handling %.0f ms\n",
+                qPrintable(name), build, driver, card - build - driver);
 }
 
 } // namespace

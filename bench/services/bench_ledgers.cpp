@@ -1,13 +1,20 @@
 // 1,000 back-dated postings into a customer ledger of five years through the server over TCP
 // (UpdateCustLedger, one call and transaction each) against the raw engine library running a
 // month upsert and one shift UPDATE per posting in a transaction, on both engines.
-// Prints the ratios; PostgreSQL runs when the NORVANE_PG_* environment names a server.
+// Rounds alternate; prints the ratio of the medians against the target of 2, and where the
+// server's time goes: the same postings through the ledger engine in process (the customer check,
+// the month, the later months and the customer's balance on our driver) and the rest (the call
+// over TCP, the session's transaction and the method's own work). PostgreSQL runs when the
+// NORVANE_PG_* environment names a server.
 #include "bench/services/RawEngine.h"
+#include "server/services/engines/PostingChecks.h"
+#include "server/services/ledgers/LedgerSql.h"
 #include "tests/ledgers/LedgerFixture.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <vector>
 
 using namespace norvane;
 using namespace norvane::test;
@@ -81,6 +88,25 @@ double viaServer(LedgerServer &server)
     });
 }
 
+// What UpdateCustLedger does on the database, on our driver in process: one transaction each.
+double inProcess(db::Connection &conn)
+{
+    using namespace norvane::services;
+    return bench::timed([&] {
+        for (int p = 0; p < Postings; ++p) {
+            const int m = monthOf(p);
+            const QVariant customer = QVariant::fromValue(units(7));
+            db::Transaction t(conn);
+            engines::PostingChecks(conn, false).customer(units(7));
+            engines::MonthlyLedger ledger(conn, ledgers::sql::custLedger());
+            ledger.post({customer}, qint16(year(m)), qint16(month1(m)), units(1), {});
+            ledger.copyLatestTo({customer}, QStringLiteral("Customers"), QStringLiteral("Debits"),
+                                QStringLiteral("Credits"));
+            t.commit();
+        }
+    });
+}
+
 void benchEngine(db::Engine engine)
 {
     TestDatabase db(engine);
@@ -89,24 +115,35 @@ void benchEngine(db::Engine engine)
                     qPrintable(db.problem()));
         return;
     }
-    LedgerServer server(db);
-    if (!server.started)
+    LedgerServer ledgerServer(db);
+    if (!ledgerServer.started)
         return;
     // Five years of months exist before the run.
     {
-        Ledger ledger = server.client();
+        Ledger ledger = ledgerServer.client();
         for (int m = 0; m < Months; ++m)
             ledger.customer(7, year(m) * 10000 + month1(m) * 100 + 1, units(1), {});
     }
-    const double ours = viaServer(server);
+    // Rounds alternate, so a load that comes and goes falls on every side alike.
     const db::Dialect sql(engine);
-    const double raw = bench::rawRun(db, Postings, [&](int posting) {
-        return rawStatements(sql, posting, engine == db::Engine::PostgreSQL);
-    });
-    std::printf("%s: %d back-dated postings into %d months: server over TCP %.1f ms, raw %.1f ms,"
-                " ratio %.2f\n",
-                qPrintable(db::Dialect::engineName(engine)), Postings, Months, ours, raw,
-                ours / raw);
+    std::vector<double> ours, engineOnly, raw;
+    for (int round = 0; round < bench::rounds(5); ++round) {
+        ours.push_back(viaServer(ledgerServer));
+        engineOnly.push_back(inProcess(db.connection()));
+        raw.push_back(bench::rawRun(db, Postings, [&](int posting) {
+            return rawStatements(sql, posting, engine == db::Engine::PostgreSQL);
+        }));
+    }
+    const double server = bench::median(ours), inside = bench::median(engineOnly),
+                 floor = bench::median(raw);
+    const QString name = db::Dialect::engineName(engine);
+    std::printf("%s: %d back-dated postings into %d months, %d rounds: server over TCP median"
+                " %.1f ms, raw median %.1f ms, ratio %.2f (target 2)\n",
+                qPrintable(name), Postings, Months, int(ours.size()), server, floor,
+                server / floor);
+    std::printf("%s: where the server's time goes: the ledger engine's statements in process"
+                " %.1f ms (ratio %.2f), the call over TCP, the session and the method %.1f ms\n",
+                qPrintable(name), inside, inside / floor, server - inside);
 }
 
 } // namespace

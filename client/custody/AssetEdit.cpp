@@ -22,6 +22,7 @@
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/widgets/N47Boxes.h"
+#include "platform/db/Dialect.h"
 
 #include <QHash>
 #include <QScopeGuard>
@@ -63,20 +64,26 @@ const QStringList FixedFields = {
     QStringLiteral("Invoice_1"),   QStringLiteral("Value_start"),  QStringLiteral("Life_count"),
     QStringLiteral("Dep_percent"), QStringLiteral("Value_salvage")};
 
-// The rows of the schedule as one multi-row insert, numbers through the literal helper.
+// The rows of the schedule as one multi-row insert, numbers through the literal helper (whose
+// quoting is the same on both engines), written straight into one text.
 QString scheduleInsert(int assetId, const QList<ScheduleRow> &rows)
 {
-    QStringList values;
-    values.reserve(rows.size());
-    const auto lit = [](const QVariant &v) { return clientui::ScreenTexts::sqlValue(v); };
-    for (const ScheduleRow &r : rows)
-        values << QStringLiteral("(%1, %2, %3, %4, %5, %6, 0)")
-                      .arg(lit(assetId), lit(r.period), lit(r.date),
-                           lit(QVariant::fromValue(r.amount)), lit(QVariant::fromValue(r.total)),
-                           lit(QVariant::fromValue(r.curValue)));
-    return assetTexts().sql(QStringLiteral("scheduleInsert"),
-                            {{QStringLiteral("rows"),
-                              QVariant::fromValue(clientui::SqlFragment{values.join(u", ")})}});
+    const db::Dialect sql(db::Engine::SQLite);
+    const QString id = sql.literal(assetId);
+    const auto money = [&](Currency c) { return sql.literal(QVariant::fromValue(c)); };
+    QString values;
+    values.reserve(rows.size() * 64);
+    for (const ScheduleRow &r : rows) {
+        if (!values.isEmpty())
+            values += QStringLiteral(", ");
+        values += u'(' + id + QStringLiteral(", ") + sql.literal(r.period) + QStringLiteral(", ")
+                  + sql.literal(r.date) + QStringLiteral(", ") + money(r.amount)
+                  + QStringLiteral(", ") + money(r.total) + QStringLiteral(", ")
+                  + money(r.curValue) + QStringLiteral(", 0)");
+    }
+    return assetTexts().sql(
+        QStringLiteral("scheduleInsert"),
+        {{QStringLiteral("rows"), QVariant::fromValue(clientui::SqlFragment{values})}});
 }
 
 // A statement of the save that fails ends the transaction with the server's text.
@@ -369,7 +376,7 @@ private:
     }
 
     QHash<int, std::pair<QString, QString>> m_statusNames; // Arabic, English
-    DataSet m_classItems;                                   // Q1: the class's items
+    DataSet m_classItems;                                  // Q1: the class's items
 };
 
 QList<CardBox> assetBoxes()
@@ -441,8 +448,8 @@ QStringList scheduleStatements(int assetId, const DepreciationTerms &terms)
 
 void rebuildSchedule(int assetId, const DepreciationTerms &terms)
 {
-    for (const QString &sql : scheduleStatements(assetId, terms))
-        exec(sql);
+    // The delete and the insert travel as one script: one call.
+    exec(scheduleStatements(assetId, terms).join(u';'));
 }
 
 bool AssetHasTransactions(int assetId)
@@ -503,8 +510,8 @@ const MasterScreen &TAssetEdit()
         c.afterCancel = AfterCancel::Stay;
         c.refreshKeepsRecord = true;
         c.find = FindStyle::NameAnyLang;
-        c.toolbar = {B::Save, B::Cancel, B::Add,  B::Del,     B::Print, B::Goto, B::Find,
-                     B::First, B::Prior, B::Next, B::Last, B::Refresh, B::Close};
+        c.toolbar = {B::Save,  B::Cancel, B::Add,  B::Del,  B::Print,   B::Goto, B::Find,
+                     B::First, B::Prior,  B::Next, B::Last, B::Refresh, B::Close};
         c.esc = Esc::CancelsFirst;
         c.msg = {.notFound = msg(AssetMsg::NotFound),
                  .inUse = msg(AssetMsg::InUse),

@@ -73,7 +73,9 @@ QStringList wordsOf(const QString &sql, bool &several)
             qsizetype k = i;
             while (k < n && isWordChar(s[k]))
                 ++k;
-            words.append(sql.mid(i, k - i).toLower());
+            // A number is no keyword: the many values of a multi-row insert are not kept.
+            if (!c.isDigit())
+                words.append(sql.mid(i, k - i).toLower());
             i = k;
             continue;
         }

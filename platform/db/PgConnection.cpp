@@ -237,10 +237,8 @@ PGresult *PgConnection::run(const QString &sql, const QVariantList &params, bool
     } else if (params.isEmpty()) {
         // A client's text goes by the extended protocol, which takes one statement only: no
         // second statement rides behind text the filter read otherwise than the engine does.
-        flushPending();
-        res = PQexecParams(m_conn, utf8.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+        res = send({utf8, {}, {}}, 0, nullptr, nullptr, nullptr, nullptr);
     } else {
-        flushPending();
         const int n = int(params.size());
         std::vector<QByteArray> store(static_cast<size_t>(n));
         std::vector<const char *> values(static_cast<size_t>(n), nullptr);
@@ -289,8 +287,8 @@ PGresult *PgConnection::run(const QString &sql, const QVariantList &params, bool
             res = runPrepared(key, utf8, n, types.data(), values.data(), lengths.data(),
                               formats.data());
         } else {
-            res = PQexecParams(m_conn, numberPlaceholders(utf8).constData(), n, types.data(),
-                               values.data(), lengths.data(), formats.data(), 0);
+            res = send({numberPlaceholders(utf8), {}, {}}, n, types.data(), values.data(),
+                       lengths.data(), formats.data());
         }
     }
     const ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
@@ -312,23 +310,114 @@ PGresult *PgConnection::runPrepared(const QByteArray &key, const QByteArray &tex
     constexpr qsizetype MaxPrepared = 200;
     constexpr qsizetype MaxSeen = 1000;
     auto it = m_prepared.constFind(key);
-    if (it == m_prepared.constEnd()) {
-        if (m_seen.size() >= MaxSeen)
-            m_seen.clear();
-        int &seen = m_seen[key];
-        if (++seen < 2 || m_prepared.size() >= MaxPrepared)
-            return PQexecParams(m_conn, numberPlaceholders(text).constData(), n, types, values,
-                                lengths, formats, 0);
-        m_seen.remove(key);
-        const QByteArray name = "nv_p" + QByteArray::number(m_prepared.size() + 1);
-        PGresult *prepared =
-            PQprepare(m_conn, name.constData(), numberPlaceholders(text).constData(), n, types);
-        if (!prepared || PQresultStatus(prepared) != PGRES_COMMAND_OK)
-            return prepared; // the caller reports the error
-        PQclear(prepared);
-        it = m_prepared.insert(key, name);
+    if (it != m_prepared.constEnd())
+        return send({{}, {}, *it}, n, types, values, lengths, formats);
+    if (m_seen.size() >= MaxSeen)
+        m_seen.clear();
+    int &seen = m_seen[key];
+    if (++seen < 2 || m_prepared.size() >= MaxPrepared)
+        return send({numberPlaceholders(text), {}, {}}, n, types, values, lengths, formats);
+    m_seen.remove(key);
+    const QByteArray name = "nv_p" + QByteArray::number(m_prepared.size() + 1);
+    bool prepared = false;
+    PGresult *res = send({numberPlaceholders(text), name, name}, n, types, values, lengths,
+                         formats, &prepared);
+    // The server keeps a statement it prepared whatever became of its first run.
+    if (prepared)
+        m_prepared.insert(key, name);
+    return res;
+}
+
+namespace {
+
+bool succeeded(const PGresult *r)
+{
+    const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+} // namespace
+
+PGresult *PgConnection::send(const Statement &statement, int n, const Oid *types,
+                             const char *const *values, const int *lengths, const int *formats,
+                             bool *prepared)
+{
+    const auto sendStatement = [&] {
+        return statement.prepared.isEmpty()
+                   ? PQsendQueryParams(m_conn, statement.text.constData(), n, types, values,
+                                       lengths, formats, 0)
+                   : PQsendQueryPrepared(m_conn, statement.prepared.constData(), n, values,
+                                         lengths, formats, 0);
+    };
+    QList<QByteArray> waiting;
+    for (const Pending &p : std::as_const(m_pending)) {
+        waiting.append(p.text);
+        m_rolePending = m_rolePending || p.role;
     }
-    return PQexecPrepared(m_conn, it->constData(), n, values, lengths, formats, 0);
+    m_pending.clear();
+    if (waiting.isEmpty()) {
+        if (!statement.prepare.isEmpty()) {
+            PGresult *p = PQprepare(m_conn, statement.prepare.constData(),
+                                    statement.text.constData(), n, types);
+            if (!succeeded(p))
+                return p; // the caller reports the error
+            PQclear(p);
+            if (prepared)
+                *prepared = true;
+        }
+        return statement.prepared.isEmpty()
+                   ? PQexecParams(m_conn, statement.text.constData(), n, types, values, lengths,
+                                  formats, 0)
+                   : PQexecPrepared(m_conn, statement.prepared.constData(), n, values, lengths,
+                                    formats, 0);
+    }
+    // The waiting session statements (BEGIN, savepoints, a role change), the preparation and
+    // the statement go in one round trip, each as its own extended-protocol statement; after a
+    // failure the server skips the rest up to the sync, and the first failure is the answer.
+    if (!PQenterPipelineMode(m_conn))
+        return nullptr;
+    int queued = 0;
+    bool sent = true;
+    for (const QByteArray &text : std::as_const(waiting)) {
+        sent = sent
+               && PQsendQueryParams(m_conn, text.constData(), 0, nullptr, nullptr, nullptr,
+                                    nullptr, 0);
+        queued += sent ? 1 : 0;
+    }
+    if (sent && !statement.prepare.isEmpty()) {
+        sent = PQsendPrepare(m_conn, statement.prepare.constData(), statement.text.constData(), n,
+                             types);
+        queued += sent ? 1 : 0;
+    }
+    if (sent) {
+        sent = sendStatement();
+        queued += sent ? 1 : 0;
+    }
+    PQpipelineSync(m_conn);
+    PGresult *answer = nullptr;
+    for (int i = 0; i < queued; ++i) {
+        PGresult *r = PQgetResult(m_conn);
+        if (!r)
+            break;                                   // the connection is gone
+        while (PGresult *more = PQgetResult(m_conn)) // the end of this statement's results
+            PQclear(more);
+        const bool last = i == queued - 1;
+        if (sent && !statement.prepare.isEmpty() && i == queued - 2 && succeeded(r) && prepared)
+            *prepared = true;
+        if (!answer && (last || !succeeded(r)))
+            answer = r;
+        else
+            PQclear(r);
+    }
+    // The sync's own result, then out of pipeline mode.
+    while (PGresult *r = PQgetResult(m_conn)) {
+        const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        PQclear(r);
+        if (sync)
+            break;
+    }
+    PQexitPipelineMode(m_conn);
+    return sent ? answer : (PQclear(answer), nullptr);
 }
 
 const PgConnection::TableInfo &PgConnection::tableInfo(Oid table)
@@ -539,12 +628,13 @@ void PgConnection::enterRole(const QString &text)
         return;
     if (inTransaction())
         m_roleChangedInTransaction = true;
-    // Sent with the statement that needs it; a failed send makes it unknown again.
-    m_pending.append({text.isEmpty()
-                          ? QByteArray("RESET ROLE; RESET search_path; RESET statement_timeout")
-                          : text.toUtf8(),
-                      {},
-                      true});
+    // Sent with the statement that needs it, one entry per statement (a pipelined send takes
+    // them one by one); a failed send makes it unknown again.
+    const QByteArray statements =
+        text.isEmpty() ? QByteArray("RESET ROLE; RESET search_path; RESET statement_timeout")
+                       : text.toUtf8();
+    for (const QByteArray &one : statements.split(';'))
+        m_pending.append({one.trimmed(), {}, true});
     m_roleInForce = text;
     m_roleUnknown = false;
 }

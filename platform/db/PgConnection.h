@@ -53,6 +53,18 @@ private:
     PGresult *run(const QString &sql, const QVariantList &params, bool reusable = false);
     PGresult *runPrepared(const QByteArray &key, const QByteArray &text, int n, const Oid *types,
                           const char *const *values, const int *lengths, const int *formats);
+    // A statement by the extended protocol: `text` with numbered placeholders, prepared first
+    // under the name `prepare` when given; run as the prepared statement `prepared` when that
+    // is given, else as the text.
+    struct Statement {
+        QByteArray text;
+        QByteArray prepare;
+        QByteArray prepared;
+    };
+    // Runs it after the waiting session statements, all in one round trip; `prepared` learns
+    // whether the preparation succeeded. The statement's result, or the first failure.
+    PGresult *send(const Statement &statement, int n, const Oid *types, const char *const *values,
+                   const int *lengths, const int *formats, bool *prepared = nullptr);
     // Makes a dropped connection again (outside a transaction) and forgets its session state.
     void reconnectIfDropped();
     // Runs a client statement under its rules' role and the server's own under the login's.

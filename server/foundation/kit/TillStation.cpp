@@ -5,6 +5,7 @@
 #include "platform/db/ClientRules.h"
 #include "server/foundation/kit/SessionAccess.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 namespace norvane::services {
@@ -165,8 +166,14 @@ void tillVouchersWritten(rpc::Session &session, db::Connection &conn, const QStr
 
 StationClaim claimedStation(const QString &script)
 {
+    // A claim writes the stations' table: a statement that never names it as a word (a
+    // schedule's rows, a document's lines) is passed over without matching it token by token.
+    static const QRegularExpression stations(QStringLiteral("\\bpos\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
     StationClaim claim;
     for (const QString &statement : remote::SplitStatements(script)) {
+        if (!stations.match(statement).hasMatch())
+            continue;
         QHash<QString, QString> values;
         const remote::MethodRule *rule = remote::StatementGrants(statement, &values);
         if (!rule)

@@ -94,15 +94,16 @@ QString MonthlyLedger::carryIn(const QString &keyText) const
 QString MonthlyLedger::monthUpdate(Currency in, Currency out, bool refuse, QVariantList &params,
                                    QString &guard, QVariantList &guardParams) const
 {
-    // The right-hand sides read the row before the update.
+    // The right-hand sides read the row before the update, by their table's name, as the
+    // conflict branch of an upsert must.
     if (m_table.isNetted()) {
         const QString td = debits(m_table.in);
         const QString tc = credits(m_table.in);
         // The closing as one signed value: opening and movements, debits minus credits.
-        const QString net =
-            m_sql.money(zeroed(debits(m_table.start)) + QStringLiteral(" + ") + zeroed(td)
-                        + QStringLiteral(" - ") + zeroed(credits(m_table.start))
-                        + QStringLiteral(" - ") + zeroed(tc) + QStringLiteral(" + ?"));
+        const QString net = m_sql.money(
+            zeroed(stored(debits(m_table.start))) + QStringLiteral(" + ") + zeroed(stored(td))
+            + QStringLiteral(" - ") + zeroed(stored(credits(m_table.start)))
+            + QStringLiteral(" - ") + zeroed(stored(tc)) + QStringLiteral(" + ?"));
         const QStringList end = split(net);
         const QVariant n = value(in - out);
         params << value(in) << value(out) << n << n << n << n;
@@ -110,15 +111,16 @@ QString MonthlyLedger::monthUpdate(Currency in, Currency out, bool refuse, QVari
             guard = QStringLiteral("(") + net + QStringLiteral(") >= 0");
             guardParams << n;
         }
-        return td + QStringLiteral(" = ") + m_sql.money(zeroed(td) + QStringLiteral(" + ?"))
-               + QStringLiteral(", ") + tc + QStringLiteral(" = ")
-               + m_sql.money(zeroed(tc) + QStringLiteral(" + ?")) + QStringLiteral(", ")
+        return td + QStringLiteral(" = ")
+               + m_sql.money(zeroed(stored(td)) + QStringLiteral(" + ?")) + QStringLiteral(", ")
+               + tc + QStringLiteral(" = ")
+               + m_sql.money(zeroed(stored(tc)) + QStringLiteral(" + ?")) + QStringLiteral(", ")
                + debits(m_table.end) + QStringLiteral(" = ") + end.at(0) + QStringLiteral(", ")
                + credits(m_table.end) + QStringLiteral(" = ") + end.at(1);
     }
-    const QString start = zeroed(m_table.start);
-    const QString oldIn = zeroed(m_table.in);
-    const QString oldOut = zeroed(m_table.out);
+    const QString start = zeroed(stored(m_table.start));
+    const QString oldIn = zeroed(stored(m_table.in));
+    const QString oldOut = zeroed(stored(m_table.out));
     const QString closing =
         m_sql.money(start + QStringLiteral(" + ") + oldIn + QStringLiteral(" + ? - ") + oldOut
                     + QStringLiteral(" - ?"));
@@ -133,7 +135,7 @@ QString MonthlyLedger::monthUpdate(Currency in, Currency out, bool refuse, QVari
            + QStringLiteral(" = ") + closing;
 }
 
-bool MonthlyLedger::laterMonthGoesNegative(const QVariantList &key, const QString &keyText,
+bool MonthlyLedger::laterMonthGoesNegative(const QVariantList &key, qint32 monthKey,
                                            Currency net) const
 {
     const QString closing =
@@ -143,10 +145,10 @@ bool MonthlyLedger::laterMonthGoesNegative(const QVariantList &key, const QStrin
     return !m_conn
                 .query(QStringLiteral("SELECT 1 FROM ") + m_table.table + QStringLiteral(" WHERE ")
                            + keyWhere() + QStringLiteral(" AND ") + monthKeyOf()
-                           + QStringLiteral(" > ") + keyText + QStringLiteral(" AND ")
+                           + QStringLiteral(" > ? AND ")
                            + m_sql.money(closing + QStringLiteral(" + ?")) + QStringLiteral(" < 0")
                            + m_sql.limit(1),
-                       QVariantList(key) << value(net))
+                       QVariantList(key) << monthKey << value(net))
                 .isEmpty();
 }
 
@@ -266,82 +268,41 @@ bool MonthlyLedger::post(const QVariantList &key, qint16 year, qint16 month, Cur
         judgeAtCommit(key);
     const bool refuse = m_table.refuseNegative && !atCommit;
 
-    // Year and month are written as integer literals: bound values in the select list of an
-    // INSERT ... SELECT would take no type on PostgreSQL.
-    const QString y = m_sql.literal(int(year));
-    const QString m = m_sql.literal(int(month));
-    const QString keyText = number(monthKey(year, month));
+    // Every value is bound, so each statement's text is the same for every posting of the
+    // table and the connection prepares it once.
+    const qint32 thisKey = monthKey(year, month);
+    const Currency net = in - out;
     // A posting that takes away must leave every later month's closing at or above zero too
     // (a back-dated withdrawal shifts them all); the key lock keeps the answer true until the
     // transaction ends.
-    if (refuse && in - out < Currency() && laterMonthGoesNegative(key, keyText, in - out))
+    if (refuse && net < Currency() && laterMonthGoesNegative(key, thisKey, net))
         return false;
-    const QString thisMonth = keyWhere() + QStringLiteral(" AND ") + m_table.year
-                              + QStringLiteral(" = ") + y + QStringLiteral(" AND ") + m_table.month
-                              + QStringLiteral(" = ") + m;
 
-    // The month's row, opened with the latest earlier closing (0 when there is none).
-    QStringList values;
-    if (!key.isEmpty())
-        values << placeholders(key.size());
-    values << y << m;
-    if (m_table.isNetted()) {
-        const QStringList opening = split(QStringLiteral("c.v"));
-        values << opening << QStringLiteral("0") << QStringLiteral("0") << opening;
-    } else {
-        values << QStringLiteral("c.v, 0, 0, c.v");
-    }
     const QString exact = exactKey(key);
-    const QString monthOfKey = exact + u'|' + keyText;
+    const QString monthOfKey = exact + u'|' + number(thisKey);
     const bool rowHeld = m_memory && m_memory->months.contains(monthOfKey);
-    const qint64 made =
-        rowHeld ? 0
-                : m_conn.exec(QStringLiteral("INSERT INTO ") + m_table.table + QStringLiteral(" (")
-                                  + columnsOfRow() + QStringLiteral(") SELECT ")
-                                  + values.join(QStringLiteral(", "))
-                                  + QStringLiteral(" FROM (SELECT ") + carryIn(keyText)
-                                  + QStringLiteral(" AS v) c WHERE 1 = 1 ON CONFLICT DO NOTHING"),
-                              QVariantList(key) << key);
+    // The month's own movements, refused by the guard when the closing would go negative.
+    QVariantList sets;
+    QString guard;
+    QVariantList guardParams;
+    const QString update = monthUpdate(in, out, refuse, sets, guard, guardParams);
+    // The amounts written come back to be read: one past the amount range fails the posting.
+    const db::Result written =
+        rowHeld ? updateMonth(key, year, month, update, sets, guard, guardParams)
+                : upsertMonth(key, year, month, in, out, refuse, update, sets, guard, guardParams);
+    if (written.isEmpty())
+        return false; // refused, nothing written
     if (m_memory) {
         m_memory->months.insert(monthOfKey);
-        if (made > 0)
+        // A row that holds just this posting's movements may have been made now.
+        const int first = m_table.isNetted() ? 2 : 1;
+        if (!rowHeld && written.money(0, first) == in && written.money(0, first + 1) == out)
             m_memory->noRowAfter.clear();
     }
 
-    // The month's own movements, refused by the guard when the closing would go negative.
-    QVariantList params;
-    QString guard;
-    QVariantList guardParams;
-    const QString sets = monthUpdate(in, out, refuse, params, guard, guardParams);
-    QString where = thisMonth;
-    params << key;
-    if (!guard.isEmpty()) {
-        where += QStringLiteral(" AND ") + guard;
-        params << guardParams;
-    }
-    // The amounts written come back to be read: one past the amount range fails the posting.
-    if (m_conn
-            .query(QStringLiteral("UPDATE ") + m_table.table + QStringLiteral(" SET ") + sets
-                       + QStringLiteral(" WHERE ") + where + QStringLiteral(" RETURNING ")
-                       + amountColumns(),
-                   params)
-            .isEmpty()) {
-        // Refused: the row made for this posting goes again.
-        if (m_memory)
-            m_memory->months.remove(monthOfKey);
-        if (made > 0) {
-            m_conn.exec(QStringLiteral("DELETE FROM ") + m_table.table + QStringLiteral(" WHERE ")
-                            + thisMonth,
-                        key);
-        }
-        return false;
-    }
-
     // Every later month moves by the net amount, in one statement.
-    const Currency net = in - out;
     if (net.isZero())
         return true;
-    const qint32 thisKey = monthKey(year, month);
     if (m_memory) {
         const auto none = m_memory->noRowAfter.constFind(exact);
         if (none != m_memory->noRowAfter.cend() && thisKey >= *none)
@@ -353,13 +314,90 @@ bool MonthlyLedger::post(const QVariantList &key, qint16 year, qint16 month, Cur
         m_conn
             .query(QStringLiteral("UPDATE ") + m_table.table + QStringLiteral(" SET ") + shift
                        + QStringLiteral(" WHERE ") + keyWhere() + QStringLiteral(" AND ")
-                       + monthKeyOf() + QStringLiteral(" > ") + keyText
-                       + QStringLiteral(" RETURNING ") + amountColumns(),
-                   later << key)
+                       + monthKeyOf() + QStringLiteral(" > ?") + QStringLiteral(" RETURNING ")
+                       + amountColumns(),
+                   later << key << thisKey)
             .rowCount();
     if (m_memory && moved == 0)
         m_memory->noRowAfter.insert(exact, thisKey);
     return true;
+}
+
+db::Result MonthlyLedger::updateMonth(const QVariantList &key, qint16 year, qint16 month,
+                                      const QString &update, QVariantList params,
+                                      const QString &guard, const QVariantList &guardParams) const
+{
+    QString where = keyWhere() + QStringLiteral(" AND ") + m_table.year + QStringLiteral(" = ?")
+                    + QStringLiteral(" AND ") + m_table.month + QStringLiteral(" = ?");
+    params << key << int(year) << int(month);
+    if (!guard.isEmpty()) {
+        where += QStringLiteral(" AND ") + guard;
+        params << guardParams;
+    }
+    return m_conn.query(QStringLiteral("UPDATE ") + m_table.table + QStringLiteral(" SET ")
+                            + update + QStringLiteral(" WHERE ") + where
+                            + QStringLiteral(" RETURNING ") + amountColumns(),
+                        params);
+}
+
+db::Result MonthlyLedger::upsertMonth(const QVariantList &key, qint16 year, qint16 month,
+                                      Currency in, Currency out, bool refuse,
+                                      const QString &update, const QVariantList &updateParams,
+                                      const QString &guard, const QVariantList &guardParams) const
+{
+    // A month without a row gets one opened with the latest earlier closing (0 when there is
+    // none) and holding this posting; a month with one takes the movements on top. One
+    // statement either way. Year and month are cast: a bare bound value in the select list of
+    // an INSERT ... SELECT takes no type on PostgreSQL.
+    const QVariant net = value(in - out);
+    QVariantList params(key);
+    QStringList values;
+    if (!key.isEmpty())
+        values << placeholders(key.size());
+    values << QStringLiteral("CAST(? AS INTEGER)") << QStringLiteral("CAST(? AS INTEGER)");
+    params << int(year) << int(month);
+    const QString closing = m_sql.money(QStringLiteral("c.v + ?"));
+    if (m_table.isNetted()) {
+        const QStringList opening = split(QStringLiteral("c.v"));
+        values << opening << m_sql.money(QStringLiteral("?")) << m_sql.money(QStringLiteral("?"))
+               << split(closing);
+        params << value(in) << value(out) << net << net << net << net;
+    } else {
+        values << QStringLiteral("c.v") << m_sql.money(QStringLiteral("?"))
+               << m_sql.money(QStringLiteral("?")) << closing;
+        params << value(in) << value(out) << net;
+    }
+    params << key << monthKey(year, month) << updateParams;
+    QString onConflict = QStringLiteral(" ON CONFLICT (")
+                         + columnList(QStringList(m_table.keys) << m_table.year << m_table.month)
+                         + QStringLiteral(") DO UPDATE SET ") + update;
+    if (!guard.isEmpty()) {
+        onConflict += QStringLiteral(" WHERE ") + guard;
+        params << guardParams;
+    }
+    const db::Result r =
+        m_conn.query(QStringLiteral("INSERT INTO ") + m_table.table + QStringLiteral(" (")
+                         + columnsOfRow() + QStringLiteral(") SELECT ")
+                         + values.join(QStringLiteral(", ")) + QStringLiteral(" FROM (SELECT ")
+                         + carryIn(QStringLiteral("?")) + QStringLiteral(" AS v) c WHERE 1 = 1")
+                         + onConflict + QStringLiteral(" RETURNING ") + amountColumns(),
+                     params);
+    // The guard holds back the movements of a month that has a row. A row made now closes
+    // below zero only when the posting overdraws: it goes again, as refused.
+    if (refuse && !r.isEmpty() && closingOf(r) < Currency()) {
+        m_conn.exec(QStringLiteral("DELETE FROM ") + m_table.table + QStringLiteral(" WHERE ")
+                        + keyWhere() + QStringLiteral(" AND ") + m_table.year
+                        + QStringLiteral(" = ? AND ") + m_table.month + QStringLiteral(" = ?"),
+                    QVariantList(key) << int(year) << int(month));
+        return {};
+    }
+    return r;
+}
+
+// The closing of a row read with amountColumns(), as one signed value.
+Currency MonthlyLedger::closingOf(const db::Result &r) const
+{
+    return m_table.isNetted() ? r.money(0, 4) - r.money(0, 5) : r.money(0, 3);
 }
 
 void MonthlyLedger::fillMonth(const QVariantList &fixedKey, qint16 year, qint16 month)

@@ -21,9 +21,10 @@
 // Each posting takes a transaction-scoped lock on its key first (Dialect::keyLock), so that
 // postings of one key from several sessions follow one another; it belongs inside the caller's
 // transaction. The month filler keeps other writers off the whole table for the rest of its
-// transaction (Dialect::tableWriteLock), as it reads and writes many keys. The new month's row
-// takes its opening from the latest earlier month in one INSERT ... SELECT, and later months
-// move in one UPDATE. Database errors propagate.
+// transaction (Dialect::tableWriteLock), as it reads and writes many keys. A posting writes its
+// month in one INSERT ... SELECT ... ON CONFLICT DO UPDATE (a new month's row takes its opening
+// from the latest earlier month), and later months move in one UPDATE; every value is bound, so
+// the texts stay the same from posting to posting. Database errors propagate.
 #include "platform/core/Currency.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
@@ -123,6 +124,8 @@ private:
     // The amount columns of a row (opening to closing), as a column list.
     QString amountColumns() const;
     QString zeroed(const QString &column) const;
+    // A column named with its table: the row before the change in an ON CONFLICT DO UPDATE.
+    QString stored(const QString &column) const { return m_table.table + u'.' + column; }
     // The key condition, "1 = 1" for a ledger without key columns.
     QString keyWhere(const QString &alias = {}) const;
     // The money-layout column of a part ("Start", "Trans", "End") and a side.
@@ -139,8 +142,20 @@ private:
                         QString &guard, QVariantList &guardParams) const;
     QString laterUpdate(Currency net, QVariantList &params) const;
     // True when a later month of the key would close below zero after moving by `net`.
-    bool laterMonthGoesNegative(const QVariantList &key, const QString &keyText,
-                                Currency net) const;
+    bool laterMonthGoesNegative(const QVariantList &key, qint32 monthKey, Currency net) const;
+    // The month's movements (the SET list `update` with its values) on its existing row, under
+    // the guard when there is one: the row's amounts, or no row when refused or missing.
+    db::Result updateMonth(const QVariantList &key, qint16 year, qint16 month,
+                           const QString &update, QVariantList params, const QString &guard,
+                           const QVariantList &guardParams) const;
+    // The same on the month's row made first when missing, in one INSERT ... ON CONFLICT: the
+    // row's amounts, or no row when refused (nothing is then written).
+    db::Result upsertMonth(const QVariantList &key, qint16 year, qint16 month, Currency in,
+                           Currency out, bool refuse, const QString &update,
+                           const QVariantList &updateParams, const QString &guard,
+                           const QVariantList &guardParams) const;
+    // The closing of a row read as amountColumns(), as one value (debits minus credits).
+    Currency closingOf(const db::Result &r) const;
     // The closing of every month of the key, by month key.
     QMap<qint32, Currency> closings(const QVariantList &key) const;
     // The first posting of the key in a save judged at commit: the closings as they stand go
