@@ -57,7 +57,7 @@ const Registration registrations[] = {
     {nullptr, "Group_Edit", "Employees for specific group", u"الموظفين لمجموعة محددة"},
     {nullptr, "Groups_List", "Employee Groups", u"مجموعات الموظفين"},
     {nullptr, "CustodyRep_Generic", "Custody Generic Report", u" تقرير عام العهد "},
-    {"CustodyTypes", "Custody_Type", "Custody_Type", u"انواع العهدة"},
+    {"CustodyTypes", "Custody_Type", "Custody types", u"انواع العهدة"},
     {"Custodystatuss", "Custody_status", "Custody status", u"حالة العهدة"},
     {"CustodyLists", "Custody_List", "Custody edit", u"بيانات العهدة"},
     {nullptr, "Rep480_CustodyReceivingVoucher", "Custody Receiving voucher", u"سند إدخال العهدة"},

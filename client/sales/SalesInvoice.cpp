@@ -35,7 +35,7 @@ frames::document::DocType screenType()
         {"Unit_id", "Unit_id", "Unit no.", "رقم الوحدة"},
         {"UnitName_a", "UnitName_e", "Unit", "الوحدة", true},
         {"Qty", "Qty", "Qty", "الكمية"},
-        {"SerialN0", "SerialN0", "SerialN0", "السريال"},
+        {"SerialN0", "SerialN0", "Serial no.", "السريال"},
         {"Bonus_Qty", "Bonus_Qty", "Bonus", "بونص "},
         {"Price", "Price", "Price", "السعر"},
         {"Disc_a", "Disc_a", "Discount", "الخصم"},

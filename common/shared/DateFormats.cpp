@@ -7,6 +7,7 @@
 #include "library/components/dates/DateNames.h"
 #include "library/components/dates/IntDates.h"
 #include "platform/core/Clock.h"
+#include "platform/data/Field.h"
 
 namespace norvane::shared {
 
@@ -86,6 +87,31 @@ QString DateIntToStrYMD(int date)
 QString DateIntToStrByLang(int date)
 {
     return n47::IsRightToLeft() ? DateIntToStrYMD(date) : DateIntToStrDMY(date);
+}
+
+QString DateIntToText(int date)
+{
+    if (date <= 0)
+        return QString();
+    const QString year = n47::Int2Str(date / 10000, 4);
+    QString text = SetupData().DateFormat.toLower();
+    // The year first, so that "yy" of a two-digit format is not read inside "yyyy".
+    text.replace(QStringLiteral("yyyy"), year)
+        .replace(QStringLiteral("yy"), year.right(2))
+        .replace(QStringLiteral("mm"), pad2(date % 10000 / 100))
+        .replace(QStringLiteral("dd"), pad2(date % 100));
+    const QString separator = SetupData().DateSeparator;
+    return text.replace(u'/', separator.isEmpty() ? QStringLiteral("/") : separator.left(1));
+}
+
+int TextToDateInt(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return 0;
+    const int date = ParseDateText(text.trimmed());
+    return QDate::isValid(date / 10000, date % 10000 / 100, date % 100) && date / 10000 >= 1000
+               ? date
+               : -1;
 }
 
 QString LongDateText(int date, bool withDayName)
@@ -246,6 +272,10 @@ void InitFormatSettings()
     f.ShortDateFormat = SetupData().DateFormat;
     f.ShortTimeFormat = QStringLiteral("HH:mm");
     f.LongTimeFormat = QStringLiteral("hh:mm tt");
+    // Date fields, and the integer dates grids show, take the same form.
+    data::IntDateTimeRules rules = data::intDateTimeRules();
+    rules.dateToText = [](int date) { return DateIntToText(date); };
+    data::setIntDateTimeRules(rules);
 }
 
 } // namespace norvane::shared

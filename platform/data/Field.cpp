@@ -1,4 +1,5 @@
 #include "platform/data/Field.h"
+#include "platform/data/IntegerDates.h"
 
 #include "platform/data/DataSet.h"
 
@@ -403,6 +404,18 @@ void setIntDateTimeRules(const IntDateTimeRules &r)
     merged.dateChar = r.dateChar;
     merged.timeChar = r.timeChar;
     rules() = merged;
+}
+
+bool isIntegerDateField(const Field &f)
+{
+    if (f.dataType() != FieldType::Int16 && f.dataType() != FieldType::Int32
+        && f.dataType() != FieldType::Int64)
+        return false;
+    QString name = f.fieldName().toLower();
+    if (name.endsWith(u'h'))
+        name.chop(1); // the Hijri twin holds the same yyyymmdd form
+    return name.endsWith(QLatin1String("date")) || name.endsWith(QLatin1String("date_g"))
+           || name == QLatin1String("date_out") || name == QLatin1String("date_in");
 }
 
 const IntDateTimeRules &intDateTimeRules()

@@ -32,6 +32,30 @@ QStringList ids406()
     return ids;
 }
 
+// Unframed texts of one band that stand side by side less than a millimetre apart, one line a
+// pair: their values would run together on the page. Framed texts (headings, document lines)
+// are parted by their frames.
+QStringList touchingTexts(const report::Band &band)
+{
+    QStringList pairs;
+    std::vector<const report::ReportObject *> texts;
+    for (const auto &o : band.objects)
+        if (o->kind == report::ObjectKind::Text && !o->frame)
+            texts.push_back(o.get());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            const QRectF a = texts[i]->boundsMm(), b = texts[j]->boundsMm();
+            if (a.bottom() <= b.top() || b.bottom() <= a.top())
+                continue; // on different lines
+            const double gap = std::max(b.left() - a.right(), a.left() - b.right());
+            if (gap < 1.0)
+                pairs << texts[i]->name + u' ' + texts[j]->name + u' '
+                             + QString::number(gap, 'f', 1) + QStringLiteral(" mm");
+        }
+    }
+    return pairs;
+}
+
 QByteArray bytes(const QString &path)
 {
     QFile f(path);
@@ -146,6 +170,32 @@ private slots:
         QCOMPARE(english.findObject(QStringLiteral("Cell2"))->text,
                  QStringLiteral("[dbx.Name_e]"));
         QCOMPARE(arabic.findObject(QStringLiteral("Cell2"))->text, QStringLiteral("[dbx.Name_a]"));
+    }
+
+    // The shipped layouts keep room between the values of neighbouring columns, in their rows
+    // and their totals; a planted touching pair fails the measure.
+    void listColumnsKeepAGap()
+    {
+        report::Band planted;
+        for (const double left : {0.0, 20.0}) {
+            auto o = std::make_unique<report::ReportObject>();
+            o->kind = report::ObjectKind::Text;
+            o->name = QStringLiteral("Planted%1").arg(left);
+            o->setBoundsMm(left, 0, 20, 5);
+            planted.objects.push_back(std::move(o));
+        }
+        QCOMPARE(touchingTexts(planted).size(), 1);
+
+        QStringList faults;
+        for (const QString &name : reports::shippedTemplates()) {
+            report::Template t;
+            QString error;
+            QVERIFY2(t.read(reports::shippedTemplate(name), &error), qPrintable(name));
+            for (const report::Band *band : t.allBands())
+                for (const QString &pair : touchingTexts(*band))
+                    faults << name + u' ' + pair;
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
     // A card lays one field per line down the page, its label at the reading edge: on the right

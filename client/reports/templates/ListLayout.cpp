@@ -19,6 +19,9 @@ using report::Template;
 
 constexpr double RowMm = 5;
 constexpr double HeadingMm = 10;
+// The room kept free on each side of a column's cells, so that neighbouring values never run
+// together ("1" before "50.00" must not read as 150.00).
+constexpr double CellInsetMm = 1;
 
 BiText biText(const QJsonValue &v)
 {
@@ -32,6 +35,9 @@ class Row
 public:
     Row(double pageWidthMm, bool arabic) : m_width(pageWidthMm), m_arabic(arabic) {}
     double leftOf(double x, double width) const { return m_arabic ? m_width - x - width : x; }
+    // The left edge of a cell of the column at x, inset by CellInsetMm.
+    double cellLeft(double x, double width) const { return leftOf(x + CellInsetMm, cellWidth(width)); }
+    static double cellWidth(double width) { return std::max(width - 2 * CellInsetMm, 1.0); }
 
 private:
     double m_width;
@@ -115,14 +121,14 @@ void addTotals(Band &band, const ListManifest &m, const Row &row, bool arabic, c
                 summed.expression = summed.expressionEn =
                     QStringLiteral("IIF(") + m.dataSet + u'.' + m.deletedField
                     + QStringLiteral(" <> 0, 0, ") + c.expressionIn(arabic) + u')';
-            ReportObject &o =
-                addText(band, prefix + QString::number(i + 1), row.leftOf(x, c.widthMm), 1,
-                        c.widthMm, RowMm, sumText(summed, arabic), arabic);
+            ReportObject &o = addText(band, prefix + QString::number(i + 1),
+                                      row.cellLeft(x, c.widthMm), 1, Row::cellWidth(c.widthMm),
+                                      RowMm, sumText(summed, arabic), arabic);
             alignCell(o, c, arabic);
             o.bold = true;
         } else if (!labelled && i == 0) {
-            addText(band, prefix + QStringLiteral("Label"), row.leftOf(x, labelMm), 1, labelMm,
-                    RowMm, label.in(arabic), arabic)
+            addText(band, prefix + QStringLiteral("Label"), row.cellLeft(x, labelMm), 1,
+                    Row::cellWidth(labelMm), RowMm, label.in(arabic), arabic)
                 .bold = true;
             labelled = true;
         }
@@ -385,8 +391,8 @@ Template buildListTemplate(const ListManifest &m, bool arabic)
         h.frame = true;
         h.fill = QColor(230, 230, 230);
         h.hAlign = Qt::AlignHCenter;
-        alignCell(addText(data, QStringLiteral("Cell") + n, row.leftOf(x, c.widthMm), 0, c.widthMm,
-                          RowMm, cellText(c, arabic), arabic),
+        alignCell(addText(data, QStringLiteral("Cell") + n, row.cellLeft(x, c.widthMm), 0,
+                          Row::cellWidth(c.widthMm), RowMm, cellText(c, arabic), arabic),
                   c, arabic);
         x += c.widthMm;
     }

@@ -7,6 +7,8 @@
 #include "library/components/grid/GridFooter.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/Field.h"
+#include "platform/data/IntegerDates.h"
 
 #include <algorithm>
 
@@ -572,8 +574,16 @@ QString Tk47CustomDBGrid::CellText(int modelRow, int dataColumn) const
     const auto *ds = DataSet();
     const int row = DataRow(modelRow);
     QString text;
+    // An integer date without a text of its own shows as the program's dates do; no date is
+    // blank.
+    const bool integerDate = !f->onGetText && norvane::data::isIntegerDateField(*f);
     auto read = [&] {
-        text = f->dataType() == FieldType::Memo ? f->asString() : f->displayText();
+        if (integerDate) {
+            const qint64 date = f->isNull() ? 0 : f->asLargeInt();
+            text = date > 0 ? norvane::data::intDateTimeRules().dateToText(int(date)) : QString();
+        } else {
+            text = f->dataType() == FieldType::Memo ? f->asString() : f->displayText();
+        }
     };
     if (row < 0)
         read(); // the record being inserted is the current one
