@@ -9,6 +9,8 @@
 #include "platform/core/Clock.h"
 #include "platform/data/Field.h"
 
+#include <QRegularExpression>
+
 namespace norvane::shared {
 
 namespace {
@@ -106,9 +108,15 @@ QString DateIntToText(int date)
 
 int TextToDateInt(const QString &text)
 {
-    if (text.trimmed().isEmpty())
+    const QString typed = text.trimmed();
+    if (typed.isEmpty())
         return 0;
-    const int date = ParseDateText(text.trimmed());
+    int date = ParseDateText(typed);
+    // A year of four digits first can only be year, month, day, whatever the settings' order.
+    static const QRegularExpression yearFirst(
+        QStringLiteral("^(\\d{4})[ \\-./:\\\\](\\d{1,2})[ \\-./:\\\\](\\d{1,2})$"));
+    if (const QRegularExpressionMatch m = yearFirst.match(typed); m.hasMatch())
+        date = m.captured(1).toInt() * 10000 + m.captured(2).toInt() * 100 + m.captured(3).toInt();
     return QDate::isValid(date / 10000, date % 10000 / 100, date % 100) && date / 10000 >= 1000
                ? date
                : -1;

@@ -45,8 +45,9 @@ QString DateIntToLongText(int date, int dayShift = 0, bool withTime = false);
 // part that is no number reads as 0 and a one- or two-digit year means 2000 + year. Nothing
 // checks that the day exists.
 int ParseDateText(const QString &text);
-// A date typed in the settings' format (any of the separators ParseDateText cuts at) as
-// yyyymmdd; a blank text is 0 and a text that is no existing date is -1.
+// A date typed in the settings' format (any of the separators ParseDateText cuts at), or with
+// its four-digit year first ("2024-01-10"), as yyyymmdd; a blank text is 0 and a text that is
+// no existing date is -1.
 int TextToDateInt(const QString &text);
 // The edit mask of a date in the settings' format: "dd/mm/yyyy" with "-" -> "!00-00-0000;1;_".
 QString DateEditMask();
