@@ -16,6 +16,7 @@
 
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -188,17 +189,16 @@ void TSalesInvoice::layOutHeader()
     auto *amounts = new QGridLayout;
     rows->addLayout(amounts);
     int column = 0;
-    for (auto [english, arabic, box] :
-         {std::tuple<const char *, const char *, QWidget *>{"Items total", "إجمالي الأصناف",
-                                                            xItems_cost},
-          {"Discount", "الخصم", xHeadDisc_a},
-          {"Discount %", "نسبة الخصم", xHeadDisc_b},
-          {"Extra cost", "مصاريف إضافية", xExtra_cost},
-          {"VAT", "الضريبة", xTaxAmount},
-          {"Gross", "الإجمالي", xGross2},
-          {"Total Due", "الإجمالي المستحق", xNet_cost},
-          {"Paid", "المدفوع", xAmount},
-          {"Remainder", "الباقى", xRemainder}})
+    for (auto [english, arabic, box] : {std::tuple<const char *, const char *, QWidget *>{
+                                            "Items total", "إجمالي الأصناف", xItems_cost},
+                                        {"Discount", "الخصم", xHeadDisc_a},
+                                        {"Discount %", "نسبة الخصم", xHeadDisc_b},
+                                        {"Extra cost", "مصاريف إضافية", xExtra_cost},
+                                        {"VAT", "الضريبة", xTaxAmount},
+                                        {"Gross", "الإجمالي", xGross2},
+                                        {"Total Due", "الإجمالي المستحق", xNet_cost},
+                                        {"Paid", "المدفوع", xAmount},
+                                        {"Remainder", "الباقى", xRemainder}})
         frames::document::addCaptioned(amounts, column, PA, english, arabic, box);
     // The receipt's buttons beside the paid amount.
     auto *voucher = new QHBoxLayout;
@@ -307,7 +307,21 @@ void TSalesInvoice::buildLinePanel()
     k47dbSpeedButton1->setHintE(QStringLiteral("Item serials"));
     grid->addWidget(k47dbSpeedButton1, at++, 1);
     grid->setRowStretch(at, 1);
-    xLinePanel->setFixedWidth(260);
+    // The panel and the grid's counting columns take the room their contents need, so that
+    // at the opening size (1366x768) the grid shows every column, the total with tax last.
+    xLinePanel->setFixedWidth(210);
+    const QFontMetrics titles(G->horizontalHeader()->font());
+    for (int i = 0; i < G->Columns().Count(); ++i) {
+        n47::Tk47Column *c = G->Columns().Items(i);
+        static const QStringList counts = {QStringLiteral("Unit_id"), QStringLiteral("Qty"),
+                                           QStringLiteral("Bonus_Qty"), QStringLiteral("Disc_b"),
+                                           QStringLiteral("Batch_id")};
+        if (!counts.contains(c->_BiDiField()->FieldName_e()))
+            continue;
+        const int title = std::max(titles.horizontalAdvance(c->Title()->Caption_e()),
+                                   titles.horizontalAdvance(c->Title()->Caption_a()));
+        c->SetWidth(std::max(44, title + 12));
+    }
     // The panel stands beside the grid.
     auto *outer = static_cast<QBoxLayout *>(layout());
     const int gridAt = outer->indexOf(G);

@@ -111,12 +111,17 @@ int TextToDateInt(const QString &text)
     const QString typed = text.trimmed();
     if (typed.isEmpty())
         return 0;
-    int date = ParseDateText(typed);
+    // Three numbers parted by the separators ParseDateText cuts at.
+    static const QRegularExpression parts(
+        QStringLiteral("^(\\d+)[ \\-./:\\\\]+(\\d+)[ \\-./:\\\\]+(\\d+)$"));
+    const QRegularExpressionMatch m = parts.match(typed);
+    if (!m.hasMatch())
+        return -1;
     // A year of four digits first can only be year, month, day, whatever the settings' order.
-    static const QRegularExpression yearFirst(
-        QStringLiteral("^(\\d{4})[ \\-./:\\\\](\\d{1,2})[ \\-./:\\\\](\\d{1,2})$"));
-    if (const QRegularExpressionMatch m = yearFirst.match(typed); m.hasMatch())
-        date = m.captured(1).toInt() * 10000 + m.captured(2).toInt() * 100 + m.captured(3).toInt();
+    const int date =
+        m.captured(1).size() == 4
+            ? m.captured(1).toInt() * 10000 + m.captured(2).toInt() * 100 + m.captured(3).toInt()
+            : ParseDateText(typed);
     return QDate::isValid(date / 10000, date % 10000 / 100, date % 100) && date / 10000 >= 1000
                ? date
                : -1;

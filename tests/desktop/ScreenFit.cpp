@@ -131,8 +131,7 @@ QStringList rawCells(const QTableView *view, const QString &place)
         for (int r = 0; r < std::min(model->rowCount(), 50); ++r) {
             const QString text = model->data(model->index(r, c)).toString();
             if (isStoredDate(text) || (namesADate(title) && text.trimmed() == u"0"))
-                faults << place + QStringLiteral(" column ") + title + QStringLiteral(": ")
-                              + text;
+                faults << place + QStringLiteral(" column ") + title + QStringLiteral(": ") + text;
         }
     }
     return faults;

@@ -4,7 +4,8 @@
 // the screen opens inside the work area beside the open side menu, no control stands out of
 // its window, no caption is cut, no field name or stored date shows, no page needs scrolling
 // sideways, and Ctrl+W closes it leaving no sub-window behind. A dialog a menu item shows is
-// measured the same way on the screen, then cancelled. The pages of a screen with tabs are saved as pictures.
+// measured the same way on the screen, then cancelled. The pages of a screen with tabs are saved
+// as pictures.
 #include "client/foundation/mainwindow/ClientMainForm.h"
 #include "client/foundation/ui/MainArea.h"
 #include "tests/desktop/DesktopClient.h"
@@ -79,7 +80,8 @@ private slots:
         grid->item(0, 1)->setText(QStringLiteral("10-01-2024"));
         grid->item(1, 1)->setText(QString());
         box->clear();
-        QVERIFY2(test::rawTexts(&window).isEmpty(), qPrintable(test::rawTexts(&window).join(u'\n')));
+        QVERIFY2(test::rawTexts(&window).isEmpty(),
+                 qPrintable(test::rawTexts(&window).join(u'\n')));
         QVERIFY(test::rawMessage(QStringLiteral("Invalid date value.")).isEmpty());
     }
 
@@ -199,12 +201,11 @@ private slots:
                 }
                 if (tabs) {
                     test::saveScreenshot(
-                        screen, QStringLiteral("%1-%2-%3-page%4")
-                                    .arg(postgres ? QStringLiteral("postgres")
-                                                  : QStringLiteral("sqlite"),
-                                         arabic ? QStringLiteral("ar") : QStringLiteral("en"),
-                                         button)
-                                    .arg(index));
+                        screen,
+                        QStringLiteral("%1-%2-%3-page%4")
+                            .arg(postgres ? QStringLiteral("postgres") : QStringLiteral("sqlite"),
+                                 arabic ? QStringLiteral("ar") : QStringLiteral("en"), button)
+                            .arg(index));
                     tabs->setCurrentIndex(was);
                 }
             }

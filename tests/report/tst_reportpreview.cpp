@@ -188,7 +188,8 @@ private slots:
         view->render(&shown);
         const QImage pdf = ImageOutput::render(list.prepared(), 0, 96.0 * preview->zoom());
         const QSize paper = preview->pageView()->pageSize();
-        QVERIFY(qAbs(paper.width() - pdf.width()) <= 1 && qAbs(paper.height() - pdf.height()) <= 1);
+        QVERIFY(qAbs(paper.width() - pdf.width()) <= 1
+                && qAbs(paper.height() - pdf.height()) <= 1);
         const QImage page = shown.copy(QRect(QPoint(12, 12), pdf.size()));
         const QList<int> a = inkRows(page), b = inkRows(pdf);
         int differ = 0, total = 0;
@@ -197,7 +198,8 @@ private slots:
             total += b.at(y);
         }
         QVERIFY(total > 0);
-        QVERIFY2(differ * 50 <= total, qPrintable(QStringLiteral("%1 of %2").arg(differ).arg(total)));
+        QVERIFY2(differ * 50 <= total,
+                 qPrintable(QStringLiteral("%1 of %2").arg(differ).arg(total)));
     }
 
     void embeddedLabel()

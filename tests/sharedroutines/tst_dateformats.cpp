@@ -65,11 +65,16 @@ private slots:
         QTest::addColumn<QString>("separator");
         QTest::addColumn<int>("date");
         QTest::addColumn<QString>("text");
-        QTest::newRow("day first") << "dd/mm/yyyy" << "-" << 20240115 << "15-01-2024";
-        QTest::newRow("slashes") << "dd/mm/yyyy" << "/" << 20240115 << "15/01/2024";
-        QTest::newRow("month first, short year") << "mm/dd/yy" << "." << 20240115 << "01.15.24";
-        QTest::newRow("year first") << "yyyy/mm/dd" << "-" << 20240115 << "2024-01-15";
-        QTest::newRow("no date") << "dd/mm/yyyy" << "-" << 0 << "";
+        QTest::newRow("day first") << "dd/mm/yyyy"
+                                   << "-" << 20240115 << "15-01-2024";
+        QTest::newRow("slashes") << "dd/mm/yyyy"
+                                 << "/" << 20240115 << "15/01/2024";
+        QTest::newRow("month first, short year") << "mm/dd/yy"
+                                                 << "." << 20240115 << "01.15.24";
+        QTest::newRow("year first") << "yyyy/mm/dd"
+                                    << "-" << 20240115 << "2024-01-15";
+        QTest::newRow("no date") << "dd/mm/yyyy"
+                                 << "-" << 0 << "";
     }
     void oneDateForm()
     {

@@ -36,7 +36,10 @@ public:
     Row(double pageWidthMm, bool arabic) : m_width(pageWidthMm), m_arabic(arabic) {}
     double leftOf(double x, double width) const { return m_arabic ? m_width - x - width : x; }
     // The left edge of a cell of the column at x, inset by CellInsetMm.
-    double cellLeft(double x, double width) const { return leftOf(x + CellInsetMm, cellWidth(width)); }
+    double cellLeft(double x, double width) const
+    {
+        return leftOf(x + CellInsetMm, cellWidth(width));
+    }
     static double cellWidth(double width) { return std::max(width - 2 * CellInsetMm, 1.0); }
 
 private:
@@ -121,9 +124,9 @@ void addTotals(Band &band, const ListManifest &m, const Row &row, bool arabic, c
                 summed.expression = summed.expressionEn =
                     QStringLiteral("IIF(") + m.dataSet + u'.' + m.deletedField
                     + QStringLiteral(" <> 0, 0, ") + c.expressionIn(arabic) + u')';
-            ReportObject &o = addText(band, prefix + QString::number(i + 1),
-                                      row.cellLeft(x, c.widthMm), 1, Row::cellWidth(c.widthMm),
-                                      RowMm, sumText(summed, arabic), arabic);
+            ReportObject &o =
+                addText(band, prefix + QString::number(i + 1), row.cellLeft(x, c.widthMm), 1,
+                        Row::cellWidth(c.widthMm), RowMm, sumText(summed, arabic), arabic);
             alignCell(o, c, arabic);
             o.bold = true;
         } else if (!labelled && i == 0) {
@@ -354,7 +357,8 @@ bool ListManifest::fromJson(const QByteArray &json, ListManifest &out, QString *
     }
     if (m.layout == ListManifest::Layout::Document && m.lineSet.isEmpty() != m.columns.isEmpty()) {
         if (error)
-            *error = QStringLiteral("A document's lines need their data set and columns in ") + m.id;
+            *error =
+                QStringLiteral("A document's lines need their data set and columns in ") + m.id;
         return false;
     }
     out = m;
@@ -398,7 +402,8 @@ Template buildListTemplate(const ListManifest &m, bool arabic)
     }
     if (!m.deletedField.isEmpty()) {
         const QString mark = arabic ? QStringLiteral("'ملغي'") : QStringLiteral("'Deleted'");
-        addText(data, QStringLiteral("DeletedMark"), row.leftOf(x, 16), 0, 16, RowMm,
+        addText(data, QStringLiteral("DeletedMark"), row.cellLeft(x, 16), 0, Row::cellWidth(16),
+                RowMm,
                 QStringLiteral("[IIF(") + m.dataSet + u'.' + m.deletedField
                     + QStringLiteral(" <> 0, ") + mark + QStringLiteral(", '')]"),
                 arabic)
@@ -510,14 +515,14 @@ void addLines(Band &header, const Sheet &sheet, const ListManifest &m)
 {
     const bool arabic = sheet.arabic;
     const Row &row = sheet.row;
-    Band &lines = addBand(header.children, BandKind::DetailData, QStringLiteral("Lines"),
-                          m.lineMm);
+    Band &lines =
+        addBand(header.children, BandKind::DetailData, QStringLiteral("Lines"), m.lineMm);
     lines.dataSet = m.lineSet;
     Band &headings =
         addBand(lines.children, BandKind::Header, QStringLiteral("LinesHeader"), HeadingMm);
     const auto heading = [&](const QString &name, double x, double width, const QString &text) {
-        ReportObject &h = addText(headings, name, row.leftOf(x, width), 0, width, HeadingMm,
-                                  text, arabic);
+        ReportObject &h =
+            addText(headings, name, row.leftOf(x, width), 0, width, HeadingMm, text, arabic);
         h.bold = true;
         h.wordWrap = true;
         h.frame = true;
@@ -568,16 +573,17 @@ Template buildDocumentTemplate(const ListManifest &m, bool arabic)
     constexpr double LabelMm = 34;
     const double columnMm = sheet.width / 2;
     const int rows = int(m.fields.size() + 1) / 2;
-    Band &header = addBand(sheet.page->bands, BandKind::MasterData, QStringLiteral("MasterData1"),
-                           0);
+    Band &header =
+        addBand(sheet.page->bands, BandKind::MasterData, QStringLiteral("MasterData1"), 0);
     header.dataSet = m.dataSet;
     for (int i = 0; i < m.fields.size(); ++i)
         addPair(header, sheet.row, arabic, m.fields.at(i), columnMm * (i % 2),
                 (RowMm + 1) * (i / 2), LabelMm, columnMm - LabelMm - 3);
     double height = (RowMm + 1) * rows + 2;
     if (!m.deletedField.isEmpty()) {
-        ReportObject &mark = sheet.whole(header, QStringLiteral("DeletedMark"), height, 8,
-                                         arabic ? QStringLiteral("ملغي") : QStringLiteral("Deleted"));
+        ReportObject &mark =
+            sheet.whole(header, QStringLiteral("DeletedMark"), height, 8,
+                        arabic ? QStringLiteral("ملغي") : QStringLiteral("Deleted"));
         mark.visible = m.dataSet + u'.' + m.deletedField + QStringLiteral(" <> 0");
         mark.fontSize = 14;
         mark.bold = true;
