@@ -201,11 +201,12 @@ private slots:
                 }
                 if (tabs) {
                     test::saveScreenshot(
-                        screen,
-                        QStringLiteral("%1-%2-%3-page%4")
-                            .arg(postgres ? QStringLiteral("postgres") : QStringLiteral("sqlite"),
-                                 arabic ? QStringLiteral("ar") : QStringLiteral("en"), button)
-                            .arg(index));
+                        screen, QStringLiteral("%1-%2-%3-page%4")
+                                    .arg(postgres ? QStringLiteral("postgres")
+                                                  : QStringLiteral("sqlite"),
+                                         arabic ? QStringLiteral("ar") : QStringLiteral("en"),
+                                         button)
+                                    .arg(index));
                     tabs->setCurrentIndex(was);
                 }
             }

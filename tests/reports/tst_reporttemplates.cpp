@@ -342,8 +342,7 @@ private slots:
             QVERIFY(lines->child(report::BandKind::Footer)
                     && t->findObject(QStringLiteral("NetCost")));
             QCOMPARE(t->findObject(QStringLiteral("VendorName"))->text,
-                     ar ? QStringLiteral("[db1.VendorName]")
-                        : QStringLiteral("[db1.VendorNameE]"));
+                     ar ? QStringLiteral("[db1.VendorName]") : QStringLiteral("[db1.VendorNameE]"));
             QCOMPARE(t->findObject(QStringLiteral("DeletedMark"))->visible,
                      QStringLiteral("db1.Deleted <> 0"));
         }
