@@ -7,7 +7,7 @@
 #include "library/components/dates/DateNames.h"
 #include "library/components/dates/IntDates.h"
 #include "platform/core/Clock.h"
-#include "platform/data/Field.h"
+#include "platform/data/IntegerDates.h"
 
 #include <QRegularExpression>
 
@@ -114,14 +114,20 @@ int TextToDateInt(const QString &text)
     // Three numbers parted by the separators ParseDateText cuts at.
     static const QRegularExpression parts(
         QStringLiteral("^(\\d+)[ \\-./:\\\\]+(\\d+)[ \\-./:\\\\]+(\\d+)$"));
+    // Eight digits alone are the stored form yyyymmdd.
+    static const QRegularExpression stored(QStringLiteral("^\\d{8}$"));
     const QRegularExpressionMatch m = parts.match(typed);
-    if (!m.hasMatch())
+    int date = -1;
+    if (stored.match(typed).hasMatch())
+        date = typed.toInt();
+    else if (!m.hasMatch())
         return -1;
     // A year of four digits first can only be year, month, day, whatever the settings' order.
-    const int date =
-        m.captured(1).size() == 4
-            ? m.captured(1).toInt() * 10000 + m.captured(2).toInt() * 100 + m.captured(3).toInt()
-            : ParseDateText(typed);
+    else if (m.captured(1).size() == 4)
+        date = m.captured(1).toInt() * 10000 + m.captured(2).toInt() * 100
+               + m.captured(3).toInt();
+    else
+        date = ParseDateText(typed);
     return QDate::isValid(date / 10000, date % 10000 / 100, date % 100) && date / 10000 >= 1000
                ? date
                : -1;
@@ -285,10 +291,8 @@ void InitFormatSettings()
     f.ShortDateFormat = SetupData().DateFormat;
     f.ShortTimeFormat = QStringLiteral("HH:mm");
     f.LongTimeFormat = QStringLiteral("hh:mm tt");
-    // Date fields, and the integer dates grids show, take the same form.
-    data::IntDateTimeRules rules = data::intDateTimeRules();
-    rules.dateToText = [](int date) { return DateIntToText(date); };
-    data::setIntDateTimeRules(rules);
+    // The integer dates of grids and prints take the same form.
+    data::setIntegerDateText([](int date) { return DateIntToText(date); });
 }
 
 } // namespace norvane::shared

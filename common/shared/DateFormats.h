@@ -45,9 +45,9 @@ QString DateIntToLongText(int date, int dayShift = 0, bool withTime = false);
 // part that is no number reads as 0 and a one- or two-digit year means 2000 + year. Nothing
 // checks that the day exists.
 int ParseDateText(const QString &text);
-// A date typed in the settings' format (any of the separators ParseDateText cuts at), or with
-// its four-digit year first ("2024-01-10"), as yyyymmdd; a blank text is 0 and a text that is
-// no existing date is -1.
+// A date typed in the settings' format (any of the separators ParseDateText cuts at), with its
+// four-digit year first ("2024-01-10") or as eight digits yyyymmdd, as yyyymmdd; a blank text
+// is 0 and a text that is no existing date is -1.
 int TextToDateInt(const QString &text);
 // The edit mask of a date in the settings' format: "dd/mm/yyyy" with "-" -> "!00-00-0000;1;_".
 QString DateEditMask();
@@ -94,8 +94,8 @@ struct TFormatSettings {
 // The program's format settings.
 TFormatSettings &AppFormatSettings();
 // Fills AppFormatSettings from the Arabic locale, then takes the date separator and the short
-// date format from the settings; times "HH:mm" (short) and "hh:mm tt" (long). Date fields and
-// the integer dates of grids then show as DateIntToText.
+// date format from the settings; times "HH:mm" (short) and "hh:mm tt" (long). The integer
+// dates of grids and prints then show as DateIntToText.
 void InitFormatSettings();
 
 } // namespace norvane::shared

@@ -418,6 +418,33 @@ bool isIntegerDateField(const Field &f)
            || name == QLatin1String("date_out") || name == QLatin1String("date_in");
 }
 
+namespace {
+
+std::function<QString(int)> &integerDateForm()
+{
+    static std::function<QString(int)> form;
+    return form;
+}
+
+} // namespace
+
+QString integerDateText(qint64 date)
+{
+    if (date <= 0 || date > std::numeric_limits<int>::max())
+        return date > 0 ? QString::number(date) : QString();
+    if (const auto &form = integerDateForm())
+        return form(int(date));
+    return QStringLiteral("%1-%2-%3")
+        .arg(date % 100, 2, 10, QLatin1Char('0'))
+        .arg(date / 100 % 100, 2, 10, QLatin1Char('0'))
+        .arg(date / 10000, 4, 10, QLatin1Char('0'));
+}
+
+void setIntegerDateText(std::function<QString(int date)> text)
+{
+    integerDateForm() = std::move(text);
+}
+
 const IntDateTimeRules &intDateTimeRules()
 {
     return rules();

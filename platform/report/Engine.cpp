@@ -3,7 +3,6 @@
 #include "platform/core/Clock.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/data/DataSet.h"
-#include "platform/data/Field.h"
 #include "platform/data/IntegerDates.h"
 #include "platform/gui/Fonts.h"
 #include "platform/report/Barcode.h"
@@ -280,16 +279,9 @@ QVariant Engine::slotName(const QString &dataSet, const QString &name, NameSlot 
 QString Engine::format(const QVariant &value, const QString &displayFormat,
                        const data::Field *field) const
 {
-    // Integer dates, by the date display format or by their field, print as the program shows
-    // dates; no date prints blank.
-    const bool dateFormat = displayFormat == QLatin1String("####-##-##");
-    if (isNumber(value)
-        && (dateFormat
-            || (displayFormat.isEmpty() && field && !field->onGetText
-                && data::isIntegerDateField(*field)))) {
-        const qint64 date = currencyFromVariant(value).raw() / Currency::Scale;
-        return date > 0 ? data::intDateTimeRules().dateToText(int(date)) : QString();
-    }
+    // The date picture prints an integer date as the program writes dates; no date is blank.
+    if (displayFormat == QLatin1String("####-##-##") && isNumber(value))
+        return data::integerDateText(currencyFromVariant(value).raw() / Currency::Scale);
     if (!displayFormat.isEmpty() && isNumber(value))
         return n47::FormatNumber(currencyFromVariant(value), displayFormat);
     if (field && displayFormat.isEmpty())

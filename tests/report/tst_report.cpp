@@ -133,9 +133,9 @@ private slots:
         QTest::addColumn<QString>("expected");
         // The date picture prints an integer date as the program writes dates, no date blank;
         // other pictures place the digits.
-        QTest::newRow("integer date")
-            << "20240310"
-            << "####-##-##" << data::intDateTimeRules().dateToText(20240310);
+        QTest::newRow("integer date") << "20240310"
+                                      << "####-##-##"
+                                      << "10-03-2024";
         QTest::newRow("no date") << "0"
                                  << "####-##-##"
                                  << "";

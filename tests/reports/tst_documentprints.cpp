@@ -159,7 +159,7 @@ void tst_documentprints::prints_data()
     QTest::newRow("cheque receipt")
         << Print([] { access::PrintCollectingReceipt(5, 5); }) << "413-2_e" << QStringList{}
         << Texts{{"CheckId", s("CH-77")},
-                 {"CheckDate", s("2024-03-20")},
+                 {"CheckDate", s("20-03-2024")},
                  {"PartyName", s("Gulf Foods")}};
     QTest::newRow("card receipt") << Print([] { access::PrintCollectingReceipt(6, 0); })
                                   << "413-3_e" << QStringList{}

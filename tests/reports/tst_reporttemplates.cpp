@@ -40,8 +40,8 @@ QStringList ids406()
 }
 
 // Unframed texts of one band that stand side by side, touching or less than a millimetre
-// apart, one line a pair: their values would run together on the page. Framed texts (headings,
-// document lines) are parted by their frames.
+// apart, one of them a number or a date (a display format), one line a pair: their values would
+// run together on the page. Framed texts (headings, document lines) are parted by their frames.
 QStringList touchingTexts(const report::Band &band)
 {
     QStringList pairs;
@@ -54,6 +54,8 @@ QStringList touchingTexts(const report::Band &band)
             const QRectF a = texts[i]->boundsMm(), b = texts[j]->boundsMm();
             if (a.bottom() <= b.top() || b.bottom() <= a.top())
                 continue; // on different lines
+            if (texts[i]->displayFormat.isEmpty() && texts[j]->displayFormat.isEmpty())
+                continue;
             // Texts that overlap share their room by alignment (a page footer's two ends).
             const double gap = std::max(b.left() - a.right(), a.left() - b.right());
             if (gap >= 0 && gap < 1.0)
@@ -193,8 +195,8 @@ private slots:
         QCOMPARE(arabic.findObject(QStringLiteral("Cell2"))->text, QStringLiteral("[dbx.Name_a]"));
     }
 
-    // The shipped layouts keep room between the values of neighbouring columns, in their rows
-    // and their totals; a planted touching pair fails the measure.
+    // The generated layouts keep room between a number or a date and its neighbour, in their
+    // rows, totals and pairs; a planted touching pair fails the measure.
     void listColumnsKeepAGap()
     {
         report::Band planted;
@@ -203,12 +205,26 @@ private slots:
             o->kind = report::ObjectKind::Text;
             o->name = QStringLiteral("Planted%1").arg(left);
             o->setBoundsMm(left, 0, 20, 5);
+            o->displayFormat = QStringLiteral("#,##0.00");
             planted.objects.push_back(std::move(o));
         }
         QCOMPARE(touchingTexts(planted).size(), 1);
 
+        // The layouts the generator made from its manifests.
+        QStringList generated;
+        const QDir manifests(qEnvironmentVariable("NORVANE_SOURCE_DIR")
+                             + QStringLiteral("/client/reports/templates/manifests"));
+        for (const QString &file : manifests.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+            QFile json(manifests.filePath(file));
+            QVERIFY(json.open(QIODevice::ReadOnly));
+            reports::ListManifest m;
+            QString error;
+            QVERIFY2(reports::ListManifest::fromJson(json.readAll(), m, &error), qPrintable(error));
+            generated << m.id + QStringLiteral(".fr3") << m.englishName() + QStringLiteral(".fr3");
+        }
+        QVERIFY(generated.size() > 100);
         QStringList faults;
-        for (const QString &name : reports::shippedTemplates()) {
+        for (const QString &name : generated) {
             report::Template t;
             QString error;
             QVERIFY2(t.read(reports::shippedTemplate(name), &error), qPrintable(name));

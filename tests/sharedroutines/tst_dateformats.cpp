@@ -58,7 +58,8 @@ private slots:
     }
 
     // Screens, grids and prints show a date in the one form the settings set, no date blank;
-    // a typed date reads in that order, or year first with four digits, and nothing else.
+    // a typed date reads in that order, year first with four digits or as its stored digits,
+    // and nothing else.
     void oneDateForm_data()
     {
         QTest::addColumn<QString>("format");
@@ -97,7 +98,8 @@ private slots:
         QTest::newRow("year first") << "2024-01-10" << 20240110;
         QTest::newRow("blank") << "  " << 0;
         QTest::newRow("no such day") << "31-02-2024" << -1;
-        QTest::newRow("stored number") << "20240110" << -1;
+        QTest::newRow("stored form") << "20240110" << 20240110;
+        QTest::newRow("two parts") << "10-01" << -1;
         QTest::newRow("word") << "soon" << -1;
     }
     void typedDates()

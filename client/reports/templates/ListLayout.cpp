@@ -21,7 +21,7 @@ constexpr double RowMm = 5;
 constexpr double HeadingMm = 10;
 // The room kept free on each side of a column's cells, so that neighbouring values never run
 // together ("1" before "50.00" must not read as 150.00).
-constexpr double CellInsetMm = 1;
+constexpr double CellInsetMm = 1.5;
 
 BiText biText(const QJsonValue &v)
 {
@@ -35,12 +35,6 @@ class Row
 public:
     Row(double pageWidthMm, bool arabic) : m_width(pageWidthMm), m_arabic(arabic) {}
     double leftOf(double x, double width) const { return m_arabic ? m_width - x - width : x; }
-    // The left edge of a cell of the column at x, inset by CellInsetMm.
-    double cellLeft(double x, double width) const
-    {
-        return leftOf(x + CellInsetMm, cellWidth(width));
-    }
-    static double cellWidth(double width) { return std::max(width - 2 * CellInsetMm, 1.0); }
 
 private:
     double m_width;
@@ -85,6 +79,16 @@ QString cellText(const ListColumn &c, bool arabic)
     return QLatin1Char('[') + c.expressionIn(arabic) + QLatin1Char(']');
 }
 
+// A number's or a date's cell keeps CellInsetMm free on each side, within its column.
+void insetNumber(ReportObject &o, const ListColumn &c)
+{
+    if (c.format.isEmpty())
+        return;
+    const QRectF b = o.boundsMm();
+    o.setBoundsMm(b.left() + CellInsetMm, b.top(), std::max(b.width() - 2 * CellInsetMm, 1.0),
+                  b.height());
+}
+
 // The text of a total under a summed column: the sum over the rows the band closes.
 QString sumText(const ListColumn &c, bool arabic)
 {
@@ -125,13 +129,14 @@ void addTotals(Band &band, const ListManifest &m, const Row &row, bool arabic, c
                     QStringLiteral("IIF(") + m.dataSet + u'.' + m.deletedField
                     + QStringLiteral(" <> 0, 0, ") + c.expressionIn(arabic) + u')';
             ReportObject &o =
-                addText(band, prefix + QString::number(i + 1), row.cellLeft(x, c.widthMm), 1,
-                        Row::cellWidth(c.widthMm), RowMm, sumText(summed, arabic), arabic);
+                addText(band, prefix + QString::number(i + 1), row.leftOf(x, c.widthMm), 1,
+                        c.widthMm, RowMm, sumText(summed, arabic), arabic);
             alignCell(o, c, arabic);
+            insetNumber(o, c);
             o.bold = true;
         } else if (!labelled && i == 0) {
-            addText(band, prefix + QStringLiteral("Label"), row.cellLeft(x, labelMm), 1,
-                    Row::cellWidth(labelMm), RowMm, label.in(arabic), arabic)
+            addText(band, prefix + QStringLiteral("Label"), row.leftOf(x, labelMm), 1, labelMm,
+                    RowMm, label.in(arabic), arabic)
                 .bold = true;
             labelled = true;
         }
@@ -394,15 +399,15 @@ Template buildListTemplate(const ListManifest &m, bool arabic)
         h.frame = true;
         h.fill = QColor(230, 230, 230);
         h.hAlign = Qt::AlignHCenter;
-        alignCell(addText(data, QStringLiteral("Cell") + n, row.cellLeft(x, c.widthMm), 0,
-                          Row::cellWidth(c.widthMm), RowMm, cellText(c, arabic), arabic),
-                  c, arabic);
+        ReportObject &cell = addText(data, QStringLiteral("Cell") + n, row.leftOf(x, c.widthMm),
+                                     0, c.widthMm, RowMm, cellText(c, arabic), arabic);
+        alignCell(cell, c, arabic);
+        insetNumber(cell, c);
         x += c.widthMm;
     }
     if (!m.deletedField.isEmpty()) {
         const QString mark = arabic ? QStringLiteral("'ملغي'") : QStringLiteral("'Deleted'");
-        addText(data, QStringLiteral("DeletedMark"), row.cellLeft(x, 16), 0, Row::cellWidth(16),
-                RowMm,
+        addText(data, QStringLiteral("DeletedMark"), row.leftOf(x, 16), 0, 16, RowMm,
                 QStringLiteral("[IIF(") + m.dataSet + u'.' + m.deletedField
                     + QStringLiteral(" <> 0, ") + mark + QStringLiteral(", '')]"),
                 arabic)
@@ -577,7 +582,7 @@ Template buildDocumentTemplate(const ListManifest &m, bool arabic)
     header.dataSet = m.dataSet;
     for (int i = 0; i < m.fields.size(); ++i)
         addPair(header, sheet.row, arabic, m.fields.at(i), columnMm * (i % 2),
-                (RowMm + 1) * (i / 2), LabelMm, columnMm - LabelMm - 3);
+                (RowMm + 1) * (i / 2), LabelMm, columnMm - LabelMm - 4);
     double height = (RowMm + 1) * rows + 2;
     if (!m.deletedField.isEmpty()) {
         ReportObject &mark = sheet.whole(header, QStringLiteral("DeletedMark"), height, 8,

@@ -579,8 +579,7 @@ QString Tk47CustomDBGrid::CellText(int modelRow, int dataColumn) const
     const bool integerDate = !f->onGetText && norvane::data::isIntegerDateField(*f);
     auto read = [&] {
         if (integerDate) {
-            const qint64 date = f->isNull() ? 0 : f->asLargeInt();
-            text = date > 0 ? norvane::data::intDateTimeRules().dateToText(int(date)) : QString();
+            text = norvane::data::integerDateText(f->isNull() ? 0 : f->asLargeInt());
         } else {
             text = f->dataType() == FieldType::Memo ? f->asString() : f->displayText();
         }
