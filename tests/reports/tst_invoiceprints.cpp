@@ -249,8 +249,8 @@ void tst_invoiceprints::printDate_data()
 {
     QTest::addColumn<bool>("twelveHour");
     QTest::addColumn<QString>("printDate");
-    QTest::newRow("24-hour") << false << "2024-03-09 14:35";
-    QTest::newRow("12-hour") << true << "2024-03-09 02:35p";
+    QTest::newRow("24-hour") << false << "09-03-2024 14:35";
+    QTest::newRow("12-hour") << true << "09-03-2024 02:35p";
 }
 
 // The invoice's date with the time of printing; the VAT number keeps its leading zero.

@@ -88,7 +88,7 @@ QString timeNow()
 void setPrintDate(report::Report &rep, const data::DataSet &header)
 {
     rep.setVariableText(QStringLiteral("PrintDate"),
-                        shared::DateIntToStrYMD(intOf(header, fld::Trans_date)) + u' ' + timeNow());
+                        shared::DateIntToText(intOf(header, fld::Trans_date)) + u' ' + timeNow());
 }
 
 // The firm's VAT number stays a text: read as a number it would lose its leading zeros.
