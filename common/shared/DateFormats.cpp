@@ -124,8 +124,7 @@ int TextToDateInt(const QString &text)
         return -1;
     // A year of four digits first can only be year, month, day, whatever the settings' order.
     else if (m.captured(1).size() == 4)
-        date = m.captured(1).toInt() * 10000 + m.captured(2).toInt() * 100
-               + m.captured(3).toInt();
+        date = m.captured(1).toInt() * 10000 + m.captured(2).toInt() * 100 + m.captured(3).toInt();
     else
         date = ParseDateText(typed);
     return QDate::isValid(date / 10000, date % 10000 / 100, date % 100) && date / 10000 >= 1000

@@ -219,7 +219,8 @@ private slots:
             QVERIFY(json.open(QIODevice::ReadOnly));
             reports::ListManifest m;
             QString error;
-            QVERIFY2(reports::ListManifest::fromJson(json.readAll(), m, &error), qPrintable(error));
+            QVERIFY2(reports::ListManifest::fromJson(json.readAll(), m, &error),
+                     qPrintable(error));
             generated << m.id + QStringLiteral(".fr3") << m.englishName() + QStringLiteral(".fr3");
         }
         QVERIFY(generated.size() > 100);

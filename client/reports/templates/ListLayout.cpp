@@ -399,8 +399,8 @@ Template buildListTemplate(const ListManifest &m, bool arabic)
         h.frame = true;
         h.fill = QColor(230, 230, 230);
         h.hAlign = Qt::AlignHCenter;
-        ReportObject &cell = addText(data, QStringLiteral("Cell") + n, row.leftOf(x, c.widthMm),
-                                     0, c.widthMm, RowMm, cellText(c, arabic), arabic);
+        ReportObject &cell = addText(data, QStringLiteral("Cell") + n, row.leftOf(x, c.widthMm), 0,
+                                     c.widthMm, RowMm, cellText(c, arabic), arabic);
         alignCell(cell, c, arabic);
         insetNumber(cell, c);
         x += c.widthMm;
