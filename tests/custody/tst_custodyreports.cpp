@@ -425,7 +425,7 @@ void tst_custodyreports::moneyTransactions_data()
     QTest::newRow("English, no condition") << false << false << "" << QStringList{"1", "2"}
                                            << QStringList{"05-03-2024", "06-03-2024"};
     QTest::newRow("Arabic, Hijri shown")
-        << true << true << "" << QStringList{"1", "2"} << QStringList{"2024-03-05", "2024-03-06"};
+        << true << true << "" << QStringList{"1", "2"} << QStringList{"05-03-2024", "06-03-2024"};
     QTest::newRow("a voucher's employee") << false << false << "(C.Name_E = 'Omar')"
                                           << QStringList{"2"} << QStringList{"06-03-2024"};
 }

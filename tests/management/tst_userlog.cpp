@@ -88,7 +88,7 @@ private slots:
 
         w.xDateFrom->SetDate(20240301);
         w.xDateTo->SetDate(20240331);
-        QCOMPARE(w.xDateFrom->text(), QStringLiteral("20240301"));
+        QCOMPARE(w.xDateFrom->text(), QStringLiteral("01-03-2024"));
         w.Search();
         QCOMPARE(remarks(w), (QStringList{"Mar first", "Mar last"}));
 

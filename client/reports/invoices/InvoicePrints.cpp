@@ -137,7 +137,7 @@ void setReturnedInvoice(report::Report &rep, const ReturnedInvoice &inv)
 {
     rep.setVariableText(
         QStringLiteral("InvDate"),
-        shared::DateIntToStrDMY(
+        shared::DateIntToText(
             dataaccess::RemoteDLookup(inv.headerTable, QStringLiteral("Trans_date"), inv.criteria)
                 .toInt()));
     rep.setVariable(QStringLiteral("invTaxAmount"), amountOf(inv, QStringLiteral("TaxAmount")));
