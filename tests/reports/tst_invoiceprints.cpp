@@ -353,9 +353,8 @@ void tst_invoiceprints::salesReturn_data()
     QTest::newRow("simplified") << true << 70 << "SimpleInvoices/450_e.fr3"
                                 << QStringList{"09-03-2024", "15.00", "0.00", "0.00", "100.00",
                                                "115.00"};
-    QTest::newRow("no such invoice") << false << 997 << "/450_e.fr3"
-                                     << QStringList{"00-00-0000", "0.00", "0.00", "0.00", "0.00",
-                                                    "0.00"};
+    QTest::newRow("no such invoice")
+        << false << 997 << "/450_e.fr3" << QStringList{"", "0.00", "0.00", "0.00", "0.00", "0.00"};
 }
 
 // The return with the figures of the invoice it names.

@@ -135,9 +135,9 @@ void TRep470Model::run()
         if (dates.ticked) {
             int first = 0, last = 0;
             shared::ParseDateRange(dates.text(), first, last);
-            setVariableText(QStringLiteral("DateName"),
-                            u'(' + shared::DateIntToText(first) + QStringLiteral(")  -  (")
-                                + shared::DateIntToText(last) + u')');
+            setVariableText(QStringLiteral("DateName"), u'(' + shared::DateIntToText(first)
+                                                            + QStringLiteral(")  -  (")
+                                                            + shared::DateIntToText(last) + u')');
             setVariableText(QStringLiteral("TotalAmount"),
                             POSBoxBalance(dates.from, dates.to, false, stations).toString());
         } else {
