@@ -38,7 +38,7 @@ qint64 whole(Currency c)
 std::vector<frames::document::DocGridColumn> receiptColumns()
 {
     return {
-        {"Custody_id", "Custody_id", "Custody_id", "كود العهدة"},
+        {"Custody_id", "Custody_id", "Custody code", "كود العهدة"},
         {"ItemName_a", "ItemName_e", "Item name", "اسم الصنف", true},
         {"Exp_date", "Exp_date", "Exp. date", "ت.الإنتهاء", false, true},
         {"Unit_id", "Unit_id", "Unit no.", "رقم الوحدة"},

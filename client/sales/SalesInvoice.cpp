@@ -16,6 +16,7 @@
 
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -35,7 +36,7 @@ frames::document::DocType screenType()
         {"Unit_id", "Unit_id", "Unit no.", "رقم الوحدة"},
         {"UnitName_a", "UnitName_e", "Unit", "الوحدة", true},
         {"Qty", "Qty", "Qty", "الكمية"},
-        {"SerialN0", "SerialN0", "SerialN0", "السريال"},
+        {"SerialN0", "SerialN0", "Serial no.", "السريال"},
         {"Bonus_Qty", "Bonus_Qty", "Bonus", "بونص "},
         {"Price", "Price", "Price", "السعر"},
         {"Disc_a", "Disc_a", "Discount", "الخصم"},
@@ -307,7 +308,21 @@ void TSalesInvoice::buildLinePanel()
     k47dbSpeedButton1->setHintE(QStringLiteral("Item serials"));
     grid->addWidget(k47dbSpeedButton1, at++, 1);
     grid->setRowStretch(at, 1);
-    xLinePanel->setFixedWidth(260);
+    // The panel and the grid's counting columns take the room their contents need, so that
+    // at the opening size (1366x768) the grid shows every column, the total with tax last.
+    xLinePanel->setFixedWidth(210);
+    const QFontMetrics titles(G->horizontalHeader()->font());
+    for (int i = 0; i < G->Columns().Count(); ++i) {
+        n47::Tk47Column *c = G->Columns().Items(i);
+        static const QStringList counts = {QStringLiteral("Unit_id"), QStringLiteral("Qty"),
+                                           QStringLiteral("Bonus_Qty"), QStringLiteral("Disc_b"),
+                                           QStringLiteral("Batch_id")};
+        if (!counts.contains(c->_BiDiField()->FieldName_e()))
+            continue;
+        const int title = std::max(titles.horizontalAdvance(c->Title()->Caption_e()),
+                                   titles.horizontalAdvance(c->Title()->Caption_a()));
+        c->SetWidth(std::max(44, title + 12));
+    }
     // The panel stands beside the grid.
     auto *outer = static_cast<QBoxLayout *>(layout());
     const int gridAt = outer->indexOf(G);

@@ -7,6 +7,9 @@
 #include "library/components/dates/DateNames.h"
 #include "library/components/dates/IntDates.h"
 #include "platform/core/Clock.h"
+#include "platform/data/IntegerDates.h"
+
+#include <QRegularExpression>
 
 namespace norvane::shared {
 
@@ -86,6 +89,47 @@ QString DateIntToStrYMD(int date)
 QString DateIntToStrByLang(int date)
 {
     return n47::IsRightToLeft() ? DateIntToStrYMD(date) : DateIntToStrDMY(date);
+}
+
+QString DateIntToText(int date)
+{
+    if (date <= 0)
+        return QString();
+    const QString year = n47::Int2Str(date / 10000, 4);
+    QString text = SetupData().DateFormat.toLower();
+    // The year first, so that "yy" of a two-digit format is not read inside "yyyy".
+    text.replace(QStringLiteral("yyyy"), year)
+        .replace(QStringLiteral("yy"), year.right(2))
+        .replace(QStringLiteral("mm"), pad2(date % 10000 / 100))
+        .replace(QStringLiteral("dd"), pad2(date % 100));
+    const QString separator = SetupData().DateSeparator;
+    return text.replace(u'/', separator.isEmpty() ? QStringLiteral("/") : separator.left(1));
+}
+
+int TextToDateInt(const QString &text)
+{
+    const QString typed = text.trimmed();
+    if (typed.isEmpty())
+        return 0;
+    // Three numbers parted by the separators ParseDateText cuts at.
+    static const QRegularExpression parts(
+        QStringLiteral("^(\\d+)[ \\-./:\\\\]+(\\d+)[ \\-./:\\\\]+(\\d+)$"));
+    // Eight digits alone are the stored form yyyymmdd.
+    static const QRegularExpression stored(QStringLiteral("^\\d{8}$"));
+    const QRegularExpressionMatch m = parts.match(typed);
+    int date = -1;
+    if (stored.match(typed).hasMatch())
+        date = typed.toInt();
+    else if (!m.hasMatch())
+        return -1;
+    // A year of four digits first can only be year, month, day, whatever the settings' order.
+    else if (m.captured(1).size() == 4)
+        date = m.captured(1).toInt() * 10000 + m.captured(2).toInt() * 100 + m.captured(3).toInt();
+    else
+        date = ParseDateText(typed);
+    return QDate::isValid(date / 10000, date % 10000 / 100, date % 100) && date / 10000 >= 1000
+               ? date
+               : -1;
 }
 
 QString LongDateText(int date, bool withDayName)
@@ -246,6 +290,8 @@ void InitFormatSettings()
     f.ShortDateFormat = SetupData().DateFormat;
     f.ShortTimeFormat = QStringLiteral("HH:mm");
     f.LongTimeFormat = QStringLiteral("hh:mm tt");
+    // The integer dates of grids and prints take the same form.
+    data::setIntegerDateText([](int date) { return DateIntToText(date); });
 }
 
 } // namespace norvane::shared

@@ -26,6 +26,10 @@ QString DateIntToStrDMY(int date);
 QString DateIntToStrYMD(int date);
 // The year-first form while the application is right-to-left, else the day-first form.
 QString DateIntToStrByLang(int date);
+// The one form dates are shown in on screens, in boxes, grids and prints: the settings'
+// DateFormat with its "/" as DateSeparator ("dd/mm/yyyy" with "-": 20240305 -> "05-03-2024").
+// No date (0 or less) is blank.
+QString DateIntToText(int date);
 
 // "Fri. 15 March, 2024" (Hijri month names for a Hijri date) in the interface language;
 // without the day name the text starts with the blank. Empty for no date.
@@ -41,6 +45,10 @@ QString DateIntToLongText(int date, int dayShift = 0, bool withTime = false);
 // part that is no number reads as 0 and a one- or two-digit year means 2000 + year. Nothing
 // checks that the day exists.
 int ParseDateText(const QString &text);
+// A date typed in the settings' format (any of the separators ParseDateText cuts at), with its
+// four-digit year first ("2024-01-10") or as eight digits yyyymmdd, as yyyymmdd; a blank text
+// is 0 and a text that is no existing date is -1.
+int TextToDateInt(const QString &text);
 // The edit mask of a date in the settings' format: "dd/mm/yyyy" with "-" -> "!00-00-0000;1;_".
 QString DateEditMask();
 // The same mask in QLineEdit's form: "!00-00-0000;1;_" -> "00-00-0000;_". Taken whole, Qt
@@ -86,7 +94,8 @@ struct TFormatSettings {
 // The program's format settings.
 TFormatSettings &AppFormatSettings();
 // Fills AppFormatSettings from the Arabic locale, then takes the date separator and the short
-// date format from the settings; times "HH:mm" (short) and "hh:mm tt" (long).
+// date format from the settings; times "HH:mm" (short) and "hh:mm tt" (long). The integer
+// dates of grids and prints then show as DateIntToText.
 void InitFormatSettings();
 
 } // namespace norvane::shared

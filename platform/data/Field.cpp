@@ -1,4 +1,5 @@
 #include "platform/data/Field.h"
+#include "platform/data/IntegerDates.h"
 
 #include "platform/data/DataSet.h"
 
@@ -403,6 +404,45 @@ void setIntDateTimeRules(const IntDateTimeRules &r)
     merged.dateChar = r.dateChar;
     merged.timeChar = r.timeChar;
     rules() = merged;
+}
+
+bool isIntegerDateField(const Field &f)
+{
+    if (f.dataType() != FieldType::Int16 && f.dataType() != FieldType::Int32
+        && f.dataType() != FieldType::Int64)
+        return false;
+    QString name = f.fieldName().toLower();
+    if (name.endsWith(u'h'))
+        name.chop(1); // the Hijri twin holds the same yyyymmdd form
+    return name.endsWith(QLatin1String("date")) || name.endsWith(QLatin1String("date_g"))
+           || name == QLatin1String("date_out") || name == QLatin1String("date_in");
+}
+
+namespace {
+
+std::function<QString(int)> &integerDateForm()
+{
+    static std::function<QString(int)> form;
+    return form;
+}
+
+} // namespace
+
+QString integerDateText(qint64 date)
+{
+    if (date <= 0 || date > std::numeric_limits<int>::max())
+        return date > 0 ? QString::number(date) : QString();
+    if (const auto &form = integerDateForm())
+        return form(int(date));
+    return QStringLiteral("%1-%2-%3")
+        .arg(date % 100, 2, 10, QLatin1Char('0'))
+        .arg(date / 100 % 100, 2, 10, QLatin1Char('0'))
+        .arg(date / 10000, 4, 10, QLatin1Char('0'));
+}
+
+void setIntegerDateText(std::function<QString(int date)> text)
+{
+    integerDateForm() = std::move(text);
 }
 
 const IntDateTimeRules &intDateTimeRules()

@@ -3,6 +3,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/IntegerDates.h"
 #include "platform/gui/Fonts.h"
 #include "platform/report/Barcode.h"
 #include "platform/report/QrSymbol.h"
@@ -278,6 +279,9 @@ QVariant Engine::slotName(const QString &dataSet, const QString &name, NameSlot 
 QString Engine::format(const QVariant &value, const QString &displayFormat,
                        const data::Field *field) const
 {
+    // The date picture prints an integer date as the program writes dates; no date is blank.
+    if (displayFormat == QLatin1String("####-##-##") && isNumber(value))
+        return data::integerDateText(currencyFromVariant(value).raw() / Currency::Scale);
     if (!displayFormat.isEmpty() && isNumber(value))
         return n47::FormatNumber(currencyFromVariant(value), displayFormat);
     if (field && displayFormat.isEmpty())

@@ -21,7 +21,13 @@ namespace {
 class PainterState
 {
 public:
-    explicit PainterState(QPainter &painter) : p(painter) {}
+    // The page is drawn at dpi on a device of its own resolution: fonts take the page's scale,
+    // so that a text fills the same share of its room at every zoom and on every device.
+    PainterState(QPainter &painter, double dpi) : p(painter)
+    {
+        const int deviceDpi = painter.device() ? painter.device()->logicalDpiY() : 0;
+        m_fontScale = deviceDpi > 0 ? dpi / deviceDpi : 1.0;
+    }
 
     void font(const QStringList &families, double size, bool bold, bool italic)
     {
@@ -30,7 +36,7 @@ public:
             return;
         QFont f;
         f.setFamilies(families);
-        f.setPointSizeF(size);
+        f.setPointSizeF(size * m_fontScale);
         f.setBold(bold);
         f.setItalic(italic);
         f.setHintingPreference(QFont::PreferNoHinting);
@@ -53,6 +59,7 @@ public:
 
 private:
     QPainter &p;
+    double m_fontScale = 1.0;
     QStringList m_families;
     double m_size = 0;
     bool m_bold = false;
@@ -95,7 +102,7 @@ void renderPage(QPainter &p, const PreparedPage &page, double dpi)
         return QRectF(r.left() * k, r.top() * k, r.width() * k, r.height() * k);
     };
     p.save();
-    PainterState state(p);
+    PainterState state(p, dpi);
     p.setBrush(Qt::NoBrush);
     for (const DrawItem &d : page.items) {
         const QRectF r = dev(d.rect);

@@ -184,9 +184,9 @@ void tst_assetedit::newAsset()
     QCOMPARE(scalar(c, u"SELECT User_id FROM Assets WHERE Asset_id = 3"_s).toInt(), 2);
     QCOMPARE(m.field(u"StatusName"_s)->asString(), u"Available"_s);
     // Its dates show as dates, on the card and in its schedule.
-    QCOMPARE(m.field(u"Dep_date"_s)->displayText(), u"2024-01-01"_s);
+    QCOMPARE(m.field(u"Dep_date"_s)->displayText(), u"01-01-2024"_s);
     QCOMPARE(schedule->recordCount(), 4);
-    QCOMPARE(schedule->fieldByName(u"Trans_date"_s)->displayText(), u"2025-01-01"_s);
+    QCOMPARE(schedule->fieldByName(u"Trans_date"_s)->displayText(), u"01-01-2025"_s);
     // Refresh stays on the asset shown.
     m.refresh();
     QCOMPARE(m.currentId(), 3);

@@ -279,6 +279,24 @@ void tst_assetmovescreens::checkIn()
     MasterCardModel m(custody::TAssetcheckin());
     QVERIFY(m.load(1));
     QVERIFY(m.isBoxEnabled(u"Date_in"_s));
+    // The dates show as the settings write them, none blank; a date types in that form or year
+    // first, anything else is refused with a message that names no field.
+    QCOMPARE(m.field(u"Date_out"_s)->displayText(), u"01-06-2025"_s);
+    QCOMPARE(m.field(u"Date_in"_s)->displayText(), QString());
+    m.dataSet().edit();
+    m.field(u"Date_in"_s)->setText(u"2025-06-15"_s);
+    QCOMPARE(m.field(u"Date_in"_s)->asInteger(), 20250615);
+    m.field(u"Date_in"_s)->setText(u"16-06-2025"_s);
+    QCOMPARE(m.field(u"Date_in"_s)->asInteger(), 20250616);
+    QString refusal;
+    try {
+        m.field(u"Date_in"_s)->setText(u"16/13/2025"_s);
+    } catch (const data::DataError &e) {
+        refusal = e.message();
+    }
+    QCOMPARE(refusal, u"Invalid date value."_s);
+    QCOMPARE(m.field(u"Date_in"_s)->asInteger(), 20250616);
+    m.dataSet().cancel();
     set(m, "Date_in", 20250501);
     s.prompts.requests.clear();
     QVERIFY(!post(m.dataSet()));
@@ -411,8 +429,8 @@ void tst_assetmovescreens::removal()
     QCOMPARE(m.field(u"AssetN"_s)->asString(), u"Laptop"_s);
     QCOMPARE(m.field(u"Cqty"_s)->asCurrency(), Currency::fromUnits(10));
     QCOMPARE(m.field(u"Trans_date"_s)->asInteger(), 20250601);
-    // The date shows as a date.
-    QCOMPARE(m.field(u"Trans_date"_s)->displayText(), u"2025-06-01"_s);
+    // The date shows as the settings write it.
+    QCOMPARE(m.field(u"Trans_date"_s)->displayText(), u"01-06-2025"_s);
     set(m, "Removed_Qty", QVariant::fromValue(Currency::fromUnits(2)));
     s.prompts.requests.clear();
     s.prompts.answerYes = false;

@@ -16,6 +16,7 @@
 #include "library/components/widgets/Tk47Labels.h"
 #include "library/generations/data/grid/N52Grids.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
+#include "common/shared/DateFormats.h"
 #include "tests/custody/CustodyScreenFixture.h"
 #include "tests/reports/ReportSeed.h"
 #include "tests/support/ReportSink.h"
@@ -152,7 +153,8 @@ void tst_assetspreview::window()
     QVERIFY(!preview.btnPrintSelected->isEnabled());
 
     preview.chooseDate(0, false, 20240201);
-    QCOMPARE(preview.xDateFromH->text(), QString::number(n47::ConvertDate(20240201)));
+    QCOMPARE(preview.xDateFromH->text(), shared::DateIntToText(n47::ConvertDate(20240201)));
+    QCOMPARE(preview.xDateFrom->text(), u"01-02-2024"_s);
     QVERIFY(!preview.lDateFromH->text().isEmpty());
     preview.btnFind->click();
     QCOMPARE(ids(preview.model().db), (QList<int>{3, 2}));

@@ -139,7 +139,7 @@ void tst_custodyinprints::receipt()
     QCOMPARE(test::jobNamed(job, QStringLiteral("HeadEmpName")).value(0), head.at(3));
     QCOMPARE(test::jobNamed(job, QStringLiteral("HeadRemarks")).value(0), head.at(4));
     QCOMPARE(test::jobNamed(job, QStringLiteral("HeadTransDate")).value(0),
-             QStringLiteral("2024-03-10"));
+             QStringLiteral("10-03-2024"));
     QCOMPARE(test::jobNamed(job, QStringLiteral("HeadUserName")).value(0),
              QStringLiteral("admin"));
     QCOMPARE(test::jobNamed(job, QStringLiteral("LineItemName")), items);

@@ -522,7 +522,7 @@ void tst_custodylist::sideList()
     QAbstractItemModel *rows = list->model();
     QCOMPARE(rows->rowCount(), 3);
     const int first = rows->columnCount() - 2; // after the record-number column, if any
-    QCOMPARE(rows->headerData(first, Qt::Horizontal).toString(), QStringLiteral("Custody_id"));
+    QCOMPARE(rows->headerData(first, Qt::Horizontal).toString(), QStringLiteral("Custody no."));
     QCOMPARE(rows->headerData(first + 1, Qt::Horizontal).toString(), QStringLiteral("Name"));
     QCOMPARE(rows->index(1, first).data().toString(), QStringLiteral("C2"));
     QCOMPARE(rows->index(1, first + 1).data().toString(), QStringLiteral("Desk"));

@@ -91,7 +91,7 @@ void tst_custodyregistrations::titles_data()
                                  << "Custody Generic Report"
                                  << " تقرير عام العهد ";
     QTest::newRow("types") << "Custody_Type"
-                           << "Custody_Type"
+                           << "Custody types"
                            << "انواع العهدة";
     QTest::newRow("states") << "Custody_status"
                             << "Custody status"

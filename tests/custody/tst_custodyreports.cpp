@@ -178,7 +178,7 @@ void tst_custodyreports::cards_data()
     QTest::newRow("hand-over employee")
         << Print(custody::PrintAssetCheckOutIn) << 1 << "ValueEmp" << QStringList{"12", "Ali"};
     QTest::newRow("hand-over dates") << Print(custody::PrintAssetCheckOutIn) << 1 << "ValueDate"
-                                     << QStringList{"2024-01-05", "2024-01-10"};
+                                     << QStringList{"05-01-2024", "10-01-2024"};
     QTest::newRow("removal") << Print(custody::PrintAssetRemoval) << 1 << "ValueRemovedQty"
                              << QStringList{"1.00"};
 }
@@ -295,7 +295,7 @@ void tst_custodyreports::criteria()
     shared::SetupData().DateFormat = QStringLiteral("dd/mm/yyyy");
     custody::CustodyCriteriaModel m(number);
     m.applyDefaults();
-    QCOMPARE(m.criterion(QStringLiteral("xDate1")).text, QStringLiteral("01/03/2026"));
+    QCOMPARE(m.criterion(QStringLiteral("xDate1")).text, QStringLiteral("01-03-2026"));
     if (!dates.isEmpty()) {
         m.setChecked(QStringLiteral("xDateRange"), true);
         m.setText(QStringLiteral("xDate1"), dates.section(u' ', 0, 0));
@@ -425,7 +425,7 @@ void tst_custodyreports::moneyTransactions_data()
     QTest::newRow("English, no condition") << false << false << "" << QStringList{"1", "2"}
                                            << QStringList{"05-03-2024", "06-03-2024"};
     QTest::newRow("Arabic, Hijri shown")
-        << true << true << "" << QStringList{"1", "2"} << QStringList{"2024-03-05", "2024-03-06"};
+        << true << true << "" << QStringList{"1", "2"} << QStringList{"05-03-2024", "06-03-2024"};
     QTest::newRow("a voucher's employee") << false << false << "(C.Name_E = 'Omar')"
                                           << QStringList{"2"} << QStringList{"06-03-2024"};
 }

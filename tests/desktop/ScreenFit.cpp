@@ -3,8 +3,11 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDate>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -16,6 +19,9 @@
 #include <algorithm>
 
 namespace norvane::test {
+
+// The control and the chain of its parents up to the window, for the message of a fault.
+QString placeOf(const QWidget *w, const QWidget *window);
 
 namespace {
 
@@ -81,7 +87,99 @@ QStringList cutTitles(const QTableView *view, const QString &place)
     return cut;
 }
 
+// A field name ("Bar_code", "Custody_id") or an internal command name ("PRINTREP406").
+bool isRawName(const QString &text)
+{
+    static const QRegularExpression field(
+        QStringLiteral("^[A-Za-z][A-Za-z0-9]*(_[A-Za-z0-9]+)+$"));
+    static const QRegularExpression command(QStringLiteral("^[A-Z]{4,}[0-9]+$"));
+    const QString t = plain(text).trimmed();
+    return field.match(t).hasMatch() || command.match(t).hasMatch();
+}
+
+// An eight-digit number that is a date yyyymmdd.
+bool isStoredDate(const QString &text)
+{
+    static const QRegularExpression digits(QStringLiteral("^(19|20)\\d{6}$"));
+    const QString t = text.trimmed();
+    if (!digits.match(t).hasMatch())
+        return false;
+    const int n = t.toInt();
+    return QDate::isValid(n / 10000, n / 100 % 100, n % 100);
+}
+
+// A column title or a box name that says it holds a date.
+bool namesADate(const QString &name)
+{
+    return name.contains(QLatin1String("date"), Qt::CaseInsensitive)
+           || name.contains(QStringLiteral("تاريخ")) || name.contains(QStringLiteral("ت."));
+}
+
+QStringList rawCells(const QTableView *view, const QString &place)
+{
+    QStringList faults;
+    const QAbstractItemModel *model = view->model();
+    if (!model)
+        return faults;
+    const QHeaderView *header = view->horizontalHeader();
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (header->isSectionHidden(c) || header->sectionSize(c) == 0)
+            continue;
+        const QString title = model->headerData(c, Qt::Horizontal).toString();
+        if (!header->isHidden() && isRawName(title))
+            faults << place + QStringLiteral(" column title: ") + title;
+        for (int r = 0; r < std::min(model->rowCount(), 50); ++r) {
+            const QString text = model->data(model->index(r, c)).toString();
+            if (isStoredDate(text) || (namesADate(title) && text.trimmed() == u"0"))
+                faults << place + QStringLiteral(" column ") + title + QStringLiteral(": ") + text;
+        }
+    }
+    return faults;
+}
+
 } // namespace
+
+QStringList rawMessage(const QString &text)
+{
+    static const QRegularExpression quoted(QStringLiteral("'([^']*)'"));
+    QStringList faults;
+    for (const QRegularExpressionMatch &m : quoted.globalMatch(text))
+        if (isRawName(m.captured(1)))
+            faults << QStringLiteral("message names ") + m.captured(1) + QStringLiteral(": ")
+                          + text;
+    if (isRawName(text))
+        faults << QStringLiteral("message: ") + text;
+    return faults;
+}
+
+QStringList rawTexts(QWidget *window)
+{
+    QStringList faults;
+    if (isRawName(window->windowTitle()))
+        faults << describe(window) + QStringLiteral(" title: ") + window->windowTitle();
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (w->isWindow() || !w->isVisibleTo(window))
+            continue;
+        if (auto *label = qobject_cast<QLabel *>(w)) {
+            if (isRawName(label->text()))
+                faults << placeOf(w, window) + QStringLiteral(": ") + label->text();
+        } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+            if (isRawName(button->text()))
+                faults << placeOf(w, window) + QStringLiteral(": ") + button->text();
+        } else if (auto *box = qobject_cast<QLineEdit *>(w)) {
+            const QString text = box->text();
+            if (isStoredDate(text) || (namesADate(box->objectName()) && text.trimmed() == u"0"))
+                faults << placeOf(w, window) + QStringLiteral(" shows ") + text;
+        } else if (auto *view = qobject_cast<QTableView *>(w)) {
+            faults << rawCells(view, placeOf(w, window));
+        } else if (auto *tabs = qobject_cast<QTabBar *>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->isTabVisible(i) && isRawName(tabs->tabText(i)))
+                    faults << placeOf(w, window) + QStringLiteral(" tab: ") + tabs->tabText(i);
+        }
+    }
+    return faults;
+}
 
 QStringList cutTitle(QWidget *window)
 {
@@ -120,7 +218,7 @@ QString describe(const QWidget *w)
 }
 
 // The control and the chain of its parents up to the window, for the message of a fault.
-static QString placeOf(const QWidget *w, const QWidget *window)
+QString placeOf(const QWidget *w, const QWidget *window)
 {
     QString place = describe(w);
     for (const QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())

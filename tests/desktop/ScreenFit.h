@@ -13,6 +13,12 @@ QStringList controlsOutside(QWidget *window);
 // The visible labels, buttons, tabs and table column titles of the window whose text is wider
 // than the room its control gives it, one line each.
 QStringList cutCaptions(QWidget *window);
+// What the window shows that a user should never read, one line each: a field or command name
+// standing as a title, caption or message ("Custody_id", "PRINTREP406"), and a date shown as
+// its stored eight-digit number or as 0 (in a grid column or box named as a date).
+QStringList rawTexts(QWidget *window);
+// The same measure for the text of one message.
+QStringList rawMessage(const QString &text);
 // The window's title, when the window is narrower than its title bar needs to show it whole
 // (with the program's name the window system puts after it), else nothing.
 QStringList cutTitle(QWidget *window);

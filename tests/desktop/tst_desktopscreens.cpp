@@ -2,9 +2,10 @@
 // English and in Arabic, against the real server program started headless on a fresh home, on
 // SQLite and on PostgreSQL, this machine a till station:
 // the screen opens inside the work area beside the open side menu, no control stands out of
-// its window, no caption is cut, no page needs scrolling sideways, and Ctrl+W closes it leaving
-// no sub-window behind. A dialog a menu item shows is measured the same way on the screen, then
-// cancelled. The pages of a screen with tabs are saved as pictures.
+// its window, no caption is cut, no field name or stored date shows, no page needs scrolling
+// sideways, and Ctrl+W closes it leaving no sub-window behind. A dialog a menu item shows is
+// measured the same way on the screen, then cancelled. The pages of a screen with tabs are saved
+// as pictures.
 #include "client/foundation/mainwindow/ClientMainForm.h"
 #include "client/foundation/ui/MainArea.h"
 #include "tests/desktop/DesktopClient.h"
@@ -13,12 +14,15 @@
 #include "tests/support/TestMain.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
 #include <QTest>
 
 namespace desktopscreens_test {
@@ -50,6 +54,35 @@ private slots:
         m_client.reset();
         m_sqlite.server.reset();
         m_postgres.server.reset();
+    }
+
+    // The measure of what a user should never read catches a planted field name as a column
+    // title and as a message, and a planted stored date, in a grid and in a date box.
+    void plantedRawTextsFail()
+    {
+        QWidget window;
+        auto *grid = new QTableWidget(2, 2, &window);
+        grid->setHorizontalHeaderLabels({QStringLiteral("Custody_id"), QStringLiteral("Date")});
+        grid->setItem(0, 1, new QTableWidgetItem(QStringLiteral("20240110")));
+        grid->setItem(1, 1, new QTableWidgetItem(QStringLiteral("0")));
+        auto *box = new QLineEdit(QStringLiteral("0"), &window);
+        box->setObjectName(QStringLiteral("xDate_out"));
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(grid);
+        layout->addWidget(box);
+        QCOMPARE(test::rawTexts(&window).size(), 4);
+        QCOMPARE(test::rawMessage(QStringLiteral("'2024-01-10' is not a valid value for field "
+                                                 "'Date_out'"))
+                     .size(),
+                 1);
+
+        grid->setHorizontalHeaderLabels({QStringLiteral("Custody no."), QStringLiteral("Date")});
+        grid->item(0, 1)->setText(QStringLiteral("10-01-2024"));
+        grid->item(1, 1)->setText(QString());
+        box->clear();
+        QVERIFY2(test::rawTexts(&window).isEmpty(),
+                 qPrintable(test::rawTexts(&window).join(u'\n')));
+        QVERIFY(test::rawMessage(QStringLiteral("Invalid date value.")).isEmpty());
     }
 
     void screenFitsAndCloses_data()
@@ -153,6 +186,8 @@ private slots:
                 QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u'\n') + page));
                 const QStringList cut = test::cutCaptions(screen);
                 QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n') + page));
+                const QStringList raw = test::rawTexts(screen);
+                QVERIFY2(raw.isEmpty(), qPrintable(raw.join(u'\n') + page));
                 if (QMdiSubWindow *sub = clientui::SubWindowOf(screen)) {
                     QVERIFY2(area->viewport()->rect().contains(sub->geometry()),
                              qPrintable(test::describe(sub) + page));
@@ -176,6 +211,10 @@ private slots:
                 }
             }
         }
+        QStringList rawMessages;
+        for (const QString &text : boxes.texts())
+            rawMessages << test::rawMessage(text);
+        QVERIFY2(rawMessages.isEmpty(), qPrintable(rawMessages.join(u'\n')));
         for (const QPointer<QWidget> &screen : screens) {
             if (!screen)
                 continue;

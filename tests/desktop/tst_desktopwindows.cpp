@@ -142,7 +142,8 @@ QStringList faultsOf(QWidget *window)
             QTest::qWait(10);
         }
         const QString page = tabs ? QStringLiteral(" (page %1)").arg(index) : QString();
-        for (const QString &fault : test::controlsOutside(window) + test::cutCaptions(window))
+        for (const QString &fault :
+             test::controlsOutside(window) + test::cutCaptions(window) + test::rawTexts(window))
             faults << fault + page;
         if (tabs)
             tabs->setCurrentIndex(was);

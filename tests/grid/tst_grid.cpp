@@ -480,6 +480,34 @@ private slots:
         QCOMPARE(FormatNumber(Currency::fromString(value), format), expected);
     }
 
+    // An integer column named as a date shows as the program writes dates, no date blank, in
+    // whatever grid shows it; a number that is no date keeps its digits.
+    void integerDatesShowAsDates()
+    {
+        QWidget form;
+        auto *grid = new Tk47dbGrid(&form);
+        DataSet ds;
+        DataSource src{&ds};
+        for (const char *name : {"Trans_date", "Exp_date", "Date_out", "Batch_id"}) {
+            ds.addField(FieldType::Int32, QString::fromLatin1(name));
+            Tk47Column *c = grid->Columns().Add();
+            c->_BiDiField()->SetFieldName_a(QString::fromLatin1(name));
+            c->_BiDiField()->SetFieldName_e(QString::fromLatin1(name));
+        }
+        ds.createDataSet();
+        ds.append();
+        ds.fieldByName(u"Trans_date")->setAsInteger(20240115);
+        ds.fieldByName(u"Exp_date")->setAsInteger(0);
+        ds.fieldByName(u"Date_out")->setAsInteger(20240110);
+        ds.fieldByName(u"Batch_id")->setAsInteger(20240110);
+        ds.post();
+        grid->SetDataSource(&src);
+        QCOMPARE(grid->CellText(0, 0), QStringLiteral("15-01-2024"));
+        QCOMPARE(grid->CellText(0, 1), QString());
+        QCOMPARE(grid->CellText(0, 2), QStringLiteral("10-01-2024"));
+        QCOMPARE(grid->CellText(0, 3), QStringLiteral("20240110"));
+    }
+
     void generationAdapters()
     {
         Tk52DBGrid n52;

@@ -490,7 +490,7 @@ private slots:
         });
         u.ChooseExpiry();
         QVERIFY(calendar.finished());
-        QCOMPARE(u.lblExpireDate->text(), QStringLiteral("2025-07-15"));
+        QCOMPARE(u.lblExpireDate->text(), QStringLiteral("15-07-2025"));
         QVERIFY(u.Save());
         const db::Result r = server.db.connection().query(
             QStringLiteral("SELECT Expires, Expire_date FROM secUsers WHERE User_id = 7"));

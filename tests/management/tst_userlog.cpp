@@ -88,7 +88,7 @@ private slots:
 
         w.xDateFrom->SetDate(20240301);
         w.xDateTo->SetDate(20240331);
-        QCOMPARE(w.xDateFrom->text(), QStringLiteral("20240301"));
+        QCOMPARE(w.xDateFrom->text(), QStringLiteral("01-03-2024"));
         w.Search();
         QCOMPARE(remarks(w), (QStringList{"Mar first", "Mar last"}));
 
@@ -204,7 +204,7 @@ private slots:
         const clock::FixedClock fixed(QDateTime(QDate(2024, 3, 11), QTime(9, 0)));
         TAskForRangeF d;
         QCOMPARE(d.xDateFrom->Date(), 20240311);
-        QCOMPARE(d.xDateTo->text(), QStringLiteral("11/03/2024"));
+        QCOMPARE(d.xDateTo->text(), QStringLiteral("11-03-2024"));
         test::DialogDriver<TAskForRangeF> driver;
         driver.then([](TAskForRangeF *dlg) {
             dlg->xDateTo->SetDate(20240320);

@@ -191,7 +191,7 @@ private slots:
         QVERIFY(printing::LoadReport(r, QStringLiteral("422"), 1));
         QVERIFY(r.prepare());
         const QString printed = QString::fromUtf8(QJsonDocument(r.prepared().toJson()).toJson());
-        QVERIFY2(printed.contains(u"Ali's Store|0030001|Fax: 0114|Thank you|2024-03-11 14:05"),
+        QVERIFY2(printed.contains(u"Ali's Store|0030001|Fax: 0114|Thank you|11-03-2024 14:05"),
                  qPrintable(printed));
 
         Report e;

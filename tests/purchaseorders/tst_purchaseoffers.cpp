@@ -385,7 +385,7 @@ private slots:
         QVERIFY(screen.load());
         QCOMPARE(screen.offers().recordCount(), 2);
         QCOMPARE(screen.offers().fieldByName(u"Trans_date")->displayText(),
-                 QStringLiteral("2024-03-15"));
+                 QStringLiteral("15-03-2024"));
         QVERIFY(!test::saveScreenshots(&screen, QStringLiteral("PurchaseOfferPosttoOrder"))
                      .contains(QString()));
         {

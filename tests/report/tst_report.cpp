@@ -131,9 +131,17 @@ private slots:
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("expected");
+        // The date picture prints an integer date as the program writes dates, no date blank;
+        // other pictures place the digits.
         QTest::newRow("integer date") << "20240310"
                                       << "####-##-##"
-                                      << "2024-03-10";
+                                      << "10-03-2024";
+        QTest::newRow("no date") << "0"
+                                 << "####-##-##"
+                                 << "";
+        QTest::newRow("digits in a picture") << "1234567"
+                                             << "###-####"
+                                             << "123-4567";
         QTest::newRow("thousands") << "1234.5"
                                    << "#,##0.00"
                                    << "1,234.50";

@@ -5,6 +5,7 @@
 
 #include "platform/report/ReportExport.h"
 #include "platform/report/ReportFiles.h"
+#include "platform/report/ReportOutput.h"
 #include "platform/report/ui/PreviewWidget.h"
 #include "platform/report/ui/PreviewWindow.h"
 #include "platform/report/ui/ReportPrinting.h"
@@ -50,6 +51,19 @@ QString pdfInfo(const QString &file, const QString &key)
             return line.mid(key.size() + 1).trimmed();
     }
     return {};
+}
+
+// The dark pixels of an image, row by row.
+QList<int> inkRows(const QImage &image)
+{
+    QList<int> rows;
+    for (int y = 0; y < image.height(); ++y) {
+        int ink = 0;
+        for (int x = 0; x < image.width(); ++x)
+            ink += qGray(image.pixel(x, y)) < 128;
+        rows << ink;
+    }
+    return rows;
 }
 
 } // namespace
@@ -137,6 +151,55 @@ private slots:
         QApplication::processEvents();
         QVERIFY(window.grab().save(
             reviewDir() + QStringLiteral("/preview_600_%1.png").arg(arabic ? "ar" : "en")));
+    }
+
+    // At page width the preview draws the page as the PDF does at the same scale: the same
+    // texts at the same size in the same room, none cut or overflowing.
+    void pageWidthDrawsAsThePdf_data()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::newRow("arabic") << true;
+        QTest::newRow("english") << false;
+    }
+    void pageWidthDrawsAsThePdf()
+    {
+        QFETCH(bool, arabic);
+        Report list;
+        list.bindDataSet(QStringLiteral("db1"), &m_rows);
+        QVERIFY(list.load(sourceDir()
+                          + (arabic ? QStringLiteral("/600.fr3") : QStringLiteral("/600_e.fr3"))));
+        QVERIFY2(list.prepare(), qPrintable(list.errorString()));
+        PreviewWindow window;
+        window.setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        window.setReport(&list.prepared(), QStringLiteral("600"));
+        window.resize(1300, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        PreviewWidget *preview = window.preview();
+        preview->setZoomMode(PreviewWidget::ZoomMode::PageWidth);
+        QApplication::processEvents();
+        QVERIFY2(preview->zoom() > 1.3, qPrintable(QString::number(preview->zoom())));
+
+        QWidget *view = preview->pageView();
+        QImage shown(view->size(), QImage::Format_RGB32);
+        shown.setDotsPerMeterX(qRound(view->logicalDpiX() / 0.0254));
+        shown.setDotsPerMeterY(qRound(view->logicalDpiY() / 0.0254));
+        shown.fill(Qt::white);
+        view->render(&shown);
+        const QImage pdf = ImageOutput::render(list.prepared(), 0, 96.0 * preview->zoom());
+        const QSize paper = preview->pageView()->pageSize();
+        QVERIFY(qAbs(paper.width() - pdf.width()) <= 1
+                && qAbs(paper.height() - pdf.height()) <= 1);
+        const QImage page = shown.copy(QRect(QPoint(12, 12), pdf.size()));
+        const QList<int> a = inkRows(page), b = inkRows(pdf);
+        int differ = 0, total = 0;
+        for (int y = 0; y < qMin(a.size(), b.size()); ++y) {
+            differ += qAbs(a.at(y) - b.at(y));
+            total += b.at(y);
+        }
+        QVERIFY(total > 0);
+        QVERIFY2(differ * 50 <= total,
+                 qPrintable(QStringLiteral("%1 of %2").arg(differ).arg(total)));
     }
 
     void embeddedLabel()

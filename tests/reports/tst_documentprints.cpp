@@ -161,7 +161,7 @@ void tst_documentprints::prints_data()
     QTest::newRow("cheque receipt")
         << Print([] { printing::PrintCollectingReceipt(5, 5); }) << "413-2_e" << QStringList{}
         << Texts{{"CheckId", s("CH-77")},
-                 {"CheckDate", s("2024-03-20")},
+                 {"CheckDate", s("20-03-2024")},
                  {"PartyName", s("Gulf Foods")}};
     QTest::newRow("card receipt") << Print([] { printing::PrintCollectingReceipt(6, 0); })
                                   << "413-3_e" << QStringList{}

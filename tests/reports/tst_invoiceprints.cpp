@@ -249,8 +249,8 @@ void tst_invoiceprints::printDate_data()
 {
     QTest::addColumn<bool>("twelveHour");
     QTest::addColumn<QString>("printDate");
-    QTest::newRow("24-hour") << false << "2024-03-09 14:35";
-    QTest::newRow("12-hour") << true << "2024-03-09 02:35p";
+    QTest::newRow("24-hour") << false << "09-03-2024 14:35";
+    QTest::newRow("12-hour") << true << "09-03-2024 02:35p";
 }
 
 // The invoice's date with the time of printing; the VAT number keeps its leading zero.
@@ -353,9 +353,8 @@ void tst_invoiceprints::salesReturn_data()
     QTest::newRow("simplified") << true << 70 << "SimpleInvoices/450_e.fr3"
                                 << QStringList{"09-03-2024", "15.00", "0.00", "0.00", "100.00",
                                                "115.00"};
-    QTest::newRow("no such invoice") << false << 997 << "/450_e.fr3"
-                                     << QStringList{"00-00-0000", "0.00", "0.00", "0.00", "0.00",
-                                                    "0.00"};
+    QTest::newRow("no such invoice")
+        << false << 997 << "/450_e.fr3" << QStringList{"", "0.00", "0.00", "0.00", "0.00", "0.00"};
 }
 
 // The return with the figures of the invoice it names.

@@ -213,8 +213,8 @@ void tst_partyreports::vendorStatement()
     reports::TRep423Model m;
     // Both dates open on today.
     m.applyDefaults();
-    QCOMPARE(m.criterion(QStringLiteral("DateRange_a")).text, QStringLiteral("15/03/2024"));
-    QCOMPARE(m.criterion(QStringLiteral("DateRange_b")).text, QStringLiteral("15/03/2024"));
+    QCOMPARE(m.criterion(QStringLiteral("DateRange_a")).text, QStringLiteral("15-03-2024"));
+    QCOMPARE(m.criterion(QStringLiteral("DateRange_b")).text, QStringLiteral("15-03-2024"));
     choose(m, QStringLiteral("V3"), QStringLiteral("01/03/2024"), QStringLiteral("15/03/2024"));
     QCOMPARE(m.partyId(), QStringLiteral("3"));
     QCOMPARE(m.partyName(), QStringLiteral("Desert Trading"));
@@ -247,7 +247,7 @@ void tst_partyreports::vendorStatement()
     QCOMPARE(jobs.first().value(QStringLiteral("template")).toString(), QStringLiteral("423_e"));
     const auto rows = test::jobRows(jobs.first());
     QCOMPARE(rows.size(), 2);
-    QCOMPARE(rows.at(0).value(QStringLiteral("Cell1")), QStringLiteral("2024-03-02"));
+    QCOMPARE(rows.at(0).value(QStringLiteral("Cell1")), QStringLiteral("02-03-2024"));
     QCOMPARE(rows.at(0).value(QStringLiteral("Cell9")), QStringLiteral("400.00"));
     QCOMPARE(rows.at(1).value(QStringLiteral("Cell8")), QStringLiteral("100.00"));
     const QStringList summary = test::jobNamed(jobs.first(), QStringLiteral("Summary"));
@@ -846,7 +846,7 @@ void tst_partyreports::statementScreen()
     screen.show();
     QLineEdit *code = screen.edit(QStringLiteral("VendorCode"));
     QVERIFY(code && code->isEnabled());
-    QCOMPARE(screen.edit(QStringLiteral("DateRange_a"))->text(), QStringLiteral("15/03/2024"));
+    QCOMPARE(screen.edit(QStringLiteral("DateRange_a"))->text(), QStringLiteral("15-03-2024"));
     answers.push({{QStringLiteral("Vendor_id"), 3}});
     QTest::keyClick(code, Qt::Key_Space);
     QCOMPARE(answers.calls().size(), 1);

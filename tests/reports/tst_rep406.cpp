@@ -253,10 +253,10 @@ void tst_rep406::currentStock_data()
     QTest::newRow("to be requested detailed")
         << true << QStringList{"C8"} << false << "406-3_1" << QStringList{"A100", "B200"}
         << QStringList{} << QStringList{"215.00"};
-    // Transfers into the store count as stock in, per batch.
+    // Transfers into the store count as stock in, per batch; no batch prints blank.
     QTest::newRow("detailed") << true << none << false << "406-3_1" << QStringList{"A100", "B200"}
                               << QStringList{"A100:5=31",    "A100:6=6", "A100:7=7", "A100:9=30",
-                                             "A100:10=4.50", "B200:5=8", "A100:4=0"}
+                                             "A100:10=4.50", "B200:5=8", "A100:4="}
                               << QStringList{"215.00"};
     QTest::newRow("by groups") << false << QStringList{"C5"} << false << "406-2_1"
                                << QStringList{"A100", "B200"} << QStringList{"A100:8=30"}

@@ -6,13 +6,20 @@
 #include "client/reports/templates/TemplateInstall.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/ProgramPaths.h"
+#include "platform/data/DataSet.h"
+#include "platform/report/Report.h"
 #include "platform/report/ReportFiles.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/report/ui/PreviewWidget.h"
+#include "platform/report/ui/PreviewWindow.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/ScopedGlobal.h"
 #include "tests/support/TestHome.h"
 #include "tests/support/TestMain.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QtTest>
 
@@ -30,6 +37,46 @@ QStringList ids406()
         ids << QString::fromLatin1(id) + QStringLiteral(".fr3")
             << QString::fromLatin1(id) + QStringLiteral("_e.fr3");
     return ids;
+}
+
+// Unframed texts of one band that stand side by side, touching or less than a millimetre
+// apart, one of them a number or a date (a display format), one line a pair: their values would
+// run together on the page. Framed texts (headings, document lines) are parted by their frames.
+QStringList touchingTexts(const report::Band &band)
+{
+    QStringList pairs;
+    std::vector<const report::ReportObject *> texts;
+    for (const auto &o : band.objects)
+        if (o->kind == report::ObjectKind::Text && !o->frame)
+            texts.push_back(o.get());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            const QRectF a = texts[i]->boundsMm(), b = texts[j]->boundsMm();
+            if (a.bottom() <= b.top() || b.bottom() <= a.top())
+                continue; // on different lines
+            if (texts[i]->displayFormat.isEmpty() && texts[j]->displayFormat.isEmpty())
+                continue;
+            // Texts that overlap share their room by alignment (a page footer's two ends).
+            const double gap = std::max(b.left() - a.right(), a.left() - b.right());
+            if (gap >= 0 && gap < 1.0)
+                pairs << texts[i]->name + u' ' + texts[j]->name + u' '
+                             + QString::number(gap, 'f', 1) + QStringLiteral(" mm");
+        }
+    }
+    return pairs;
+}
+
+// The dark pixels of an image, row by row.
+QList<int> inkRows(const QImage &image)
+{
+    QList<int> rows;
+    for (int y = 0; y < image.height(); ++y) {
+        int ink = 0;
+        for (int x = 0; x < image.width(); ++x)
+            ink += qGray(image.pixel(x, y)) < 128;
+        rows << ink;
+    }
+    return rows;
 }
 
 QByteArray bytes(const QString &path)
@@ -146,6 +193,118 @@ private slots:
         QCOMPARE(english.findObject(QStringLiteral("Cell2"))->text,
                  QStringLiteral("[dbx.Name_e]"));
         QCOMPARE(arabic.findObject(QStringLiteral("Cell2"))->text, QStringLiteral("[dbx.Name_a]"));
+    }
+
+    // The generated layouts keep room between a number or a date and its neighbour, in their
+    // rows, totals and pairs; a planted touching pair fails the measure.
+    void listColumnsKeepAGap()
+    {
+        report::Band planted;
+        for (const double left : {0.0, 20.0}) {
+            auto o = std::make_unique<report::ReportObject>();
+            o->kind = report::ObjectKind::Text;
+            o->name = QStringLiteral("Planted%1").arg(left);
+            o->setBoundsMm(left, 0, 20, 5);
+            o->displayFormat = QStringLiteral("#,##0.00");
+            planted.objects.push_back(std::move(o));
+        }
+        QCOMPARE(touchingTexts(planted).size(), 1);
+
+        // The layouts the generator made from its manifests.
+        QStringList generated;
+        const QDir manifests(qEnvironmentVariable("NORVANE_SOURCE_DIR")
+                             + QStringLiteral("/client/reports/templates/manifests"));
+        for (const QString &file : manifests.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+            QFile json(manifests.filePath(file));
+            QVERIFY(json.open(QIODevice::ReadOnly));
+            reports::ListManifest m;
+            QString error;
+            QVERIFY2(reports::ListManifest::fromJson(json.readAll(), m, &error),
+                     qPrintable(error));
+            generated << m.id + QStringLiteral(".fr3") << m.englishName() + QStringLiteral(".fr3");
+        }
+        QVERIFY(generated.size() > 100);
+        QStringList faults;
+        for (const QString &name : generated) {
+            report::Template t;
+            QString error;
+            QVERIFY2(t.read(reports::shippedTemplate(name), &error), qPrintable(name));
+            for (const report::Band *band : t.allBands())
+                for (const QString &pair : touchingTexts(*band))
+                    faults << name + u' ' + pair;
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // A page of the lists the preview clipped, at page width, in both languages: the preview
+    // draws the same lines as the PDF at the same scale, every text whole in its room.
+    void previewAtPageWidthDrawsAsThePdf_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("dataSet");
+        for (const char *id : {"445", "407-1"})
+            for (const char *suffix : {"", "_e"})
+                QTest::addRow("%s%s", id, suffix)
+                    << QString::fromLatin1(id) + QLatin1String(suffix) + QStringLiteral(".fr3")
+                    << (QLatin1String(id) == QLatin1String("445") ? QStringLiteral("Db")
+                                                                  : QStringLiteral("dbx"));
+    }
+    void previewAtPageWidthDrawsAsThePdf()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, dataSet);
+        const QByteArray xml = reports::shippedTemplate(name);
+        // Rows of sample text in every field the layout reads.
+        QStringList fields;
+        const QRegularExpression read(QLatin1String("\\b") + dataSet
+                                          + QLatin1String("\\.([A-Za-z_0-9]+)"),
+                                      QRegularExpression::CaseInsensitiveOption);
+        for (const QRegularExpressionMatch &m : read.globalMatch(QString::fromUtf8(xml)))
+            if (!fields.contains(m.captured(1), Qt::CaseInsensitive))
+                fields << m.captured(1);
+        QVERIFY(!fields.isEmpty());
+        data::DataSet rows;
+        for (const QString &field : fields)
+            rows.addField(data::FieldType::Int32, field);
+        rows.createDataSet();
+        for (int i = 1; i <= 12; ++i) {
+            rows.append();
+            for (const QString &field : fields)
+                rows.fieldByName(field)->setAsInteger(i * 1234567);
+            rows.post();
+        }
+        report::Report r;
+        r.bindDataSet(dataSet, &rows);
+        QVERIFY(r.loadFromData(xml));
+        QVERIFY2(r.prepare(), qPrintable(r.errorString()));
+
+        const bool arabic = !name.contains(QLatin1String("_e"));
+        report::PreviewWindow window;
+        window.setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        window.setReport(&r.prepared(), name);
+        window.resize(1300, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        report::PreviewWidget *preview = window.preview();
+        preview->setZoomMode(report::PreviewWidget::ZoomMode::PageWidth);
+        QApplication::processEvents();
+        QWidget *view = preview->pageView();
+        QImage shown(view->size(), QImage::Format_RGB32);
+        shown.setDotsPerMeterX(qRound(view->logicalDpiX() / 0.0254));
+        shown.setDotsPerMeterY(qRound(view->logicalDpiY() / 0.0254));
+        shown.fill(Qt::white);
+        view->render(&shown);
+        const QImage pdf = report::ImageOutput::render(r.prepared(), 0, 96.0 * preview->zoom());
+        const QImage page = shown.copy(QRect(QPoint(12, 12), pdf.size()));
+        const QList<int> a = inkRows(page), b = inkRows(pdf);
+        int differ = 0, total = 0;
+        for (int y = 0; y < qMin(a.size(), b.size()); ++y) {
+            differ += qAbs(a.at(y) - b.at(y));
+            total += b.at(y);
+        }
+        QVERIFY(total > 0);
+        QVERIFY2(differ * 50 <= total,
+                 qPrintable(QStringLiteral("%1 of %2").arg(differ).arg(total)));
     }
 
     // A card lays one field per line down the page, its label at the reading edge: on the right

@@ -248,21 +248,21 @@ void tst_stockmovement::itemTransactions_data()
     QTest::newRow("A100 5-15 March")
         << "1"
         << "A100" << 20240305 << 20240315 << "24"
-        << QStringList{"2024-03-05 Return: 6/0 = 30", "2024-03-06 Transfer: 7/0 = 37",
-                       "2024-03-10 Sales: 0/7 = 30"}
+        << QStringList{"05-03-2024 Return: 6/0 = 30", "06-03-2024 Transfer: 7/0 = 37",
+                       "10-03-2024 Sales: 0/7 = 30"}
         << "30";
     // The transfer received before the first day is part of the opening balance.
     QTest::newRow("A100 7-15 March") << "1"
                                      << "A100" << 20240307 << 20240315 << "37"
-                                     << QStringList{"2024-03-10 Sales: 0/7 = 30"} << "30";
+                                     << QStringList{"10-03-2024 Sales: 0/7 = 30"} << "30";
     QTest::newRow("store 2 on 6 March") << "2"
                                         << "A100" << 20240306 << 20240306 << "0"
-                                        << QStringList{"2024-03-06 Transfer: 0/7 = -7"} << "-7";
+                                        << QStringList{"06-03-2024 Transfer: 0/7 = -7"} << "-7";
     // 20 received, 15 transferred, 1 sold at the point of sale; the deleted transfer moved
     // nothing.
     QTest::newRow("E500 from 14 March") << "1"
                                         << "E500" << 20240314 << 20240315 << "4"
-                                        << QStringList{"2024-03-14 Outlay: 0/2 = 2"} << "2";
+                                        << QStringList{"14-03-2024 Outlay: 0/2 = 2"} << "2";
 }
 
 // The lines of the store, transfers into it and point-of-sale lines, by date, with the
@@ -310,16 +310,16 @@ void tst_stockmovement::returnsCountOnce_data()
     QTest::addColumn<QString>("qtyStart");
     QTest::addColumn<QStringList>("lines"); // "date type: in/out = balance"
     QTest::newRow("whole period") << 20240401 << "0"
-                                  << QStringList{"2024-04-02 Addition: 100/0 = 100",
-                                                 "2024-04-03 Sales: 0/5 = 95",
-                                                 "2024-04-04 Return: 2/0 = 97",
-                                                 "2024-04-05 Sales: 0/10 = 87",
-                                                 "2024-04-06 Return: 3/0 = 90"};
+                                  << QStringList{"02-04-2024 Addition: 100/0 = 100",
+                                                 "03-04-2024 Sales: 0/5 = 95",
+                                                 "04-04-2024 Return: 2/0 = 97",
+                                                 "05-04-2024 Sales: 0/10 = 87",
+                                                 "06-04-2024 Return: 3/0 = 90"};
     // The sale's returned quantity is no receipt before the first day either.
     QTest::newRow("from the sales return")
         << 20240404 << "95"
-        << QStringList{"2024-04-04 Return: 2/0 = 97", "2024-04-05 Sales: 0/10 = 87",
-                       "2024-04-06 Return: 3/0 = 90"};
+        << QStringList{"04-04-2024 Return: 2/0 = 97", "05-04-2024 Sales: 0/10 = 87",
+                       "06-04-2024 Return: 3/0 = 90"};
 }
 
 // A returned quantity is received once, by the return's line: the sale lines that record it
@@ -616,18 +616,19 @@ void tst_stockmovement::itemsTransfer_data()
     QTest::addColumn<bool>("expired");
     QTest::addColumn<QString>("bound");
     QTest::addColumn<QString>("templateId");
-    QTest::addColumn<QStringList>("rows"); // the first cells of each row, joined by "|"
+    // The first cells of each row, joined by "|"; no batch prints blank.
+    QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QStringList>("totals");
 
     QTest::newRow("item details") << "1"
                                   << "R2" << false << "dbx"
                                   << "472_1"
-                                  << QStringList{"2|E500|1|6", "2|E500|0|4", "2|E500|2|5"}
+                                  << QStringList{"2|E500|1|6", "2|E500||4", "2|E500|2|5"}
                                   << QStringList{"30.00", "45.00"};
     QTest::newRow("item details only expired")
         << "1"
         << "R2" << true << "dbx"
-        << "472_1" << QStringList{"2|E500|1|6", "2|E500|0|4"} << QStringList{"20.00", "30.00"};
+        << "472_1" << QStringList{"2|E500|1|6", "2|E500||4"} << QStringList{"20.00", "30.00"};
     QTest::newRow("item totals") << "1"
                                  << "R1" << false << "dbxTotal"
                                  << "472_3" << QStringList{"Main store|Branch|E500|15"}
@@ -642,7 +643,7 @@ void tst_stockmovement::itemsTransfer_data()
                              << QStringList{"30.00", "45.00"};
     QTest::newRow("from store 2") << "2"
                                   << "R2" << false << "dbx"
-                                  << "472_1" << QStringList{"1|A100|0|7"}
+                                  << "472_1" << QStringList{"1|A100||7"}
                                   << QStringList{"31.50", "42.00"};
 }
 

@@ -158,7 +158,7 @@ QHash<QString, Listed> descriptions()
           words("Store_id Trans_id Book_Id Trans_date Cust_Code CustName Comm_id Driver_id "
                 "Items_cost Disc_a Disc_b Extra_cost TaxAmount Gross2 Net_cost Amount Remainder "
                 "Remarks RejectNo"),
-          titles("Item no.|Item name|Unit no.|Unit|Qty|SerialN0|Bonus|Price|Discount|Percent|"
+          titles("Item no.|Item name|Unit no.|Unit|Qty|Serial no.|Bonus|Price|Discount|Percent|"
                  "Total|Tax|Total + tax")}},
         {QStringLiteral("SalesCashInvoice"),
          {opener<sales::TSalesCashInvoice>(),

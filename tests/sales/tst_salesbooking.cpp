@@ -594,9 +594,9 @@ private slots:
         QVERIFY2(post, qPrintable(prompts.texts().join('|')));
         QCOMPARE(post->lines().fieldByName(u"Qty_out")->asCurrency(), money(18));
         QCOMPARE(post->lines().fieldByName(u"Exp_date")->displayText(),
-                 QStringLiteral("2024-06-01"));
+                 QStringLiteral("01-06-2024"));
         QCOMPARE(post->bookings().fieldByName(u"Trans_date")->displayText(),
-                 QStringLiteral("2024-01-10"));
+                 QStringLiteral("10-01-2024"));
         QCOMPARE(test::saveScreenshots(post, QStringLiteral("SalesPost2")).size(), 2);
         post->close();
         QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));

@@ -515,7 +515,7 @@ private slots:
         QVERIFY(screen.load());
         QCOMPARE(screen.offers().recordCount(), 1);
         QCOMPARE(screen.offers().fieldByName(u"Trans_date")->displayText(),
-                 QStringLiteral("2024-01-10"));
+                 QStringLiteral("10-01-2024"));
         QCOMPARE(screen.lines().fieldByName(u"Qty_out")->asCurrency(), money(3));
         prompts.clear();
         QCOMPARE(screen.convert(), 0);

@@ -57,6 +57,60 @@ private slots:
         QCOMPARE(ParseDateText(text), date);
     }
 
+    // Screens, grids and prints show a date in the one form the settings set, no date blank;
+    // a typed date reads in that order, year first with four digits or as its stored digits,
+    // and nothing else.
+    void oneDateForm_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<int>("date");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("day first") << "dd/mm/yyyy"
+                                   << "-" << 20240115 << "15-01-2024";
+        QTest::newRow("slashes") << "dd/mm/yyyy"
+                                 << "/" << 20240115 << "15/01/2024";
+        QTest::newRow("month first, short year") << "mm/dd/yy"
+                                                 << "." << 20240115 << "01.15.24";
+        QTest::newRow("year first") << "yyyy/mm/dd"
+                                    << "-" << 20240115 << "2024-01-15";
+        QTest::newRow("no date") << "dd/mm/yyyy"
+                                 << "-" << 0 << "";
+    }
+    void oneDateForm()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, separator);
+        QFETCH(int, date);
+        QFETCH(QString, text);
+        SettingsGuard guard;
+        SetupData().DateFormat = format;
+        SetupData().DateSeparator = separator;
+        QCOMPARE(DateIntToText(date), text);
+        QCOMPARE(TextToDateInt(text), date);
+    }
+
+    void typedDates_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("date");
+        QTest::newRow("settings' order") << "10/1/2024" << 20240110;
+        QTest::newRow("year first") << "2024-01-10" << 20240110;
+        QTest::newRow("blank") << "  " << 0;
+        QTest::newRow("no such day") << "31-02-2024" << -1;
+        QTest::newRow("stored form") << "20240110" << 20240110;
+        QTest::newRow("two parts") << "10-01" << -1;
+        QTest::newRow("word") << "soon" << -1;
+    }
+    void typedDates()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, date);
+        SettingsGuard guard;
+        SetupData().DateFormat = QStringLiteral("dd/mm/yyyy");
+        QCOMPARE(TextToDateInt(text), date);
+    }
+
     void editMaskAndDateForms()
     {
         SettingsGuard guard;

@@ -359,9 +359,9 @@ private slots:
         screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(screen));
         QCOMPARE(screen->model().currentTransId(), 2);
-        QCOMPARE(screen->xTrans_date->text(), QStringLiteral("2024-01-12"));
+        QCOMPARE(screen->xTrans_date->text(), QStringLiteral("12-01-2024"));
         QVERIFY(screen->model().findById(1));
-        QCOMPARE(screen->xTrans_date->text(), QStringLiteral("2024-01-10"));
+        QCOMPARE(screen->xTrans_date->text(), QStringLiteral("10-01-2024"));
 
         const test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, false);
         for (const bool arabic : {false, true}) {

@@ -321,7 +321,7 @@ private slots:
                  QStringLiteral("0"));
         QVERIFY(out->box(QStringLiteral("xDebits")));
         QCOMPARE(qobject_cast<QLineEdit *>(out->box(QStringLiteral("xTrans_Date")))->text(),
-                 QStringLiteral("2024-01-15"));
+                 QStringLiteral("15-01-2024"));
         QCOMPARE(test::saveScreenshots(out, QStringLiteral("CashDraw")).size(), 2);
 
         QVERIFY(in->voucher().deleteCurrent());

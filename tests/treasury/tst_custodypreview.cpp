@@ -323,12 +323,12 @@ private slots:
         w->UserName->buttonClicked();
         QCOMPARE(w->model().SelectedUserId, 3);
         w->chooseDate(0, false, 20240115);
-        QCOMPARE(w->btn_From->text(), QStringLiteral("20240115"));
-        QCOMPARE(w->btn_fromH->text(), QString::number(n47::ConvertDate(20240115)));
+        QCOMPARE(w->btn_From->text(), QStringLiteral("15-01-2024"));
+        QCOMPARE(w->btn_fromH->text(), shared::DateIntToText(n47::ConvertDate(20240115)));
         QCOMPARE(w->XFrom->text(), shared::DateIntToStrDMY(20240115));
         QCOMPARE(w->XFromH->text(), shared::DateIntToStrDMY(n47::ConvertDate(20240115)));
         w->chooseDate(1, true, n47::ConvertDate(20240115));
-        QCOMPARE(w->btn_to->text(), QStringLiteral("20240115"));
+        QCOMPARE(w->btn_to->text(), QStringLiteral("15-01-2024"));
         w->btnFind->click();
         QCOMPARE(listed(w->model().db), QStringList{"0,3"});
 

@@ -395,7 +395,7 @@ private slots:
         const QString day =
             qobject_cast<QLineEdit *>(screen->box(QStringLiteral("xTrans_Date")))->text();
         QVERIFY2(
-            QRegularExpression(QStringLiteral(R"(^\d{4}-\d{2}-\d{2}$)")).match(day).hasMatch(),
+            QRegularExpression(QStringLiteral(R"(^\d{2}-\d{2}-\d{4}$)")).match(day).hasMatch(),
             qPrintable(day));
         type(pay, 1, 1, 100);
         pay.db().fieldByName(u"Remarks")->setAsString(QStringLiteral("Cash on delivery"));
@@ -413,7 +413,7 @@ private slots:
         QVERIFY(screen->PCheque->isVisible());
         QVERIFY(!screen->PCard->isVisible());
         QCOMPARE(qobject_cast<QLineEdit *>(screen->box(QStringLiteral("xCheck_date")))->text(),
-                 QStringLiteral("2024-03-01"));
+                 QStringLiteral("01-03-2024"));
         QCOMPARE(test::saveScreenshots(screen, QStringLiteral("VendorPay_cheque")).size(), 2);
 
         // Space in the vendor box opens the picker; the invoice box takes digits only.

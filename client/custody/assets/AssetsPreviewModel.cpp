@@ -3,6 +3,7 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/printing/PrintHooks.h"
 #include "client/foundation/printing/ReportLoad.h"
+#include "client/foundation/ui/DateDisplay.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "common/shared/FieldNames.h"
 #include "common/shared/SharedTypes.h"
@@ -34,17 +35,6 @@ std::optional<qint64> boxDigits(const QString &typed)
     return digits.left(18).toLongLong();
 }
 
-// An integer date shown as "####-##-##".
-void showPurchaseDate(data::Field *f)
-{
-    f->onGetText = [](const data::Field &field, QString &text, bool) {
-        const QString digits = QString::number(field.asInteger());
-        text = digits.size() == 8
-                   ? digits.left(4) + u'-' + digits.mid(4, 2) + u'-' + digits.right(2)
-                   : digits;
-    };
-}
-
 } // namespace
 
 QString AssetsPreviewModel::message(int id)
@@ -56,10 +46,7 @@ AssetsPreviewModel::AssetsPreviewModel(QObject *parent) : QObject(parent), db(th
 {
     db.setObjectName(QStringLiteral("db"));
     ds.setObjectName(QStringLiteral("ds"));
-    db.afterOpen = [](data::DataSet &rows) {
-        if (data::Field *date = rows.findField(QStringLiteral("Purchase_date")))
-            showPurchaseDate(date);
-    };
+    db.afterOpen = [](data::DataSet &rows) { clientui::ShowDatesAsDates(rows); };
 }
 
 QString AssetsPreviewModel::criteria(const AssetCriteria &c) const

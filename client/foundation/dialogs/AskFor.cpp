@@ -226,7 +226,7 @@ bool AskForDate(const QString &caption, const QString &prompt, QDate &value, con
             const int v = d.isValid() ? n47::DateToInt(d) : 0;
             return v >= lo && v <= hi;
         },
-        [&] { return std::pair(shared::DateIntToStrByLang(lo), shared::DateIntToStrByLang(hi)); });
+        [&] { return std::pair(shared::DateIntToText(lo), shared::DateIntToText(hi)); });
 }
 
 } // namespace norvane::dialogs

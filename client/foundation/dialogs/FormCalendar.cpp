@@ -132,7 +132,7 @@ void TTFormCalendar::ShowDate()
     edtMonth->setText(QString::number(month));
     edtDay->setText(QString::number(day));
     if (auto *bar = findChild<n47::Tk47Label *>(QStringLiteral("BarDate")))
-        bar->setText(shared::DateIntToStrDMY(CurDate));
+        bar->setText(shared::DateIntToText(CurDate));
 }
 
 void TTFormCalendar::StepMonth(int months)
@@ -186,7 +186,7 @@ void TTFormCalendar::YearTyped()
         n47::DateEncode(edtYear->text().toInt(), n47::GetMonth(CurDate), n47::GetDay(CurDate));
     DrawMonth();
     if (auto *bar = findChild<n47::Tk47Label *>(QStringLiteral("BarDate")))
-        bar->setText(shared::DateIntToStrDMY(CurDate));
+        bar->setText(shared::DateIntToText(CurDate));
 }
 
 void TTFormCalendar::done(int result)

@@ -17,10 +17,9 @@ const char *const DateProperty = "date";
 void TwinDateBoxes::setDate(const DateBox &box, int date)
 {
     box.box->setProperty(DateProperty, date);
-    box.box->setText(date > 0 ? QString::number(date) : QString());
-    // The label follows the interface's language as it switches.
-    box.label->setCaptionA(date > 0 ? shared::DateIntToStrYMD(date) : QString());
-    box.label->setCaptionE(date > 0 ? shared::DateIntToStrDMY(date) : QString());
+    box.box->setText(shared::DateIntToText(date));
+    box.label->setCaptionA(shared::DateIntToText(date));
+    box.label->setCaptionE(shared::DateIntToText(date));
 }
 
 int TwinDateBoxes::dateOf(const n47::Tk47EditButton *box)

@@ -1,9 +1,8 @@
 #pragma once
 // A date range picked in either calendar: each end has a Gregorian and a Hijri box, each box a
-// label beside it. A day chosen in one calendar fills its box (the integer date) and label
-// (DateIntToStrByLang: the year first right-to-left, the day first otherwise), and the other
-// calendar's box of the same end takes the converted day. The boxes keep their day, which a
-// search reads as an integer.
+// label beside it. A day chosen in one calendar fills its box and label as the program writes
+// dates (DateIntToText), and the other calendar's box of the same end takes the converted day.
+// The boxes keep their day, which a search reads as an integer.
 //
 //   TwinDateBoxes range{{xFrom, lFrom}, {xFromH, lFromH}, {xTo, lTo}, {xToH, lToH}};
 //   connect(xFromH, &Tk47EditButton::buttonClicked, [=] { range.pick(0, true); });

@@ -107,7 +107,7 @@ const std::vector<MainMenuButton> &MainMenuButtons()
         cmd(7, "k52ColorButton6", u"Assets details", u"بيانات الأصول", "AssetEdit"),
         cmd(7, "k52ColorButton1", u"Additional information", u"المعلومات الإضافية", "List02"),
         cmd(7, "CashBookCustody", u"Financial custody", u"عهدة مالية ", "CashBookCustody"),
-        cmd(7, "btnCustodyTypes", u"Custody_Type", u"انواع العهدة", "CustodyTypes"),
+        cmd(7, "btnCustodyTypes", u"Custody types", u"انواع العهدة", "CustodyTypes"),
         cmd(7, "BTNCustody_status", u"Custody status", u"حالة العهدة", "Custodystatuss"),
         cmd(7, "btnCustodyLists", u"Custody edit", u"بيانات العهدة", "CustodyLists"),
         cmd(7, "btnCustodyIn", u"Custody Receiving voucher", u"سند إدخال العهدة", "CustodyIn"),

@@ -11,11 +11,7 @@ namespace norvane::management {
 
 QString DateBoxText(int date)
 {
-    if (date == 0)
-        return QString();
-    const QDate d = n47::IntToDate(date);
-    return d.toString(n47::IsRightToLeft() ? QStringLiteral("yyyy/MM/dd")
-                                           : QStringLiteral("dd/MM/yyyy"));
+    return shared::DateIntToText(date);
 }
 
 DateBox::DateBox(QWidget *parent) : n47::Tk47EditButton(parent)

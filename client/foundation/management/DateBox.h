@@ -5,8 +5,7 @@
 
 namespace norvane::management {
 
-// yyyymmdd as "yyyy/mm/dd" while the application is right-to-left, else "dd/mm/yyyy"; empty
-// for 0.
+// yyyymmdd as the program writes dates (shared::DateIntToText); empty for 0.
 QString DateBoxText(int date);
 
 class DateBox : public n47::Tk47EditButton

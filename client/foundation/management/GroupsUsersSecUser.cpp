@@ -9,6 +9,7 @@
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/dialogs/Pickers.h"
 #include "client/foundation/theme/FormRestyle.h"
+#include "common/shared/DateFormats.h"
 #include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/grid/GridColumns.h"
@@ -63,9 +64,7 @@ constexpr RightsColumn kRightsColumns[] = {
 
 QString expiryText(int date)
 {
-    // yyyymmdd shown as "####-##-##".
-    const QString digits = QStringLiteral("%1").arg(date, 8, 10, QLatin1Char('0'));
-    return digits.left(4) + u'-' + digits.mid(4, 2) + u'-' + digits.right(2);
+    return shared::DateIntToText(date);
 }
 
 n47::Tk47Edit *userEdit(QWidget *parent, const char *name, int maxLength)

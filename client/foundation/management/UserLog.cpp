@@ -63,8 +63,6 @@ TUserLog::TUserLog(QWidget *parent) : QDialog(parent), m_db(std::make_unique<dat
     xDateTo = new DateBox(this);
     xDateTo->setObjectName(QStringLiteral("xDateTo"));
     for (DateBox *box : {xDateFrom, xDateTo}) {
-        // The window's boxes show the chosen date as its yyyymmdd number.
-        box->TextOf = [](int date) { return date == 0 ? QString() : QString::number(date); };
         box->clearsOnBackspace = true;
         box->setMinimumWidth(110);
     }

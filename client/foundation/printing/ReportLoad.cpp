@@ -139,7 +139,7 @@ QString localPhoneText(const shared::TFirmInfo &firm)
 QString printDate()
 {
     const QDateTime now = clock::now();
-    return shared::DateIntToStrYMD(n47::DateToInt(now.date())) + u' '
+    return shared::DateIntToText(n47::DateToInt(now.date())) + u' '
            + shared::TimeIntToStr(now.time().hour() * 100 + now.time().minute());
 }
 

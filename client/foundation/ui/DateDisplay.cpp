@@ -1,7 +1,10 @@
 #include "client/foundation/ui/DateDisplay.h"
 
+#include "common/shared/DateFormats.h"
+#include "library/components/dates/DateTimeText.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "platform/data/IntegerDates.h"
 
 namespace norvane::clientui {
 
@@ -10,17 +13,13 @@ void ShowAsDate(data::Field *f)
     if (!f)
         return;
     f->onGetText = [](const data::Field &field, QString &text, bool) {
-        const int d = field.asInteger();
-        text = d > 0 ? QStringLiteral("%1-%2-%3")
-                           .arg(d / 10000, 4, 10, QLatin1Char('0'))
-                           .arg(d / 100 % 100, 2, 10, QLatin1Char('0'))
-                           .arg(d % 100, 2, 10, QLatin1Char('0'))
-                     : QString();
+        text = shared::DateIntToText(field.asInteger());
     };
     f->onSetText = [](data::Field &field, const QString &text) {
-        QString digits = text;
-        digits.remove(u'-');
-        field.setAsInteger(digits.trimmed().toInt());
+        const int date = shared::TextToDateInt(text);
+        if (date < 0)
+            throw data::DataError(n47::InvalidDateMessage());
+        field.setAsInteger(date);
     };
 }
 
@@ -28,7 +27,7 @@ void ShowDatesAsDates(data::DataSet &ds)
 {
     for (int i = 0; i < ds.fieldCount(); ++i) {
         data::Field *f = ds.field(i);
-        if (f->fieldName().endsWith(QLatin1String("_date"), Qt::CaseInsensitive))
+        if (!f->onGetText && data::isIntegerDateField(*f))
             ShowAsDate(f);
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Integer dates (yyyymmdd) of a data set shown as dates, the one way every screen shows them:
-// "2024-01-05", an empty date (0 or no value) blank; typed with or without the dashes (a
-// blank box is 0).
+// in the settings' date format (shared::DateIntToText), an empty date (0 or no value) blank;
+// typed in the same format (a blank box is 0), any other text refused.
 namespace norvane::data {
 class DataSet;
 class Field;
@@ -11,7 +11,8 @@ namespace norvane::clientui {
 
 void ShowAsDate(data::Field *f);
 
-// Every field of the data set whose name ends in "_date" (letter case ignored).
+// Every integer date field of the data set (data::isIntegerDateField) that shows no text of its
+// own.
 void ShowDatesAsDates(data::DataSet &ds);
 
 } // namespace norvane::clientui

@@ -81,12 +81,7 @@ QString partyNumbers(CriterionKind kind, const QString &codes, bool single)
 // A date as the settings write it ("dd/mm/yyyy" -> "15/03/2024").
 QString settingsDateText(int date)
 {
-    QString text = shared::SetupData().DateFormat.toLower();
-    const auto two = [](int n) { return QString::number(n).rightJustified(2, u'0'); };
-    text.replace(QStringLiteral("yyyy"), QString::number(date / 10000));
-    text.replace(QStringLiteral("mm"), two(date / 100 % 100));
-    text.replace(QStringLiteral("dd"), two(date % 100));
-    return text;
+    return shared::DateIntToText(date);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/dialogs/AskFor.h"
+#include "client/foundation/ui/DateDisplay.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/foundation/ui/ScreenOpener.h"
 #include "common/shared/FieldNames.h"
@@ -24,17 +25,11 @@ namespace norvane::frames::document {
 
 namespace {
 
-// An integer date of a list shown as "####-##-##".
+// Integer dates of a list shown as the program shows dates.
 void showAsDates(data::DataSet &ds, const QStringList &names)
 {
     for (const QString &name : names)
-        if (data::Field *f = ds.findField(name))
-            f->onGetText = [](const data::Field &field, QString &text, bool) {
-                const QString digits = QString::number(field.asInteger());
-                text = digits.size() == 8
-                           ? digits.left(4) + u'-' + digits.mid(4, 2) + u'-' + digits.right(2)
-                           : digits;
-            };
+        clientui::ShowAsDate(ds.findField(name));
 }
 
 void addColumns(n47::TsDBGridMod *grid, const std::vector<ConversionColumn> &columns)

@@ -44,7 +44,7 @@ struct ConversionListType {
     std::function<clientui::SqlValues()> listValues;
     // The lines are read for the conversion but not shown without line columns.
     std::vector<ConversionColumn> listColumns, lineColumns;
-    // Integer dates of the lists, shown as "####-##-##".
+    // Integer dates of the lists, shown as the program shows dates.
     QStringList listDates, lineDates;
     // A double-click on a document converts it as Convert does.
     bool convertOnDoubleClick = false;

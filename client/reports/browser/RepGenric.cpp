@@ -188,6 +188,8 @@ TRepGenric::TRepGenric(const BrowserData &data, const QString &reportName, QWidg
     m_edit = new QLineEdit(bar);
     m_edit->setObjectName(QStringLiteral("Edit1"));
     m_edit->setReadOnly(true);
+    // The selected report's key is the program's, not the user's: it stays out of sight.
+    m_edit->hide();
     m_close = new QToolButton(bar);
     m_close->setObjectName(QStringLiteral("btnOk"));
     m_close->setText(ar ? QStringLiteral("إغلاق") : QStringLiteral("Close"));

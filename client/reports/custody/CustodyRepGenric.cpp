@@ -56,10 +56,10 @@ reports::BrowserData makeCustodyBrowser()
     return d;
 }
 
-// A date column of the vouchers as the interface language writes it; empty for no date.
+// A date column of the vouchers as the program writes dates; empty for no date.
 QString dateText(qint64 date)
 {
-    return date > 0 ? shared::DateIntToStrByLang(int(date)) : QString();
+    return date > 0 ? shared::DateIntToText(int(date)) : QString();
 }
 
 } // namespace

@@ -91,7 +91,7 @@ QString timeNow()
 void setPrintDate(report::Report &rep, const data::DataSet &header)
 {
     rep.setVariableText(QStringLiteral("PrintDate"),
-                        shared::DateIntToStrYMD(intOf(header, fld::Trans_date)) + u' ' + timeNow());
+                        shared::DateIntToText(intOf(header, fld::Trans_date)) + u' ' + timeNow());
 }
 
 // The firm's VAT number stays a text: read as a number it would lose its leading zeros.
@@ -140,7 +140,7 @@ void setReturnedInvoice(report::Report &rep, const ReturnedInvoice &inv)
 {
     rep.setVariableText(
         QStringLiteral("InvDate"),
-        shared::DateIntToStrDMY(
+        shared::DateIntToText(
             dataaccess::RemoteDLookup(inv.headerTable, QStringLiteral("Trans_date"), inv.criteria)
                 .toInt()));
     rep.setVariable(QStringLiteral("invTaxAmount"), amountOf(inv, QStringLiteral("TaxAmount")));

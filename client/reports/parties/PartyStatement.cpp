@@ -114,9 +114,9 @@ QVariant TPartyStatementModel::value(const QString &name) const
         return partyName();
     if (is(QStringLiteral("DateName")))
         return QString(message(StatementMsg::From) + QStringLiteral(" (")
-                       + shared::DateIntToStrDMY(m_d1) + QStringLiteral(") ")
+                       + shared::DateIntToText(m_d1) + QStringLiteral(") ")
                        + message(StatementMsg::To) + QStringLiteral(" (")
-                       + shared::DateIntToStrDMY(m_d2) + u')');
+                       + shared::DateIntToText(m_d2) + u')');
     if (is(QStringLiteral("StartDebits")))
         return QVariant::fromValue(m_builder.startDebits());
     if (is(QStringLiteral("StartCredits")))

@@ -139,9 +139,9 @@ void TRep470Model::run()
         if (dates.ticked) {
             int first = 0, last = 0;
             shared::ParseDateRange(dates.text(), first, last);
-            setVariableText(QStringLiteral("DateName"),
-                            u'(' + shared::DateIntToStrDMY(first) + QStringLiteral(")  -  (")
-                                + shared::DateIntToStrDMY(last) + u')');
+            setVariableText(QStringLiteral("DateName"), u'(' + shared::DateIntToText(first)
+                                                            + QStringLiteral(")  -  (")
+                                                            + shared::DateIntToText(last) + u')');
             setVariableText(QStringLiteral("TotalAmount"),
                             POSBoxBalance(dates.from, dates.to, false, stations).toString());
         } else {
@@ -177,9 +177,9 @@ void TRep470Model::printStation(const QString &from, const QString &to)
     }
     int first = 0, last = 0;
     shared::ParseDateRange(range, first, last);
-    setVariableText(QStringLiteral("DateName"), u'(' + shared::DateIntToStrDMY(first)
+    setVariableText(QStringLiteral("DateName"), u'(' + shared::DateIntToText(first)
                                                     + QStringLiteral(")  -  (")
-                                                    + shared::DateIntToStrDMY(last) + u')');
+                                                    + shared::DateIntToText(last) + u')');
     setVariableText(QStringLiteral("TotalAmount"), POSBoxBalance(from, to, true).toString());
     m_choice.bound = m_report.boundNames();
     m_choice.output = true;

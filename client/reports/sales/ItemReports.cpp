@@ -154,9 +154,9 @@ void TRep447Model::run()
     const QString templateId =
         isChecked(QStringLiteral("C3")) ? QStringLiteral("447-1") : QStringLiteral("447");
     output(templateId, true, [&] {
-        setVariableText(QStringLiteral("DateName"), u'(' + shared::DateIntToStrDMY(from)
+        setVariableText(QStringLiteral("DateName"), u'(' + shared::DateIntToText(from)
                                                         + QStringLiteral(")  -  (")
-                                                        + shared::DateIntToStrDMY(to) + u')');
+                                                        + shared::DateIntToText(to) + u')');
         setVariable(QStringLiteral("QtyUnit"), QStringLiteral("0"));
         setVariable(QStringLiteral("UNITNAM"), QStringLiteral("''"));
         setVariable(QStringLiteral("QtyStart"), QStringLiteral("0"));

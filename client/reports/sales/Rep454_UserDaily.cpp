@@ -81,9 +81,9 @@ void TRep454Model::run()
              {{QStringLiteral("criteria"), QVariant::fromValue(clientui::SqlFragment{where})}}));
     // A template that did not load ends the action.
     output(QStringLiteral("454"), false, [&] {
-        setVariableText(QStringLiteral("_Title"), u'(' + shared::DateIntToStrDMY(first)
+        setVariableText(QStringLiteral("_Title"), u'(' + shared::DateIntToText(first)
                                                       + QStringLiteral(")  -  (")
-                                                      + shared::DateIntToStrDMY(last) + u')');
+                                                      + shared::DateIntToText(last) + u')');
     });
 }
 

@@ -128,8 +128,8 @@ void TRep408Model::run()
         setVariableText(QStringLiteral("StoreID"), store.text.trimmed());
         setVariableText(QStringLiteral("StoreName"), store.echo);
         setVariableText(QStringLiteral("DateName"),
-                        QStringLiteral("  (") + shared::DateIntToStrDMY(first)
-                            + QStringLiteral(")  -  (") + shared::DateIntToStrDMY(last) + u')');
+                        QStringLiteral("  (") + shared::DateIntToText(first)
+                            + QStringLiteral(")  -  (") + shared::DateIntToText(last) + u')');
         setVariableText(QStringLiteral("ItemID"), item);
         setVariableText(QStringLiteral("ItemName"), criterion(QStringLiteral("F2")).echo);
         const QString unit =

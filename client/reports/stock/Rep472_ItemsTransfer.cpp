@@ -192,9 +192,9 @@ void TRep472Model::run()
         setVariableText(QStringLiteral("DateName"),
                         dates.ticked
                             ? QStringLiteral("  (")
-                                  + shared::DateIntToStrDMY(shared::ParseDateText(dates.from))
+                                  + shared::DateIntToText(shared::ParseDateText(dates.from))
                                   + QStringLiteral(")  -  (")
-                                  + shared::DateIntToStrDMY(shared::ParseDateText(dates.to)) + u')'
+                                  + shared::DateIntToText(shared::ParseDateText(dates.to)) + u')'
                             : QStringLiteral("  "));
     });
     // The item layouts' rows are closed with the report.

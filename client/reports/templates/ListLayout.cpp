@@ -19,6 +19,9 @@ using report::Template;
 
 constexpr double RowMm = 5;
 constexpr double HeadingMm = 10;
+// The room kept free on each side of a column's cells, so that neighbouring values never run
+// together ("1" before "50.00" must not read as 150.00).
+constexpr double CellInsetMm = 1.5;
 
 BiText biText(const QJsonValue &v)
 {
@@ -76,6 +79,16 @@ QString cellText(const ListColumn &c, bool arabic)
     return QLatin1Char('[') + c.expressionIn(arabic) + QLatin1Char(']');
 }
 
+// A number's or a date's cell keeps CellInsetMm free on each side, within its column.
+void insetNumber(ReportObject &o, const ListColumn &c)
+{
+    if (c.format.isEmpty())
+        return;
+    const QRectF b = o.boundsMm();
+    o.setBoundsMm(b.left() + CellInsetMm, b.top(), std::max(b.width() - 2 * CellInsetMm, 1.0),
+                  b.height());
+}
+
 // The text of a total under a summed column: the sum over the rows the band closes.
 QString sumText(const ListColumn &c, bool arabic)
 {
@@ -119,6 +132,7 @@ void addTotals(Band &band, const ListManifest &m, const Row &row, bool arabic, c
                 addText(band, prefix + QString::number(i + 1), row.leftOf(x, c.widthMm), 1,
                         c.widthMm, RowMm, sumText(summed, arabic), arabic);
             alignCell(o, c, arabic);
+            insetNumber(o, c);
             o.bold = true;
         } else if (!labelled && i == 0) {
             addText(band, prefix + QStringLiteral("Label"), row.leftOf(x, labelMm), 1, labelMm,
@@ -385,9 +399,10 @@ Template buildListTemplate(const ListManifest &m, bool arabic)
         h.frame = true;
         h.fill = QColor(230, 230, 230);
         h.hAlign = Qt::AlignHCenter;
-        alignCell(addText(data, QStringLiteral("Cell") + n, row.leftOf(x, c.widthMm), 0, c.widthMm,
-                          RowMm, cellText(c, arabic), arabic),
-                  c, arabic);
+        ReportObject &cell = addText(data, QStringLiteral("Cell") + n, row.leftOf(x, c.widthMm), 0,
+                                     c.widthMm, RowMm, cellText(c, arabic), arabic);
+        alignCell(cell, c, arabic);
+        insetNumber(cell, c);
         x += c.widthMm;
     }
     if (!m.deletedField.isEmpty()) {
@@ -567,7 +582,7 @@ Template buildDocumentTemplate(const ListManifest &m, bool arabic)
     header.dataSet = m.dataSet;
     for (int i = 0; i < m.fields.size(); ++i)
         addPair(header, sheet.row, arabic, m.fields.at(i), columnMm * (i % 2),
-                (RowMm + 1) * (i / 2), LabelMm, columnMm - LabelMm - 3);
+                (RowMm + 1) * (i / 2), LabelMm, columnMm - LabelMm - 4);
     double height = (RowMm + 1) * rows + 2;
     if (!m.deletedField.isEmpty()) {
         ReportObject &mark = sheet.whole(header, QStringLiteral("DeletedMark"), height, 8,

@@ -582,14 +582,8 @@ public:
         setMinimumWidth(520);
         data::DataSet &ds = List();
         ds.addField(data::FieldType::Int32, QStringLiteral("Batch_id"));
-        // The expiry shows as ####-##-##.
-        ds.addField(data::FieldType::Int32, QStringLiteral("Exp_date"))->onGetText =
-            [](const data::Field &f, QString &text, bool) {
-                const QString digits = QString::number(f.asInteger());
-                text = digits.size() == 8
-                           ? digits.left(4) + u'-' + digits.mid(4, 2) + u'-' + digits.right(2)
-                           : digits;
-            };
+        // The grid shows the expiry as a date, none blank.
+        ds.addField(data::FieldType::Int32, QStringLiteral("Exp_date"));
         ds.addField(data::FieldType::String, QStringLiteral("Item_id"), 254);
         ds.addField(data::FieldType::Currency, QStringLiteral("Stock"));
         ds.addField(data::FieldType::Currency, QStringLiteral("Cost"));

@@ -7,6 +7,8 @@
 #include "library/components/grid/GridFooter.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/Field.h"
+#include "platform/data/IntegerDates.h"
 
 #include <algorithm>
 
@@ -572,8 +574,15 @@ QString Tk47CustomDBGrid::CellText(int modelRow, int dataColumn) const
     const auto *ds = DataSet();
     const int row = DataRow(modelRow);
     QString text;
+    // An integer date without a text of its own shows as the program's dates do; no date is
+    // blank.
+    const bool integerDate = !f->onGetText && norvane::data::isIntegerDateField(*f);
     auto read = [&] {
-        text = f->dataType() == FieldType::Memo ? f->asString() : f->displayText();
+        if (integerDate) {
+            text = norvane::data::integerDateText(f->isNull() ? 0 : f->asLargeInt());
+        } else {
+            text = f->dataType() == FieldType::Memo ? f->asString() : f->displayText();
+        }
     };
     if (row < 0)
         read(); // the record being inserted is the current one
