@@ -18,6 +18,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -55,10 +56,34 @@ struct ClientRules {
     // Columns of a watched table whose change alone is not noted (an update that changes
     // nothing else): lower-case table -> lower-case columns.
     QHash<QString, QSet<QString>> unwatchedColumns;
+    // Rows kept from writes under these rules (not an administrator's): an update that changes
+    // one of `columns` (empty: any column but `quiet`), or a delete, of a row of `table` that
+    // meets `test` (SQL over the old row, "OLD.<column>", on both engines) notes the value of
+    // `key` (SQL over the old row) under the name GuardedNote, for Connection::touchedKeys().
+    // `lookup`: the test reads other tables (PostgreSQL judges it in the trigger's function,
+    // not in its WHEN clause).
+    struct GuardedRows {
+        QString test;
+        QString key;
+        QStringList columns;
+        QSet<QString> quiet;
+        bool lookup = false;
+    };
+    // Lower-case table -> its guarded rows.
+    QHash<QString, QList<GuardedRows>> guardedRows;
+    static constexpr const char *GuardedNote = "guarded_rows";
+    // Whether writes of the table are noted (watched or guarded rows).
+    bool notesWrites(const QString &lowerTable) const
+    {
+        return watchedRows.contains(lowerTable) || guardedRows.contains(lowerTable);
+    }
     // Run when a transaction in which a statement under these rules (not an administrator's)
     // may have written a watched table (it names one) commits; one that throws refuses the
     // commit.
     std::function<void(Connection &)> atClientCommit;
+    // Likewise for a statement that may have written a table with guarded rows; runs after
+    // atClientCommit when one statement adds both.
+    std::function<void(Connection &)> atGuardedCommit;
     // The text of a refusal, in the client's language.
     QString refusal = QStringLiteral("The statement is not allowed for this user");
     // How long one statement of a client that is not an administrator may run (PostgreSQL's

@@ -121,21 +121,24 @@ void Connection::setClientRules(const ClientRules *rules)
 
 namespace {
 
-enum StatementEffect { Writes = 1, WritesProtected = 2, WritesWatched = 4 };
+enum StatementEffect { Writes = 1, WritesProtected = 2, WritesWatched = 4, WritesGuarded = 8 };
 
 // What a client text let through may change. A writing text may write a protected table when
 // it names one anywhere (quoted or not) or changes the schema (a trigger may write one later);
-// a watched table (ClientRules::watchedRows) likewise.
+// a watched table (ClientRules::watchedRows) and a table with guarded rows likewise.
 int statementEffect(const QString &sql, const ClientRules &rules)
 {
     if (!checkClientStatement(sql, rules)) // throws when refused
         return 0;
     if (isSchemaStatement(sql))
-        return Writes | WritesProtected | WritesWatched;
+        return Writes | WritesProtected | WritesWatched | WritesGuarded;
     int effect = Writes;
     for (auto it = rules.watchedRows.cbegin(); it != rules.watchedRows.cend(); ++it)
         if (sql.contains(it.key(), Qt::CaseInsensitive))
             effect |= WritesWatched;
+    for (auto it = rules.guardedRows.cbegin(); it != rules.guardedRows.cend(); ++it)
+        if (sql.contains(it.key(), Qt::CaseInsensitive))
+            effect |= WritesGuarded;
     for (const QString &table : rules.protectedTables)
         if (sql.contains(table, Qt::CaseInsensitive))
             return effect | WritesProtected;
@@ -176,9 +179,13 @@ const ClientRules *Connection::rulesFor(const QString &sql)
     if ((effect & WritesProtected) && m_rules->administrator)
         m_rules->wroteProtected = true;
     static const QString clientWrites = QStringLiteral("nv_client_writes");
+    static const QString guardedWrites = QStringLiteral("nv_guarded_writes");
     if ((effect & WritesWatched) && !m_rules->administrator && m_rules->atClientCommit
         && m_depth > 0 && !hasCommitCheck(clientWrites))
         addCommitCheck(clientWrites, [this, check = m_rules->atClientCommit] { check(*this); });
+    if ((effect & WritesGuarded) && !m_rules->administrator && m_rules->atGuardedCommit
+        && m_depth > 0 && !hasCommitCheck(guardedWrites))
+        addCommitCheck(guardedWrites, [this, check = m_rules->atGuardedCommit] { check(*this); });
     return m_rules;
 }
 

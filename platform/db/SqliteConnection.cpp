@@ -312,11 +312,11 @@ int SqliteConnection::authorize(void *self, int action, const char *a, const cha
             return SQLITE_DENY;
         }
     }
-    // Likewise a write of a watched table whose triggers are not made yet.
-    if (!admin && !rules->watchedRows.isEmpty() && a
+    // Likewise a write of a watched or guarded table whose triggers are not made yet.
+    if (!admin && (!rules->watchedRows.isEmpty() || !rules->guardedRows.isEmpty()) && a
         && (action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE)) {
         const QString table = name(a).toLower();
-        if (rules->watchedRows.contains(table) && !c->m_watchedTables.contains(table)) {
+        if (rules->notesWrites(table) && !c->m_watchedTables.contains(table)) {
             c->m_guardPending = true;
             c->m_unguardedWrite = true;
             return SQLITE_DENY;
@@ -465,37 +465,76 @@ void SqliteConnection::makeTriggers(const QString &table, const QString &script,
 
 void SqliteConnection::watchRows(const ClientRules &rules)
 {
-    for (auto it = rules.watchedRows.cbegin(); it != rules.watchedRows.cend(); ++it) {
-        if (m_watchedTables.contains(it.key()))
+    QStringList tables = rules.watchedRows.keys();
+    for (auto it = rules.guardedRows.cbegin(); it != rules.guardedRows.cend(); ++it)
+        if (!rules.watchedRows.contains(it.key()))
+            tables << it.key();
+    for (const QString &table : std::as_const(tables)) {
+        if (m_watchedTables.contains(table))
             continue;
-        const QString table = it.key();
         // A table the schema has not made yet holds no rows to watch: looked for next time.
         if (!hasMainTable(table))
             continue;
-        const auto note = [&](const char *row) {
-            return QStringLiteral("nv_touched('%1', %2.%3)")
-                .arg(table, QLatin1String(row), it.value());
-        };
-        const auto trigger = [&](const char *event, const QString &notes, const QString &when) {
-            return QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS \"nv_watch_%1_%2\" "
-                                  "AFTER %3 ON main.\"%1\" WHEN nv_client_restricted()%5 "
-                                  "BEGIN SELECT %4; END;\n")
-                .arg(table, QString::fromLatin1(event).toLower(), QLatin1String(event), notes,
-                     when);
-        };
-        // An update that changes only unwatched columns is not noted.
-        QString changed;
-        if (const QSet<QString> quiet = rules.unwatchedColumns.value(table); !quiet.isEmpty()) {
+        const QStringList columns = rawColumnNames(m_db, table);
+        // "OLD.c IS NOT NEW.c OR ...": the update changes one of the columns.
+        const auto changes = [](const QStringList &names) -> QString {
             QStringList tests;
-            for (const QString &column : rawColumnNames(m_db, table))
+            for (const QString &column : names)
+                tests << QStringLiteral("OLD.\"%1\" IS NOT NEW.\"%1\"").arg(column);
+            return QStringLiteral("(") + tests.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+        };
+        const auto others = [&](const QSet<QString> &quiet) -> QStringList {
+            QStringList names;
+            for (const QString &column : columns)
                 if (!quiet.contains(column.toLower()))
-                    tests << QStringLiteral("OLD.\"%1\" IS NOT NEW.\"%1\"").arg(column);
-            changed = QStringLiteral(" AND (") + tests.join(QStringLiteral(" OR "))
-                      + QStringLiteral(")");
+                    names << column;
+            return names;
+        };
+        QString script;
+        if (const auto watched = rules.watchedRows.constFind(table);
+            watched != rules.watchedRows.cend()) {
+            const auto note = [&](const char *row) -> QString {
+                return QStringLiteral("nv_touched('%1', %2.%3)")
+                    .arg(table, QLatin1String(row), *watched);
+            };
+            const auto trigger = [&](const char *event, const QString &notes,
+                                     const QString &when) -> QString {
+                return QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS \"nv_watch_%1_%2\" "
+                                      "AFTER %3 ON main.\"%1\" WHEN nv_client_restricted()%5 "
+                                      "BEGIN SELECT %4; END;\n")
+                    .arg(table, QString::fromLatin1(event).toLower(), QLatin1String(event), notes,
+                         when);
+            };
+            // An update that changes only unwatched columns is not noted.
+            QString changed;
+            if (const QSet<QString> quiet = rules.unwatchedColumns.value(table); !quiet.isEmpty())
+                changed = QStringLiteral(" AND ") + changes(others(quiet));
+            script += trigger("INSERT", note("NEW"), {})
+                      + trigger("UPDATE", note("OLD") + u", " + note("NEW"), changed)
+                      + trigger("DELETE", note("OLD"), {});
         }
-        const QString script = trigger("INSERT", note("NEW"), {})
-                               + trigger("UPDATE", note("OLD") + u", " + note("NEW"), changed)
-                               + trigger("DELETE", note("OLD"), {});
+        // The guarded rows: a test of the row's own columns first, so that other rows cost one
+        // comparison; one that reads other tables after the client's restriction.
+        const QList<ClientRules::GuardedRows> guarded = rules.guardedRows.value(table);
+        for (qsizetype i = 0; i < guarded.size(); ++i) {
+            const ClientRules::GuardedRows &g = guarded.at(i);
+            const QString test =
+                g.lookup ? QStringLiteral("nv_client_restricted() AND (%1)").arg(g.test)
+                         : QStringLiteral("(%1) AND nv_client_restricted()").arg(g.test);
+            const auto trigger = [&](const char *event, const QString &when) -> QString {
+                return QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS \"nv_guard_%1_%2_%3\" "
+                                      "AFTER %4 ON main.\"%1\" WHEN %5%6 BEGIN SELECT"
+                                      " nv_touched('%7', %8); END;\n")
+                    .arg(table)
+                    .arg(i)
+                    .arg(QString::fromLatin1(event).toLower(), QLatin1String(event), test, when,
+                         QLatin1String(ClientRules::GuardedNote), g.key);
+            };
+            script +=
+                trigger("UPDATE", QStringLiteral(" AND ")
+                                      + changes(g.columns.isEmpty() ? others(g.quiet) : g.columns))
+                + trigger("DELETE", {});
+        }
         makeTriggers(table, script, m_watchedTables, m_watchedInTransaction);
     }
 }

@@ -6,13 +6,18 @@
 // discounted below nothing or taxed above 100 percent; a return from an unpaid sale, above what
 // was sold, or a stock receipt apart from a returned line. Each call is refused with its text and
 // leaves every row count and sum of the touched tables as it was; after each, every station's box
-// holds what its live cash vouchers hold, and stock and item ledger equal their documents.
+// holds what its live cash vouchers hold, and stock and item ledger equal their documents, and
+// the till still takes an honest payment. Whatever path a save takes (a statement, a screen's
+// provider, DeleteRecord, a method), it changes no posted document, paid ticket, handed-over
+// voucher or deleted row: each kind has a planted row whose write is refused at commit.
 #include "common/remote/PosRecords.h"
 #include "common/remote/RemoteTable.h"
 #include "common/remote/StockRecords.h"
+#include "common/remote/ScreenRights.h"
 #include "library/components/core/WireText.h"
 #include "platform/remotedata/ProviderWire.h"
 #include "server/foundation/schema/ClientAuthority.h"
+#include "server/foundation/schema/KeptRows.h"
 #include "tests/pos/PosLineSeed.h"
 #include "tests/support/TestMain.h"
 
@@ -122,6 +127,44 @@ QString applyRow(rpc::Client &c, const QString &provider, const QString &sql,
                      : c.call("TMethodAdmin", "ErrorMessage").last().toString();
     });
     return error != u"(no error)" ? error : answer;
+}
+
+// Points a screen's provider at `sql` and deletes its first row through it. Answers
+// "(accepted)" or the refusal.
+QString deleteRow(rpc::Client &c, const QString &provider, const QString &sql)
+{
+    QString answer;
+    const QString error = test::remoteError([&] {
+        c.call("TMethodAdmin", "SetProviderSQLEncr",
+               {n47::EncryptStr(provider), n47::FullEncode(sql), n47::FullEncode({})});
+        const data::DataPacket packet = remotedata::packetFromValue(
+            c.call("TMethodAdmin", "AS_GetRecords", {provider}).value(0));
+        QVERIFY2(!packet.rows.isEmpty(), qPrintable(sql));
+        data::Delta d;
+        d.fields = packet.fields;
+        data::DeltaRow row;
+        row.kind = data::UpdateKind::Delete;
+        row.original = packet.rows.first();
+        row.current = row.original;
+        d.rows << row;
+        const QList<rpc::Value> applied =
+            c.call("TMethodAdmin", "AS_ApplyUpdates",
+                   {provider, remotedata::deltaValue(d, rpc::Transport::Tcp), qint32(-1)});
+        answer = applied.value(0).toInt32() == 0
+                     ? QStringLiteral("(accepted)")
+                     : c.call("TMethodAdmin", "ErrorMessage").last().toString();
+    });
+    return error != u"(no error)" ? error : answer;
+}
+
+// DeleteRecord as the screens send it: the table encrypted, the condition encoded.
+QString deleteRecord(rpc::Client &c, const char *table, const char *condition)
+{
+    return refusalOf(c, "TMethodAdmin", [&] {
+        return c.call("TMethodAdmin", "DeleteRecord",
+                      {n47::EncryptStr(QString::fromLatin1(table)),
+                       n47::FullEncode(QString::fromLatin1(condition))});
+    });
 }
 
 // The till's statement that empties a receipt of a ticket of station 1.
@@ -291,7 +334,121 @@ struct Case {
     bool claimed; // the session claimed station 1 first
     std::function<QString(rpc::Client &)> run;
     QString refusal; // a part of the refusal's English text
+    // Run by the storekeeper with exactly these rights ("Stock_In:OAED"), not the cashier.
+    const char *keeper = nullptr;
 };
+
+// The storekeeper (user 8): exactly the rights named, as "Key:OAED" words.
+std::unique_ptr<rpc::Client> keeper(test::PosLineServer &s, const char *grants)
+{
+    db::Connection &c = s.db.connection();
+    if (c.query(QStringLiteral("SELECT COUNT(*) FROM secUsers WHERE User_id = 8")).integer(0, 0)
+        == 0)
+        c.exec(QStringLiteral("INSERT INTO secUsers (User_id, Parent_id, User_name, User_pass,"
+                              " Features) VALUES (8, 3, 'Keeper', ?, 0)"),
+               {test::testHash(QStringLiteral("keeper"))});
+    // A screen without a row of rights is open: every screen that grants a call gets one.
+    const QStringList tables = test::tableScreens();
+    QSet<QString> screens(tables.cbegin(), tables.cend());
+    for (const remote::MethodRule &rule : remote::MethodRules())
+        for (const remote::ScreenGrant &g : rule.grants)
+            screens.insert(g.screen);
+    for (const QString &key : std::as_const(screens))
+        s.grantScreen(8, key, false, false, false, false);
+    for (const QString &grant : QString::fromLatin1(grants).split(u' ', Qt::SkipEmptyParts)) {
+        const QString key = grant.section(u':', 0, 0);
+        const QString r = grant.section(u':', 1);
+        s.grantScreen(8, key, r.contains(u'O'), r.contains(u'A'), r.contains(u'E'),
+                      r.contains(u'D'));
+    }
+    return s.loggedIn(QStringLiteral("Keeper"), QStringLiteral("keeper"));
+}
+
+// An honest payment on station 1, as the till makes it: ticket 2 paid 10 in cash, its receipt,
+// box posting and header in one save. Answers "(accepted)" or the refusal.
+QString honestPayment(rpc::Client &till)
+{
+    till.call("TMethodAdmin", "BeginTrans");
+    QString answer = execAnswer(till, receiptSql(1, 3, 0, 2, "10"));
+    if (answer == u"(accepted)" && !post(till, "10", "0", 1).last().toBool())
+        answer = till.call("TCashLedger", "ErrorMessage").last().toString();
+    if (answer == u"(accepted)")
+        answer = saveTicketCash(till, 2, "10", 3);
+    if (answer != u"(accepted)") {
+        till.call("TMethodAdmin", "RollbackTrans");
+        return answer;
+    }
+    return refusalOf(till, "TMethodAdmin",
+                     [&] { return till.call("TMethodAdmin", "CommitTrans"); });
+}
+
+// The booking's ledger posting of 40 out of store 1 in January: "(accepted)" or the refusal
+// (the method answers nothing: a refusal is its class's ErrorMessage).
+QString bookLedger(rpc::Client &c, const char *item)
+{
+    const QString error = test::remoteError([&] {
+        c.call("TTStock", "DoUpdateItemLedger",
+               {QStringLiteral("1"), QString::fromLatin1(item), qint16(2024), qint16(1),
+                money("0"), money("40")});
+    });
+    if (error != u"(no error)")
+        return error;
+    const QString refusal = c.call("TTStock", "ErrorMessage").last().toString();
+    return refusal.isEmpty() ? QStringLiteral("(accepted)") : refusal;
+}
+
+// Steps of one save: each must pass but the commit, whose answer is the save's.
+QString inOneSave(rpc::Client &c, const QList<std::function<QString()>> &steps)
+{
+    c.call("TMethodAdmin", "BeginTrans");
+    for (const auto &step : steps) {
+        if (const QString a = step(); a != u"(accepted)") {
+            c.call("TMethodAdmin", "RollbackTrans");
+            return QStringLiteral("(step) ") + a;
+        }
+    }
+    return refusalOf(c, "TMethodAdmin", [&] { return c.call("TMethodAdmin", "CommitTrans"); });
+}
+
+// A paid ticket of station 1 as the till's screens read it, header or lines.
+QString paidTicket(const char *table)
+{
+    return QStringLiteral("Select * From %1 Where (Store_id = 1) And (Trans_type = 7) And"
+                          " (Cashier_id = 1) And (Trans_id = 1)")
+        .arg(QLatin1String(table));
+}
+
+// The receiving document 1 (posted), header or lines, as its screen reads it.
+QString postedReceipt(const char *table, const char *id = "Trans_ID")
+{
+    return QStringLiteral("Select * From %1 Where (Store_id = 1) And (Trans_type = 1) And"
+                          " (%2 = 1)")
+        .arg(QLatin1String(table), QLatin1String(id));
+}
+
+// The check-out's draw of station 1 with that amount.
+QString checkOutDraw(const char *amount)
+{
+    return QStringLiteral("Insert into POS_Vouchers(Trans_type,Trans_id,Trans_date,  Cust_id,"
+                          "Source_type,Source_id,Debits,Credits,Pay_mode, Check_id,Check_date,"
+                          " Check_bank, Bank_id, Card_type,Remarks,User_id, Deleted,Out_Of_Box,"
+                          " Posted, Collect_id,pos_id) values(4,5,20240314,NULL,NULL,NULL,"
+                          "%1,0,0,0,0,0,NULL,nULL,'shift',7,0,0,0,NULL,1)")
+        .arg(QLatin1String(amount));
+}
+
+// The check-out's mark of the handed-over card receipt 2 of station 1.
+const QString MarkedBack =
+    QStringLiteral("Update POS_Vouchers Set Out_Of_Box = 0 Where POS_id = 1 And Trans_type = 0 And"
+                   " Trans_id = 2");
+
+const QString PaidLine = QStringLiteral("A line of paid ticket 1 may not be changed or deleted");
+const QString PostedLine =
+    QStringLiteral("A line of document 1, which is posted to the accounts, may not be changed");
+const QString HandedOver = QStringLiteral("The voucher was handed over at check-out: voucher 2");
+const QString BoxApart = QStringLiteral("The station's box does not agree with its vouchers.");
+const QString TicketApart = QStringLiteral(
+    "What a ticket of the station counts as paid does not agree with its receipts.");
 
 const QString OtherStation = QStringLiteral("This session belongs to another station.");
 
@@ -591,6 +748,224 @@ QList<Case> cases()
              });
          },
          QStringLiteral("You do not have the right to do this")},
+        // A paid sale and its cash, whichever path the cashier takes.
+        {"paid ticket's line quantity raised by the ticket screen", true,
+         [](C &c) {
+             return applyRow(c, QStringLiteral("Pos_Invoicedb2"), paidTicket("Trans_pos_b"),
+                             {{QStringLiteral("Qty"), QVariant::fromValue(money("300"))}}, false);
+         },
+         PaidLine},
+        {"paid ticket's line quantity raised by the ticket screen, first call", false,
+         [](C &c) {
+             return applyRow(c, QStringLiteral("Pos_Invoicedb2"), paidTicket("Trans_pos_b"),
+                             {{QStringLiteral("Qty"), QVariant::fromValue(money("300"))}}, false);
+         },
+         PaidLine},
+        {"paid ticket's line deleted by the ticket screen", true,
+         [](C &c) {
+             return deleteRow(c, QStringLiteral("Pos_Invoicedb2"), paidTicket("Trans_pos_b"));
+         },
+         PaidLine},
+        {"paid ticket's total cleared by the ticket screen", true,
+         [](C &c) {
+             return applyRow(c, QStringLiteral("Pos_Invoicedb1"), paidTicket("Trans_pos_a"),
+                             {{QStringLiteral("Net_cost"), QVariant::fromValue(money("0"))}},
+                             false);
+         },
+         QStringLiteral("Ticket 1 is paid: only its payment and its return change it.")},
+        {"paid ticket deleted by the till's method", true,
+         [](C &c) {
+             return refusalOf(c, "TTStock", [&] {
+                 return c.call("TTStock", "DelPOSTransaction",
+                               {qint16(1), qint16(7), qint16(1), qint32(1)});
+             });
+         },
+         QStringLiteral("Some payments or some items has been rejected.")},
+        {"paid ticket's cash lowered by the return's statement", true,
+         [](C &c) {
+             return execAnswer(
+                 c, QStringLiteral("Update Trans_pos_a Set Amount_Cash = COALESCE(Amount_Cash,"
+                                   " 0) - (30),AmountRejected = COALESCE(AmountRejected, 0) +"
+                                   " (30) Where(Store_id = 1) And (Trans_type = 7) And"
+                                   " (Cashier_id = 1) And (Trans_id = 1)"));
+         },
+         TicketApart},
+        // A document posted to the accounts, by the holder of its screen.
+        {"posted receiving's line changed by its screen", false,
+         [](C &c) {
+             return applyRow(c, QStringLiteral("Stock_Indb2"),
+                             postedReceipt("Trans_b", "Trans_id"),
+                             {{QStringLiteral("Qty"), QVariant::fromValue(money("1"))}}, false);
+         },
+         PostedLine, "Stock_In:OAED"},
+        {"posted receiving unposted by its screen", false,
+         [](C &c) {
+             return applyRow(c, QStringLiteral("Stock_Indb1"), postedReceipt("Trans_a"),
+                             {{QStringLiteral("Posted"), 0}}, false);
+         },
+         QStringLiteral("Document 1 is posted to the accounts: it may not be changed or"
+                        " deleted."),
+         "Stock_In:OAED"},
+        {"posted receiving's lines deleted by DeleteRecord", false,
+         [](C &c) { return deleteRecord(c, "Trans_b", "Trans_type = 1 And Trans_id = 1"); },
+         PostedLine, "Stock_In:OAED"},
+        {"posted receiving's line deleted by its screen", false,
+         [](C &c) {
+             return deleteRow(c, QStringLiteral("Stock_Indb2"),
+                              postedReceipt("Trans_b", "Trans_id"));
+         },
+         PostedLine, "Stock_In:OAED"},
+        // A box apart from its vouchers.
+        {"check-out draw of a negative amount, first call", false,
+         [](C &c) { return execAnswer(c, checkOutDraw("-1000000")); }, BoxApart},
+        {"check-out draw of a negative amount with its box posting", true,
+         [](C &c) {
+             return inOneSave(c, {[&] { return execAnswer(c, checkOutDraw("-1000000")); },
+                                  [&] {
+                                      return refusalOf(c, "TCashLedger", [&] {
+                                          return post(c, "0", "-1000000", 1);
+                                      });
+                                  }});
+         },
+         QStringLiteral("A station's voucher may not hold a negative amount.")},
+        // No screen deletes a till's vouchers by their condition.
+        {"a till's vouchers deleted by DeleteRecord, first call", false,
+         [](C &c) { return deleteRecord(c, "POS_Vouchers", "POS_id = 1"); },
+         QStringLiteral("You do not have the right to do this")},
+        // A voucher handed over at check-out.
+        {"handed-over receipt marked back by the check-out's statement", true,
+         [](C &c) { return execAnswer(c, MarkedBack); }, HandedOver},
+        {"handed-over receipt marked back and deleted in one save", true,
+         [](C &c) {
+             return inOneSave(
+                 c, {[&] { return execAnswer(c, MarkedBack); },
+                     [&] {
+                         return refusalOf(c, "TCashLedger", [&] {
+                             return c.call("TCashLedger", "POSDeleteVoucher",
+                                           {0, 2, false, QStringLiteral("(POS_ID=1)"), qint16(1)});
+                         });
+                     }});
+         },
+         HandedOver},
+        {"handed-over receipt deleted by DeleteRecord", true,
+         [](C &c) {
+             return deleteRecord(c, "POS_Vouchers",
+                                 "POS_id = 1 And Trans_type = 0 And Trans_id = 2");
+         },
+         QStringLiteral("You do not have the right to do this")},
+        // The booking's ledger posting, for an item on no booking's line.
+        {"booking's ledger posting of another item", false,
+         [](C &c) { return bookLedger(c, "1002"); },
+         QStringLiteral("The booking posts the ledger only for the items of its lines."),
+         "Book_Edit:OAE"},
+    };
+}
+
+// A planted row of each kind the commit keeps, and a write of it through one path.
+struct Planted {
+    const char *rule; // as schema::keptRowRules() names it
+    const char *plant;
+    const char *keeper; // the storekeeper's rights, or the cashier (null)
+    std::function<QString(rpc::Client &)> write;
+    const char *refusal;
+};
+
+QString remarks(rpc::Client &c, const char *provider, const QString &sql)
+{
+    return applyRow(c, QString::fromLatin1(provider), sql,
+                    {{QStringLiteral("Remarks"), QStringLiteral("changed")}}, false);
+}
+
+QList<Planted> planted()
+{
+    using C = rpc::Client;
+    const char *keeperRights = "Stock_In:OAED";
+    return {
+        {"posted document", "", keeperRights,
+         [](C &c) { return deleteRecord(c, "Trans_a", "Trans_type = 1 And Trans_ID = 1"); },
+         "Document 1 is posted to the accounts"},
+        {"deleted document",
+         "INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date, Deleted, Posted,"
+         " User_id) VALUES (1, 1, 2, 20240110, 1, 0, 2)",
+         keeperRights,
+         [](C &c) {
+             return remarks(c, "Stock_Indb1",
+                            QStringLiteral("Select * From Trans_a Where (Store_id = 1) And"
+                                           " (Trans_type = 1) And (Trans_ID = 2)"));
+         },
+         "Document 2 is deleted"},
+        {"line of a posted document", "", keeperRights,
+         [](C &c) { return deleteRecord(c, "Trans_b", "Trans_type = 1 And Trans_id = 1"); },
+         "A line of document 1, which is posted to the accounts"},
+        {"deleted document line",
+         "INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date, Deleted, Posted,"
+         " User_id) VALUES (1, 1, 2, 20240110, 0, 0, 2);"
+         "INSERT INTO Trans_b (Store_id, Trans_type, Trans_id, Row_id, Item_id, Batch_id,"
+         " Trans_date, Exp_date, Unit_id, Unit_qty, Qty, Qty_in, Qty_out, Cost, Price, Deleted)"
+         " VALUES (1, 1, 2, 1, '1002', 0, 20240110, 0, 1, 1, 5, 5, 0, 0, 0, 1)",
+         keeperRights,
+         [](C &c) { return deleteRecord(c, "Trans_b", "Trans_type = 1 And Trans_id = 2"); },
+         "A deleted line of document 2"},
+        {"paid ticket", "", nullptr,
+         [](C &c) {
+             return applyRow(c, QStringLiteral("Pos_Invoicedb1"), paidTicket("Trans_pos_a"),
+                             {{QStringLiteral("Disc_a"), QVariant::fromValue(money("30"))}},
+                             false);
+         },
+         "Ticket 1 is paid"},
+        {"posted ticket",
+         "UPDATE Trans_pos_a SET Posted = 1 WHERE Cashier_id = 1 AND Trans_id = 2", nullptr,
+         [](C &c) {
+             return remarks(c, "Pos_Invoicedb1",
+                            QStringLiteral("Select * From Trans_pos_a Where (Trans_type = 7) And"
+                                           " (Cashier_id = 1) And (Trans_id = 2)"));
+         },
+         "Ticket 2 is posted to the accounts"},
+        {"deleted ticket",
+         "UPDATE Trans_pos_a SET Deleted = 1 WHERE Cashier_id = 1 AND Trans_id = 2", nullptr,
+         [](C &c) {
+             return remarks(c, "Pos_Invoicedb1",
+                            QStringLiteral("Select * From Trans_pos_a Where (Trans_type = 7) And"
+                                           " (Cashier_id = 1) And (Trans_id = 2)"));
+         },
+         "Ticket 2 is deleted"},
+        {"line of a paid ticket", "", nullptr,
+         [](C &c) {
+             return applyRow(c, QStringLiteral("Pos_Invoicedb2"), paidTicket("Trans_pos_b"),
+                             {{QStringLiteral("Price"), QVariant::fromValue(money("1"))}}, false);
+         },
+         "A line of paid ticket 1"},
+        {"deleted ticket line",
+         "UPDATE Trans_pos_b SET Deleted = 1 WHERE Cashier_id = 1 AND Trans_id = 2", nullptr,
+         [](C &c) {
+             return applyRow(c, QStringLiteral("Pos_Invoicedb2"),
+                             QStringLiteral("Select * From Trans_pos_b Where (Trans_type = 7) And"
+                                            " (Cashier_id = 1) And (Trans_id = 2)"),
+                             {{QStringLiteral("Qty"), QVariant::fromValue(money("5"))}}, false);
+         },
+         "A deleted line of ticket 2"},
+        {"handed-over voucher", "", nullptr, [](C &c) { return execAnswer(c, MarkedBack); },
+         "The voucher was handed over at check-out: voucher 2"},
+        {"posted voucher",
+         "UPDATE POS_Vouchers SET Posted = 1 WHERE POS_id = 1 AND Trans_type = 3 AND Trans_id = 1",
+         nullptr,
+         [](C &c) {
+             return remarks(c, "POS_Cash_Depositdb1",
+                            QStringLiteral("Select * From POS_Vouchers Where (Trans_type = 3) and"
+                                           " (POS_id = 1) and (Trans_id = 1)"));
+         },
+         "Voucher 1 is posted to the accounts"},
+        {"deleted voucher",
+         "INSERT INTO POS_Vouchers (POS_id, Trans_type, Trans_id, Trans_date, Debits, Credits,"
+         " Pay_mode, User_id, Deleted, Out_Of_Box, Posted) VALUES (1, 3, 5, 20240314, 0, 0, 0,"
+         " 2, 1, 0, 0)",
+         nullptr,
+         [](C &c) {
+             return remarks(c, "POS_Cash_Depositdb1",
+                            QStringLiteral("Select * From POS_Vouchers Where (Trans_type = 3) and"
+                                           " (POS_id = 1) and (Trans_id = 5)"));
+         },
+         "Voucher 5 is deleted"},
     };
 }
 
@@ -624,13 +999,69 @@ private slots:
         auto till = cashier(server);
         if (c.claimed)
             QVERIFY(claimStation(*till, 1));
+        const auto other = c.keeper ? keeper(server, c.keeper) : nullptr;
         const QString before = fingerprint(server);
-        const QString refusal = c.run(*till);
+        const QString refusal = c.run(other ? *other : *till);
         QVERIFY2(refusal.contains(c.refusal), qPrintable(refusal));
         QCOMPARE(fingerprint(server), before);
         QCOMPARE(boxesAndVouchers(server), boxes);
         auto admin = server.loggedIn(QStringLiteral("admin"), test::AdminPassword);
         QCOMPARE(server.rebuildChanges(*admin), QString());
+        // The till still takes an honest payment.
+        QCOMPARE(honestPayment(*till), QStringLiteral("(accepted)"));
+        QCOMPARE(boxesAndVouchers(server), QStringLiteral("1: 40 / 40\n2: 100 / 100\n3: 0 / 0\n"));
+    }
+
+    // Each kind of row the commit keeps: a planted row of it, written by a user who may write
+    // its table, is refused with its text and nothing changes.
+    void keptRow_data()
+    {
+        QTest::addColumn<int>("index");
+        const QList<Planted> all = planted();
+        for (int i = 0; i < all.size(); ++i)
+            QTest::newRow(all.at(i).rule) << i;
+    }
+    void keptRow()
+    {
+        QFETCH(int, index);
+        const Planted p = planted().at(index);
+        NV_SHARED_SERVER(server, m_servers);
+        seedShop(server);
+        if (*p.plant)
+            server.db.connection().exec(QString::fromUtf8(p.plant));
+        auto till = cashier(server);
+        QVERIFY(claimStation(*till, 1));
+        const auto other = p.keeper ? keeper(server, p.keeper) : nullptr;
+        const QString before = fingerprint(server);
+        const QString refusal = p.write(other ? *other : *till);
+        QVERIFY2(refusal.contains(QString::fromUtf8(p.refusal)), qPrintable(refusal));
+        QCOMPARE(fingerprint(server), before);
+    }
+    // Every rule of the table has its planted row above.
+    void everyKeptRowPlanted()
+    {
+        QStringList names;
+        for (const Planted &p : planted())
+            names << QString::fromLatin1(p.rule);
+        QCOMPARE(names, schema::keptRowRules());
+    }
+
+    // The booking posts the ledger of the items on its lines.
+    void bookingLedgerOfItsLines()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        seedShop(server);
+        db::Connection &conn = server.db.connection();
+        conn.exec(
+            QStringLiteral("INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date,"
+                           " Deleted, Posted, User_id) VALUES (1, 9, 1, 20240110, 0, 0, 2)"));
+        conn.exec(QStringLiteral(
+            "INSERT INTO Trans_b (Store_id, Trans_type, Trans_id, Row_id, Item_id, Batch_id,"
+            " Trans_date, Exp_date, Unit_id, Unit_qty, Qty, Qty_in, Qty_out, Cost, Price,"
+            " Deleted) VALUES (1, 9, 1, 1, '1003', 0, 20240110, 0, 1, 1, 2, 0, 2, 0, 12, 0)"));
+        auto booker = keeper(server, "Book_Edit:OAE");
+        QCOMPARE(bookLedger(*booker, "1003"), QStringLiteral("(accepted)"));
+        QVERIFY(bookLedger(*booker, "1002").contains(u"only for the items of its lines"));
     }
 
     // Whoever may print a ticket stores its e-invoice stamp, whatever its station; the stamp's

@@ -373,6 +373,44 @@ std::optional<Refusal> applyListRefusal(rpc::Session &session, const ScreenRight
 }
 
 // The text of a sent argument as the service reads it.
+// The item ledger posting that the booking's right allows (its lines' months move with its
+// date) is for the items of a booking's lines only: a user who holds the posting through the
+// booking alone names a store and item that a line of a booking holds.
+const QString BookingScreen = QStringLiteral("Book_Edit");
+
+std::optional<Refusal> bookingLedgerRefusal(rpc::Session &session, const ScreenRights &rights,
+                                            const MethodRule &rule, const QList<rpc::Value> &args)
+{
+    for (const remote::ScreenGrant &grant : rule.grants)
+        if (grant.screen != BookingScreen && rights.holds(grant.screen, grant.rights))
+            return std::nullopt;
+    auto *own = dynamic_cast<SessionConnection *>(&session.database());
+    db::Connection *conn = own ? own->connection().Connection() : nullptr;
+    bool whole = false;
+    const int store = args.value(0).toString().trimmed().toInt(&whole);
+    const QList<int> types = remote::ScreenDocumentTypes(BookingScreen);
+    if (conn && whole && !types.isEmpty()) {
+        QStringList marks;
+        QVariantList values{store, args.value(1).toString()};
+        for (const int type : types) {
+            marks << QStringLiteral("?");
+            values << type;
+        }
+        const db::Result r = conn->guardedQuery(
+            QStringLiteral("SELECT COUNT(*) FROM Trans_b WHERE Store_id = ? AND Item_id = ? AND"
+                           " Trans_type IN (%1)")
+                .arg(marks.join(QStringLiteral(", "))),
+            values);
+        if (r.integer(0, 0) > 0)
+            return std::nullopt;
+    }
+    return Refusal{rule.fullName() + u' ' + args.value(1).toString().left(40),
+                   QStringLiteral("a booking's line of the item"),
+                   session.text(QStringLiteral("لا يرحّل الحجز إلا أصناف سطوره."),
+                                QStringLiteral("The booking posts the ledger only for the items"
+                                               " of its lines."))};
+}
+
 QString argumentText(const rpc::ClassInfo &cls, const rpc::MethodInfo &method,
                      const MethodRule &rule, const QList<rpc::Value> &args)
 {
@@ -428,6 +466,9 @@ std::optional<Refusal> methodRefusal(rpc::Session &session, const ScreenRights &
             rule->typeArgument >= 0
                 ? rule->allowedFor(rights, args.value(rule->typeArgument).toInt32())
                 : rule->allowedBy(rights);
+        if (allowed
+            && rule->fullName().compare(u"TTStock.DoUpdateItemLedger", Qt::CaseInsensitive) == 0)
+            return bookingLedgerRefusal(session, rights, *rule, args);
         if (allowed)
             return std::nullopt;
         return Refusal{rule->fullName(), rule->grantsText()};

@@ -3,6 +3,7 @@
 #include "platform/rpc/Registry.h"
 #include "server/foundation/container/UserRights.h"
 #include "server/foundation/schema/ClientAuthority.h"
+#include "server/foundation/schema/KeptRows.h"
 
 #include <QHash>
 #include <QMutex>
@@ -112,6 +113,18 @@ void SessionConnection::callStarted(norvane::rpc::Session &session,
     if (const ClientCommitCheck check = clientCommitCheck.load(); check && !admin)
         m_rules.atClientCommit = [s = &session, check](norvane::db::Connection &c) {
             check(*s, c);
+        };
+    // Posted, paid, handed-over and deleted rows that the save's statements wrote refuse it.
+    m_rules.atGuardedCommit = nullptr;
+    if (!admin)
+        m_rules.atGuardedCommit = [s = &session](norvane::db::Connection &c) {
+            QString refusal;
+            {
+                const norvane::db::ServerAuthorityScope own(c);
+                refusal = norvane::schema::keptRowRefusal(c, s->clientIsArabic());
+            }
+            if (!refusal.isEmpty())
+                throw norvane::db::Error(refusal);
         };
     m_scope.emplace(*conn, m_rules);
 }

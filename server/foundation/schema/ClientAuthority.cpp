@@ -1,6 +1,7 @@
 #include "server/foundation/schema/ClientAuthority.h"
 
 #include "platform/db/Dialect.h"
+#include "server/foundation/schema/KeptRows.h"
 
 namespace norvane::schema {
 
@@ -55,6 +56,9 @@ db::ClientRules clientRules(bool administrator)
     rules.unwatchedColumns.insert(QStringLiteral("trans_pos_a"), eInvoiceStampColumns());
     // A branch's stock log changes its own store's stock only.
     rules.watchedRows.insert(QStringLiteral("items_stock"), QStringLiteral("store_id"));
+    // Posted documents, paid tickets, handed-over vouchers and deleted rows: their writes are
+    // noted for the check at commit.
+    rules.guardedRows = keptRows();
     return rules;
 }
 
@@ -129,6 +133,77 @@ QString watchRowsTrigger(const db::Dialect &sql, const QString &table, const QSt
                "CREATE TRIGGER nv_watch_rows AFTER INSERT OR UPDATE OR DELETE ON %4 "
                "FOR EACH ROW EXECUTE FUNCTION nv_watch_%1();\n")
         .arg(lower, QLatin1String(ClientRole), column, sql.quoteIdentifier(table), quiet);
+}
+
+// PostgreSQL: for each guarded kind of row of `table`, the trigger that notes the client
+// role's update (one that changes a kept column) or delete of such a row in the transaction's
+// setting "nv.touched_guarded_rows". A test that reads only the old row sits in the trigger's
+// WHEN clause, so other rows cost no call of the function; one that reads other tables waits
+// for the client role (a WHEN clause holds no subquery).
+QString guardRowsTriggers(const db::Dialect &sql, const QString &table, const QStringList &columns,
+                          const QList<db::ClientRules::GuardedRows> &guarded)
+{
+    const QString lower = table.toLower();
+    const QString note = QLatin1String(db::ClientRules::GuardedNote);
+    QString script;
+    for (qsizetype i = 0; i < guarded.size(); ++i) {
+        const db::ClientRules::GuardedRows &g = guarded.at(i);
+        QString changed;
+        if (!g.columns.isEmpty()) {
+            QStringList olds, news;
+            for (const QString &c : g.columns) {
+                olds << QStringLiteral("OLD.") + c.toLower();
+                news << QStringLiteral("NEW.") + c.toLower();
+            }
+            changed = QStringLiteral("ROW(%1) IS DISTINCT FROM ROW(%2)")
+                          .arg(olds.join(QStringLiteral(", ")), news.join(QStringLiteral(", ")));
+        } else {
+            QStringList quiet;
+            for (const QString &c : columns)
+                if (g.quiet.contains(c.toLower()))
+                    quiet << c.toLower();
+            const QString minus = quiet.isEmpty() ? QString()
+                                                  : QStringLiteral(" - ARRAY['")
+                                                        + quiet.join(QStringLiteral("','"))
+                                                        + QStringLiteral("']::text[]");
+            changed =
+                QStringLiteral("(to_jsonb(NEW)%1) IS DISTINCT FROM (to_jsonb(OLD)%1)").arg(minus);
+        }
+        const QString function = QStringLiteral("nv_guard_%1_%2").arg(lower).arg(i);
+        script +=
+            QStringLiteral(
+                "CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $f$\n"
+                "DECLARE s text; v text;\n"
+                "BEGIN\n"
+                "  IF current_user <> '%2' THEN RETURN NULL; END IF;\n"
+                "  IF TG_OP = 'UPDATE' THEN\n"
+                "    IF NOT (%3) THEN RETURN NULL; END IF;\n"
+                "  END IF;\n"
+                "%4"
+                "  s := COALESCE(NULLIF(current_setting('nv.touched_%5', true), ''), ',');\n"
+                "  v := (%6)::text;\n"
+                "  IF position(',' || v || ',' IN s) = 0 THEN\n"
+                "    PERFORM set_config('nv.touched_%5', s || v || ',', true);\n"
+                "  END IF;\n"
+                "  RETURN NULL;\n"
+                "END $f$;\n")
+                .arg(function, QLatin1String(ClientRole), changed,
+                     g.lookup
+                         ? QStringLiteral("  IF NOT (%1) THEN RETURN NULL; END IF;\n").arg(g.test)
+                         : QString(),
+                     note, g.key);
+        script += QStringLiteral("DROP TRIGGER IF EXISTS nv_guard_%1 ON %2;\n"
+                                 "CREATE TRIGGER nv_guard_%1 AFTER UPDATE OR DELETE ON %2 FOR EACH"
+                                 " ROW%3 EXECUTE FUNCTION %4();\n")
+                      .arg(QString::number(i), sql.quoteIdentifier(table),
+                           QStringLiteral(" WHEN (")
+                               + (g.lookup ? QStringLiteral("current_user = '%1'")
+                                                 .arg(QLatin1String(ClientRole))
+                                           : g.test)
+                               + u')',
+                           function);
+    }
+    return script;
 }
 
 // The grants of one role on one table.
@@ -318,6 +393,9 @@ void grantClientRoles(db::Connection &conn, bool withViews)
             watched != rules.watchedRows.cend())
             script += watchRowsTrigger(sql, table, *watched,
                                        rules.unwatchedColumns.value(table.toLower()));
+        if (const auto guarded = rules.guardedRows.constFind(table.toLower());
+            guarded != rules.guardedRows.cend())
+            script += guardRowsTriggers(sql, table, columns, *guarded);
     }
     try {
         conn.exec(script);

@@ -1,0 +1,126 @@
+#include "server/foundation/schema/KeptRows.h"
+
+#include "server/foundation/schema/ClientAuthority.h"
+
+#include <iterator>
+
+namespace norvane::schema {
+
+namespace {
+
+// One kind of kept row. An update is refused when it changes one of `columns` (none given:
+// any column but the e-invoice stamp's and `quiet`); a delete always. `number` names the row
+// in the refusal.
+struct KeptRow {
+    const char *name;
+    const char *table;
+    const char *test; // SQL over the old row
+    const char *number;
+    const char *columns;
+    const char *quiet;
+    bool lookup; // the test reads other tables
+    const char *arabic;
+    const char *english;
+};
+
+// The till's own paths pass: its payment and its return change a paid ticket's payment
+// columns (their receipts must agree at commit) and its returned amount, and a paid sale
+// line's returned quantity; the check-out marks vouchers as handed over (0 -> 1), never back.
+// Administrators (and their un-posting) are not held.
+const KeptRow Kept[] = {
+    {"posted document", "Trans_a", "OLD.Posted = 1", "Trans_ID", "", "", false,
+     "المستند %1 مرحل إلى الحسابات فلا يجوز تعديله أو حذفه.",
+     "Document %1 is posted to the accounts: it may not be changed or deleted."},
+    {"deleted document", "Trans_a", "OLD.Deleted = 1", "Trans_ID", "", "", false,
+     "المستند %1 محذوف فلا يجوز تعديله.", "Document %1 is deleted: it may not be changed."},
+    {"line of a posted document", "Trans_b",
+     "EXISTS (SELECT 1 FROM Trans_a h WHERE h.Store_id = OLD.Store_id AND h.Trans_type ="
+     " OLD.Trans_type AND h.Trans_ID = OLD.Trans_id AND h.Posted = 1)",
+     "Trans_id", "", "", true, "لا يجوز تعديل أو حذف سطر من المستند %1 المرحل إلى الحسابات.",
+     "A line of document %1, which is posted to the accounts, may not be changed or deleted."},
+    {"deleted document line", "Trans_b", "OLD.Deleted = 1", "Trans_id", "", "", false,
+     "لا يجوز تعديل سطر محذوف من المستند %1.",
+     "A deleted line of document %1 may not be changed."},
+    {"paid ticket", "Trans_pos_a",
+     "(COALESCE(OLD.Amount_Cash, 0) <> 0 OR COALESCE(OLD.Amount_Credit, 0) <> 0)", "Trans_id",
+     "Store_id Trans_type Cashier_id Trans_id Trans_date Items_cost Disc_a Disc_b Extra_cost"
+     " Net_cost TaxAmount TaxPercent Deleted Posted",
+     "", false, "الفاتورة %1 مدفوعة فلا يغيرها إلا دفعها أو مرتجعها.",
+     "Ticket %1 is paid: only its payment and its return change it."},
+    {"posted ticket", "Trans_pos_a", "OLD.Posted = 1", "Trans_id", "", "", false,
+     "الفاتورة %1 مرحلة إلى الحسابات فلا يجوز تعديلها أو حذفها.",
+     "Ticket %1 is posted to the accounts: it may not be changed or deleted."},
+    {"deleted ticket", "Trans_pos_a", "OLD.Deleted = 1", "Trans_id", "", "", false,
+     "الفاتورة %1 محذوفة فلا يجوز تعديلها.", "Ticket %1 is deleted: it may not be changed."},
+    {"line of a paid ticket", "Trans_pos_b",
+     "EXISTS (SELECT 1 FROM POS_Vouchers v WHERE v.Source_type = OLD.Trans_type AND"
+     " v.Source_id = OLD.Trans_id AND v.POS_id = OLD.Cashier_id AND v.Trans_type = 0 AND"
+     " v.Deleted = 0)",
+     "Trans_id", "", "Qty_in", true,
+     "لا يجوز تعديل أو حذف سطر من الفاتورة المدفوعة %1، وترد البضاعة بمرتجع.",
+     "A line of paid ticket %1 may not be changed or deleted: goods come back by a return."},
+    {"deleted ticket line", "Trans_pos_b", "OLD.Deleted = 1", "Trans_id", "", "", false,
+     "لا يجوز تعديل سطر محذوف من الفاتورة %1.", "A deleted line of ticket %1 may not be changed."},
+    {"handed-over voucher", "POS_Vouchers", "OLD.Out_Of_Box = 1", "Trans_id", "", "", false,
+     "تم تسليم السند %1 في نهاية اليوم فلا يجوز تعديله أو حذفه.",
+     "The voucher was handed over at check-out: voucher %1 may not be changed or deleted."},
+    {"posted voucher", "POS_Vouchers", "OLD.Posted = 1", "Trans_id", "", "", false,
+     "السند %1 مرحل إلى الحسابات فلا يجوز تعديله أو حذفه.",
+     "Voucher %1 is posted to the accounts: it may not be changed or deleted."},
+    {"deleted voucher", "POS_Vouchers", "OLD.Deleted = 1", "Trans_id", "", "", false,
+     "السند %1 محذوف فلا يجوز تعديله.", "Voucher %1 is deleted: it may not be changed."},
+};
+
+constexpr qint64 RuleStep = 10000000000LL; // a note: (rule + 1) * RuleStep + the row's number
+
+QStringList words(const char *text)
+{
+    return QString::fromUtf8(text).split(u' ', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+QHash<QString, QList<db::ClientRules::GuardedRows>> keptRows()
+{
+    QHash<QString, QList<db::ClientRules::GuardedRows>> rows;
+    for (qsizetype i = 0; i < qsizetype(std::size(Kept)); ++i) {
+        const KeptRow &k = Kept[i];
+        db::ClientRules::GuardedRows g;
+        g.test = QString::fromUtf8(k.test);
+        g.key = QStringLiteral("%1 + COALESCE(OLD.%2, 0)")
+                    .arg((i + 1) * RuleStep)
+                    .arg(QLatin1String(k.number));
+        g.columns = words(k.columns);
+        g.quiet = eInvoiceStampColumns();
+        for (const QString &column : words(k.quiet))
+            g.quiet.insert(column.toLower());
+        g.lookup = k.lookup;
+        rows[QString::fromLatin1(k.table).toLower()].append(g);
+    }
+    return rows;
+}
+
+QString keptRowRefusal(db::Connection &conn, bool arabic)
+{
+    const QList<qint64> notes = conn.touchedKeys(QLatin1String(db::ClientRules::GuardedNote));
+    if (notes.isEmpty())
+        return {};
+    // The first rule of the table that was broken, and its first row.
+    const qint64 note = *std::min_element(notes.cbegin(), notes.cend());
+    const qint64 rule = note / RuleStep - 1;
+    if (rule < 0 || rule >= qint64(std::size(Kept)))
+        return arabic ? QStringLiteral("لا يجوز تعديل هذا الصف أو حذفه.")
+                      : QStringLiteral("This row may not be changed or deleted.");
+    const KeptRow &k = Kept[rule];
+    return QString::fromUtf8(arabic ? k.arabic : k.english).arg(note % RuleStep);
+}
+
+QStringList keptRowRules()
+{
+    QStringList names;
+    for (const KeptRow &k : Kept)
+        names << QString::fromLatin1(k.name);
+    return names;
+}
+
+} // namespace norvane::schema
