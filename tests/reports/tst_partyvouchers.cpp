@@ -79,6 +79,8 @@ private slots:
     void voucherRefusals_data();
     void voucherRefusals();
     void voucherPickers();
+    void typedPartyCodes_data();
+    void typedPartyCodes();
     void partyLists_data();
     void partyLists();
     void partyListStatement();
@@ -205,9 +207,9 @@ void tst_partyvouchers::voucherRefusals_data()
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("customer code typed, never resolved") << true << "code"
-                                                         << "Incorrect customer number."
-                                                         << "F4";
+    QTest::newRow("a code no customer has") << true << "code"
+                                            << "Incorrect customer number."
+                                            << "F4";
     QTest::newRow("no such vendor") << false << "vendor 99"
                                     << "Incorrect vendor number."
                                     << "F4";
@@ -235,7 +237,7 @@ void tst_partyvouchers::voucherRefusals()
     m->applyDefaults();
     if (setup == u"code") {
         m->party().ticked = true;
-        m->setPartyCode(QStringLiteral("C4"));
+        m->setPartyCode(QStringLiteral("X4"));
     } else if (setup == u"vendor 99") {
         m->party().ticked = true;
         m->setPartyId(QStringLiteral("99"));
@@ -279,6 +281,92 @@ void tst_partyvouchers::voucherPickers()
     QCOMPARE(m.party().id, QString());
     QCOMPARE(m.party().name, QString());
     QCOMPARE(m.statusTexts().value(1), QStringLiteral("Deleted records only"));
+}
+
+void tst_partyvouchers::typedPartyCodes_data()
+{
+    QTest::addColumn<bool>("arabic");
+    QTest::addColumn<bool>("customer");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("party"); // the party chosen; 0: none
+    QTest::addColumn<QStringList>("vouchers");
+    QTest::addColumn<QString>("refusal"); // OK's message; empty: OK prints the vouchers
+    const QStringList customer4{"0/30", "2/32", "1/30"};
+    const QStringList vendor4{"5/30", "6/31", "7/32"};
+    for (const bool arabic : {false, true}) {
+        const char *lang = arabic ? "arabic" : "english";
+        QTest::addRow("%s, customer code", lang)
+            << arabic << true << "C4" << 4 << customer4 << QString();
+        QTest::addRow("%s, customer number", lang)
+            << arabic << true << "4" << 4 << customer4 << QString();
+        QTest::addRow("%s, vendor code in lower case", lang)
+            << arabic << false << "v4" << 4 << vendor4 << QString();
+        QTest::addRow("%s, vendor number", lang)
+            << arabic << false << "4" << 4 << vendor4 << QString();
+        QTest::addRow("%s, no such customer", lang)
+            << arabic << true << "X9" << 0 << QStringList()
+            << (arabic ? QStringLiteral("رقم العميل غير صحيح.")
+                       : QStringLiteral("Incorrect customer number."));
+        QTest::addRow("%s, no such vendor", lang)
+            << arabic << false << "V9" << 0 << QStringList()
+            << (arabic ? QStringLiteral("رقم المورد غير صحيح.")
+                       : QStringLiteral("Incorrect vendor number."));
+    }
+}
+
+// A party's code or number typed into the screen's code box chooses the party, whose stored
+// name shows beside it and whose vouchers OK prints; a code no party has shows no name and OK
+// says why.
+void tst_partyvouchers::typedPartyCodes()
+{
+    QFETCH(bool, arabic);
+    QFETCH(bool, customer);
+    QFETCH(QString, typed);
+    QFETCH(int, party);
+    QFETCH(QStringList, vouchers);
+    QFETCH(QString, refusal);
+    NV_PARTY_VOUCHER_SERVER(server);
+    m_setup.direction.set(arabic);
+    test::ReportSink sink;
+    test::PromptRecorder prompts;
+    TRepGenric browser(reports::reportsBrowserData());
+    browser.show();
+    browser.runNode(browser.findNode(customer ? QStringLiteral("PrintRep434")
+                                              : QStringLiteral("PrintRep426")));
+    auto *screen = browser.pages()->widget(0)->findChild<frames::criteria::CriteriaScreen *>();
+    QVERIFY(screen);
+    auto *panel = screen->findChild<reports::PartyCriteriaPanel *>();
+    QVERIFY(panel);
+    const QString side = customer ? QStringLiteral("Cust") : QStringLiteral("Vendor");
+    panel->findChild<QCheckBox *>(QStringLiteral("C4"))->setChecked(true);
+    QLineEdit *code = panel->edit(side + QStringLiteral("Code"));
+    QVERIFY(code && code->isEnabled());
+    QTest::keyClicks(code, typed);
+    QCOMPARE(code->text(), typed);
+
+    const QString table = customer ? QStringLiteral("Customers") : QStringLiteral("Vendors");
+    const QString name =
+        party == 0 ? QString()
+                   : server.database->connection()
+                         .query(QStringLiteral("SELECT %1_name%2 FROM %3 WHERE %1_id = ?")
+                                    .arg(side, arabic ? QString() : QStringLiteral("E"), table),
+                                {party})
+                         .value(0, 0)
+                         .toString();
+    QCOMPARE(panel->edit(side + QStringLiteral("Name"))->text(), name);
+    QCOMPARE(panel->edit(QStringLiteral("F4"))->text(),
+             party == 0 ? QString() : QString::number(party));
+    QCOMPARE(screen->ok(), refusal.isEmpty());
+    QCOMPARE(prompts.texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+    const QList<QJsonObject> jobs = sink.jobs(QStringLiteral("preview"));
+    QCOMPARE(jobs.size(), refusal.isEmpty() ? 1 : 0);
+    if (refusal.isEmpty()) {
+        QCOMPARE(documents(static_cast<TRepPartyVouchersModel &>(screen->model()).rows()),
+                 vouchers);
+        QCOMPARE(test::jobRows(jobs.first()).size(), vouchers.size());
+    } else {
+        QCOMPARE(screen->model().focusEdit(), QStringLiteral("F4"));
+    }
 }
 
 void tst_partyvouchers::partyLists_data()
@@ -802,8 +890,8 @@ void tst_partyvouchers::purchaseOrdersWithoutTemplate()
     } else {
         printing::PrintPurchaseOrder(1, 2);
     }
-    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Can't load report file.\n") + folder
-                                          + templateId});
+    QCOMPARE(prompts.texts(),
+             QStringList{QStringLiteral("Can't load report file.\n") + folder + templateId});
     const QList<QJsonObject> jobs = sink.jobs(QString());
     QCOMPARE(jobs.size(), designed.isEmpty() ? 0 : 1);
     if (designed.isEmpty())

@@ -79,7 +79,7 @@ void PartyCriteriaPanel::addVoucherCriteria(TRepPartyVouchersModel &m)
     addPartyRow(m_rows, m_next++,
                 {QStringLiteral("C4"), QStringLiteral("F4"), QStringLiteral("B4"),
                  m.kind().customer, m.party(), [&m] { m.pickParty(); },
-                 [&m](const QString &t) { m.setPartyCode(t); }});
+                 [&m](const QString &t) { m.setPartyCode(t); }, true});
     addVoucherLists(m_rows, m_next,
                     {&m.voucherTypes(), &m.voucherType, &m.payModes(), &m.payMode,
                      [&m] { return m.statusTexts(); }, &m.status, [&m] { m.languageChanged(); }});

@@ -60,8 +60,7 @@ void TRepPartyVouchersModel::setPartyId(const QString &id)
 void TRepPartyVouchersModel::setPartyCode(const QString &code)
 {
     m_party.code = code;
-    if (code.isEmpty())
-        setPartyId(QString());
+    setPartyId(PartyIdOfCode(m_kind, code));
 }
 
 void TRepPartyVouchersModel::languageChanged()
@@ -75,7 +74,7 @@ void TRepPartyVouchersModel::check()
         refuse(PartyVoucherMsg::NoInvoices, QStringLiteral("F2"));
     if (m_numbers.ticked && m_numbers.text.trimmed().isEmpty())
         refuse(PartyVoucherMsg::NoVouchers, QStringLiteral("F3"));
-    // A code typed by hand and never resolved leaves no id: no valid party.
+    // A typed code that names no party leaves no id: no valid party.
     if (m_party.ticked && !PartyExists(m_kind, m_party.id))
         refuse(PartyVoucherMsg::BadParty, QStringLiteral("F4"));
     if (status < 0 || status > 2)

@@ -53,7 +53,8 @@ public:
 
     // The picker, only while the party is ticked; true when something was picked.
     bool pickParty();
-    // A typed or picked id: the name follows. A cleared code clears the id.
+    // A typed or picked id: the name follows. A typed code chooses the party of that code,
+    // else of that number, or none (which OK refuses); a cleared code clears the id.
     void setPartyId(const QString &id);
     void setPartyCode(const QString &code);
     // The language changed: the name is read again in it.
