@@ -20,6 +20,8 @@ using namespace norvane::report;
 
 namespace {
 
+constexpr double Target = 1.0; // 100 pages against the bare loop
+
 long rssKb()
 {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -51,6 +53,8 @@ void fillRows(data::DataSet &ds, int pages)
 
 struct Run {
     double engineMs = 0;
+    double layoutMs = 0; // the template read and the pages laid out
+    double drawMs = 0;   // the laid out pages drawn into the PDF
     double bareMs = 0;
     long engineKb = 0;
     int pages = 0;
@@ -71,8 +75,10 @@ Run run(int pages, const QString &folder)
         std::fprintf(stderr, "report failed: %s\n", qPrintable(report.errorString()));
         return result;
     }
+    result.layoutMs = double(t.nsecsElapsed()) / 1e6;
     PdfOutput::write(report.prepared(), folder + QStringLiteral("/engine.pdf"));
     result.engineMs = double(t.nsecsElapsed()) / 1e6;
+    result.drawMs = result.engineMs - result.layoutMs;
     result.engineKb = rssKb() - before;
     result.pages = report.prepared().pageCount();
 
@@ -129,8 +135,11 @@ int main(int argc, char **argv)
     run(10, dir.path()); // loads fonts and warms caches for both sides
     const Run small = run(100, dir.path());
     const Run large = run(1000, dir.path());
-    std::printf("100 pages:   engine %.0f ms, bare QPdfWriter %.0f ms, ratio %.2f (target <= 2)\n",
-                small.engineMs, small.bareMs, small.engineMs / small.bareMs);
+    std::printf(
+        "100 pages:   engine %.0f ms, bare QPdfWriter %.0f ms, ratio %.2f (target <= %.1f)\n",
+        small.engineMs, small.bareMs, small.engineMs / small.bareMs, Target);
+    std::printf("  where it goes: layout %.0f ms, drawing into the PDF %.0f ms\n", small.layoutMs,
+                small.drawMs);
     std::printf("1000 pages:  engine %.0f ms, bare QPdfWriter %.0f ms, ratio %.2f\n",
                 large.engineMs, large.bareMs, large.engineMs / large.bareMs);
     std::printf("1000 / 100 pages: %.2f (target <= 11)\n", large.engineMs / small.engineMs);
