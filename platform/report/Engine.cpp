@@ -54,6 +54,31 @@ const QImage &measureDevice()
     return device;
 }
 
+// A paint device of the resolution PDFs are drawn at: lines shaped on it are drawn as they are.
+const QImage &printDevice()
+{
+    static const QImage device = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        i.setDotsPerMeterX(qRound(kPrintDpi / 0.0254));
+        i.setDotsPerMeterY(qRound(kPrintDpi / 0.0254));
+        return i;
+    }();
+    return device;
+}
+
+// Whether a line shaped for print fits the area (in units) at layout's resolution too without
+// measuring it there: its widths differ from print's by the rounding of each glyph's advance
+// and of the font's pixel size, a few per cent at most, so a line well inside passes; one near
+// the edge is measured as before.
+bool surelyFits(const ShapedLine &line, double areaWidth)
+{
+    qsizetype glyphs = 0;
+    for (const QGlyphRun &run : line.runs)
+        glyphs += run.glyphIndexes().size();
+    const double width = qMax(line.advance, line.width) * kUnitsPerInch / kPrintDpi;
+    return width * 1.1 + double(glyphs) + 2 <= areaWidth;
+}
+
 } // namespace
 
 Engine::Engine(Report &report) : m_report(report)
@@ -312,8 +337,19 @@ Engine::FontEntry &Engine::fontFor(const ReportObject &o, bool arabic)
         f.setItalic(o.italic);
         f.setHintingPreference(QFont::PreferNoHinting);
         const QFontMetricsF metrics(f, &measureDevice());
-        it = m_fonts.insert(key, std::make_shared<FontEntry>(FontEntry{
-                                     key, f, f.families(), metrics, metrics.height(), {}}));
+        auto entry = std::make_shared<FontEntry>(
+            FontEntry{key, f, f.families(), metrics, metrics.height(), {}, {}, {}});
+        // The font renderPage draws the texts with.
+        QFont &print = entry->printFont;
+        print.setFamilies(entry->families);
+        print.setPointSizeF(o.fontSize);
+        print.setBold(o.bold);
+        print.setItalic(o.italic);
+        print.setHintingPreference(QFont::PreferNoHinting);
+        // Resolved for the print device once, so that each line shaped in it finds the font's
+        // engines at once.
+        print = QFont(print, &printDevice());
+        it = m_fonts.insert(key, std::move(entry));
     }
     m_lastFont = it->get();
     return *m_lastFont;
@@ -332,6 +368,51 @@ double Engine::FontEntry::width(const QString &text)
     const double w = metrics.horizontalAdvance(text);
     widths.insert(text, w);
     return w;
+}
+
+std::shared_ptr<const ShapedLine> Engine::FontEntry::shape(const QString &text, bool rightToLeft)
+{
+    // Only a text the painter draws as it stands: none with tabs or line breaks of its own.
+    if (text.isEmpty())
+        return nullptr;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x9c || u == 0x2028 || u == 0x2029)
+            return nullptr;
+    }
+    constexpr qsizetype kMaxShaped = 4096;
+    auto &cache = shaped[rightToLeft ? 1 : 0];
+    const auto it = cache.constFind(text);
+    if (it != cache.constEnd())
+        return *it;
+    if (cache.size() >= kMaxShaped)
+        cache.clear();
+    // As the painter lays out the text of a box that does not wrap: one line, its trailing
+    // spaces counted, at the left (the box's alignment places it when drawn).
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    QTextLayout layout(text, printFont, &printDevice());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+        layout.endLayout();
+        return nullptr;
+    }
+    line.setLineWidth(0x01000000);
+    const bool oneLine = !layout.createLine().isValid();
+    layout.endLayout();
+    if (!oneLine)
+        return nullptr;
+    auto result = std::make_shared<ShapedLine>();
+    result->runs = line.glyphRuns();
+    result->advance = line.horizontalAdvance();
+    result->width = line.naturalTextWidth();
+    result->height = line.height();
+    cache.insert(text, result);
+    return result;
 }
 
 DrawItem Engine::layoutText(const ReportObject &o, const QString &source, double &height,
@@ -366,9 +447,13 @@ DrawItem Engine::layoutText(const ReportObject &o, const QString &source, double
     const auto layParagraph = [&](const QString &para) {
         // A paragraph that fits on one line needs no line breaking.
         if (memo.font != &font || memo.text != para)
-            memo = {&font, para, font.width(para)};
-        if (memo.width <= areaWidth) {
-            d.lines.append({para, QRectF(kPadding, y + kPadding, areaWidth, font.height)});
+            memo = {&font, para, -1, font.shape(para, o.rightToLeft)};
+        const bool fits = memo.width < 0 && memo.shaped && surelyFits(*memo.shaped, areaWidth);
+        if (!fits && memo.width < 0)
+            memo.width = font.width(para);
+        if (fits || memo.width <= areaWidth) {
+            d.lines.append(
+                {para, QRectF(kPadding, y + kPadding, areaWidth, font.height), memo.shaped});
             y += font.height;
             return;
         }
@@ -383,7 +468,7 @@ DrawItem Engine::layoutText(const ReportObject &o, const QString &source, double
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(areaWidth);
             d.lines.append({para.mid(line.textStart(), line.textLength()),
-                            QRectF(kPadding, y + kPadding, areaWidth, line.height())});
+                            QRectF(kPadding, y + kPadding, areaWidth, line.height()), nullptr});
             y += line.height();
             if (full(y))
                 break;
