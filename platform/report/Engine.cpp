@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QRawFont>
 #include <QTextLayout>
 #include <QTime>
 
@@ -395,6 +396,8 @@ std::shared_ptr<const ShapedLine> Engine::FontEntry::shape(const QString &text, 
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     QTextLayout layout(text, printFont, &printDevice());
     layout.setTextOption(option);
+    // The glyphs shaped for the line are kept for reading them out after it is laid out.
+    layout.setCacheEnabled(true);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     if (!line.isValid()) {
@@ -411,6 +414,21 @@ std::shared_ptr<const ShapedLine> Engine::FontEntry::shape(const QString &text, 
     result->advance = line.horizontalAdvance();
     result->width = line.naturalTextWidth();
     result->height = line.height();
+    // The glyphs' boxes, a dot wider for rounding, or a sixteenth of the font's size in a bold
+    // or italic font, which a face without them draws by stroking or slanting the plain one: a
+    // line whose ink stays inside its box needs no clip when drawn.
+    const bool styled = printFont.bold() || printFont.italic();
+    for (const QGlyphRun &run : std::as_const(result->runs)) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        const double spare = styled ? font.pixelSize() / 16 : 1;
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            const QRectF box = font.boundingRect(glyphs[i]);
+            if (!box.isNull())
+                result->ink |= box.translated(positions[i]).adjusted(-spare, -spare, spare, spare);
+        }
+    }
     cache.insert(text, result);
     return result;
 }

@@ -245,6 +245,7 @@ void writeShaped(PageWriter &w, const ShapedLine *shaped, std::vector<QRawFont> 
     w.raw(shaped->advance);
     w.raw(shaped->width);
     w.raw(shaped->height);
+    w.rect(shaped->ink);
     w.raw(quint32(shaped->runs.size()));
     for (const QGlyphRun &run : shaped->runs) {
         const QRawFont font = run.rawFont();
@@ -269,6 +270,7 @@ std::shared_ptr<const ShapedLine> readShaped(PageReader &r, const std::vector<QR
     shaped->advance = r.raw<double>();
     shaped->width = r.raw<double>();
     shaped->height = r.raw<double>();
+    shaped->ink = r.rect();
     const quint32 runs = r.raw<quint32>();
     for (quint32 i = 0; i < runs && r.ok(); ++i) {
         const quint32 font = r.raw<quint32>();

@@ -24,13 +24,14 @@ namespace norvane::report {
 constexpr double kPrintDpi = 1200;
 
 // A line as the painter would shape it on a device of kPrintDpi, in that device's dots: its
-// glyphs from the top left of the line's box (left aligned), its advance, natural width and
-// height.
+// glyphs from the top left of the line's box (left aligned), its advance, natural width, height
+// and ink.
 struct ShapedLine {
     QList<QGlyphRun> runs;
     double advance = 0;
     double width = 0;
     double height = 0;
+    QRectF ink; // where the glyphs may paint, with room to spare
 };
 
 // One line of a text, broken and placed at layout.

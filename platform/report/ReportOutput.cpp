@@ -88,7 +88,7 @@ public:
 
 // A line shaped for print drawn as the painter draws a text in a box that does not wrap: the box's
 // alignment (left and right swapped for right-to-left text) places the text, which is clipped to
-// the box when it does not fit in it, as drawText does.
+// the box when it does not fit in it, as drawText does, unless its ink is inside the box.
 void drawShaped(QPainter &p, const QRectF &box, const ShapedLine &line, Qt::Alignment align)
 {
     const auto offset = [&](double width) {
@@ -97,12 +97,13 @@ void drawShaped(QPainter &p, const QRectF &box, const ShapedLine &line, Qt::Alig
                                           : 0.0;
     };
     const QRectF bounds(box.x() + offset(line.width), box.y(), line.width, line.height);
-    const bool clip = !box.contains(bounds);
+    const QPointF origin(box.x() + offset(line.advance), box.y());
+    // The clip changes nothing where the ink stays inside the box.
+    const bool clip = !box.contains(bounds) && !box.contains(line.ink.translated(origin));
     if (clip) {
         p.save();
         p.setClipRect(box, Qt::IntersectClip);
     }
-    const QPointF origin(box.x() + offset(line.advance), box.y());
     for (const QGlyphRun &run : line.runs)
         p.drawGlyphRun(origin, run);
     if (clip)
