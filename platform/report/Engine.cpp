@@ -381,7 +381,9 @@ std::shared_ptr<const ShapedLine> Engine::FontEntry::shape(const QString &text, 
         if (u < 0x20 || u == 0x9c || u == 0x2028 || u == 0x2029)
             return nullptr;
     }
-    constexpr qsizetype kMaxShaped = 4096;
+    // Fewer kept than widths: a shaped line holds its glyphs (an object's own last text is kept
+    // by its memo; this keeps texts that several objects or pages repeat).
+    constexpr qsizetype kMaxShaped = 64;
     auto &cache = shaped[rightToLeft ? 1 : 0];
     const auto it = cache.constFind(text);
     if (it != cache.constEnd())
