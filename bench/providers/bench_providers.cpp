@@ -127,8 +127,17 @@ double processCpuMs()
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
+// Folds the small blocks the last round freed back into the heap before a clock starts: the
+// C library does it at the next large allocation, which would charge one side for what the
+// other freed.
+void settleHeap()
+{
+    std::free(std::malloc(256 * 1024));
+}
+
 Timing timing(const std::function<void()> &work)
 {
+    settleHeap();
     const double cpu = processCpuMs();
     QElapsedTimer t;
     t.start();
@@ -362,6 +371,7 @@ ReadPhases ourRead(db::Connection &c)
 {
     providers::SqlProvider provider(c, QStringLiteral("SELECT * FROM Items"));
     ReadPhases phases;
+    settleHeap();
     QElapsedTimer t;
     t.start();
     const QByteArray wire = provider.getRecordsBinary();
