@@ -466,8 +466,11 @@ DrawItem Engine::layoutText(const ReportObject &o, const QString &source, double
     double y = 0;
     const auto layParagraph = [&](const QString &para) {
         // A paragraph that fits on one line needs no line breaking.
+        // The counting pass needs heights only: it shapes nothing for print.
         if (memo.font != &font || memo.text != para)
-            memo = {&font, para, -1, font.shape(para, o.rightToLeft)};
+            memo = {&font, para, -1, nullptr};
+        if (!memo.shaped && !m_counting)
+            memo.shaped = font.shape(para, o.rightToLeft);
         const bool fits = memo.width < 0 && memo.shaped && surelyFits(*memo.shaped, areaWidth);
         if (!fits && memo.width < 0)
             memo.width = font.width(para);
