@@ -13,6 +13,8 @@
 // raw side stays with the server's engine work). The opening also prints the ratio of this
 // process's CPU time, which a loaded machine disturbs less than the clock (on PostgreSQL it
 // leaves out the server's work on both sides).
+// `bench_providers open` runs only the opening over TCP on SQLite, `bench_providers read` only
+// the opening in process (for a profiler).
 // `bench_providers delta [rounds]` runs only the delta, ours and raw alternating, and prints
 // medians and best; `bench_providers delta N ours` leaves the raw side out (for a profiler).
 #include "bench/services/RawEngine.h"
@@ -54,6 +56,7 @@ namespace {
 constexpr int Rows = 100000;
 constexpr int DeltaRows = 1000;
 constexpr int Rounds = 5;
+constexpr double OpenTarget = 1.2; // the opening over TCP against the raw read
 
 // The clock and this process's CPU time of one piece of work, in ms.
 struct Timing {
@@ -124,8 +127,17 @@ double processCpuMs()
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
+// Folds the small blocks the last round freed back into the heap before a clock starts: the
+// C library does it at the next large allocation, which would charge one side for what the
+// other freed.
+void settleHeap()
+{
+    std::free(std::malloc(256 * 1024));
+}
+
 Timing timing(const std::function<void()> &work)
 {
+    settleHeap();
     const double cpu = processCpuMs();
     QElapsedTimer t;
     t.start();
@@ -341,18 +353,39 @@ Timing ourApplyTcp(BenchServer &s, int round)
 
 // ---- our path in process: provider packet, wire bytes, client data set
 
-double ourRead(db::Connection &c)
+// Where the opening's time goes in process: the statement stepped with its packet written, the
+// packet read into rows, the rows taken into the data set.
+struct ReadPhases {
+    double packet = 1e18;
+    double rows = 1e18;
+    double load = 1e18;
+    double total() const { return packet + rows + load; }
+    void keepBest(const ReadPhases &p)
+    {
+        if (p.total() < total())
+            *this = p;
+    }
+};
+
+ReadPhases ourRead(db::Connection &c)
 {
     providers::SqlProvider provider(c, QStringLiteral("SELECT * FROM Items"));
+    ReadPhases phases;
+    settleHeap();
     QElapsedTimer t;
     t.start();
     const QByteArray wire = provider.getRecordsBinary();
+    phases.packet = t.nsecsElapsed() / 1e6;
+    t.restart();
+    data::DataPacket packet = data::DataPacket::fromBinary(wire);
+    phases.rows = t.nsecsElapsed() / 1e6;
+    t.restart();
     data::DataSet ds;
-    ds.loadPacket(data::DataPacket::fromBinary(wire)); // rows taken over
-    const double ms = t.nsecsElapsed() / 1e6;
+    ds.loadPacket(std::move(packet)); // rows taken over
+    phases.load = t.nsecsElapsed() / 1e6;
     if (ds.recordCount() != Rows)
         std::fprintf(stderr, "read %d rows\n", ds.recordCount());
-    return ms;
+    return phases;
 }
 
 double ourApply(db::Connection &c, int round)
@@ -393,11 +426,12 @@ void run(db::Engine engine)
     currentDb = &db;
     BenchServer server;
     Timing raw, tcp;
-    double ours = 1e18, rawA = 1e18, oursA = 1e18, tcpA = 1e18;
+    ReadPhases ours;
+    double rawA = 1e18, oursA = 1e18, tcpA = 1e18;
     for (int round = 0; round < Rounds; ++round) {
         raw.keepBest(onServerCore(
             [&] { return pg ? rawReadPg(db.params()) : rawReadSqlite(db.params().path); }));
-        ours = std::min(ours, ourRead(c));
+        ours.keepBest(ourRead(c));
         tcp.keepBest(ourReadTcp(server));
         oursA = std::min(oursA, ourApply(c, round));
         tcpA = std::min(tcpA, ourApplyTcp(server, round).wall);
@@ -407,11 +441,17 @@ void run(db::Engine engine)
                         }));
     }
     const QString name = db::Dialect::engineName(engine);
-    std::printf("%-10s open %d rows over TCP: ours %.1f ms, raw %.1f ms, ratio %.2f "
-                "(in process, no rules %.1f ms, ratio %.2f; CPU time %.1f / %.1f ms, "
+    std::printf("%-10s open %d rows over TCP: ours %.1f ms, raw %.1f ms, ratio %.2f (target "
+                "%.1f) (in process, no rules %.1f ms, ratio %.2f; CPU time %.1f / %.1f ms, "
                 "ratio %.2f)\n",
-                qPrintable(name), Rows, tcp.wall, raw.wall, tcp.wall / raw.wall, ours,
-                ours / raw.wall, tcp.cpu, raw.cpu, tcp.cpu / raw.cpu);
+                qPrintable(name), Rows, tcp.wall, raw.wall, tcp.wall / raw.wall, OpenTarget,
+                ours.total(), ours.total() / raw.wall, tcp.cpu, raw.cpu, tcp.cpu / raw.cpu);
+    // The raw side is the statement with its values kept; ours adds the packet's bytes, their
+    // reading into rows, the data set, and over TCP the wire and the session's rules.
+    std::printf("%-10s   where it goes: statement and packet %.1f ms, packet into rows %.1f ms, "
+                "rows into the data set %.1f ms, wire and rules %.1f ms\n",
+                qPrintable(name), ours.packet, ours.rows, ours.load,
+                std::max(0.0, tcp.wall - ours.total()));
     std::printf("%-10s apply %d-row delta over TCP: ours %.1f ms, raw %.1f ms, ratio %.2f "
                 "(in process, no rules %.1f ms, ratio %.2f)\n",
                 qPrintable(name), DeltaRows, tcpA, rawA, tcpA / rawA, oursA, oursA / rawA);
@@ -432,6 +472,19 @@ void profileOpen()
         tcp.keepBest(ourReadTcp(server));
     std::printf("open %d rows over TCP, best of 20: %.1f ms (CPU %.1f ms)\n", Rows, tcp.wall,
                 tcp.cpu);
+}
+
+// Only the opening in process on SQLite, many times (for a profiler).
+void profileRead()
+{
+    test::TestDatabase db(db::Engine::SQLite);
+    fill(db.connection());
+    ReadPhases best;
+    for (int round = 0; round < 20; ++round)
+        best.keepBest(ourRead(db.connection()));
+    std::printf("open %d rows in process, best of 20: statement and packet %.1f ms, packet into "
+                "rows %.1f ms, rows into the data set %.1f ms\n",
+                Rows, best.packet, best.rows, best.load);
 }
 
 // Only the delta, ours over TCP and raw alternating, on each engine: medians and best of
@@ -459,8 +512,7 @@ void runDelta(db::Engine engine, int rounds, bool oursOnly)
         if (pg) {
             raw.push_back(onServerCore([&] { return rawApplyPg(db.params(), round); }));
         } else {
-            const Timing r =
-                onServerCore([&] { return rawApplySqlite(db.params().path, round); });
+            const Timing r = onServerCore([&] { return rawApplySqlite(db.params().path, round); });
             raw.push_back(r.wall);
             rawCpu.push_back(r.cpu);
         }
@@ -498,6 +550,10 @@ int main(int argc, char **argv)
     sched_getaffinity(0, sizeof processCores, &processCores);
     if (argc > 1 && qstrcmp(argv[1], "open") == 0) {
         profileOpen();
+        return 0;
+    }
+    if (argc > 1 && qstrcmp(argv[1], "read") == 0) {
+        profileRead();
         return 0;
     }
     if (argc > 1 && qstrcmp(argv[1], "delta") == 0) {

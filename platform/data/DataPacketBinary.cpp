@@ -490,11 +490,78 @@ void PacketWriter::addText(QStringView s)
     text(s);
 }
 
+namespace {
+
+// The bytes a varuint of v takes.
+Q_ALWAYS_INLINE int varuintSize(quint64 v)
+{
+    int n = 1;
+    while (v >= 0x80) {
+        v >>= 7;
+        ++n;
+    }
+    return n;
+}
+
+// Decodes UTF-8 of one- to three-byte sequences into UTF-16LE at out (room for 2 bytes per
+// input byte): the number of units, or -1 for anything else (a four-byte sequence, an invalid
+// or overlong one, a surrogate or U+FFFE/U+FFFF), which the caller decodes with Qt's decoder.
+// For the texts it takes the units are those of that decoder, an initial BOM kept.
+qsizetype plainUtf8ToUtf16(QByteArrayView utf8, char *out)
+{
+    const auto *p = reinterpret_cast<const uchar *>(utf8.data());
+    const uchar *const end = p + utf8.size();
+    char *o = out;
+    const auto put = [&o](uint u) {
+        o[0] = char(u & 0xff);
+        o[1] = char(u >> 8);
+        o += 2;
+    };
+    while (p != end) {
+        const uint b = *p;
+        if (b < 0x80) {
+            put(b);
+            ++p;
+        } else if (b >= 0xc2 && b <= 0xdf) {
+            if (end - p < 2 || (p[1] & 0xc0) != 0x80)
+                return -1;
+            put((b & 0x1f) << 6 | (p[1] & 0x3f));
+            p += 2;
+        } else if (b >= 0xe0 && b <= 0xef) {
+            if (end - p < 3 || (p[1] & 0xc0) != 0x80 || (p[2] & 0xc0) != 0x80)
+                return -1;
+            const uint u = (b & 0x0f) << 12 | (p[1] & 0x3f) << 6 | (p[2] & 0x3f);
+            if (u < 0x800 || (u >= 0xd800 && u <= 0xdfff) || u >= 0xfffe)
+                return -1;
+            put(u);
+            p += 3;
+        } else {
+            return -1;
+        }
+    }
+    return (o - out) / 2;
+}
+
+} // namespace
+
 void PacketWriter::addUtf8(QByteArrayView utf8)
 {
     next();
-    // UTF-8 never decodes to more UTF-16 units than it has bytes.
-    m_units.resize(size_t(utf8.size()));
+    // Decoded straight into the packet behind room for its length: UTF-8 never decodes to
+    // more UTF-16 units than it has bytes, so the length takes at most the bytes' varuint.
+    const qsizetype bytes = utf8.size();
+    const int widest = varuintSize(quint64(bytes));
+    char *at = room(std::max<qsizetype>(10, widest + 2 * bytes));
+    const qsizetype units = plainUtf8ToUtf16(utf8, at + widest);
+    if (units >= 0) {
+        const int length = varuintSize(quint64(units));
+        if (length != widest)
+            std::memmove(at + length, at + widest, size_t(units) * 2);
+        varuint(quint64(units));
+        m_size += 2 * units;
+        return;
+    }
+    m_units.resize(size_t(bytes));
     QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless
                                                     | QStringDecoder::Flag::ConvertInitialBom);
     const QChar *begin = reinterpret_cast<const QChar *>(m_units.data());

@@ -1,5 +1,6 @@
 #include "PgConnection.h"
 #include "AmountRange.h"
+#include "PgRows.h"
 
 #include "Dialect.h"
 #include "SqlText.h"
@@ -21,22 +22,9 @@
 
 namespace norvane::db {
 
-namespace {
+using namespace pg;
 
-// Type numbers of the PostgreSQL catalog that the driver reads specially.
-enum : Oid {
-    BoolOid = 16,
-    ByteaOid = 17,
-    Int8Oid = 20,
-    Int2Oid = 21,
-    Int4Oid = 23,
-    OidOid = 26,
-    Float4Oid = 700,
-    Float8Oid = 701,
-    BpcharOid = 1042,
-    VarcharOid = 1043,
-    NumericOid = 1700,
-};
+namespace {
 
 struct PGresultDeleter {
     void operator()(PGresult *r) const { PQclear(r); }
@@ -78,31 +66,6 @@ QByteArray numberPlaceholders(const QByteArray &sql)
         }
     }
     return out;
-}
-
-inline qint64 integerValue(const char *s, int len)
-{
-    qint64 v = 0;
-    std::from_chars(s, s + len, v);
-    return v;
-}
-
-inline std::optional<Currency> moneyValue(const char *s, int len)
-{
-    char16_t buffer[64];
-    if (len <= 64) {
-        for (int i = 0; i < len; ++i)
-            buffer[i] = char16_t(uchar(s[i]));
-        return Currency::parse(QStringView(buffer, len));
-    }
-    return Currency::parse(QString::fromLatin1(s, len));
-}
-
-inline double realValue(const char *s, int len)
-{
-    double v = 0;
-    std::from_chars(s, s + len, v);
-    return v;
 }
 
 QByteArray errorText(PGconn *conn)
@@ -458,7 +421,46 @@ const PgConnection::TableInfo &PgConnection::tableInfo(Oid table)
     return *m_tables.insert(table, info);
 }
 
+namespace {
+
+// A result's rows into its column store.
+struct CellRows {
+    Result &result;
+    std::vector<CellColumn *> cells;
+
+    explicit CellRows(Result &r) : result(r)
+    {
+        for (int i = 0; i < r.columnCount(); ++i)
+            cells.push_back(&r.cells(i));
+    }
+    void beginRow() {}
+    void endRow() { result.finishRow(); }
+    void addNull(int i) { cells[size_t(i)]->addNull(); }
+    void addInteger(int i, qint64 v) { cells[size_t(i)]->addInteger(v); }
+    void addMoney(int i, Currency v) { cells[size_t(i)]->addMoney(v); }
+    void addReal(int i, double v) { cells[size_t(i)]->addReal(v); }
+    void addText(int i, QByteArrayView utf8) { cells[size_t(i)]->addText(utf8); }
+    void addBlob(int i, QByteArrayView v) { cells[size_t(i)]->addBlob(v.toByteArray()); }
+};
+
+} // namespace
+
 Result PgConnection::query(const QString &sql, const QVariantList &params)
+{
+    Result result;
+    read(sql, params, [&](PGresult *r, QList<Column> &columns) {
+        result.setColumns(std::move(columns));
+        result.reserveRows(PQntuples(r));
+        CellRows out(result);
+        readPgRows(r, result.columns(), out);
+        const char *affected = PQcmdTuples(r);
+        result.setRowsAffected(affected && *affected ? atoll(affected) : 0);
+    });
+    return result;
+}
+
+void PgConnection::read(const QString &sql, const QVariantList &params,
+                        const std::function<void(PGresult *r, QList<Column> &columns)> &rows)
 {
     statementStarts(sql);
     // A write that answers rows (INSERT ... RETURNING a new key) is reused like one without;
@@ -468,19 +470,20 @@ Result PgConnection::query(const QString &sql, const QVariantList &params)
                               || sql.startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive)
                               || sql.startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive));
     ResultPtr res(run(sql, params, reusable));
-    PGresult *r = res.get();
+    QList<Column> columns = describe(res.get());
+    rows(res.get(), columns);
+}
+
+QList<Column> PgConnection::describe(PGresult *r)
+{
     const int count = PQnfields(r);
-    const int rows = PQntuples(r);
-    Result result;
     QList<Column> columns;
     columns.reserve(count);
-    std::vector<Oid> oids(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         Column c;
         c.name = QString::fromUtf8(PQfname(r, i));
         const Oid type = PQftype(r, i);
         const int mod = PQfmod(r, i);
-        oids[size_t(i)] = type;
         switch (type) {
         case BoolOid:
             c.type = Type::Integer;
@@ -513,8 +516,6 @@ Result PgConnection::query(const QString &sql, const QVariantList &params)
                 c.scale = 4;
             }
             c.type = c.scale > 4 ? Type::Real : Type::Money;
-            if (c.type == Type::Real)
-                oids[size_t(i)] = Float8Oid;
             break;
         case ByteaOid:
             c.type = Type::Blob;
@@ -546,60 +547,7 @@ Result PgConnection::query(const QString &sql, const QVariantList &params)
         }
         columns.append(std::move(c));
     }
-    result.setColumns(std::move(columns));
-    result.reserveRows(rows);
-    std::vector<CellColumn *> cells(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        cells[size_t(i)] = &result.cells(i);
-    for (int row = 0; row < rows; ++row) {
-        for (int i = 0; i < count; ++i) {
-            CellColumn &out = *cells[size_t(i)];
-            if (PQgetisnull(r, row, i)) {
-                out.addNull();
-                continue;
-            }
-            const char *s = PQgetvalue(r, row, i);
-            const int len = PQgetlength(r, row, i);
-            switch (oids[size_t(i)]) {
-            case BoolOid:
-                out.addInteger(s[0] == 't' ? 1 : 0);
-                break;
-            case Int2Oid:
-            case Int4Oid:
-            case Int8Oid:
-            case OidOid:
-                out.addInteger(integerValue(s, len));
-                break;
-            case Float4Oid:
-            case Float8Oid:
-                out.addReal(realValue(s, len));
-                break;
-            case NumericOid:
-                if (const std::optional<Currency> money = moneyValue(s, len))
-                    out.addMoney(*money);
-                else if (QByteArrayView(s, len) == "NaN")
-                    out.addNull();
-                else
-                    amountOutOfRange(QString::fromLatin1(s, len));
-                break;
-            case ByteaOid: {
-                size_t n = 0;
-                unsigned char *bytes =
-                    PQunescapeBytea(reinterpret_cast<const unsigned char *>(s), &n);
-                out.addBlob(QByteArray(reinterpret_cast<char *>(bytes), qsizetype(n)));
-                PQfreemem(bytes);
-                break;
-            }
-            default:
-                out.addText(QByteArrayView(s, len));
-                break;
-            }
-        }
-        result.finishRow();
-    }
-    const char *affected = PQcmdTuples(r);
-    result.setRowsAffected(affected && *affected ? atoll(affected) : 0);
-    return result;
+    return columns;
 }
 
 QString PgConnection::roleText(const ClientRules *rules, bool schemaStatement, bool read)

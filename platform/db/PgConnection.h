@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 
+#include <functional>
 #include <optional>
 
 typedef struct pg_conn PGconn;
@@ -32,6 +33,11 @@ public:
     // Kept by the watch triggers in a setting of the transaction ("nv.touched_<table>").
     QList<qint64> touchedKeys(const QString &table) override;
 
+    // Runs a read under the connection's client rules, as query() does, and hands the result
+    // with its described columns to `rows`, which reads the values (readPgRows). Throws Error.
+    void read(const QString &sql, const QVariantList &params,
+              const std::function<void(PGresult *r, QList<Column> &columns)> &rows);
+
     PGconn *handle() const { return m_conn; }
     // Throws Error with the text of a failed result (and frees it).
     [[noreturn]] void fail(PGresult *result);
@@ -51,6 +57,8 @@ private:
     // `reusable`: a data statement that may run again with other values (prepared on its
     // second run and kept).
     PGresult *run(const QString &sql, const QVariantList &params, bool reusable = false);
+    // The columns of a result, with their base tables and keys.
+    QList<Column> describe(PGresult *r);
     PGresult *runPrepared(const QByteArray &key, const QByteArray &text, int n, const Oid *types,
                           const char *const *values, const int *lengths, const int *formats);
     // A statement by the extended protocol: `text` with numbered placeholders, prepared first

@@ -1,6 +1,7 @@
 #include "platform/db/ResultPacket.h"
 
 #include "platform/data/PacketWriter.h"
+#include "platform/db/PgPacket.h"
 #include "platform/db/SqlitePacket.h"
 
 namespace norvane::db {
@@ -176,6 +177,8 @@ QByteArray readPacketBinary(Connection &conn, const QString &sql, QList<data::Fi
 {
     if (auto *sqlite = dynamic_cast<SqliteConnection *>(&conn))
         return sqlitePacketBinary(*sqlite, sql, fields);
+    if (auto *pg = dynamic_cast<PgConnection *>(&conn))
+        return pgPacketBinary(*pg, sql, fields);
     const Result result = conn.query(sql);
     QList<data::FieldDef> defs = fieldDefsOf(result);
     QByteArray bytes = packetBinaryOf(result, defs);

@@ -32,8 +32,9 @@ data::DataPacket packetOf(const Result &result, PacketFields marks = PacketField
 QByteArray packetBinaryOf(const Result &result, const QList<data::FieldDef> &fields);
 
 // Runs a read and answers its packet in compact binary form, with the packet's field
-// definitions in `fields`: the bytes of packetBinaryOf(result, fieldDefsOf(result)). On SQLite
-// the bytes are written while the rows are stepped, without a column store. Throws Error.
+// definitions in `fields`: the bytes of packetBinaryOf(result, fieldDefsOf(result)), written
+// straight from the driver's cells (on SQLite while the rows are stepped), without a column
+// store. Throws Error.
 QByteArray readPacketBinary(Connection &conn, const QString &sql, QList<data::FieldDef> &fields);
 
 // The field type of one column (see fieldDefsOf).

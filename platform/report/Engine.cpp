@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QRawFont>
 #include <QTextLayout>
 #include <QTime>
 
@@ -53,6 +54,31 @@ const QImage &measureDevice()
         return i;
     }();
     return device;
+}
+
+// A paint device of the resolution PDFs are drawn at: lines shaped on it are drawn as they are.
+const QImage &printDevice()
+{
+    static const QImage device = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        i.setDotsPerMeterX(qRound(kPrintDpi / 0.0254));
+        i.setDotsPerMeterY(qRound(kPrintDpi / 0.0254));
+        return i;
+    }();
+    return device;
+}
+
+// Whether a line shaped for print fits the area (in units) at layout's resolution too without
+// measuring it there: its widths differ from print's by the rounding of each glyph's advance
+// and of the font's pixel size, a few per cent at most, so a line well inside passes; one near
+// the edge is measured as before.
+bool surelyFits(const ShapedLine &line, double areaWidth)
+{
+    qsizetype glyphs = 0;
+    for (const QGlyphRun &run : line.runs)
+        glyphs += run.glyphIndexes().size();
+    const double width = qMax(line.advance, line.width) * kUnitsPerInch / kPrintDpi;
+    return width * 1.1 + double(glyphs) + 2 <= areaWidth;
 }
 
 } // namespace
@@ -316,8 +342,19 @@ Engine::FontEntry &Engine::fontFor(const ReportObject &o, bool arabic)
         f.setItalic(o.italic);
         f.setHintingPreference(QFont::PreferNoHinting);
         const QFontMetricsF metrics(f, &measureDevice());
-        it = m_fonts.insert(key, std::make_shared<FontEntry>(FontEntry{
-                                     key, f, f.families(), metrics, metrics.height(), {}}));
+        auto entry = std::make_shared<FontEntry>(
+            FontEntry{key, f, f.families(), metrics, metrics.height(), {}, {}, {}});
+        // The font renderPage draws the texts with.
+        QFont &print = entry->printFont;
+        print.setFamilies(entry->families);
+        print.setPointSizeF(o.fontSize);
+        print.setBold(o.bold);
+        print.setItalic(o.italic);
+        print.setHintingPreference(QFont::PreferNoHinting);
+        // Resolved for the print device once, so that each line shaped in it finds the font's
+        // engines at once.
+        print = QFont(print, &printDevice());
+        it = m_fonts.insert(key, std::move(entry));
     }
     m_lastFont = it->get();
     return *m_lastFont;
@@ -336,6 +373,70 @@ double Engine::FontEntry::width(const QString &text)
     const double w = metrics.horizontalAdvance(text);
     widths.insert(text, w);
     return w;
+}
+
+std::shared_ptr<const ShapedLine> Engine::FontEntry::shape(const QString &text, bool rightToLeft)
+{
+    // Only a text the painter draws as it stands: none with tabs or line breaks of its own.
+    if (text.isEmpty())
+        return nullptr;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x9c || u == 0x2028 || u == 0x2029)
+            return nullptr;
+    }
+    // Fewer kept than widths: a shaped line holds its glyphs (an object's own last text is kept
+    // by its memo; this keeps texts that several objects or pages repeat).
+    constexpr qsizetype kMaxShaped = 64;
+    auto &cache = shaped[rightToLeft ? 1 : 0];
+    const auto it = cache.constFind(text);
+    if (it != cache.constEnd())
+        return *it;
+    if (cache.size() >= kMaxShaped)
+        cache.clear();
+    // As the painter lays out the text of a box that does not wrap: one line, its trailing
+    // spaces counted, at the left (the box's alignment places it when drawn).
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    QTextLayout layout(text, printFont, &printDevice());
+    layout.setTextOption(option);
+    // The glyphs shaped for the line are kept for reading them out after it is laid out.
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+        layout.endLayout();
+        return nullptr;
+    }
+    line.setLineWidth(0x01000000);
+    const bool oneLine = !layout.createLine().isValid();
+    layout.endLayout();
+    if (!oneLine)
+        return nullptr;
+    auto result = std::make_shared<ShapedLine>();
+    result->runs = line.glyphRuns();
+    result->advance = line.horizontalAdvance();
+    result->width = line.naturalTextWidth();
+    result->height = line.height();
+    // The glyphs' boxes, a dot wider for rounding, or a sixteenth of the font's size in a bold
+    // or italic font, which a face without them draws by stroking or slanting the plain one: a
+    // line whose ink stays inside its box needs no clip when drawn.
+    const bool styled = printFont.bold() || printFont.italic();
+    for (const QGlyphRun &run : std::as_const(result->runs)) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        const double spare = styled ? font.pixelSize() / 16 : 1;
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            const QRectF box = font.boundingRect(glyphs[i]);
+            if (!box.isNull())
+                result->ink |= box.translated(positions[i]).adjusted(-spare, -spare, spare, spare);
+        }
+    }
+    cache.insert(text, result);
+    return result;
 }
 
 DrawItem Engine::layoutText(const ReportObject &o, const QString &source, double &height,
@@ -369,10 +470,17 @@ DrawItem Engine::layoutText(const ReportObject &o, const QString &source, double
     double y = 0;
     const auto layParagraph = [&](const QString &para) {
         // A paragraph that fits on one line needs no line breaking.
+        // The counting pass needs heights only: it shapes nothing for print.
         if (memo.font != &font || memo.text != para)
-            memo = {&font, para, font.width(para)};
-        if (memo.width <= areaWidth) {
-            d.lines.append({para, QRectF(kPadding, y + kPadding, areaWidth, font.height)});
+            memo = {&font, para, -1, nullptr};
+        if (!memo.shaped && !m_counting)
+            memo.shaped = font.shape(para, o.rightToLeft);
+        const bool fits = memo.width < 0 && memo.shaped && surelyFits(*memo.shaped, areaWidth);
+        if (!fits && memo.width < 0)
+            memo.width = font.width(para);
+        if (fits || memo.width <= areaWidth) {
+            d.lines.append(
+                {para, QRectF(kPadding, y + kPadding, areaWidth, font.height), memo.shaped});
             y += font.height;
             return;
         }
@@ -387,7 +495,7 @@ DrawItem Engine::layoutText(const ReportObject &o, const QString &source, double
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(areaWidth);
             d.lines.append({para.mid(line.textStart(), line.textLength()),
-                            QRectF(kPadding, y + kPadding, areaWidth, line.height())});
+                            QRectF(kPadding, y + kPadding, areaWidth, line.height()), nullptr});
             y += line.height();
             if (full(y))
                 break;

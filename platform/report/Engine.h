@@ -28,11 +28,13 @@ public:
 
 private:
     struct FontEntry;
-    // The last text an object measured and its width: values often repeat row after row.
+    // The last text an object measured, its width (negative: not measured yet) and its line
+    // shaped for print: values often repeat row after row.
     struct WidthMemo {
         const FontEntry *font = nullptr;
         QString text;
-        double width = 0;
+        double width = -1;
+        std::shared_ptr<const ShapedLine> shaped;
     };
     struct Segment {
         QString literal;
@@ -81,6 +83,11 @@ private:
         double height;
         QHash<QString, double> widths;
         double width(const QString &text);
+        // The font a page is drawn with (see renderPage), and the lines shaped in it for print,
+        // left to right and right to left.
+        QFont printFont;
+        QHash<QString, std::shared_ptr<const ShapedLine>> shaped[2];
+        std::shared_ptr<const ShapedLine> shape(const QString &text, bool rightToLeft);
     };
     struct PageBands {
         const Band *title = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -116,8 +117,8 @@ public:
         if (!take(size_t(n) * 2))
             return {};
         for (const QString &s : pool) {
-            if (s.size() == qsizetype(n) && std::memcmp(s.constData(), at + sizeof(quint32),
-                                                        size_t(n) * 2) == 0)
+            if (s.size() == qsizetype(n)
+                && std::memcmp(s.constData(), at + sizeof(quint32), size_t(n) * 2) == 0)
                 return s;
         }
         QString s(qsizetype(n), Qt::Uninitialized);
@@ -176,6 +177,14 @@ public:
         return QRectF(x, y, w, h);
     }
     void skip(size_t n) { take(n); }
+    // Copies the next n bytes to `to`; false past the end.
+    bool read(void *to, size_t n)
+    {
+        if (!take(n))
+            return false;
+        std::memcpy(to, m_p - n, n);
+        return true;
+    }
     QColor color()
     {
         return u8() ? QColor::fromRgba64(QRgba64::fromRgba64(raw<quint64>())) : QColor();
@@ -226,7 +235,67 @@ QImage imageOf(const QByteArray &bytes)
 
 } // namespace
 
-QByteArray encodePage(const PreparedPage &page)
+namespace {
+
+void writeShaped(PageWriter &w, const ShapedLine *shaped, std::vector<QRawFont> &fonts)
+{
+    w.u8(shaped != nullptr);
+    if (!shaped)
+        return;
+    w.raw(shaped->advance);
+    w.raw(shaped->width);
+    w.raw(shaped->height);
+    w.rect(shaped->ink);
+    w.raw(quint32(shaped->runs.size()));
+    for (const QGlyphRun &run : shaped->runs) {
+        const QRawFont font = run.rawFont();
+        auto it = std::find(fonts.begin(), fonts.end(), font);
+        if (it == fonts.end())
+            it = fonts.insert(fonts.end(), font);
+        w.raw(quint32(it - fonts.begin()));
+        w.raw(quint32(run.flags()));
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        w.raw(quint32(glyphs.size()));
+        w.put(glyphs.constData(), size_t(glyphs.size()) * sizeof(quint32));
+        w.put(positions.constData(), size_t(glyphs.size()) * sizeof(QPointF));
+    }
+}
+
+std::shared_ptr<const ShapedLine> readShaped(PageReader &r, const std::vector<QRawFont> &fonts)
+{
+    if (!r.u8())
+        return nullptr;
+    auto shaped = std::make_shared<ShapedLine>();
+    shaped->advance = r.raw<double>();
+    shaped->width = r.raw<double>();
+    shaped->height = r.raw<double>();
+    shaped->ink = r.rect();
+    const quint32 runs = r.raw<quint32>();
+    for (quint32 i = 0; i < runs && r.ok(); ++i) {
+        const quint32 font = r.raw<quint32>();
+        const quint32 flags = r.raw<quint32>();
+        const quint32 n = r.raw<quint32>();
+        if (!r.ok() || font >= fonts.size())
+            return nullptr;
+        QList<quint32> glyphs(static_cast<qsizetype>(n));
+        QList<QPointF> positions(static_cast<qsizetype>(n));
+        if (!r.read(glyphs.data(), size_t(n) * sizeof(quint32))
+            || !r.read(positions.data(), size_t(n) * sizeof(QPointF)))
+            return nullptr;
+        QGlyphRun run;
+        run.setRawFont(fonts[font]);
+        run.setFlags(QGlyphRun::GlyphRunFlags(int(flags)));
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        shaped->runs.append(std::move(run));
+    }
+    return shaped;
+}
+
+} // namespace
+
+QByteArray encodePage(const PreparedPage &page, std::vector<QRawFont> &fonts)
 {
     QByteArray out;
     // About what a short text takes; longer ones grow the array.
@@ -256,6 +325,7 @@ QByteArray encodePage(const PreparedPage &page)
             for (const TextLine &l : d.lines) {
                 w.text(l.text);
                 w.rect(l.rect);
+                writeShaped(w, l.shaped.get(), fonts);
             }
             break;
         case DrawItem::Type::Image:
@@ -288,7 +358,7 @@ QByteArray encodePage(const PreparedPage &page)
     return out;
 }
 
-bool decodePage(const QByteArray &bytes, PreparedPage *page)
+bool decodePage(const QByteArray &bytes, PreparedPage *page, const std::vector<QRawFont> &fonts)
 {
     PageReader r(bytes);
     page->widthMm = r.raw<double>();
@@ -323,6 +393,7 @@ bool decodePage(const QByteArray &bytes, PreparedPage *page)
                 if (l.text == d.text)
                     l.text = d.text;
                 l.rect = r.rect();
+                l.shaped = readShaped(r, fonts);
             }
             break;
         }

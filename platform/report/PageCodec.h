@@ -5,13 +5,16 @@
 #include "platform/report/PreparedReport.h"
 
 #include <QByteArray>
+#include <QRawFont>
 #include <functional>
+#include <vector>
 
 namespace norvane::report {
 
-QByteArray encodePage(const PreparedPage &page);
+// The fonts of shaped lines are kept in `fonts` (a font met first is added) and named by index.
+QByteArray encodePage(const PreparedPage &page, std::vector<QRawFont> &fonts);
 // False when the bytes are cut short or do not hold a page.
-bool decodePage(const QByteArray &bytes, PreparedPage *page);
+bool decodePage(const QByteArray &bytes, PreparedPage *page, const std::vector<QRawFont> &fonts);
 // Each text item of the encoded page, in layout order (without the text itself unless
 // withText); false as decodePage.
 bool visitPageTexts(const QByteArray &bytes, const std::function<void(const PageText &)> &visit,

@@ -38,6 +38,7 @@ void PreparedReport::clear()
     m_offsets.clear();
     m_ends.clear();
     m_sizes.clear();
+    m_fonts.clear();
     m_file.reset();
 }
 
@@ -52,7 +53,7 @@ bool PreparedReport::store(int index, const PreparedPage &page) const
     }
     m_file->seek(m_file->size());
     const qint64 start = m_file->pos();
-    const QByteArray bytes = encodePage(page);
+    const QByteArray bytes = encodePage(page, m_fonts);
     if (m_file->write(bytes) != bytes.size())
         return false;
     m_offsets[size_t(index)] = start;
@@ -101,7 +102,7 @@ std::shared_ptr<const PreparedPage> PreparedReport::page(int index) const
             return p;
     }
     auto p = std::make_shared<PreparedPage>();
-    if (!decodePage(storedBytes(index), p.get()))
+    if (!decodePage(storedBytes(index), p.get(), m_fonts))
         qWarning("report: page %d could not be read back", index + 1);
     m_cache.emplace_back(index, p);
     trimCache();
@@ -118,7 +119,7 @@ void PreparedReport::forEachPage(const std::function<bool(int, const PreparedPag
                 page = p.get();
         }
         if (!page) {
-            if (!decodePage(storedBytes(index), &scratch))
+            if (!decodePage(storedBytes(index), &scratch, m_fonts))
                 qWarning("report: page %d could not be read back", index + 1);
             page = &scratch;
         }

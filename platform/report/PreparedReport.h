@@ -3,6 +3,7 @@
 // pages stay in memory; older ones go to a temporary file and come back on demand, so a long
 // report costs the same memory as a short one.
 #include <QColor>
+#include <QGlyphRun>
 #include <QImage>
 #include <QJsonObject>
 #include <QRectF>
@@ -18,10 +19,28 @@ class QTemporaryFile;
 
 namespace norvane::report {
 
+// The resolution a PDF is drawn at (QPdfWriter's own): lines shaped at layout for it are drawn
+// without being shaped again.
+constexpr double kPrintDpi = 1200;
+
+// A line as the painter would shape it on a device of kPrintDpi, in that device's dots: its
+// glyphs from the top left of the line's box (left aligned), its advance, natural width, height
+// and ink.
+struct ShapedLine {
+    QList<QGlyphRun> runs;
+    double advance = 0;
+    double width = 0;
+    double height = 0;
+    QRectF ink; // where the glyphs may paint, with room to spare
+};
+
 // One line of a text, broken and placed at layout.
 struct TextLine {
     QString text;
     QRectF rect; // the line's box: the text's area across, the line's height down
+    // The line shaped for print, when its text was laid out on one line of its own (shared by
+    // the lines of equal texts); null otherwise.
+    std::shared_ptr<const ShapedLine> shaped;
 };
 
 struct DrawItem {
@@ -110,6 +129,8 @@ private:
     mutable std::vector<qint64> m_ends;    // where each written page's bytes end
     std::vector<QSizeF> m_sizes;
     mutable QByteArray m_readBuffer;
+    // The fonts of the shaped lines of pages in the temporary file (a page names them by index).
+    mutable std::vector<QRawFont> m_fonts;
 };
 
 } // namespace norvane::report

@@ -93,6 +93,42 @@ public:
     PdfHeap &operator=(const PdfHeap &) = delete;
 };
 
+// A line shaped for print drawn as the painter draws a text in a box that does not wrap: the box's
+// alignment (left and right swapped for right-to-left text) places the text, which is clipped to
+// the box when it does not fit in it, as drawText does, unless its ink is inside the box.
+void drawShaped(QPainter &p, const QRectF &box, const ShapedLine &line, Qt::Alignment align)
+{
+    const auto offset = [&](double width) {
+        return align & Qt::AlignRight     ? box.width() - width
+               : align & Qt::AlignHCenter ? (box.width() - width) / 2
+                                          : 0.0;
+    };
+    const QRectF bounds(box.x() + offset(line.width), box.y(), line.width, line.height);
+    const QPointF origin(box.x() + offset(line.advance), box.y());
+    // The clip changes nothing where the ink stays inside the box.
+    const bool clip = !box.contains(bounds) && !box.contains(line.ink.translated(origin));
+    if (clip) {
+        p.save();
+        p.setClipRect(box, Qt::IntersectClip);
+    }
+    for (const QGlyphRun &run : line.runs)
+        p.drawGlyphRun(origin, run);
+    if (clip)
+        p.restore();
+}
+
+// The horizontal alignment a text is drawn with, as the painter reads it: none is left, and
+// left and right are the other way round in right-to-left text unless absolute.
+Qt::Alignment visualAlignment(quint32 align, bool rightToLeft)
+{
+    Qt::Alignment a = Qt::Alignment(align) & Qt::AlignHorizontal_Mask;
+    if (!(a & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify)))
+        a |= Qt::AlignLeft;
+    if (rightToLeft && !(a & Qt::AlignAbsolute) && (a & (Qt::AlignLeft | Qt::AlignRight)))
+        a ^= Qt::AlignLeft | Qt::AlignRight;
+    return a;
+}
+
 } // namespace
 
 void renderPage(QPainter &p, const PreparedPage &page, double dpi)
@@ -115,8 +151,16 @@ void renderPage(QPainter &p, const PreparedPage &page, double dpi)
             QTextOption option(Qt::Alignment(d.align) | Qt::AlignTop);
             option.setWrapMode(QTextOption::NoWrap);
             option.setTextDirection(d.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-            for (const TextLine &l : d.lines)
-                p.drawText(dev(l.rect), l.text, option);
+            // On a device of print resolution a line shaped at layout is drawn as it was
+            // shaped; a justified one, and any on another device, is laid out by the painter.
+            const Qt::Alignment visual = visualAlignment(d.align, d.rightToLeft);
+            const bool shaped = dpi == kPrintDpi && !(visual & Qt::AlignJustify);
+            for (const TextLine &l : d.lines) {
+                if (shaped && l.shaped)
+                    drawShaped(p, dev(l.rect), *l.shaped, visual);
+                else
+                    p.drawText(dev(l.rect), l.text, option);
+            }
             break;
         }
         case DrawItem::Type::Line:

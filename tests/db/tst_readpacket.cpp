@@ -49,6 +49,9 @@ void createTable(Connection &c)
         {2147483647, 7, -5000000000LL, money(u"-0.0001"), 2.5e-8, QStringLiteral("x"),
          QStringLiteral("'quoted' \"text\""), 99991231, QStringLiteral("2000-02-29 00:00:00"),
          QByteArray("\x01", 1)},
+        // More UTF-8 bytes than 127 in fewer UTF-16 units than 128: the length takes one byte.
+        {7, 2, 3, money(u"1"), 1.0, QStringLiteral("مستودع الفرع الرئيسي"),
+         QStringLiteral("مرحبا بكم ").repeated(10), 20260101, QVariant(), QVariant()},
     };
     for (const QVariantList &r : rows)
         c.exec(insert, r);

@@ -463,6 +463,91 @@ private slots:
                  qPrintable(out));
     }
 
+    // Lines shaped at layout are drawn into a PDF as they were shaped; the page prints as the
+    // painter prints the same lines laid out anew: the same text read back, the same pixels.
+    // Twenty pages, so that most come back from the report's temporary file.
+    void shapedLinesPrintAsLaidOutAnew()
+    {
+        data::DataSet rows;
+        QList<data::Row> values;
+        for (int i = 1; i <= 20 * 40; ++i)
+            values.append({i, QStringLiteral("سكر أبيض رقم %1").arg(i),
+                           QStringLiteral("Item %1, fine").arg(i)});
+        fill(rows,
+             {QStringLiteral("Id:integer"), QStringLiteral("NameA"), QStringLiteral("NameE")},
+             values);
+        Report r;
+        r.bindDataSet(QStringLiteral("db1"), &rows);
+        const QString bands = QStringLiteral(
+            "<band kind=\"MasterData\" dataSet=\"db1\" height=\"24\">"
+            "<text name=\"Id\" width=\"80\" height=\"20\" text=\"[db1.Id]\" align=\"right\"/>"
+            "<text name=\"A\" left=\"90\" width=\"200\" height=\"20\" text=\"[db1.NameA]\" "
+            "rightToLeft=\"1\"/>"
+            "<text name=\"E\" left=\"300\" width=\"160\" height=\"20\" text=\"[db1.NameE]\" "
+            "align=\"center\" fontSize=\"12\" bold=\"1\"/>"
+            "<text name=\"Cut\" left=\"470\" width=\"40\" height=\"20\" wordWrap=\"0\" "
+            "text=\"[db1.NameE] is longer than its box\"/>"
+            "</band>");
+        QVERIFY2(r.loadFromData(page(bands).toUtf8()), qPrintable(r.errorString()));
+        QVERIFY2(r.prepare(), qPrintable(r.errorString()));
+        QVERIFY(r.prepared().pageCount() > PreparedReport::kPagesInMemory);
+        // The same pages with the shaped lines left out: the painter lays each line out.
+        PreparedReport anew;
+        bool shaped = false;
+        for (int i = 0; i < r.prepared().pageCount(); ++i) {
+            PreparedPage copy = *r.prepared().page(i);
+            for (DrawItem &d : copy.items) {
+                for (TextLine &l : d.lines) {
+                    shaped = shaped || l.shaped;
+                    l.shaped = nullptr;
+                }
+            }
+            anew.addPage(std::move(copy));
+        }
+        QVERIFY(shaped);
+        QTemporaryDir dir;
+        const QString shapedPdf = dir.filePath(QStringLiteral("shaped.pdf"));
+        const QString anewPdf = dir.filePath(QStringLiteral("anew.pdf"));
+        QVERIFY(PdfOutput::write(r.prepared(), shapedPdf));
+        QVERIFY(PdfOutput::write(anew, anewPdf));
+        if (tool(QStringLiteral("pdftotext")).isEmpty()
+            || tool(QStringLiteral("pdftoppm")).isEmpty())
+            QFAIL("pdftotext or pdftoppm (poppler-utils) is not installed: run scripts/setup.sh");
+        const auto run = [](const QString &program, const QStringList &args) {
+            QProcess p;
+            p.start(tool(program), args);
+            p.waitForFinished(120000);
+            return p.readAllStandardOutput();
+        };
+        const QByteArray text = run(QStringLiteral("pdftotext"), {shapedPdf, QStringLiteral("-")});
+        QVERIFY(text.contains("Item 790,"));
+        QCOMPARE(text, run(QStringLiteral("pdftotext"), {anewPdf, QStringLiteral("-")}));
+        // The first page and one from the temporary file, at 150 dots per inch.
+        for (const int page : {1, 20}) {
+            const auto image = [&](const QString &pdf, const QString &name) {
+                const QString n = QString::number(page);
+                run(QStringLiteral("pdftoppm"),
+                    {QStringLiteral("-gray"), QStringLiteral("-r"), QStringLiteral("150"),
+                     QStringLiteral("-f"), n, QStringLiteral("-l"), n,
+                     QStringLiteral("-singlefile"), pdf, dir.filePath(name)});
+                return QImage(dir.filePath(name + QStringLiteral(".pgm")))
+                    .convertToFormat(QImage::Format_Grayscale8);
+            };
+            const QImage a = image(shapedPdf, QStringLiteral("shaped"));
+            const QImage b = image(anewPdf, QStringLiteral("anew"));
+            QVERIFY(!a.isNull());
+            QCOMPARE(a.size(), b.size());
+            int differing = 0;
+            for (int y = 0; y < a.height(); ++y) {
+                const uchar *pa = a.constScanLine(y);
+                const uchar *pb = b.constScanLine(y);
+                for (int x = 0; x < a.width(); ++x)
+                    differing += qAbs(int(pa[x]) - int(pb[x])) > 48;
+            }
+            QCOMPARE(differing, 0);
+        }
+    }
+
     // Pictures from a blob field and from a file beside the template.
     void picturesFromFieldAndFile()
     {

@@ -69,7 +69,7 @@ DrawItem itemOf(const ReportObject &o, const QRectF &r)
         const double lineHeight = o.fontSize * 96.0 / 72.0 * 1.25;
         double y = r.top();
         for (const QString &line : d.text.split(u'\n')) {
-            d.lines.append({line, QRectF(r.left(), y, r.width(), lineHeight)});
+            d.lines.append({line, QRectF(r.left(), y, r.width(), lineHeight), nullptr});
             y += lineHeight;
         }
         break;
