@@ -399,8 +399,8 @@ private slots:
         };
         const Step remove{Step::Delete};
         const QString widget = QStringLiteral("1001"), bolt = QStringLiteral("1002");
-        QTest::newRow("discount") << Steps{{Step::HeaderPercent, {}, 1, 1, 0, 10},
-                                           add(widget, 1, 3, 0, 5),
+        QTest::newRow("discount") << Steps{add(widget, 1, 3, 0, 5),
+                                           {Step::HeaderPercent, {}, 1, 1, 0, 10},
                                            edit(widget, 1, 4, 0, 5),
                                            add(bolt, 1, 7)}
                                   << QStringLiteral("saved saved saved saved");
@@ -467,21 +467,26 @@ private slots:
         QVERIFY(number > 0);
         auto session = server.screenUserSession(screen);
         rpc::Client &c = *session->client;
-        QList<rpc::Value> answer;
-        const QString saved =
-            test::remoteError([&] { answer = callSaveLine(c, boltLine(number, 0, 2)); });
-        QCOMPARE(saved == u"(no error)", admitted);
-        if (admitted) {
-            QVERIFY(answer.last().toBool());
-            QCOMPARE(server.stockText(1, QStringLiteral("1002")), QStringLiteral("50/2"));
-        }
-        const QString deleted = test::remoteError([&] {
-            answer =
-                c.call("TTStock", "DeleteSalesLine", {qint16(1), qint16(7), number, qint32(1)});
-        });
-        QCOMPARE(deleted == u"(no error)", admitted);
+        // The call's answer: "(accepted)", or the refusal it answered.
+        const auto outcome = [&c](const std::function<QList<rpc::Value>()> &call) {
+            QList<rpc::Value> answer;
+            const QString error = test::remoteError([&] { answer = call(); });
+            if (error != u"(no error)")
+                return error;
+            if (answer.last().toBool())
+                return QStringLiteral("(accepted)");
+            return c.call("TTStock", "ErrorMessage", {}).last().toString();
+        };
+        const QString expected = admitted ? QStringLiteral("(accepted)")
+                                          : QStringLiteral("You do not have the right to do this");
+        QCOMPARE(outcome([&] { return callSaveLine(c, boltLine(number, 0, 2)); }), expected);
         if (admitted)
-            QVERIFY(answer.last().toBool());
+            QCOMPARE(server.stockText(1, QStringLiteral("1002")), QStringLiteral("50/2"));
+        QCOMPARE(outcome([&] {
+                     return c.call("TTStock", "DeleteSalesLine",
+                                   {qint16(1), qint16(7), number, qint32(1)});
+                 }),
+                 expected);
         QCOMPARE(server.count(QStringLiteral("Trans_b"),
                               QStringLiteral("Trans_type = 7 AND Trans_id = %1").arg(number)),
                  0);
@@ -534,7 +539,7 @@ private slots:
                                   {QStringLiteral("1"), qint32(7), qint32(number),
                                    QJsonValue(remote::WriteRecords<remote::StockLine>({sold})),
                                    qint32(5), qint32(20240115), Currency::fromString(debits)});
-        QCOMPARE(answer.last().toInt(), rowStored ? 3 : 2);
+        QCOMPARE(answer.last().toInt32(), rowStored ? 3 : 2);
         QCOMPARE(server.stockText(1, QStringLiteral("1002")), QStringLiteral("50/3"));
         // With the bolts' row: 40 + 30, and the VAT on the whole.
         QCOMPARE(storedNet(server, number), rowStored ? money(80.5) : money(46));
