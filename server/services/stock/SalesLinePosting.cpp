@@ -65,10 +65,12 @@ const QString UpdateLine =
     + InvoiceKey + QStringLiteral(" AND Row_id = ?");
 const QString DeleteLine =
     QStringLiteral("DELETE FROM Trans_b") + InvoiceKey + QStringLiteral(" AND Row_id = ?");
-// The money of the live lines, each line's product rounded as the screen rounds it.
-const QString LinesMoney =
-    QStringLiteral("SELECT COALESCE(Price, 0), COALESCE(Disc_a, 0), COALESCE(Qty, 0) FROM"
-                   " Trans_b")
+// The items total of the live lines, each line's product rounded to four decimals as a
+// money product is; summed by the engine, so that a save does not grow with the invoice.
+const QString ItemsCost =
+    QStringLiteral(
+        "SELECT COALESCE(SUM(ROUND(Qty * (COALESCE(Price, 0) - COALESCE(Disc_a, 0)), 4)), 0) FROM"
+        " Trans_b")
     + InvoiceKey + QStringLiteral(" AND Deleted = 0");
 const QString SaveTotals =
     QStringLiteral("UPDATE Trans_a SET Items_cost = ?, Disc_a = ?, Disc_b = ?, TaxAmount = ?,"
@@ -270,10 +272,7 @@ std::optional<InvoiceTotals> saveInvoiceTotals(StockWork &w, const StoredInvoice
                                                const QString &tag)
 {
     InvoiceTotals s;
-    const db::Result lines = w.conn.query(salesSql::LinesMoney, v.key);
-    for (int i = 0; i < lines.rowCount(); ++i)
-        s.items +=
-            shared::LineTotalsOf(lines.money(i, 0), lines.money(i, 1), lines.money(i, 2)).net;
+    s.items = w.conn.query(salesSql::ItemsCost, v.key).money(0, 0);
     const shared::HeaderDiscount disc = shared::headerDiscount(s.items, {v.discA, v.discB}, false);
     s.discA = disc.Disc_a;
     s.discB = disc.Disc_b;
