@@ -1,11 +1,10 @@
 // 500 priced line saves of one sales invoice through the screen's model over TCP, with 10,000
 // other invoices (and a line of each) stored. Each line: the item typed (its facts, last sales
 // price and stock in one call), then its save: the line's checks (the customer has no credit
-// limit), its number, the stock taken out, the item ledger month and the customer's ledger
-// moved by what the line adds to the total in one call, the totals step (items total,
-// discount, VAT and total of the header), the row and the header applied together, in one
-// session transaction. It runs against the raw engine library running the same per-line
-// statements in one transaction per line. The two sides alternate in rounds of 100 lines;
+// limit), then one call of the stock service that numbers and stores the row, takes the stock
+// out with its item ledger month, works the header's totals out again from the stored lines
+// and moves the customer's ledger from the stored total to the new one. It runs against the
+// raw engine library running the per-line statements in one transaction per line. The two sides alternate in rounds of 100 lines;
 // prints each round's ratio, their median and best. A save must not grow with the invoice: it
 // prints the median of the last 50 saves against that of the first 50, and against the first 50
 // of a second invoice saved one by one beside those last 50, so that a moment of load on the

@@ -19,16 +19,14 @@ void postCustomerDebits(int custId, int date, Currency debits)
 
 } // namespace
 
-void postInvoiceToCustomer(const frames::document::DocModel &doc, bool wasInsert,
-                           Currency postedWithLine)
+void postInvoiceToCustomer(const frames::document::DocModel &doc, bool wasInsert)
 {
     const data::DataSet &h = doc.db1;
     const shared::TTrans_a &old = doc.Trans_a;
     const Currency net = h.fieldByName(fld::Net_cost)->asCurrency();
     const int cust = h.fieldByName(fld::Cust_id)->asInteger();
     const int date = h.fieldByName(fld::Trans_date)->asInteger();
-    const Currency oldNet =
-        wasInsert || old.Cust_id < Currency() ? Currency() : old.Net_cost + postedWithLine;
+    const Currency oldNet = wasInsert || old.Cust_id < Currency() ? Currency() : old.Net_cost;
     // Same customer and date: the ledger takes the difference in one posting.
     if (!wasInsert && old.Cust_id == Currency::fromUnits(cust) && old.Trans_Date == date) {
         if (cust >= 0 && net != oldNet)

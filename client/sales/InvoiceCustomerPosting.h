@@ -11,9 +11,7 @@ class DocModel;
 
 namespace norvane::sales {
 
-// postedWithLine: what a line's own posting call has already moved on the stored customer.
-void postInvoiceToCustomer(const frames::document::DocModel &doc, bool wasInsert,
-                           Currency postedWithLine = Currency());
+void postInvoiceToCustomer(const frames::document::DocModel &doc, bool wasInsert);
 // The stored total taken off the customer's ledger, before the header is removed.
 void takeInvoiceOffCustomer(const frames::document::DocModel &doc);
 

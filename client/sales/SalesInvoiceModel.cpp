@@ -13,6 +13,7 @@
 #include "client/sales/TwinDates.h"
 #include "client/stock/StockPosting.h"
 #include "client/stock/pickers/ItemPickers.h"
+#include "common/remote/SalesRecords.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
@@ -89,9 +90,7 @@ frames::document::DocType SalesInvoiceType()
     t.frameHeaderChecks = false;
     // Postponed invoices (11) share the numbers of the invoices (7).
     t.sharedRangeType = 11;
-    // The line's row and the header its totals step saves go to the server in one call; the
-    // lines stay as they are.
-    t.lineAppliesWithHeader = true;
+    // A header saved by itself reads its lines again itself (afterHeaderPost).
     t.reopenLinesAfterHeaderSave = false;
     t.lookupSets = {{QStringLiteral("Q21"), QStringLiteral("Q3")},
                     {QStringLiteral("Q22"), QStringLiteral("Q4")},
@@ -510,9 +509,7 @@ void SalesInvoiceRules::postHeader(frames::document::DocModel &)
 
 void SalesInvoiceRules::postInvoiceToCustLedger(bool wasInsert)
 {
-    // Inside a line save, the line's posting call has moved the stored customer's ledger by
-    // what the line changes the total.
-    postInvoiceToCustomer(doc, wasInsert, doc.lineApplyPending() ? m_postedWithLine : Currency());
+    postInvoiceToCustomer(doc, wasInsert);
 }
 
 void SalesInvoiceRules::afterHeaderPost(frames::document::DocModel &)
@@ -771,56 +768,85 @@ void SalesInvoiceRules::checkLine(frames::document::DocModel &)
     }
 }
 
-void SalesInvoiceRules::numberLine(frames::document::DocModel &)
-{}
-
-Currency SalesInvoiceRules::netWithLine() const
-{
-    const data::DataSet &h = doc.db1;
-    const shared::TTrans_b &old = doc.Trans_b;
-    SalesLineMoney was;
-    was.Price = old.Price;
-    was.Disc_a = old.Disc_a;
-    was.Qty = old.Qty;
-    was.TaxAmount = old.Taxamount;
-    const Currency items = h.fieldByName(fld::Items_cost)->asCurrency() - lineTotals(was).Gross2
-                           + lineTotals(SalesLineMoney::of(doc.db2)).Gross2;
-    const HeaderDiscount disc = headerDiscount(
-        items, {h.fieldByName(fld::Disc_a)->asCurrency(), h.fieldByName(fld::Disc_b)->asCurrency()},
-        false);
-    const Currency net =
-        documentTotals(items, disc.Disc_a, h.fieldByName(fld::Extra_cost)->asCurrency(),
-                       vatPercent(), h.fieldByName(fld::Amount)->asCurrency())
-            .Net_cost;
-    return net < Currency() ? Currency() : net;
-}
-
-void SalesInvoiceRules::postLine(frames::document::DocModel &)
+bool SalesInvoiceRules::saveLineItself(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
-    m_postedWithLine = Currency();
-    SalesPosting::setLineAmounts(doc);
-    stock::StoreLines out = stock::OutPosting::linesOut(doc);
-    // A line moved from another store gives its stock back there first.
-    while (out.size() > 1) {
-        const auto [store, lines] = out.takeFirst();
-        stock::RemoveLinesFromStock(store, lines);
-    }
     const data::DataSet &h = doc.db1;
-    const int cust = h.fieldByName(fld::Cust_id)->asInteger();
-    const Currency debits =
-        cust < 0 ? Currency() : netWithLine() - h.fieldByName(fld::Net_cost)->asCurrency();
+    const auto money = [&l](const char16_t *name) {
+        return l.fieldByName(QString::fromUtf16(name))->asCurrency();
+    };
+    remote::SalesLine line;
+    line.store = qint16(h.fieldByName(fld::Store_id)->asInteger());
+    line.type = qint16(headerType());
+    line.transId = doc.currentTransId();
+    line.row = l.fieldByName(fld::Row_id)->asInteger();
+    line.item = l.fieldByName(fld::Item_id)->asString();
+    line.batch = l.fieldByName(fld::Batch_id)->asInteger();
+    line.expDate = l.fieldByName(fld::Exp_date)->asInteger();
+    line.unit = qint16(l.fieldByName(fld::Unit_id)->asInteger());
+    line.unitQty = money(u"Unit_qty");
+    line.qty = money(u"Qty");
+    line.bonusQty = money(u"Bonus_Qty");
+    line.price = money(u"Price");
+    line.discA = money(u"Disc_a");
+    line.discB = money(u"Disc_b");
+    line.cost = money(u"Cost");
+    line.taxPercent = money(u"TaxPercent");
+    line.taxAmount = money(u"TaxAmount");
+    if (const Field *serials = l.findField(QStringLiteral("SerialN0")))
+        line.serials = serials->asString();
+    qint32 row = 0;
+    ServerTotals totals;
     auto &stockService = access::StockClient();
-    const qint32 next =
-        stockService.DoSellLines(QString::number(out.front().first), headerType(),
-                                 doc.currentTransId(), remote::WriteRecords(out.front().second),
-                                 cust, h.fieldByName(fld::Trans_date)->asInteger(), debits);
-    if (next <= 0)
-        throw n47::Exception(stockService.ErrorMessage());
-    m_postedWithLine = debits;
-    Field *row = l.fieldByName(fld::Row_id);
-    if (row->asInteger() == 0)
-        row->setAsInteger(next);
+    if (!stockService.SaveSalesLine(remote::WriteRecords<remote::SalesLine>({line}), row,
+                                    totals.items, totals.discA, totals.discB, totals.tax,
+                                    totals.net))
+        n47::RaiseError(stockService.ErrorMessage());
+    // The line as the server stored it.
+    SalesPosting::setLineAmounts(doc);
+    l.fieldByName(fld::Row_id)->setAsInteger(row);
+    if (line.row == 0) {
+        l.fieldByName(fld::Trans_date)->setValue(h.fieldByName(fld::Trans_date)->value());
+        l.fieldByName(fld::Trans_dateH)->setValue(h.fieldByName(fld::Trans_dateH)->value());
+    }
+    mergeTotals(totals);
+    return true;
+}
+
+bool SalesInvoiceRules::deleteLineItself(frames::document::DocModel &)
+{
+    const data::DataSet &h = doc.db1;
+    ServerTotals totals;
+    auto &stockService = access::StockClient();
+    if (!stockService.DeleteSalesLine(qint16(h.fieldByName(fld::Store_id)->asInteger()),
+                                      qint16(headerType()), doc.currentTransId(),
+                                      doc.db2.fieldByName(fld::Row_id)->asInteger(), totals.items,
+                                      totals.discA, totals.discB, totals.tax, totals.net))
+        n47::RaiseError(stockService.ErrorMessage());
+    mergeTotals(totals);
+    return true;
+}
+
+void SalesInvoiceRules::mergeTotals(const ServerTotals &totals)
+{
+    // The header takes the server's totals and the user it saved them for; no save of its own
+    // follows.
+    data::DataSet answer;
+    for (const char *name : {"Items_cost", "Disc_a", "Disc_b", "TaxAmount", "Net_cost"})
+        answer.addField(data::FieldType::Currency, QString::fromLatin1(name));
+    answer.addField(data::FieldType::Int32, QStringLiteral("User_id"));
+    answer.createDataSet();
+    answer.append();
+    answer.fieldByName(u"Items_cost")->setAsCurrency(totals.items);
+    answer.fieldByName(u"Disc_a")->setAsCurrency(totals.discA);
+    answer.fieldByName(u"Disc_b")->setAsCurrency(totals.discB);
+    answer.fieldByName(u"TaxAmount")->setAsCurrency(totals.tax);
+    answer.fieldByName(u"Net_cost")->setAsCurrency(totals.net);
+    answer.fieldByName(u"User_id")->setAsInteger(access::CurrentUser().User_ID);
+    answer.post();
+    const QScopedValueRollback<bool> quiet(Dis_Busy, true);
+    doc.db1.refreshRecord(answer);
+    emit headerStateChanged();
 }
 
 void SalesInvoiceRules::recalcTotals()
@@ -841,17 +867,6 @@ void SalesInvoiceRules::recalcTotals()
             h.fieldByName(QString::fromUtf16(zero))->setAsCurrency(Currency());
     }
     h.post();
-}
-
-void SalesInvoiceRules::lineSaved(frames::document::DocModel &)
-{
-    const auto done = qScopeGuard([this] { m_postedWithLine = Currency(); });
-    recalcTotals();
-}
-
-void SalesInvoiceRules::lineRemoved(frames::document::DocModel &)
-{
-    recalcTotals();
 }
 
 // ---- closing

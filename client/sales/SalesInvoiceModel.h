@@ -3,15 +3,17 @@
 // type 11 in one list and one number range; the header's customer (typed by code), store,
 // book number, commissary, discount pair, extra cost and amount paid, checked before every
 // save; numbering that skips the postponed invoices' numbers; the invoice total posted to the
-// customer's ledger inside the header's save; lines that leave stock through SalesPosting; the
-// deletion of one line or of all of them; and the removal of an invoice left without lines.
+// customer's ledger inside the header's save; each line saved or deleted by one call of the
+// stock service, which moves its stock and works out the invoice's totals and its customer's
+// ledger from the stored lines; the deletion of all lines; and the removal of an invoice left
+// without lines.
 //
 //   SalesInvoiceModel inv(0);
 //   inv.doc.open();                                 // a new invoice
 //   inv.doc.db1.fieldByName(fld::Store_id)->setAsInteger(1);
 //   inv.rules.setCustCode("C5");                    // message 7 unless one customer has it
 //   inv.doc.db2.append();                           // saves the header, numbered
-//   ...                                             // each saved line takes its stock out
+//   ...                                             // each saved line: one server call
 #include "client/frames/document/DocModel.h"
 #include "client/frames/document/DocumentRules.h"
 #include "client/sales/SalesLineKeys.h"
@@ -122,7 +124,7 @@ public:
     // The header's VAT percent: its own, as stored with it.
     Currency vatPercent() const;
     // Items_cost from the lines, the header discount, VAT and total, and the header saved
-    // (with its customer's ledger), inside the save of a line or of its deletion.
+    // (with its customer's ledger), after the lines were cleared.
     void recalcTotals();
     // The line toolbar's Delete: the line's stock back and its row removed, in one save.
     void deleteCurrentLine();
@@ -150,13 +152,11 @@ public:
     // The line's checks before its save: item, sale, unit, then the pricing checks with the
     // customer's credit and the stock (messages 11 to 15, 10 and 137).
     void checkLine(frames::document::DocModel &doc) override;
-    // A new line takes its number from its posting call.
-    void numberLine(frames::document::DocModel &doc) override;
-    // The line's stock out, the change of the invoice's total in its customer's ledger and a
-    // new line's number, in one call.
-    void postLine(frames::document::DocModel &doc) override;
-    void lineSaved(frames::document::DocModel &doc) override;
-    void lineRemoved(frames::document::DocModel &doc) override;
+    // The line saved, or deleted, by one call of the stock service that owns its money: its
+    // stock, the row, the invoice's totals and its customer's ledger; the header takes the
+    // totals the server stored.
+    bool saveLineItself(frames::document::DocModel &doc) override;
+    bool deleteLineItself(frames::document::DocModel &doc) override;
     void lineDeleting(frames::document::DocModel &doc) override;
     void calcLine(frames::document::DocModel &doc) override;
     void closingEmpty(frames::document::DocModel &doc) override;
@@ -185,9 +185,11 @@ private:
     stock::StockLineOptions withPricing(stock::StockLineOptions lines);
     void resolveCustCode();
     void postInvoiceToCustLedger(bool wasInsert);
-    // The invoice's total after the save of the current line, from its stored items total
-    // without the line as stored and with the line as typed, as the totals step computes it.
-    Currency netWithLine() const;
+    // The totals a line's call answers.
+    struct ServerTotals {
+        Currency items, discA, discB, tax, net;
+    };
+    void mergeTotals(const ServerTotals &totals);
     // The checks of a line's removal (16, 18, 134).
     void checkLineRemovable();
     // The stock each line gives back, by store, once every line passed those checks.
@@ -212,9 +214,6 @@ private:
     } m_totals{doc.db2};
     QString m_custCode;
     bool m_startLine = false; // a new invoice was saved at its insert: its first line follows
-    // What the open line save posted to the customer's ledger with the line's stock; the
-    // totals step posts only what its total differs from that.
-    Currency m_postedWithLine;
 };
 
 // The rules with their frame model, for the screen's tests and benchmark.

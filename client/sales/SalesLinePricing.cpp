@@ -130,32 +130,6 @@ SalesLineTotals lineTotals(const SalesLineMoney &m)
     return {t.net, t.tax, t.gross};
 }
 
-HeaderDiscount headerDiscount(Currency itemsCost, HeaderDiscount disc, bool amountChanged)
-{
-    if (itemsCost <= Currency())
-        return disc;
-    if (amountChanged)
-        disc.Disc_b = disc.Disc_a * Hundred / itemsCost;
-    else
-        disc.Disc_a = percentOf(itemsCost, disc.Disc_b);
-    return disc;
-}
-
-DocumentTotals documentTotals(Currency itemsCost, Currency discA, Currency extraCost,
-                              Currency vatPercent, Currency amount,
-                              const std::function<Currency(Currency)> &rounded)
-{
-    const auto round = [&rounded](Currency v) {
-        return rounded ? rounded(v) : shared::RoundTotal(v);
-    };
-    DocumentTotals t;
-    t.Gross2 = itemsCost + extraCost - discA;
-    t.TaxAmount = percentOf(t.Gross2, vatPercent);
-    t.Net_cost = round(t.TaxAmount + t.Gross2);
-    t.Remainder = round(t.Net_cost - amount);
-    return t;
-}
-
 // ---- the rules bound to a line
 
 SalesLinePricing::SalesLinePricing(data::DataSet &lines, SalesPricingOptions options)

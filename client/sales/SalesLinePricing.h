@@ -12,6 +12,7 @@
 //   pricing.itemEntered();                         // from the owner's item handler
 //   if (auto refusal = checkSalesLine(doc.db2, doc.Trans_b, checks)) ...
 #include "client/stock/StockPosting.h"
+#include "common/shared/Totals.h"
 #include "platform/core/Currency.h"
 #include "platform/data/FieldRef.h"
 
@@ -84,24 +85,11 @@ struct SalesLineTotals {
 };
 SalesLineTotals lineTotals(const SalesLineMoney &m);
 
-// The header's discount pair after a change of the amount (amountChanged) or of the percent or
-// items total: the other one follows while the items total is above 0.
-struct HeaderDiscount {
-    Currency Disc_a;
-    Currency Disc_b;
-};
-HeaderDiscount headerDiscount(Currency itemsCost, HeaderDiscount disc, bool amountChanged);
-
-struct DocumentTotals {
-    Currency TaxAmount; // VAT on the whole net amount
-    Currency Gross2;    // Items_cost + Extra_cost - Disc_a
-    Currency Net_cost;  // rounded total due
-    Currency Remainder; // rounded Net_cost - Amount
-};
-// rounded is the total rounding (RoundTotal when empty).
-DocumentTotals documentTotals(Currency itemsCost, Currency discA, Currency extraCost,
-                              Currency vatPercent, Currency amount,
-                              const std::function<Currency(Currency)> &rounded = {});
+// The header's discount pair and the document's totals (common/shared/Totals.h).
+using shared::DocumentTotals;
+using shared::documentTotals;
+using shared::HeaderDiscount;
+using shared::headerDiscount;
 
 // What a point of sale does otherwise than the sales invoice.
 struct SalesPricingOptions {

@@ -41,6 +41,39 @@ Currency RoundTotal(Currency amount)
     return amount;
 }
 
+namespace {
+
+Currency percentOf(Currency amount, Currency percent)
+{
+    return amount * percent / Currency::fromUnits(100);
+}
+
+} // namespace
+
+HeaderDiscount headerDiscount(Currency itemsCost, HeaderDiscount disc, bool amountChanged)
+{
+    if (itemsCost <= Currency())
+        return disc;
+    if (amountChanged)
+        disc.Disc_b = disc.Disc_a * Currency::fromUnits(100) / itemsCost;
+    else
+        disc.Disc_a = percentOf(itemsCost, disc.Disc_b);
+    return disc;
+}
+
+DocumentTotals documentTotals(Currency itemsCost, Currency discA, Currency extraCost,
+                              Currency vatPercent, Currency amount,
+                              const std::function<Currency(Currency)> &rounded)
+{
+    const auto round = [&rounded](Currency v) { return rounded ? rounded(v) : RoundTotal(v); };
+    DocumentTotals t;
+    t.Gross2 = itemsCost + extraCost - discA;
+    t.TaxAmount = percentOf(t.Gross2, vatPercent);
+    t.Net_cost = round(t.TaxAmount + t.Gross2);
+    t.Remainder = round(t.Net_cost - amount);
+    return t;
+}
+
 QString FormatTotal(const QString &format, Currency value)
 {
     const TAppSetupDataRec &setup = SetupData();

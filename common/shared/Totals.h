@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace norvane::data {
 class Field;
 }
@@ -22,6 +24,26 @@ LineTotals LineTotalsOf(Currency unit, Currency discount, Currency qty, Currency
 // The amount after the rounding options that are on, in this order, each only for an amount
 // above 0: the total decimal format, the nearest whole number, the next multiple of 0.5.
 Currency RoundTotal(Currency amount);
+// The header's discount pair after a change of the amount (amountChanged) or of the percent or
+// items total: the other one follows while the items total is above 0.
+struct HeaderDiscount {
+    Currency Disc_a;
+    Currency Disc_b;
+};
+HeaderDiscount headerDiscount(Currency itemsCost, HeaderDiscount disc, bool amountChanged);
+
+// A sales document's totals from its items total, discount, extra cost and VAT percent.
+struct DocumentTotals {
+    Currency TaxAmount; // VAT on the whole net amount
+    Currency Gross2;    // Items_cost + Extra_cost - Disc_a
+    Currency Net_cost;  // rounded total due
+    Currency Remainder; // rounded Net_cost - Amount
+};
+// rounded is the total rounding (RoundTotal when empty).
+DocumentTotals documentTotals(Currency itemsCost, Currency discA, Currency extraCost,
+                              Currency vatPercent, Currency amount,
+                              const std::function<Currency(Currency)> &rounded = {});
+
 // The value in the total decimal format when that option is on, else in format.
 QString FormatTotal(const QString &format, Currency value);
 // Gives the field the total decimal format when that option is on; else leaves it alone.

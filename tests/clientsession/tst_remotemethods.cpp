@@ -237,9 +237,10 @@ private slots:
         QCOMPARE(perClass.value("TUserSecurity"), 8 + 3);
         // and the receipts, issues, reservations, transfers and adjustments of many lines, the
         // stock facts of many items, the facts of a line's item and unit, a sales line's stock
-        // and ledger, a till ticket's line save, line deletion and ticket deletion, a till
-        // return's quantity onto its sale line, and the same with its goods back into stock
-        QCOMPARE(perClass.value("TTStock"), 29 + 5 + 1 + 2 + 1 + 3 + 1 + 1);
+        // and ledger, a sales invoice's line save and line deletion, a till ticket's line save,
+        // line deletion and ticket deletion, a till return's quantity onto its sale line, and
+        // the same with its goods back into stock
+        QCOMPARE(perClass.value("TTStock"), 29 + 5 + 1 + 2 + 1 + 2 + 3 + 1 + 1);
         // and a till ticket's payment
         QCOMPARE(perClass.value("TCashLedger"), 16 + 1);
         // and the custody receipt's deletion

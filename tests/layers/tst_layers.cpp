@@ -445,6 +445,9 @@ void TestLayers::frameDescriptionsHoldNoOneScreenOption()
         // (unpostedDocType) for every unposted document.
         QStringLiteral("DocType::usesBatches"),
         QStringLiteral("DocType::numberOverTable"),
+        // The purchase invoice's line row applied with the header its totals step saves, until
+        // its line is saved by one server call as the sales invoice's is.
+        QStringLiteral("DocType::lineAppliesWithHeader"),
     };
     const QString source = qEnvironmentVariable("NORVANE_SOURCE_DIR");
     QVERIFY(QFileInfo::exists(source + QStringLiteral("/client/main.cpp")));

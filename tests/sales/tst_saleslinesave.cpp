@@ -1,9 +1,15 @@
 // The sales invoice's line save on a real server on both engines: a new or edited line costs
-// at most five calls from its typing to the commit (over TCP and HTTP), its stock, the
-// customer's ledger and a new line's number going in one posting call; and whatever a save
-// does to the invoice's total, the customer's ledger moves by exactly as much.
+// at most five calls from its typing to the commit (over TCP and HTTP), its stock, row, totals
+// and the customer's ledger going in one call of the stock service; whatever a save does to the
+// invoice's total, the customer's ledger moves by exactly as much; the rows and ledger months
+// the call stores are those of the frame's own line save with the header saved after it; the
+// call answers only to the invoice's rights; and the stock service's sale of lines never posts
+// a customer figure of the caller's.
 #include "client/foundation/access/Registries.h"
 #include "client/sales/SalesInvoiceModel.h"
+#include "common/remote/SalesRecords.h"
+#include "common/remote/StockRecords.h"
+#include "tests/support/TableRows.h"
 #include "tests/sales/SalesInvoiceSteps.h"
 #include "tests/support/SalesInvoiceServer.h"
 #include "tests/support/TestMain.h"
@@ -98,7 +104,139 @@ Currency storedItems(test::SalesInvoiceServer &server, int number)
     return storedHeader(server, number, QStringLiteral("Items_cost"));
 }
 
+// The invoice's rules with the frame's own line save and deletion in place of the stock
+// service's line call: stock out through the posting policy, the row applied, then the totals
+// step saving the header, which posts the change of the total to the customer's ledger.
+class FrameSaveRules : public SalesInvoiceRules
+{
+public:
+    using SalesInvoiceRules::SalesInvoiceRules;
+    bool saveLineItself(frames::document::DocModel &) override { return false; }
+    bool deleteLineItself(frames::document::DocModel &) override { return false; }
+    void lineSaved(frames::document::DocModel &) override { recalcTotals(); }
+    void lineRemoved(frames::document::DocModel &) override { recalcTotals(); }
+};
+
+// One step of a case on an open invoice.
+struct Step {
+    enum Kind { Add, Edit, Delete, HeaderPercent, ReturnTaken } kind = Add;
+    QString item;
+    int unit = 1;
+    double qty = 1;
+    double bonus = 0;
+    double percent = 0; // the line's discount percent, or the header's
+};
+using Steps = QList<Step>;
+
+// Runs the steps on a new invoice of store 1 for C5 and answers what each did ("saved",
+// "refused"), with the rules' own model.
+template <class Rules>
+QString runSteps(test::SalesInvoiceServer &server, const Steps &steps)
+{
+    frames::document::RuledDocModel<Rules> doc(SalesInvoiceType(), 0);
+    if (!doc.open())
+        return QStringLiteral("not opened");
+    try {
+        doc.db1.fieldByName(u"Store_id")->setAsInteger(1);
+        doc.rules.setCustCode(QStringLiteral("C5"));
+        doc.db1.post();
+    } catch (const std::exception &) {
+        return QStringLiteral("no invoice");
+    }
+    data::DataSet &l = doc.db2;
+    QStringList done;
+    for (const Step &step : steps) {
+        bool ok = true;
+        try {
+            switch (step.kind) {
+            case Step::HeaderPercent:
+                doc.db1.edit();
+                doc.db1.fieldByName(u"Disc_b")->setAsCurrency(money(step.percent));
+                doc.db1.post();
+                break;
+            case Step::ReturnTaken:
+                // A sales return took one piece back from the current line.
+                server.db.connection().exec(
+                    QStringLiteral("UPDATE Trans_b SET Qty_in = 1 WHERE Trans_type = 7 AND"
+                                   " Trans_id = ? AND Row_id = ?"),
+                    {doc.currentTransId(), l.fieldByName(u"Row_id")->asInteger()});
+                doc.openLines();
+                l.last();
+                break;
+            case Step::Delete:
+                doc.rules.deleteCurrentLine();
+                break;
+            case Step::Add:
+            case Step::Edit:
+                if (step.kind == Step::Add)
+                    l.append();
+                else
+                    l.edit();
+                if (l.fieldByName(u"Item_id")->asString() != step.item)
+                    l.fieldByName(u"Item_id")->setAsString(step.item);
+                l.fieldByName(u"Unit_id")->setAsInteger(step.unit);
+                l.fieldByName(u"Qty")->setAsCurrency(money(step.qty));
+                l.fieldByName(u"Bonus_Qty")->setAsCurrency(money(step.bonus));
+                if (step.percent > 0)
+                    l.fieldByName(u"Disc_b")->setAsCurrency(money(step.percent));
+                l.post();
+                break;
+            }
+        } catch (const std::exception &) {
+            ok = false;
+            if (l.state() != data::DataSetState::Browse)
+                l.cancel();
+        }
+        done << (ok ? QStringLiteral("saved") : QStringLiteral("refused"));
+    }
+    return done.join(u' ');
+}
+
+// Every stored row the line saves write: the invoices and their lines, stock, the item ledger,
+// the customers' ledger months and records, and the vouchers.
+QString storedRows(test::SalesInvoiceServer &server)
+{
+    QString out;
+    for (const char *sql :
+         {"SELECT * FROM Trans_a WHERE Trans_type = 7 ORDER BY Store_id, Trans_id",
+          "SELECT * FROM Trans_b WHERE Trans_type = 7 ORDER BY Store_id, Trans_id, Row_id",
+          "SELECT * FROM Items_stock ORDER BY Store_id, Item_id, Batch_id, Exp_date",
+          "SELECT * FROM Items_ledger ORDER BY Store_id, Item_id, Year_id, Month_id",
+          "SELECT * FROM Cust_ledger ORDER BY Cust_id, Year_id, Month_id",
+          "SELECT Cust_id, Debits, Credits FROM Customers ORDER BY Cust_id",
+          "SELECT * FROM Vouchers ORDER BY Trans_type, Trans_id"})
+        out += test::tableText(server, QString::fromLatin1(sql)) + u'\n';
+    return out;
+}
+
+QList<rpc::Value> callSaveLine(rpc::Client &c, const remote::SalesLine &l)
+{
+    return c.call("TTStock", "SaveSalesLine",
+                  {QJsonValue(remote::WriteRecords<remote::SalesLine>({l}))});
+}
+
+remote::SalesLine boltLine(int invoice, int row, double qty)
+{
+    remote::SalesLine l;
+    l.store = 1;
+    l.transId = invoice;
+    l.row = row;
+    l.item = QStringLiteral("1002");
+    l.unit = 1;
+    l.unitQty = money(1);
+    l.qty = money(qty);
+    l.price = money(10);
+    l.cost = money(10);
+    return l;
+}
+
 } // namespace
+
+} // namespace saleslinesave_test
+
+Q_DECLARE_METATYPE(saleslinesave_test::Steps)
+
+namespace saleslinesave_test {
 
 class tst_saleslinesave : public QObject
 {
@@ -137,9 +275,9 @@ private slots:
                   qPrintable(calls.join(QStringLiteral(", "))));
             QVERIFY2(calls.size() <= 5, qPrintable(calls.join(QStringLiteral(", "))));
             QVERIFY(!calls.contains(QStringLiteral("TMethodAdmin.BeginTrans")));
-            QCOMPARE(calls.count(QStringLiteral("TTStock.DoSellLines")), 1);
+            QCOMPARE(calls.count(QStringLiteral("TTStock.SaveSalesLine")), 1);
             for (const char *apart : {"TMethodAdmin.Get_Next_ID", "TCashLedger.UpdateCustLedger",
-                                      "TTStock.DoRemoveLinesFromStock"})
+                                      "TTStock.DoRemoveLinesFromStock", "TTStock.DoSellLines"})
                 QVERIFY2(!calls.contains(QLatin1String(apart)), apart);
         }
         QCOMPARE(doc.db2.fieldByName(u"Row_id")->asInteger(), 8);
@@ -242,6 +380,170 @@ private slots:
         // 1001 x 4 at 20, and 1002 x 2 and x 1 at 10: every line of the grid counts.
         QCOMPARE(storedItems(server, number), money(110));
         QCOMPARE(prompts.boxTexts().size(), 1);
+    }
+
+    // The same steps through the stock service's line call and through the frame's own line
+    // save with the header saved after it leave the same rows: invoice, lines, stock, item
+    // ledger, the customer's ledger months and record, vouchers.
+    void sameRowsAsTheFrameSave_data()
+    {
+        QTest::addColumn<Steps>("steps");
+        QTest::addColumn<QString>("outcome");
+        const auto add = [](QString item, int unit, double qty, double bonus = 0,
+                            double percent = 0) {
+            return Step{Step::Add, std::move(item), unit, qty, bonus, percent};
+        };
+        const auto edit = [](QString item, int unit, double qty, double bonus = 0,
+                             double percent = 0) {
+            return Step{Step::Edit, std::move(item), unit, qty, bonus, percent};
+        };
+        const Step remove{Step::Delete};
+        const QString widget = QStringLiteral("1001"), bolt = QStringLiteral("1002");
+        QTest::newRow("discount") << Steps{add(widget, 1, 3, 0, 5),
+                                           {Step::HeaderPercent, {}, 1, 1, 0, 10},
+                                           edit(widget, 1, 4, 0, 5),
+                                           add(bolt, 1, 7)}
+                                  << QStringLiteral("saved saved saved saved");
+        QTest::newRow("VAT") << Steps{add(widget, 1, 2), add(bolt, 1, 3)}
+                             << QStringLiteral("saved saved");
+        QTest::newRow("box units")
+            << Steps{add(widget, 2, 2, 1), edit(widget, 2, 1), edit(widget, 1, 5)}
+            << QStringLiteral("saved saved saved");
+        QTest::newRow("quantity back, item changed, deleted")
+            << Steps{add(bolt, 1, 5), edit(bolt, 1, 2), edit(widget, 1, 1), add(bolt, 1, 4),
+                     remove}
+            << QStringLiteral("saved saved saved saved saved");
+        QTest::newRow("return") << Steps{add(bolt, 1, 5),
+                                         {Step::ReturnTaken},
+                                         edit(bolt, 1, 2),
+                                         remove}
+                                << QStringLiteral("saved saved refused refused");
+        // Nine boxes pass the check against the 99 pieces left; the stock service refuses them.
+        QTest::newRow("refused line")
+            << Steps{add(widget, 1, 1), add(widget, 2, 9)} << QStringLiteral("saved refused");
+    }
+    void sameRowsAsTheFrameSave()
+    {
+        QFETCH(Steps, steps);
+        QFETCH(QString, outcome);
+        NV_SALES_INVOICE_SERVER(server);
+        auto session = server.adminSession();
+        test::PromptRecorder prompts;
+        test::TableRows start(server.db.connection(), test::salesDocumentTables());
+        const Currency before = server.custDebits(5, 2024, 1);
+        QCOMPARE(runSteps<SalesInvoiceRules>(server, steps), outcome);
+        const QString byCall = storedRows(server);
+        const QString number =
+            QString::number(server.db.connection()
+                                .query(QStringLiteral("SELECT MAX(Trans_id) FROM Trans_a"
+                                                      " WHERE Trans_type = 7"))
+                                .integer(0, 0));
+        QCOMPARE(server.custDebits(5, 2024, 1) - before, storedNet(server, number.toInt()));
+        start.restore(server.db.connection());
+        QCOMPARE(runSteps<FrameSaveRules>(server, steps), outcome);
+        QCOMPARE(byCall, storedRows(server));
+    }
+
+    // The line call answers to the invoice's rights: Add or Edit to save, Edit or Delete to
+    // delete, and to no other screen's.
+    void rightsOfTheLineCall_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("admitted");
+        QTest::newRow("Sales_Invoice") << QStringLiteral("Sales_Invoice") << true;
+        QTest::newRow("Pos_Invoice") << QStringLiteral("Pos_Invoice") << false;
+        QTest::newRow("Sales_Offer") << QStringLiteral("Sales_Offer") << false;
+    }
+    void rightsOfTheLineCall()
+    {
+        QFETCH(QString, screen);
+        QFETCH(bool, admitted);
+        NV_SALES_INVOICE_SERVER(server);
+        int number = 0;
+        {
+            InvoiceAtC5 at(server);
+            number = at.number;
+        }
+        QVERIFY(number > 0);
+        auto session = server.screenUserSession(screen);
+        rpc::Client &c = *session->client;
+        // The call's answer: "(accepted)", or the refusal it answered.
+        const auto outcome = [&c](const std::function<QList<rpc::Value>()> &call) {
+            QList<rpc::Value> answer;
+            const QString error = test::remoteError([&] { answer = call(); });
+            if (error != u"(no error)")
+                return error;
+            if (answer.last().toBool())
+                return QStringLiteral("(accepted)");
+            return c.call("TTStock", "ErrorMessage", {}).last().toString();
+        };
+        const QString expected = admitted ? QStringLiteral("(accepted)")
+                                          : QStringLiteral("You do not have the right to do this");
+        QCOMPARE(outcome([&] { return callSaveLine(c, boltLine(number, 0, 2)); }), expected);
+        if (admitted)
+            QCOMPARE(server.stockText(1, QStringLiteral("1002")), QStringLiteral("50/2"));
+        QCOMPARE(outcome([&] {
+                     return c.call("TTStock", "DeleteSalesLine",
+                                   {qint16(1), qint16(7), number, qint32(1)});
+                 }),
+                 expected);
+        QCOMPARE(server.count(QStringLiteral("Trans_b"),
+                              QStringLiteral("Trans_type = 7 AND Trans_id = %1").arg(number)),
+                 0);
+        QCOMPARE(server.stockText(1, QStringLiteral("1002")), QStringLiteral("50/0"));
+    }
+
+    // A seller's sale of lines through the stock service with a customer figure of 0, or any
+    // other: the customer's ledger follows the invoice's stored rows, whatever figure was sent,
+    // with the line's row stored before the call or not at all.
+    void sellLinesPostsNoFigureOfTheCaller_data()
+    {
+        QTest::addColumn<bool>("rowStored");
+        QTest::addColumn<QString>("debits");
+        QTest::newRow("row stored, debits 0") << true << QStringLiteral("0");
+        QTest::newRow("row stored, debits 1000") << true << QStringLiteral("1000");
+        QTest::newRow("no row, debits 0") << false << QStringLiteral("0");
+        QTest::newRow("no row, debits 1000") << false << QStringLiteral("1000");
+    }
+    void sellLinesPostsNoFigureOfTheCaller()
+    {
+        QFETCH(bool, rowStored);
+        QFETCH(QString, debits);
+        NV_SALES_INVOICE_SERVER(server);
+        int number = 0;
+        {
+            InvoiceAtC5 at(server);
+            number = at.number;
+            QVERIFY(saveLine(at.inv, false, QStringLiteral("1001"), 1, 2));
+        }
+        QVERIFY(number > 0);
+        // 2 x 20 and the VAT of 15 %.
+        QCOMPARE(storedNet(server, number), money(46));
+        const Currency ledgerBeside = server.custDebits(5, 2024, 1) - storedNet(server, number);
+        if (rowStored)
+            server.db.connection().exec(
+                QStringLiteral("INSERT INTO Trans_b (Store_id, Trans_type, Trans_id, Row_id,"
+                               " Item_id, Trans_date, Unit_id, Unit_qty, Qty, Qty_out, Price,"
+                               " Cost, Deleted) VALUES (1, 7, ?, 2, '1002', 20240115, 1, 1, 3,"
+                               " 3, 10, 10, 0)"),
+                {number});
+        auto session = server.screenUserSession(QStringLiteral("Sales_Invoice"));
+        remote::StockLine sold;
+        sold.item = QStringLiteral("1002");
+        sold.unit = 1;
+        sold.unitQty = money(1);
+        sold.qty = money(3);
+        sold.date = 20240115;
+        const QList<rpc::Value> answer =
+            session->client->call("TTStock", "DoSellLines",
+                                  {QStringLiteral("1"), qint32(7), qint32(number),
+                                   QJsonValue(remote::WriteRecords<remote::StockLine>({sold})),
+                                   qint32(5), qint32(20240115), Currency::fromString(debits)});
+        QCOMPARE(answer.last().toInt32(), rowStored ? 3 : 2);
+        QCOMPARE(server.stockText(1, QStringLiteral("1002")), QStringLiteral("50/3"));
+        // With the bolts' row: 40 + 30, and the VAT on the whole.
+        QCOMPARE(storedNet(server, number), rowStored ? money(80.5) : money(46));
+        QCOMPARE(server.custDebits(5, 2024, 1) - storedNet(server, number), ledgerBeside);
     }
 };
 

@@ -38,17 +38,26 @@ PartyCheck vendorCheck(qint32 id)
     return [id](const engines::PostingChecks &check) { check.vendor(id); };
 }
 
+// The party checked, its month moved and, with a master table, its record following its latest
+// month.
+void postPartyMonth(db::Connection &conn, bool arabic, const engines::LedgerTable &table,
+                    const QVariant &key, qint16 year, qint16 month, Currency debits,
+                    Currency credits, const QString &master, const PartyCheck &party)
+{
+    party(engines::PostingChecks(conn, arabic));
+    engines::MonthlyLedger ledger(conn, table);
+    ledger.post({key}, year, month, debits, credits);
+    if (!master.isEmpty())
+        ledger.copyLatestTo({key}, master, QStringLiteral("Debits"), QStringLiteral("Credits"));
+}
+
 bool postParty(TCashLedger &self, const engines::LedgerTable &table, const QVariant &key,
                qint16 year, qint16 month, Currency debits, Currency credits, const QString &master,
                const PartyCheck &party)
 {
     return ledgerCall(self, AccFailure, false, [&](db::Connection &conn) {
-        party(engines::PostingChecks(conn, self.session().clientIsArabic()));
-        engines::MonthlyLedger ledger(conn, table);
-        ledger.post({key}, year, month, debits, credits);
-        if (!master.isEmpty())
-            ledger.copyLatestTo({key}, master, QStringLiteral("Debits"),
-                                QStringLiteral("Credits"));
+        postPartyMonth(conn, self.session().clientIsArabic(), table, key, year, month, debits,
+                       credits, master, party);
         return true;
     });
 }
@@ -67,6 +76,19 @@ void fill(TCashLedger &self, const engines::LedgerTable &table, qint16 year, qin
 }
 
 } // namespace
+
+namespace ledgers {
+
+void postCustomerMonth(db::Connection &conn, bool arabic, qint32 customer, qint32 date,
+                       Currency debits, Currency credits)
+{
+    const Month m = postedMonthOf(arabic, date);
+    const Currency id = Currency::fromUnits(customer);
+    postPartyMonth(conn, arabic, sql::custLedger(), customerKey(id), m.year, m.month, debits,
+                   credits, QStringLiteral("Customers"), customerCheck(id));
+}
+
+} // namespace ledgers
 
 QString ErrorMessage(TCashLedger &self)
 {

@@ -9,7 +9,20 @@
 
 #include <QString>
 
+namespace norvane::db {
+class Connection;
+}
+
 namespace norvane::services {
+
+namespace ledgers {
+// A customer's debits and credits into the month of date within the caller's transaction, as
+// UpdateCustLedger posts them: the customer checked, the month and every later one moved, the
+// customer's record following his latest month. rpc::Error for a customer that does not exist
+// or a date that is no day; db::Error for a failed statement.
+void postCustomerMonth(db::Connection &conn, bool arabic, qint32 customer, qint32 date,
+                       Currency debits, Currency credits);
+} // namespace ledgers
 
 QString ErrorMessage(TCashLedger &self);
 qint32 ErrorMessageCode(TCashLedger &self);

@@ -1,9 +1,17 @@
 #include "server/services/stock/SalesLinePosting.h"
 
+#include "common/remote/SalesRecords.h"
+#include "common/remote/StockRecords.h"
+#include "common/settings/SetupRecord.h"
+#include "common/shared/Totals.h"
+#include "server/foundation/kit/ServiceKit.h"
 #include "server/services/ledgers/AccountLedgers.h"
-#include "server/services/stock/LinePostings.h"
+#include "server/services/stock/LineWork.h"
 #include "server/services/stock/StockTexts.h"
 #include "server/services/stock/StockWork.h"
+
+#include <optional>
+#include <shared_mutex>
 
 namespace norvane::services {
 
@@ -11,39 +19,481 @@ using namespace stock;
 
 namespace {
 
-bool postSale(TTStock &self, const QString &Store_id, const QJsonValue &Lines, qint32 Cust_id,
-              qint32 Trans_date, Currency Debits)
+enum : qint16 { Invoice = 7, Postponed = 11 };
+
+const QString SaveSalesLineTag = QStringLiteral("[SaveSalesLine]");
+const QString DeleteSalesLineTag = QStringLiteral("[DeleteSalesLine]");
+
+// The statements of an invoice, keyed by (Store_id, Trans_type, Trans_id) and a line's Row_id
+// after it.
+namespace salesSql {
+const QString InvoiceKey =
+    QStringLiteral(" WHERE Store_id = ? AND Trans_type = ? AND Trans_id = ?");
+// A write that changes nothing: it takes the invoice's row lock, so that two screens of one
+// invoice number and total its lines one after the other.
+const QString ClaimInvoice = QStringLiteral("UPDATE Trans_a SET Deleted = Deleted") + InvoiceKey;
+const QString Invoice =
+    QStringLiteral("SELECT COALESCE(Deleted, 0), COALESCE(Posted, 0), COALESCE(Cust_id, -1),"
+                   " COALESCE(Trans_date, 0), Trans_dateH, COALESCE(TaxPercent, 0),"
+                   " COALESCE(Disc_a, 0), COALESCE(Disc_b, 0), COALESCE(Extra_cost, 0),"
+                   " COALESCE(Amount, 0), COALESCE(Net_cost, 0), COALESCE(Voucher_Id, 0)"
+                   " FROM Trans_a")
+    + InvoiceKey;
+// Vouchers other than the invoice's own receipt that refer to it.
+const QString OtherVouchers = QStringLiteral(
+    "SELECT COUNT(*) FROM Vouchers WHERE Source_type IN (7, ?) AND Source_id = ? AND"
+    " Deleted = 0 AND Trans_type IN (0, 1, 2) AND NOT (Trans_type = 0 AND Trans_id = ?)");
+const QString SoldLine =
+    QStringLiteral("SELECT Item_id, COALESCE(Batch_id, 0), COALESCE(Exp_date, 0),"
+                   " COALESCE(Qty_out, 0), COALESCE(Qty_in, 0), COALESCE(Trans_date, 0),"
+                   " Unit_id, COALESCE(Unit_qty, 0), COALESCE(Price, 0), COALESCE(Disc_a, 0),"
+                   " COALESCE(Qty, 0), COALESCE(TaxAmount, 0) FROM Trans_b")
+    + InvoiceKey + QStringLiteral(" AND Row_id = ?");
+const QString NextRow =
+    QStringLiteral("SELECT COALESCE(MAX(Row_id), 0) + 1 FROM Trans_b") + InvoiceKey;
+const QString InsertLine = QStringLiteral(
+    "INSERT INTO Trans_b (Item_id, Batch_id, Exp_date, Unit_id, Unit_qty, Qty, Bonus_Qty,"
+    " Qty_out, Price, Disc_a, Disc_b, Cost, TaxPercent, TaxAmount, Profit, SerialN0,"
+    " Trans_date, Trans_dateH, Qty_in, Disc_a_2, Disc_b_2, ISWebSite, Deleted, Store_id,"
+    " Trans_type, Trans_id, Row_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+    " ?, 0, 0, 0, 0, 0, ?, ?, ?, ?)");
+const QString UpdateLine =
+    QStringLiteral("UPDATE Trans_b SET Item_id = ?, Batch_id = ?, Exp_date = ?,"
+                   " Unit_id = ?, Unit_qty = ?, Qty = ?, Bonus_Qty = ?, Qty_out = ?,"
+                   " Price = ?, Disc_a = ?, Disc_b = ?, Cost = ?, TaxPercent = ?,"
+                   " TaxAmount = ?, Profit = ?, SerialN0 = ?")
+    + InvoiceKey + QStringLiteral(" AND Row_id = ?");
+const QString DeleteLine =
+    QStringLiteral("DELETE FROM Trans_b") + InvoiceKey + QStringLiteral(" AND Row_id = ?");
+// The items total of the live lines, each line's product rounded to four decimals as a
+// money product is; summed by the engine, so that a save does not grow with the invoice.
+const QString ItemsCost =
+    QStringLiteral(
+        "SELECT COALESCE(SUM(ROUND(Qty * (COALESCE(Price, 0) - COALESCE(Disc_a, 0)), 4)), 0) FROM"
+        " Trans_b")
+    + InvoiceKey + QStringLiteral(" AND Deleted = 0");
+const QString SaveTotals =
+    QStringLiteral("UPDATE Trans_a SET Items_cost = ?, Disc_a = ?, Disc_b = ?, TaxAmount = ?,"
+                   " Net_cost = ?, User_id = ?")
+    + InvoiceKey;
+} // namespace salesSql
+
+QString text(bool arabic, const char16_t *ar, const char16_t *en)
 {
-    if (!DoRemoveLinesFromStock(self, Store_id, Lines))
-        return false;
-    if (Debits.isZero() || Cust_id < 0)
-        return true;
-    TCashLedger &cash = self.CashAdm;
-    const Currency cust = Currency::fromUnits(Cust_id);
-    if (UpdateCustLedger(cash, cust, cust, Trans_date, Trans_date, Debits, Currency(), false))
-        return true;
-    self.ErrorMsg = cash.ErrorMsg;
+    return rpc::Session::text(arabic, QString::fromUtf16(ar), QString::fromUtf16(en));
+}
+
+QString noInvoiceText(bool arabic)
+{
+    return text(arabic, u"لم يتم العثور على الفاتورة.", u"The invoice was not found.");
+}
+QString lineGoneText(bool arabic)
+{
+    return text(arabic, u"السطر غير موجود، تم حذفه أو تغييره.", u"The line no longer exists.");
+}
+QString deletedText(bool arabic)
+{
+    return text(arabic, u"هذا السند ملغي. لايمكن التعديل أو الإلغاء.",
+                u"This transaction already deleted. Can't edit or delete.");
+}
+QString otherVoucherText(bool arabic)
+{
+    return text(arabic, u"تم سداد أو إرجاع أصناف لهذا السند ولايمكن الإلغاء او التعديل.",
+                u"Some payments or some items has been rejected. Can't delete or edit .");
+}
+QString lineReturnedText(bool arabic)
+{
+    return text(arabic, u"تم إرجاع كمية من الصنف. لايمكن التعديل أو الإلغاء.",
+                u"Some quantity has been rejected. Can't edit or delete record.");
+}
+QString badUnitText(bool arabic)
+{
+    return text(arabic, u"وحدة القياس غير صحيحة.", u"Incorrect measurement unit.");
+}
+QString badQtyText(bool arabic)
+{
+    return text(arabic, u"الكمية غير صحيحة.", u"Invalid quantity.");
+}
+QString badPriceText(bool arabic)
+{
+    return text(arabic, u"السعر غير صحيح.", u"Invalid price.");
+}
+QString badDiscountText(bool arabic)
+{
+    return text(arabic, u"نسبة الخصم أو مبلغ الخصم غير صحيح.",
+                u"Invalid discount percentage or amount.");
+}
+QString badTaxPercentText(bool arabic)
+{
+    return text(arabic, u"نسبة الضريبة غير صحيحة.", u"Invalid tax percent.");
+}
+QString amountAboveNetText(bool arabic)
+{
+    return text(arabic, u"قيمة المسدد أكبر من قيمة الفاتورة.",
+                u"The amount greater than bill net cost.");
+}
+QString paidAboveNetText(bool arabic)
+{
+    return text(arabic, u"القيمة المسددة ستصبح اكبر من قيمة الفاتورة .",
+                u"The amount will be greater than the net cost.");
+}
+
+bool refuseSale(StockWork &w, const QString &tag, const QString &why)
+{
+    w.self.ErrorMsg = refusal(tag, why);
     return false;
+}
+
+QVariant money(Currency v)
+{
+    return QVariant::fromValue(v);
+}
+
+// The invoice as stored, its row locked for the rest of the call.
+struct StoredInvoice {
+    QVariantList key;
+    bool found = false;
+    bool deleted = false;
+    bool posted = false;
+    qint32 customer = -1;
+    qint32 date = 0;
+    QVariant dateH;
+    Currency taxPercent;
+    Currency discA;
+    Currency discB;
+    Currency extra;
+    Currency amount;
+    Currency net;
+    qint32 voucher = 0;
+};
+
+StoredInvoice claimInvoice(db::Connection &conn, qint16 store, qint16 type, qint32 id)
+{
+    StoredInvoice v;
+    v.key = {store, type, id};
+    if (conn.exec(salesSql::ClaimInvoice, v.key) == 0)
+        return v;
+    const db::Result r = conn.query(salesSql::Invoice, v.key);
+    v.found = !r.isEmpty();
+    if (!v.found)
+        return v;
+    v.deleted = r.integer(0, 0) != 0;
+    v.posted = r.integer(0, 1) != 0;
+    // Customers are numbered in a money column; a customer is a whole number.
+    v.customer = qint32(r.money(0, 2).raw() / Currency::Scale);
+    v.date = qint32(r.integer(0, 3));
+    v.dateH = r.value(0, 4);
+    v.taxPercent = r.money(0, 5);
+    v.discA = r.money(0, 6);
+    v.discB = r.money(0, 7);
+    v.extra = r.money(0, 8);
+    v.amount = r.money(0, 9);
+    v.net = r.money(0, 10);
+    v.voucher = qint32(r.integer(0, 11));
+    return v;
+}
+
+// Whether the invoice's lines may change: a found, live invoice, not posted, with no voucher
+// but its own receipt referring to it.
+bool invoiceOpen(StockWork &w, const StoredInvoice &v, const QString &tag)
+{
+    if (!v.found)
+        return refuseSale(w, tag, noInvoiceText(w.arabic()));
+    if (v.deleted)
+        return refuseSale(w, tag, deletedText(w.arabic()));
+    if (v.posted)
+        return refuseSale(w, tag, postedDocumentText(w.arabic()));
+    if (w.conn.query(salesSql::OtherVouchers, {v.key.at(1), v.key.at(2), v.voucher}).integer(0, 0)
+        > 0)
+        return refuseSale(w, tag, otherVoucherText(w.arabic()));
+    return true;
+}
+
+struct SoldLine {
+    bool found = false;
+    Position at;
+    Currency qtyOut;
+    Currency qtyIn;
+    qint32 date = 0;
+    qint16 unit = 0;
+    Currency unitQty;
+    Currency gross; // (Price - Disc_a + TaxAmount) x Qty
+};
+
+SoldLine soldLine(StockWork &w, const StoredInvoice &v, qint32 row)
+{
+    QVariantList key = v.key;
+    key << row;
+    const db::Result r = w.conn.query(salesSql::SoldLine, key);
+    SoldLine s;
+    if (r.isEmpty())
+        return s;
+    s.found = true;
+    s.at = {v.key.at(0).toInt(), r.text(0, 0), qint32(r.integer(0, 1)), qint32(r.integer(0, 2))};
+    s.qtyOut = r.money(0, 3);
+    s.qtyIn = r.money(0, 4);
+    s.date = qint32(r.integer(0, 5));
+    s.unit = qint16(r.integer(0, 6));
+    s.unitQty = r.money(0, 7);
+    s.gross =
+        shared::LineTotalsOf(r.money(0, 8), r.money(0, 9), r.money(0, 10), r.money(0, 11)).gross;
+    return s;
+}
+
+// A stock movement of the line work: qty of a position, in the month of date.
+remote::StockLine movement(const Position &at, qint16 unit, Currency unitQty, Currency qty,
+                           qint32 date)
+{
+    remote::StockLine l;
+    l.item = at.item;
+    l.batch = at.batch;
+    l.expDate = at.expiry;
+    l.unit = unit;
+    l.unitQty = unitQty;
+    l.qty = qty;
+    l.date = date;
+    return l;
+}
+
+bool issue(LineWork &work, const Position &at, qint16 unit, Currency unitQty, Currency qty,
+           qint32 date)
+{
+    return qty.isZero() || work.issue(at.store, movement(at, unit, unitQty, qty, date), qty);
+}
+
+struct InvoiceTotals {
+    Currency items, discA, discB, tax, net;
+};
+
+// The invoice's totals from its stored live lines, as the screen's totals step and header save
+// work them out; refused (132) when the paid amount would pass the total. The header takes
+// them, and its customer's month moves from the stored total to the new one.
+std::optional<InvoiceTotals> saveInvoiceTotals(StockWork &w, const StoredInvoice &v,
+                                               const QString &tag)
+{
+    InvoiceTotals s;
+    s.items = w.conn.query(salesSql::ItemsCost, v.key).money(0, 0);
+    const shared::HeaderDiscount disc = shared::headerDiscount(s.items, {v.discA, v.discB}, false);
+    s.discA = disc.Disc_a;
+    s.discB = disc.Disc_b;
+    shared::DocumentTotals t;
+    {
+        std::shared_lock lock(shared::SetupDataLock());
+        t = shared::documentTotals(s.items, s.discA, v.extra, v.taxPercent, v.amount);
+        // A total below nothing takes no discount: the totals are worked out without it, and
+        // the paid amount is held against nothing.
+        Currency held = t.Net_cost;
+        if (t.Net_cost < Currency()) {
+            s.discA = s.discB = held = Currency();
+            t = shared::documentTotals(s.items, s.discA, v.extra, v.taxPercent, v.amount);
+        }
+        QString why;
+        if (s.discB < Currency() || s.discB > Currency::fromUnits(100))
+            why = badDiscountText(w.arabic());
+        else if (held < v.amount)
+            why = amountAboveNetText(w.arabic());
+        if (!why.isEmpty()) {
+            refuseSale(w, tag, why);
+            return std::nullopt;
+        }
+    }
+    s.tax = t.TaxAmount;
+    s.net = t.Net_cost;
+    QVariantList params{money(s.items),   money(s.discA), money(s.discB),
+                        s.tax.toDouble(), money(s.net),   w.self.session().userId()};
+    params.append(v.key);
+    w.conn.exec(salesSql::SaveTotals, params);
+    if (v.customer >= 0 && s.net != v.net)
+        ledgers::postCustomerMonth(w.conn, w.arabic(), v.customer, v.date, s.net - v.net,
+                                   Currency());
+    return s;
+}
+
+struct InvoiceTotalsOut {
+    rpc::Out<Currency> &items, &discA, &discB, &tax, &net;
+    void operator=(const InvoiceTotals &s)
+    {
+        items = s.items;
+        discA = s.discA;
+        discB = s.discB;
+        tax = s.tax;
+        net = s.net;
+    }
+};
+
+// The line's own values within the screen's bounds.
+bool lineChecked(StockWork &w, const remote::SalesLine &l)
+{
+    const Currency hundred = Currency::fromUnits(100);
+    const bool arabic = w.arabic();
+    if (l.unit < 1 || l.unitQty <= Currency())
+        return refuseSale(w, SaveSalesLineTag, badUnitText(arabic));
+    if (l.qty < Currency::fromUnits(1) || l.bonusQty < Currency())
+        return refuseSale(w, SaveSalesLineTag, badQtyText(arabic));
+    if (l.price < Currency() || l.cost < Currency())
+        return refuseSale(w, SaveSalesLineTag, badPriceText(arabic));
+    if (l.discA < Currency() || l.discA > l.price || l.discB < Currency() || l.discB > hundred)
+        return refuseSale(w, SaveSalesLineTag, badDiscountText(arabic));
+    if (l.taxPercent < Currency() || l.taxPercent > hundred)
+        return refuseSale(w, SaveSalesLineTag, badTaxPercentText(arabic));
+    return true;
+}
+
+QVariantList lineValues(const remote::SalesLine &l, Currency qtyOut, Currency profit)
+{
+    return {l.item,
+            l.batch,
+            l.expDate,
+            l.unit,
+            money(l.unitQty),
+            money(l.qty),
+            money(l.bonusQty),
+            money(qtyOut),
+            money(l.price),
+            money(l.discA),
+            money(l.discB),
+            money(l.cost),
+            l.taxPercent.toDouble(),
+            l.taxAmount.toDouble(),
+            money(profit),
+            l.serials.isEmpty() ? QVariant() : QVariant(l.serials)};
 }
 
 } // namespace
 
+bool SaveSalesLine(TTStock &self, const QJsonValue &Line, rpc::Out<qint32> &Row_id,
+                   rpc::Out<Currency> &Items_cost, rpc::Out<Currency> &Disc_a,
+                   rpc::Out<Currency> &Disc_b, rpc::Out<Currency> &TaxAmount,
+                   rpc::Out<Currency> &Net_cost)
+{
+    const QList<remote::SalesLine> list = readList<remote::SalesLine>(self, Line);
+    if (list.size() != 1)
+        throw rpc::Error(self.session().text(QStringLiteral("يجب إرسال سطر واحد"),
+                                             QStringLiteral("One line is expected")));
+    const remote::SalesLine &l = list.first();
+    InvoiceTotalsOut totals{Items_cost, Disc_a, Disc_b, TaxAmount, Net_cost};
+    return stockCall(self, SaveSalesLineTag, [&](StockWork &w) {
+        if (l.type != Invoice && l.type != Postponed)
+            return refuseSale(w, SaveSalesLineTag, NotSupportedYet);
+        if (!lineChecked(w, l))
+            return false;
+        const StoredInvoice v = claimInvoice(w.conn, l.store, l.type, l.transId);
+        if (!invoiceOpen(w, v, SaveSalesLineTag))
+            return false;
+        // The difference is taken against the line as stored, whatever the screen last read.
+        SoldLine stored;
+        if (l.row > 0) {
+            stored = soldLine(w, v, l.row);
+            if (!stored.found)
+                return refuseSale(w, SaveSalesLineTag, lineGoneText(w.arabic()));
+            if (stored.qtyIn > Currency())
+                return refuseSale(w, SaveSalesLineTag, lineReturnedText(w.arabic()));
+        }
+        const Currency qtyOut = (l.qty + l.bonusQty) * l.unitQty;
+        const Currency profit = (l.price - l.cost - l.discA) * l.qty;
+        // A new line goes out in the invoice's month; an edited one stays in its own.
+        const qint32 date = stored.found ? stored.date : v.date;
+        const Position at{l.store, l.item, l.batch, l.expDate};
+        LineWork work(w);
+        if (stored.found && stored.at.key() == at.key()) {
+            if (!issue(work, at, l.unit, l.unitQty, qtyOut - stored.qtyOut, date))
+                return false;
+        } else {
+            // Another item, batch or expiry: the stored quantity comes back first, then the
+            // new one goes out. A refusal of either leaves nothing of the call.
+            if (stored.found
+                && !issue(work, stored.at, stored.unit, stored.unitQty, -stored.qtyOut,
+                          stored.date))
+                return false;
+            if (!issue(work, at, l.unit, l.unitQty, qtyOut, date))
+                return false;
+        }
+        QVariantList values = lineValues(l, qtyOut, profit);
+        qint32 row = l.row;
+        if (row > 0) {
+            values.append(v.key);
+            values << row;
+            w.conn.exec(salesSql::UpdateLine, values);
+        } else {
+            row = qint32(w.conn.query(salesSql::NextRow, v.key).integer(0, 0));
+            values << v.date << v.dateH;
+            values.append(v.key);
+            values << row;
+            w.conn.exec(salesSql::InsertLine, values);
+        }
+        const std::optional<InvoiceTotals> s = saveInvoiceTotals(w, v, SaveSalesLineTag);
+        if (!s)
+            return false;
+        Row_id = row;
+        totals = *s;
+        return true;
+    });
+}
+
+bool DeleteSalesLine(TTStock &self, qint16 Store_id, qint16 Trans_type, qint32 Trans_id,
+                     qint32 Row_id, rpc::Out<Currency> &Items_cost, rpc::Out<Currency> &Disc_a,
+                     rpc::Out<Currency> &Disc_b, rpc::Out<Currency> &TaxAmount,
+                     rpc::Out<Currency> &Net_cost)
+{
+    InvoiceTotalsOut totals{Items_cost, Disc_a, Disc_b, TaxAmount, Net_cost};
+    return stockCall(self, DeleteSalesLineTag, [&](StockWork &w) {
+        if (Trans_type != Invoice && Trans_type != Postponed)
+            return refuseSale(w, DeleteSalesLineTag, NotSupportedYet);
+        const StoredInvoice v = claimInvoice(w.conn, Store_id, Trans_type, Trans_id);
+        if (!invoiceOpen(w, v, DeleteSalesLineTag))
+            return false;
+        const SoldLine stored = soldLine(w, v, Row_id);
+        if (!stored.found)
+            return refuseSale(w, DeleteSalesLineTag, lineGoneText(w.arabic()));
+        if (stored.qtyIn > Currency())
+            return refuseSale(w, DeleteSalesLineTag, lineReturnedText(w.arabic()));
+        if (v.amount > Currency() && v.amount > v.net - stored.gross)
+            return refuseSale(w, DeleteSalesLineTag, paidAboveNetText(w.arabic()));
+        LineWork work(w);
+        if (!issue(work, stored.at, stored.unit, stored.unitQty, -stored.qtyOut, stored.date))
+            return false;
+        QVariantList key = v.key;
+        key << Row_id;
+        w.conn.exec(salesSql::DeleteLine, key);
+        const std::optional<InvoiceTotals> s = saveInvoiceTotals(w, v, DeleteSalesLineTag);
+        if (!s)
+            return false;
+        totals = *s;
+        return true;
+    });
+}
+
 qint32 DoSellLines(TTStock &self, const QString &Store_id, qint32 Trans_type, qint32 Trans_id,
-                   const QJsonValue &Lines, qint32 Cust_id, qint32 Trans_date, Currency Debits)
+                   const QJsonValue &Lines, qint32 Cust_id, qint32, Currency)
 {
     const int store = storeNumber(self, Store_id);
+    const QList<remote::StockLine> list = readList<remote::StockLine>(self, Lines);
     qint32 next = 0;
-    const bool ok =
-        postSale(self, Store_id, Lines, Cust_id, Trans_date, Debits)
-        && stockCall(self, tag::OutFromStockBalance, [&](StockWork &w) {
-               next = qint32(w.conn
-                                 .query(QStringLiteral("SELECT COALESCE(MAX(Row_id), 0) + 1"
-                                                       " FROM Trans_b WHERE Store_id = ? AND"
-                                                       " Trans_type = ? AND Trans_id = ?"),
-                                        {store, Trans_type, Trans_id})
-                                 .integer(0, 0));
-               return true;
-           });
+    const bool ok = stockCall(self, tag::OutFromStockBalance, [&](StockWork &w) {
+        LineWork work(w);
+        for (const remote::StockLine &l : list) {
+            if (!work.issue(store, l, l.qty))
+                return false;
+        }
+        const engines::PostingChecks checks(w.conn, w.arabic());
+        if (Cust_id >= 0)
+            checks.customer(Currency::fromUnits(Cust_id));
+        const StoredInvoice v = claimInvoice(w.conn, qint16(store), qint16(Trans_type), Trans_id);
+        if (v.found) {
+            // The invoice's money follows its stored lines, on its own customer.
+            if (!invoiceOpen(w, v, tag::OutFromStockBalance))
+                return false;
+            if (Cust_id >= 0 && Cust_id != v.customer)
+                return refuseSale(w, tag::OutFromStockBalance,
+                                  text(w.arabic(), u"العميل ليس عميل الفاتورة.",
+                                       u"The customer is not the invoice's customer."));
+            if (!saveInvoiceTotals(w, v, tag::OutFromStockBalance))
+                return false;
+        }
+        next =
+            qint32(w.conn.query(salesSql::NextRow, {store, Trans_type, Trans_id}).integer(0, 0));
+        return true;
+    });
     if (ok)
         return next;
     self.session().abortWrites();

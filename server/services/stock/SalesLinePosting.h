@@ -1,10 +1,27 @@
 #pragma once
-// A sales invoice's line save in one call of the stock service: the line's stock out with its
-// item-ledger month (as DoRemoveLinesFromStock posts it, with its refusal texts), the change of
-// the invoice's total in its customer's ledger month, and the number the invoice's next line
-// takes. A typed line costs the screen one posting call instead of a number, a posting and a
-// ledger call.
+// The lines of a sales invoice (Trans_a type 7, or 11 postponed, lines in Trans_b), each saved
+// or deleted by one call that owns the whole of its money effect, in one transaction: the
+// invoice's stored state checked, the line's stock and item-ledger month moved by the
+// difference against the line as stored (through the shared line work), the row written (a new
+// one numbered after the invoice's stored lines) or removed, the header's totals worked out
+// again from its stored lines, and the customer's ledger month moved from the stored total to
+// the new one. A refusal answers false with its text in ErrorMsg and leaves stock, ledgers, line
+// and invoice as they were.
+//
+// The totals: Items_cost is the sum of the live lines' Qty x (Price - Disc_a); the header's
+// discount percent holds against it (its amount follows while Items_cost is above 0); VAT at the
+// invoice's own percent on Items_cost - Disc_a + Extra_cost; Net_cost that total rounded by the
+// installation's total rounding. A total below 0 clears the discount and is worked out again
+// without it. The header's User_id becomes the session's user, as a save of the header makes
+// it.
+//
+// Refusals, in the invoice screen's words: an invoice that does not exist, is deleted (4), is
+// posted to the accounts (17) or has another voucher than its own receipt referring to it
+// (18); a line with a returned quantity (16); a unit (12), quantity (13), price (14),
+// discount (10) or tax percent out of range; what the stock service refuses (the balance of
+// the item); a paid amount the new total would fall below (132).
 #include "platform/core/Currency.h"
+#include "platform/rpc/Value.h"
 #include "server/foundation/container/ServerClasses.h"
 
 #include <QJsonValue>
@@ -12,9 +29,26 @@
 
 namespace norvane::services {
 
-// Lines as DoRemoveLinesFromStock takes them (signed quantities). Debits go to the customer's
-// month of Trans_date (nothing when 0 or Cust_id < 0). Answers the invoice's next line number
-// (highest Row_id of Store_id, Trans_type, Trans_id + 1), or 0 after a refusal: ErrorMsg says
+// Line: a list of one remote::SalesLine; Row_id 0 adds a line. Answers the line's number and the
+// invoice's totals as stored.
+bool SaveSalesLine(TTStock &self, const QJsonValue &Line, rpc::Out<qint32> &Row_id,
+                   rpc::Out<Currency> &Items_cost, rpc::Out<Currency> &Disc_a,
+                   rpc::Out<Currency> &Disc_b, rpc::Out<Currency> &TaxAmount,
+                   rpc::Out<Currency> &Net_cost);
+// Gives the stored line's quantity back to stock and its month, removes the row, and works the
+// totals and the customer's ledger out again. Also refused when the invoice's paid amount is
+// above the total less the line's gross with its tax (134).
+bool DeleteSalesLine(TTStock &self, qint16 Store_id, qint16 Trans_type, qint32 Trans_id,
+                     qint32 Row_id, rpc::Out<Currency> &Items_cost, rpc::Out<Currency> &Disc_a,
+                     rpc::Out<Currency> &Disc_b, rpc::Out<Currency> &TaxAmount,
+                     rpc::Out<Currency> &Net_cost);
+
+// Lines as DoRemoveLinesFromStock takes them (signed quantities), posted through the same line
+// work. The customer's ledger is never moved by a figure of the caller's: Debits is not posted.
+// When the invoice (Store_id, Trans_type, Trans_id) is stored, its totals are worked out again
+// from its stored lines as SaveSalesLine does and its customer's month moves from the stored
+// total to the new one. Cust_id, when 0 or more, must be a customer that exists (and the
+// invoice's own). Answers the invoice's next line number, or 0 after a refusal: ErrorMsg says
 // why and nothing of the call stays.
 qint32 DoSellLines(TTStock &self, const QString &Store_id, qint32 Trans_type, qint32 Trans_id,
                    const QJsonValue &Lines, qint32 Cust_id, qint32 Trans_date, Currency Debits);
