@@ -224,6 +224,13 @@ QString fingerprint(test::PosLineServer &s)
         "SELECT COUNT(*), SUM(Deleted), SUM(Posted) FROM Trans_a",
         "SELECT COUNT(*), SUM(Deleted), SUM(Qty_in) FROM Trans_b",
         "SELECT COUNT(*), SUM(Is_active) FROM POS",
+        "SELECT COUNT(*), SUM(Deleted), SUM(Posted), SUM(COALESCE(Credits, 0)) FROM Vouchers",
+        "SELECT COUNT(*), SUM(COALESCE(Deleted, 0)), SUM(COALESCE(Posted, 0)) FROM cVouchers",
+        "SELECT COUNT(*), SUM(Deleted), SUM(Posted) FROM Custody_Trans_a",
+        "SELECT COUNT(*), SUM(Deleted), SUM(Qty) FROM Custody_Trans_b",
+        "SELECT COUNT(*), SUM(Deleted), SUM(Posted) FROM Offers_a",
+        "SELECT COUNT(*), SUM(Posted), SUM(COALESCE(Qty, 0)) FROM Offers_b",
+        "SELECT COUNT(*), SUM(Deleted), SUM(Posted) FROM Purchase_a",
     };
     QString text;
     for (const QString &sql : sums) {
@@ -876,6 +883,38 @@ QString remarks(rpc::Client &c, const char *provider, const QString &sql)
                     {{QStringLiteral("Remarks"), QStringLiteral("changed")}}, false);
 }
 
+// The till's tables and the other tables whose rows the commit keeps.
+QStringList guardedTables()
+{
+    return test::posLineTables() << QStringLiteral("Vouchers") << QStringLiteral("CVouchers")
+                                 << QStringLiteral("Custody_Trans_b")
+                                 << QStringLiteral("Custody_Trans_a") << QStringLiteral("Offers_b")
+                                 << QStringLiteral("Offers_a") << QStringLiteral("Purchase_a");
+}
+
+// A custody receipt of store 1 for employee 1 with one line: the header's and the line's flags.
+#define CustodyDocument(id, deleted, posted, lineDeleted)                                         \
+    "INSERT INTO Custody_Trans_a (Store_id, Firm_id, Emp_id, Trans_type, Trans_ID,"               \
+    " Trans_date, Deleted, Posted) VALUES (1, 1, 1, 1, " #id ", 20240314, " #deleted ", " #posted \
+    ");"                                                                                          \
+    "INSERT INTO Custody_Trans_b (Store_id, Firm_id, Emp_id, Trans_type, Trans_id, Row_id,"       \
+    " Custody_id, Batch_id, Trans_date, Exp_date, Unit_id, Unit_qty, Qty, Deleted) VALUES (1,"    \
+    " 1, 1, 1, " #id ", 1, 'C1', 0, 20240314, 0, 1, 1, 2, " #lineDeleted ")"
+
+QString custodyHeader(int id)
+{
+    return QStringLiteral("Select * From Custody_Trans_a Where (Store_id = 1) And (Trans_type"
+                          " = 1) And (Trans_ID = %1)")
+        .arg(id);
+}
+
+QString custodyLines(int id)
+{
+    return QStringLiteral("Select * From Custody_Trans_b Where (Store_id = 1) And (Trans_type"
+                          " = 1) And (Trans_id = %1)")
+        .arg(id);
+}
+
 QList<Planted> planted()
 {
     using C = rpc::Client;
@@ -966,6 +1005,98 @@ QList<Planted> planted()
                                            " (POS_id = 1) and (Trans_id = 5)"));
          },
          "Voucher 5 is deleted"},
+        {"posted money voucher",
+         "INSERT INTO Vouchers (Trans_type, Trans_id, Trans_date, Credits, Deleted, Posted)"
+         " VALUES (0, 3, 20240314, 40, 0, 1)",
+         "Cust_Pay:OAED",
+         [](C &c) {
+             return deleteRow(c, QStringLiteral("CustPaydb"),
+                              QStringLiteral("Select * From Vouchers Where (Trans_type = 0) And"
+                                             " (Trans_id = 3)"));
+         },
+         "Money voucher 3 is posted to the accounts"},
+        {"deleted money voucher",
+         "INSERT INTO Vouchers (Trans_type, Trans_id, Trans_date, Credits, Deleted, Posted)"
+         " VALUES (0, 4, 20240314, 40, 1, 0)",
+         "Cust_Pay:OAED",
+         [](C &c) {
+             return deleteRow(c, QStringLiteral("CustPaydb"),
+                              QStringLiteral("Select * From Vouchers Where (Trans_type = 0) And"
+                                             " (Trans_id = 4)"));
+         },
+         "Money voucher 4 is deleted"},
+        {"posted custody voucher",
+         "INSERT INTO cVouchers (Voucher_type, Voucher_id, Voucher_date, Cust_id, Credits,"
+         " Deleted, Posted) VALUES (0, 3, 20240314, 1, 40, 0, 1)",
+         "CLVoucher_Collect:OAED",
+         [](C &c) {
+             return deleteRow(c, QStringLiteral("CLVoucher_Collect"),
+                              QStringLiteral("Select * From cVouchers Where (Voucher_type = 0)"
+                                             " And (Voucher_id = 3)"));
+         },
+         "Custody voucher 3 is posted to the accounts"},
+        {"deleted custody voucher",
+         "INSERT INTO cVouchers (Voucher_type, Voucher_id, Voucher_date, Cust_id, Credits,"
+         " Deleted, Posted) VALUES (0, 4, 20240314, 1, 40, 1, 0)",
+         "CLVoucher_Collect:OAED",
+         [](C &c) {
+             return deleteRow(c, QStringLiteral("CLVoucher_Collect"),
+                              QStringLiteral("Select * From cVouchers Where (Voucher_type = 0)"
+                                             " And (Voucher_id = 4)"));
+         },
+         "Custody voucher 4 is deleted"},
+        {"posted custody document", CustodyDocument(3, 0, 1, 0), "Custody_In:OAED",
+         [](C &c) { return deleteRow(c, QStringLiteral("Custody_Indb1"), custodyHeader(3)); },
+         "Custody document 3 is posted to the accounts"},
+        {"deleted custody document", CustodyDocument(4, 1, 0, 0), "Custody_In:OAED",
+         [](C &c) { return deleteRow(c, QStringLiteral("Custody_Indb1"), custodyHeader(4)); },
+         "Custody document 4 is deleted"},
+        {"line of a posted custody document", CustodyDocument(5, 0, 1, 0), "Custody_In:OAED",
+         [](C &c) { return deleteRow(c, QStringLiteral("Custody_Indb2"), custodyLines(5)); },
+         "A line of custody document 5, which is posted to the accounts"},
+        {"deleted custody document line", CustodyDocument(6, 0, 0, 1), "Custody_In:OAED",
+         [](C &c) { return deleteRow(c, QStringLiteral("Custody_Indb2"), custodyLines(6)); },
+         "A deleted line of custody document 6"},
+        {"converted sales offer",
+         "INSERT INTO Offers_a (Store_id, Trans_id, Trans_date, User_id, Deleted, Posted)"
+         " VALUES (1, 3, 20240314, 2, 0, -1)",
+         "Offer_Edit:OAED",
+         [](C &c) {
+             return deleteRow(c, QStringLiteral("SalesOfferdb1"),
+                              QStringLiteral("Select * From Offers_a Where (Store_id = 1) And"
+                                             " (Trans_id = 3)"));
+         },
+         "Sales offer 3 is converted to an invoice"},
+        {"line of a converted sales offer",
+         "INSERT INTO Offers_b (Store_id, Trans_id, Row_id, Item_id, Qty, Unit_id, Unit_qty,"
+         " Price, Posted) VALUES (1, 3, 1, '1002', 2, 1, 1, 5, -1)",
+         "Offer_Edit:OAED",
+         [](C &c) {
+             return deleteRow(c, QStringLiteral("SalesOfferdb2"),
+                              QStringLiteral("Select * From Offers_b Where (Store_id = 1) And"
+                                             " (Trans_id = 3)"));
+         },
+         "A line of sales offer 3, which is converted to an invoice"},
+        {"deleted sales offer",
+         "INSERT INTO Offers_a (Store_id, Trans_id, Trans_date, User_id, Deleted, Posted)"
+         " VALUES (1, 4, 20240314, 2, 1, 0)",
+         "Offer_Edit:OAED",
+         [](C &c) {
+             return deleteRow(c, QStringLiteral("SalesOfferdb1"),
+                              QStringLiteral("Select * From Offers_a Where (Store_id = 1) And"
+                                             " (Trans_id = 4)"));
+         },
+         "Sales offer 4 is deleted"},
+        {"deleted purchase order",
+         "INSERT INTO Purchase_a (Store_id, Trans_Type, Trans_id, Trans_date, Deleted, Posted)"
+         " VALUES (1, 1, 4, 20240314, 1, 0)",
+         "Purchase_Order:OAED",
+         [](C &c) {
+             return deleteRow(c, QStringLiteral("Purchase_Orderdb1"),
+                              QStringLiteral("Select * From Purchase_a Where (Store_id = 1) And"
+                                             " (Trans_id = 4)"));
+         },
+         "Purchase order 4 is deleted"},
     };
 }
 
@@ -974,8 +1105,7 @@ QList<Planted> planted()
 class TestPosGuards : public QObject
 {
     Q_OBJECT
-    test::SharedServers<test::PosLineServer> m_servers{test::securityDatabase(),
-                                                       test::posLineTables()};
+    test::SharedServers<test::PosLineServer> m_servers{test::securityDatabase(), guardedTables()};
 
 private slots:
     void initTestCase_data() { test::addEngineRows(); }

@@ -69,6 +69,48 @@ const KeptRow Kept[] = {
      "Voucher %1 is posted to the accounts: it may not be changed or deleted."},
     {"deleted voucher", "POS_Vouchers", "OLD.Deleted = 1", "Trans_id", "", "", false,
      "السند %1 محذوف فلا يجوز تعديله.", "Voucher %1 is deleted: it may not be changed."},
+    // Money vouchers, custody documents and vouchers, sales offers and purchase orders: a flag
+    // a screen sets to -1 counts as set. A purchase order's converted mark is left out: deleting
+    // its invoice releases the order again.
+    {"posted money voucher", "Vouchers", "OLD.Posted <> 0", "Trans_id", "", "", false,
+     "السند %1 مرحل إلى الحسابات فلا يجوز تعديله أو حذفه.",
+     "Money voucher %1 is posted to the accounts: it may not be changed or deleted."},
+    {"deleted money voucher", "Vouchers", "OLD.Deleted <> 0", "Trans_id", "", "", false,
+     "السند %1 محذوف فلا يجوز تعديله.", "Money voucher %1 is deleted: it may not be changed."},
+    {"posted custody voucher", "CVouchers", "OLD.Posted <> 0", "Voucher_id", "", "", false,
+     "سند العهدة %1 مرحل إلى الحسابات فلا يجوز تعديله أو حذفه.",
+     "Custody voucher %1 is posted to the accounts: it may not be changed or deleted."},
+    {"deleted custody voucher", "CVouchers", "OLD.Deleted <> 0", "Voucher_id", "", "", false,
+     "سند العهدة %1 محذوف فلا يجوز تعديله.",
+     "Custody voucher %1 is deleted: it may not be changed."},
+    {"posted custody document", "Custody_Trans_a", "OLD.Posted <> 0", "Trans_ID", "", "", false,
+     "مستند العهدة %1 مرحل إلى الحسابات فلا يجوز تعديله أو حذفه.",
+     "Custody document %1 is posted to the accounts: it may not be changed or deleted."},
+    {"deleted custody document", "Custody_Trans_a", "OLD.Deleted <> 0", "Trans_ID", "", "", false,
+     "مستند العهدة %1 محذوف فلا يجوز تعديله.",
+     "Custody document %1 is deleted: it may not be changed."},
+    {"line of a posted custody document", "Custody_Trans_b",
+     "EXISTS (SELECT 1 FROM Custody_Trans_a h WHERE h.Store_id = OLD.Store_id AND h.Firm_id ="
+     " OLD.Firm_id AND h.Emp_id = OLD.Emp_id AND h.Trans_type = OLD.Trans_type AND h.Trans_ID"
+     " = OLD.Trans_id AND h.Posted <> 0)",
+     "Trans_id", "", "", true, "لا يجوز تعديل أو حذف سطر من مستند العهدة %1 المرحل إلى الحسابات.",
+     "A line of custody document %1, which is posted to the accounts, may not be changed or"
+     " deleted."},
+    {"deleted custody document line", "Custody_Trans_b", "OLD.Deleted <> 0", "Trans_id", "", "",
+     false, "لا يجوز تعديل سطر محذوف من مستند العهدة %1.",
+     "A deleted line of custody document %1 may not be changed."},
+    {"converted sales offer", "Offers_a", "OLD.Posted <> 0", "Trans_id", "", "", false,
+     "عرض السعر %1 محول إلى فاتورة فلا يجوز تعديله أو حذفه.",
+     "Sales offer %1 is converted to an invoice: it may not be changed or deleted."},
+    {"line of a converted sales offer", "Offers_b", "OLD.Posted <> 0", "Trans_id", "", "", false,
+     "لا يجوز تعديل أو حذف سطر من عرض السعر %1 المحول إلى فاتورة.",
+     "A line of sales offer %1, which is converted to an invoice, may not be changed or"
+     " deleted."},
+    {"deleted sales offer", "Offers_a", "OLD.Deleted <> 0", "Trans_id", "", "", false,
+     "عرض السعر %1 محذوف فلا يجوز تعديله.", "Sales offer %1 is deleted: it may not be changed."},
+    {"deleted purchase order", "Purchase_a", "OLD.Deleted <> 0", "Trans_id", "", "", false,
+     "أمر الشراء %1 محذوف فلا يجوز تعديله.",
+     "Purchase order %1 is deleted: it may not be changed."},
 };
 
 constexpr qint64 RuleStep = 10000000000LL; // a note: (rule + 1) * RuleStep + the row's number
