@@ -210,16 +210,16 @@ private slots:
             reports::ListManifest m;
             if (json.open(QIODevice::ReadOnly)
                 && reports::ListManifest::fromJson(json.readAll(), m, nullptr))
-                generated << m.id + QStringLiteral(".fr3") << m.englishName() + QStringLiteral(".fr3");
+                generated << m.id + QStringLiteral(".fr3")
+                          << m.englishName() + QStringLiteral(".fr3");
             else
                 generated << file; // read as a layout, it fails by name
         }
         QTest::newRow("generated") << generated;
         for (const char *id : {"420", "422", "443", "450", "451"})
             for (const char *suffix : {"", "_e"})
-                QTest::addRow("%s%s", id, suffix)
-                    << QStringList{QString::fromLatin1(id) + QLatin1String(suffix)
-                                   + QStringLiteral(".fr3")};
+                QTest::addRow("%s%s", id, suffix) << QStringList{
+                    QString::fromLatin1(id) + QLatin1String(suffix) + QStringLiteral(".fr3")};
     }
     void listColumnsKeepAGap()
     {
@@ -373,7 +373,8 @@ private slots:
             QVERIFY(lines->child(report::BandKind::Footer)
                     && t->findObject(QStringLiteral("NetCost")));
             QCOMPARE(t->findObject(QStringLiteral("VendorName"))->text,
-                     ar ? QStringLiteral("[db1.VendorName]") : QStringLiteral("[db1.VendorNameE]"));
+                     ar ? QStringLiteral("[db1.VendorName]")
+                        : QStringLiteral("[db1.VendorNameE]"));
             QCOMPARE(t->findObject(QStringLiteral("DeletedMark"))->visible,
                      QStringLiteral("db1.Deleted <> 0"));
         }
