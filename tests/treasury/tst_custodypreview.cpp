@@ -197,16 +197,22 @@ private slots:
         QTest::addColumn<QString>("separator");
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("hijri");
-        QTest::newRow("day first") << "dd/mm/yyyy" << "-" << "15-01-2024" << "03-07-1445";
-        QTest::newRow("year first") << "yyyy/mm/dd" << "/" << "2024/01/15" << "1445/07/03";
+        QTest::newRow("day first") << "dd/mm/yyyy"
+                                   << "-"
+                                   << "15-01-2024"
+                                   << "03-07-1445";
+        QTest::newRow("year first") << "yyyy/mm/dd"
+                                    << "/"
+                                    << "2024/01/15"
+                                    << "1445/07/03";
     }
     void datesShowInTheSettingsForm()
     {
         QFETCH(QString, format);
         QFETCH(QString, separator);
         shared::TAppSetupDataRec &setup = shared::SetupData();
-        const auto restore = qScopeGuard(
-            [&setup, was = setup.DateFormat, wasSeparator = setup.DateSeparator] {
+        const auto restore =
+            qScopeGuard([&setup, was = setup.DateFormat, wasSeparator = setup.DateSeparator] {
                 setup.DateFormat = was;
                 setup.DateSeparator = wasSeparator;
             });
