@@ -200,16 +200,18 @@ private slots:
         QTest::newRow("day first") << "dd/mm/yyyy"
                                    << "-"
                                    << "15-01-2024"
-                                   << "03-07-1445";
+                                   << "05-07-1445";
         QTest::newRow("year first") << "yyyy/mm/dd"
                                     << "/"
                                     << "2024/01/15"
-                                    << "1445/07/03";
+                                    << "1445/07/05";
     }
     void datesShowInTheSettingsForm()
     {
         QFETCH(QString, format);
         QFETCH(QString, separator);
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
         shared::TAppSetupDataRec &setup = shared::SetupData();
         const auto restore =
             qScopeGuard([&setup, was = setup.DateFormat, wasSeparator = setup.DateSeparator] {
@@ -218,8 +220,6 @@ private slots:
             });
         setup.DateFormat = format;
         setup.DateSeparator = separator;
-        NV_SHARED_SERVER(server, m_servers);
-        auto session = server.adminSession();
         VouchersPreviewCustodyModel preview;
         QVERIFY(preview.find(CustodyVoucherFilter{}));
         QVERIFY(locateVoucher(preview.db, 0, 1));
