@@ -353,7 +353,7 @@ void PosTicketRules::calcLine(frames::document::DocModel &)
     l.fieldByName(u"Added_Tax_amount")->setAsCurrency(tax);
     const int expiry = l.fieldByName(fld::Exp_date)->asInteger();
     l.fieldByName(u"Exp_datestr")
-        ->setAsString(expiry < 1 ? QString() : u'-' + shared::DateIntToStrDMY(expiry));
+        ->setAsString(expiry < 1 ? QString() : u'-' + shared::DateIntToText(expiry));
 }
 
 void PosTicketRules::lineShown(frames::document::DocModel &)

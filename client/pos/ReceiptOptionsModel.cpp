@@ -440,8 +440,7 @@ void ReceiptOptionsModel::buildSample()
             set(m_lines, "Price", QVariant::fromValue(price));
             set(m_lines, "Gross", QVariant::fromValue(price));
             const int exp = m_lines.fieldByName(fld::Exp_date)->asInteger();
-            set(m_lines, "Exp_datestr",
-                exp < 1 ? QString() : u'-' + shared::DateIntToStrDMY(exp));
+            set(m_lines, "Exp_datestr", exp < 1 ? QString() : u'-' + shared::DateIntToText(exp));
             m_lines.post();
         }
     }

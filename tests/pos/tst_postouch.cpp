@@ -359,6 +359,34 @@ private slots:
         QCOMPARE(prompts.texts(), QStringList());
     }
 
+    // The receipt's expiry text of a line: a dash and the date in the settings' date form,
+    // blank without a date.
+    void expiryText_data()
+    {
+        QTest::addColumn<int>("expiry");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("dated") << 20251231 << "-31-12-2025";
+        QTest::newRow("no date") << 0 << "";
+    }
+    void expiryText()
+    {
+        QFETCH(int, expiry);
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        access::CurrentPOSID() = 1;
+        test::PromptRecorder prompts;
+        PosTicketModel t(PosScreen::Touch);
+        QVERIFY(t.open());
+        data::DataSet &l = t.doc.db2;
+        l.append();
+        l.fieldByName(u"Item_id")->setAsString(QStringLiteral("1001"));
+        l.fieldByName(u"Exp_date")->setAsInteger(expiry);
+        setMoney(l, "Qty", "1");
+        QTEST(l.fieldByName(u"Exp_datestr")->asString(), "text");
+        l.cancel();
+        QCOMPARE(prompts.texts(), QStringList());
+    }
+
     // A coupon of an amount class, an unknown coupon, and the customer's class discount, name
     // and points after his ticket is paid; a delivery mark.
     void couponsAndCustomers()

@@ -195,10 +195,35 @@ private slots:
         QCOMPARE(arabic.findObject(QStringLiteral("Cell2"))->text, QStringLiteral("[dbx.Name_a]"));
     }
 
-    // The generated layouts keep room between a number or a date and its neighbour, in their
-    // rows, totals and pairs; a planted touching pair fails the measure.
+    // The generated layouts and the hand-laid document layouts keep room between a number or a
+    // date and its neighbour, in their rows, totals and pairs; a planted touching pair fails the
+    // measure.
+    void listColumnsKeepAGap_data()
+    {
+        QTest::addColumn<QStringList>("layouts");
+        // The layouts the generator makes from its manifests.
+        QStringList generated;
+        const QDir manifests(qEnvironmentVariable("NORVANE_SOURCE_DIR")
+                             + QStringLiteral("/client/reports/templates/manifests"));
+        for (const QString &file : manifests.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+            QFile json(manifests.filePath(file));
+            reports::ListManifest m;
+            if (json.open(QIODevice::ReadOnly)
+                && reports::ListManifest::fromJson(json.readAll(), m, nullptr))
+                generated << m.id + QStringLiteral(".fr3")
+                          << m.englishName() + QStringLiteral(".fr3");
+            else
+                generated << file; // read as a layout, it fails by name
+        }
+        QTest::newRow("generated") << generated;
+        for (const char *id : {"420", "422", "443", "450", "451"})
+            for (const char *suffix : {"", "_e"})
+                QTest::addRow("%s%s", id, suffix) << QStringList{
+                    QString::fromLatin1(id) + QLatin1String(suffix) + QStringLiteral(".fr3")};
+    }
     void listColumnsKeepAGap()
     {
+        QFETCH(QStringList, layouts);
         report::Band planted;
         for (const double left : {0.0, 20.0}) {
             auto o = std::make_unique<report::ReportObject>();
@@ -210,22 +235,11 @@ private slots:
         }
         QCOMPARE(touchingTexts(planted).size(), 1);
 
-        // The layouts the generator made from its manifests.
-        QStringList generated;
-        const QDir manifests(qEnvironmentVariable("NORVANE_SOURCE_DIR")
-                             + QStringLiteral("/client/reports/templates/manifests"));
-        for (const QString &file : manifests.entryList({QStringLiteral("*.json")}, QDir::Files)) {
-            QFile json(manifests.filePath(file));
-            QVERIFY(json.open(QIODevice::ReadOnly));
-            reports::ListManifest m;
-            QString error;
-            QVERIFY2(reports::ListManifest::fromJson(json.readAll(), m, &error),
-                     qPrintable(error));
-            generated << m.id + QStringLiteral(".fr3") << m.englishName() + QStringLiteral(".fr3");
-        }
-        QVERIFY(generated.size() > 100);
+        QVERIFY(!layouts.isEmpty());
+        if (QTest::currentDataTag() == QLatin1String("generated"))
+            QVERIFY(layouts.size() > 100);
         QStringList faults;
-        for (const QString &name : generated) {
+        for (const QString &name : layouts) {
             report::Template t;
             QString error;
             QVERIFY2(t.read(reports::shippedTemplate(name), &error), qPrintable(name));
@@ -359,7 +373,8 @@ private slots:
             QVERIFY(lines->child(report::BandKind::Footer)
                     && t->findObject(QStringLiteral("NetCost")));
             QCOMPARE(t->findObject(QStringLiteral("VendorName"))->text,
-                     ar ? QStringLiteral("[db1.VendorName]") : QStringLiteral("[db1.VendorNameE]"));
+                     ar ? QStringLiteral("[db1.VendorName]")
+                        : QStringLiteral("[db1.VendorNameE]"));
             QCOMPARE(t->findObject(QStringLiteral("DeletedMark"))->visible,
                      QStringLiteral("db1.Deleted <> 0"));
         }

@@ -190,6 +190,43 @@ private slots:
         QCOMPARE(listed(preview.db), expected);
     }
 
+    // The list's dates, both calendars, show in the settings' date form.
+    void datesShowInTheSettingsForm_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("hijri");
+        QTest::newRow("day first") << "dd/mm/yyyy"
+                                   << "-"
+                                   << "15-01-2024"
+                                   << "05-07-1445";
+        QTest::newRow("year first") << "yyyy/mm/dd"
+                                    << "/"
+                                    << "2024/01/15"
+                                    << "1445/07/05";
+    }
+    void datesShowInTheSettingsForm()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, separator);
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.adminSession();
+        shared::TAppSetupDataRec &setup = shared::SetupData();
+        const auto restore =
+            qScopeGuard([&setup, was = setup.DateFormat, wasSeparator = setup.DateSeparator] {
+                setup.DateFormat = was;
+                setup.DateSeparator = wasSeparator;
+            });
+        setup.DateFormat = format;
+        setup.DateSeparator = separator;
+        VouchersPreviewCustodyModel preview;
+        QVERIFY(preview.find(CustodyVoucherFilter{}));
+        QVERIFY(locateVoucher(preview.db, 0, 1));
+        QTEST(preview.db.fieldByName(u"Voucher_date")->displayText(), "date");
+        QTEST(preview.db.fieldByName(u"Voucher_dateH")->displayText(), "hijri");
+    }
+
     // Print List takes the custody name as a LIKE whose "_" is itself; the screen's list does
     // not take it at all. A quote in it stays text.
     void printListCustody()

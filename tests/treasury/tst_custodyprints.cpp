@@ -251,13 +251,10 @@ void tst_custodyprints::slipVariables()
     for (int i = 1; i <= 5; ++i)
         footers << textOf(job, QStringLiteral("Footer") + QString::number(i));
     QCOMPARE(footers, (QStringList{"C1", "C2", "C3", "C4", "C5"}));
-    QCOMPARE(textOf(job, QStringLiteral("VoucherDate")),
-             arabic ? QStringLiteral("2024/01/15") : QStringLiteral("15/01/2024"));
+    QCOMPARE(textOf(job, QStringLiteral("VoucherDate")), QStringLiteral("15-01-2024"));
     QCOMPARE(textOf(job, QStringLiteral("VoucherTime")), QStringLiteral("10:30"));
-    QCOMPARE(
-        textsOf(job, QStringLiteral("VoucherDateH")),
-        hijri ? QStringList{arabic ? QStringLiteral("1445/07/03") : QStringLiteral("03/07/1445")}
-              : QStringList());
+    QCOMPARE(textsOf(job, QStringLiteral("VoucherDateH")),
+             hijri ? QStringList{QStringLiteral("03-07-1445")} : QStringList());
     QCOMPARE(textOf(job, QStringLiteral("Employee")),
              arabic ? QStringLiteral("الموظف السابع") : QStringLiteral("Employee Seven"));
     QCOMPARE(textOf(job, QStringLiteral("DateWords")), n47::DateToWords(20240115));

@@ -275,7 +275,7 @@ void tst_custodysearch::criteria_data()
     QTest::newRow("opened and OK") << false << QStringList() << kToday << QStringList() << todays
                                    << "15-01-2024";
     QTest::newRow("opened and OK, Arabic")
-        << true << QStringList() << kToday << QStringList() << todays << "2024-01-15";
+        << true << QStringList() << kToday << QStringList() << todays << "15-01-2024";
     QTest::newRow("all boxes empty")
         << false << QStringList{"set FromDate ", "set ToDate "} << "(V.Deleted=0)"
         << QStringList() << todays << "15-01-2024";
@@ -322,7 +322,11 @@ void tst_custodysearch::criteria_data()
     QTest::newRow("typed date, Arabic form")
         << true << QStringList{"set ToDate 2024-01-14"}
         << "( ( V.Voucher_date >=20240115) And ( V.Voucher_date <= 20240114))AND (V.Deleted=0)"
-        << QStringList() << QStringList() << "2024-01-15";
+        << QStringList() << QStringList() << "15-01-2024";
+    QTest::newRow("typed date, stored digits")
+        << false << QStringList{"set ToDate 20240114"}
+        << "( ( V.Voucher_date >=20240115) And ( V.Voucher_date <= 20240114))AND (V.Deleted=0)"
+        << QStringList() << QStringList() << "15-01-2024";
     QTest::newRow("no such date") << false << QStringList{"set FromDate 31-13-2024"} << QString()
                                   << QStringList{"Incorrect date."} << QStringList()
                                   << QString();

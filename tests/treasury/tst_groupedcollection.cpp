@@ -499,19 +499,19 @@ private slots:
         QTest::addColumn<bool>("design");
         QTest::newRow("cash") << 0 << false << "402_2-1_e"
                               << "VoucherDate"
-                              << "15/01/2024" << false;
+                              << "15-01-2024" << false;
         QTest::newRow("cash, Arabic") << 0 << true << "402_2-1"
                                       << "VoucherDate"
-                                      << "2024/01/15" << false;
+                                      << "15-01-2024" << false;
         QTest::newRow("cheque") << 1 << false << "402_2-2_e"
                                 << "ChequeDate"
-                                << "01/03/2024" << false;
+                                << "01-03-2024" << false;
         QTest::newRow("card") << 2 << false << "402_2-3_e"
                               << "CardName"
                               << "MASTER" << false;
         QTest::newRow("design") << 0 << false << "402_2-1_e"
                                 << "VoucherDate"
-                                << "15/01/2024" << true;
+                                << "15-01-2024" << true;
     }
     void print()
     {

@@ -43,13 +43,7 @@ void addText(data::DataSet &rows, const char *name, int size)
 
 QString VoucherDateText(int date)
 {
-    if (date == 0)
-        return {};
-    const QString day = n47::Int2Str(date % 100, 2);
-    const QString month = n47::Int2Str(date / 100 % 100, 2);
-    const QString year = n47::Int2Str(date / 10000, 4);
-    return n47::IsRightToLeft() ? year + u'/' + month + u'/' + day
-                                : day + u'/' + month + u'/' + year;
+    return shared::DateIntToText(date);
 }
 
 void AddVoucherTextFields(data::DataSet &rows, ExpenseNames expenses, bool paymentMethodName)
@@ -157,7 +151,7 @@ void SetCommonVariables(report::Report &rep)
                         s.ShowHijriInReport ? QStringLiteral("1") : QStringLiteral("0"));
     const QDateTime now = clock::now();
     rep.setVariableText(QStringLiteral("PrintDate"),
-                        shared::DateIntToStrYMD(shared::TodayInt()) + u' '
+                        shared::DateIntToText(shared::TodayInt()) + u' '
                             + shared::TimeIntToStr(now.time().hour() * 100 + now.time().minute()));
     rep.setVariableText(QStringLiteral("VatNo"), s.VatNumber);
 }

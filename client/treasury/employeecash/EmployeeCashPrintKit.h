@@ -5,8 +5,7 @@
 
 namespace norvane::treasury {
 
-// An integer date as the reports show it: "dd/mm/yyyy", year first ("yyyy/mm/dd") while the
-// interface is Arabic; empty for 0.
+// An integer date as the program shows dates (shared::DateIntToText); empty for 0.
 QString VoucherDateText(int date);
 
 // The expense names a print shows: none, the names, or the names after a caption.

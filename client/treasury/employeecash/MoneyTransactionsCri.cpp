@@ -53,22 +53,6 @@ enum : int { SelectVoucherType = 3, IncorrectDate = 18 };
 
 const QString kCriteriaOrder = QStringLiteral("secUsers.User_name ,cVoucherTypes.Name_e,  V.Voucher_id asc");
 
-// The date a box shows, in the forms the dialog writes (year first or day first, with "-" or
-// "/"); 0 for a text that is no date.
-int typedDate(const QString &text)
-{
-    static const QRegularExpression yearFirst(
-        QStringLiteral(R"(^\s*(\d{4})[-/](\d{1,2})[-/](\d{1,2})\s*$)"));
-    static const QRegularExpression dayFirst(
-        QStringLiteral(R"(^\s*(\d{1,2})[-/](\d{1,2})[-/](\d{4})\s*$)"));
-    QDate date;
-    if (const auto m = yearFirst.match(text); m.hasMatch())
-        date = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    else if (const auto m2 = dayFirst.match(text); m2.hasMatch())
-        date = QDate(m2.captured(3).toInt(), m2.captured(2).toInt(), m2.captured(1).toInt());
-    return date.isValid() ? date.year() * 10000 + date.month() * 100 + date.day() : 0;
-}
-
 // The chosen item's key as a number; empty when no item is chosen.
 std::optional<qint64> chosenKey(const n52::Tk52LookupCombo *list)
 {
@@ -221,10 +205,9 @@ TMoneytransactionsCRI::TMoneytransactionsCRI(bool arabic, QWidget *parent)
     Fx->SetLangLocked(true);
     Fx->BeforeOpen = [this](QObject *, bool &) { theme::RestyleForm(this, true); };
 
-    // Today in both date boxes, in the language's own form.
+    // Today in both date boxes, in the program's date form.
     const int today = shared::TodayInt();
-    const QString todayText =
-        arabic ? shared::DateIntToStrYMD(today) : shared::DateIntToStrDMY(today);
+    const QString todayText = shared::DateIntToText(today);
     FromDate->setText(todayText);
     ToDate->setText(todayText);
     pDate1 = pDate2 = today;
@@ -278,7 +261,7 @@ void TMoneytransactionsCRI::PickDateInto(n47::Tk47EditButton *box, int &date)
     if (!dialogs::PickDate(day, false) || day <= 0)
         return;
     date = day;
-    box->setText(shared::DateIntToDMY(day));
+    box->setText(shared::DateIntToText(day));
 }
 
 void TMoneytransactionsCRI::BuildCriteria()
@@ -286,12 +269,12 @@ void TMoneytransactionsCRI::BuildCriteria()
     // Quoting is the same on both engines.
     const db::Dialect sql(db::Engine::SQLite);
     const auto blank = [](const QLineEdit *box) { return box->text().trimmed().isEmpty(); };
-    // A typed date is read as the box shows it.
+    // A typed date is read in the program's date form.
     const auto readDate = [&](n47::Tk47EditButton *box, int &date) {
         if (blank(box))
             return false;
-        const int typed = typedDate(box->text());
-        if (typed == 0)
+        const int typed = shared::TextToDateInt(box->text());
+        if (typed <= 0)
             n47::RaiseError(Msg(MoneyCriMsg::IncorrectDate), box);
         date = typed;
         return true;

@@ -3,6 +3,7 @@
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/dataaccess/DataAccess.h"
+#include "client/foundation/ui/DateDisplay.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/card/CardLabels.h"
@@ -24,20 +25,6 @@ namespace {
 const clientui::ScreenTexts &previewTexts()
 {
     return clientui::ScreenTexts::of(VouchersPreviewCustodyModel::ScreenKey);
-}
-
-// An integer date shown as "####-##-##".
-void showAsDate(data::Field *f)
-{
-    if (!f)
-        return;
-    f->onGetText = [](const data::Field &field, QString &text, bool) {
-        const QString digits = QString::number(field.asInteger());
-        text = field.isNull()         ? QString()
-               : digits.size() == 8 ? digits.left(4) + u'-' + digits.mid(4, 2) + u'-'
-                                          + digits.right(2)
-                                    : digits;
-    };
 }
 
 // The conditions both of the screen's filters share: the employee's exact name in the
@@ -74,8 +61,8 @@ VouchersPreviewCustodyModel::VouchersPreviewCustodyModel(QObject *parent)
     ds.setObjectName(QStringLiteral("ds"));
     // Dates as dates, amounts with their decimals (blank for 0).
     db.afterOpen = [](data::DataSet &rows) {
-        showAsDate(rows.findField(fld::Voucher_date));
-        showAsDate(rows.findField(fld::Voucher_dateH));
+        clientui::ShowAsDate(rows.findField(fld::Voucher_date));
+        clientui::ShowAsDate(rows.findField(fld::Voucher_dateH));
         for (const char16_t *money : {u"Credits", u"Debits"})
             if (data::Field *f = rows.findField(QString::fromUtf16(money)))
                 f->onGetText = [](const data::Field &field, QString &text, bool) {
