@@ -39,18 +39,10 @@ PosBoxCheckOutModel::PosBoxCheckOutModel(QObject *parent)
     dateFrom = dateTo = dateText(shared::TodayInt());
 }
 
-// yyyymmdd as the settings' date format writes it ("dd/mm/yyyy": "14/03/2024").
+// yyyymmdd in the settings' one date form ("dd/mm/yyyy" with "-": "14-03-2024").
 QString PosBoxCheckOutModel::dateText(int date)
 {
-    const QString day = QStringLiteral("%1").arg(date % 100, 2, 10, QLatin1Char('0'));
-    const QString month = QStringLiteral("%1").arg(date / 100 % 100, 2, 10, QLatin1Char('0'));
-    const QString year = QString::number(date / 10000);
-    QString text = shared::SetupData().DateFormat.toLower();
-    text.replace(QStringLiteral("yyyy"), year)
-        .replace(QStringLiteral("yy"), year.right(2))
-        .replace(QStringLiteral("mm"), month)
-        .replace(QStringLiteral("dd"), day);
-    return text.replace(u'/', shared::SetupData().DateSeparator);
+    return shared::DateIntToText(date);
 }
 
 QString PosBoxCheckOutModel::msg(int id) const

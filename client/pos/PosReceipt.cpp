@@ -90,7 +90,7 @@ void setPrintDate(report::Report &rep, const data::DataSet &h)
     const QTime now = clock::now().time();
     rep.setVariableText(
         QStringLiteral("PrintDate"),
-        shared::DateIntToStrYMD(h.fieldByName(fld::Trans_date)->asInteger()) + u' '
+        shared::DateIntToText(h.fieldByName(fld::Trans_date)->asInteger()) + u' '
             + shared::MinutesToTimeStr(qint16(now.hour() * 60 + now.minute()), true));
 }
 

@@ -15,7 +15,7 @@
 #include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/Exceptions.h"
-#include "library/components/dates/IntDates.h"
+#include "common/shared/DateFormats.h"
 #include "library/components/widgets/N47Boxes.h"
 #include "library/components/widgets/Tk47Buttons.h"
 #include "library/components/widgets/Tk47Edits.h"
@@ -126,7 +126,7 @@ bool TSearchPOsSalesInvoiceForm::reload()
 void TSearchPOsSalesInvoiceForm::setDate(int date)
 {
     m_date = date;
-    xTrans_date->setText(date > 0 ? n47::DateToString(date) : QString());
+    xTrans_date->setText(shared::DateIntToText(date));
     reload();
 }
 

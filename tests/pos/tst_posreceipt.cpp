@@ -118,7 +118,7 @@ private slots:
                  test::firstRow(server, "SELECT User_name FROM secUsers WHERE User_id = 2")
                      .value(0)
                      .toString());
-        QCOMPARE(texts.value(QStringLiteral("ValueDate")), QStringLiteral("2024-03-14 10:30"));
+        QCOMPARE(texts.value(QStringLiteral("ValueDate")), QStringLiteral("14-03-2024 10:30"));
         QCOMPARE(texts.value(QStringLiteral("LineQty")), QString::number(qty));
         // The next ticket is on screen.
         QCOMPARE(till.t.doc.currentTransId(), 2);
@@ -133,10 +133,10 @@ private slots:
         QTest::addColumn<QString>("date");
         QTest::newRow("second line empty")
             << QStringList{"Corner shop", "", "Riyadh"} << QStringList{"Corner shop", "", "Riyadh"}
-            << false << "2024-03-14 10:30";
+            << false << "14-03-2024 10:30";
         QTest::newRow("first line empty")
             << QStringList{"", "Street 5", "Riyadh"} << QStringList{"-", "-", "-"} << true
-            << "2024-03-14 10:30a";
+            << "14-03-2024 10:30a";
     }
     void shopLines()
     {
