@@ -16,8 +16,8 @@
 //   ...                                             // each saved line: one server call
 #include "client/frames/document/DocModel.h"
 #include "client/frames/document/DocumentRules.h"
-#include "client/sales/SalesLineKeys.h"
-#include "client/sales/SalesLinePricing.h"
+#include "client/stock/lines/SalesLineKeys.h"
+#include "client/stock/lines/SalesLinePricing.h"
 #include "client/stock/lines/StockLineRules.h"
 #include "common/shared/FieldNames.h"
 #include "platform/core/Currency.h"
