@@ -7,7 +7,7 @@
 //
 // What the ticket learns of an item (its facts, its units' sizes and prices) is held for the
 // ticket: scanning an item that is already on it costs the line's save only.
-#include "client/sales/SalesLinePricing.h"
+#include "client/stock/lines/SalesLinePricing.h"
 #include "client/stock/StockPosting.h"
 #include "platform/core/Currency.h"
 

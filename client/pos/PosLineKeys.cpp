@@ -3,7 +3,7 @@
 #include "client/frames/document/DocModel.h"
 #include "client/frames/document/DocScreen.h"
 #include "client/pos/PosLineEntry.h"
-#include "client/sales/SalesLineKeys.h"
+#include "client/stock/lines/SalesLineKeys.h"
 #include "client/stock/pickers/ItemPickers.h"
 #include "common/shared/FieldNames.h"
 #include "platform/data/DataSet.h"

@@ -15,7 +15,7 @@
 #include "platform/data/FieldValues.h"
 #include "client/pos/PosPayment.h"
 #include "client/pos/PosReceipt.h"
-#include "client/sales/SalesLinePricing.h"
+#include "client/stock/lines/SalesLinePricing.h"
 #include "client/stock/pickers/ListPickers.h"
 #include "common/shared/Totals.h"
 #include "library/components/core/BiDi.h"

@@ -3,7 +3,7 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/frames/document/DocModel.h"
 #include "client/frames/document/DocumentSteps.h"
-#include "client/sales/SalesLinePricing.h"
+#include "client/stock/lines/SalesLinePricing.h"
 #include "common/shared/FieldConvert.h"
 #include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"

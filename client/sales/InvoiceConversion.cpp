@@ -7,7 +7,7 @@
 #include "client/foundation/dialogs/AskFor.h"
 #include "client/foundation/stations/DocumentNumbers.h"
 #include "client/frames/document/DocumentSteps.h"
-#include "client/sales/SalesLinePricing.h"
+#include "client/stock/lines/SalesLinePricing.h"
 #include "common/settings/SetupRecord.h"
 #include "library/components/core/Exceptions.h"
 #include "library/components/dates/IntDates.h"

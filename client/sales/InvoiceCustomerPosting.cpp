@@ -43,9 +43,13 @@ void postInvoiceToCustomer(const frames::document::DocModel &doc, bool wasInsert
 
 void takeInvoiceOffCustomer(const frames::document::DocModel &doc)
 {
+    takeInvoiceOffCustomer(doc, doc.db1.fieldByName(fld::Net_cost)->asCurrency());
+}
+
+void takeInvoiceOffCustomer(const frames::document::DocModel &doc, Currency net)
+{
     const data::DataSet &h = doc.db1;
     const int cust = h.fieldByName(fld::Cust_id)->asInteger();
-    const Currency net = h.fieldByName(fld::Net_cost)->asCurrency();
     if (cust >= 0 && !net.isZero())
         postCustomerDebits(cust, h.fieldByName(fld::Trans_date)->asInteger(), -net);
 }

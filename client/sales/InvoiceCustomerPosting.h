@@ -14,5 +14,7 @@ namespace norvane::sales {
 void postInvoiceToCustomer(const frames::document::DocModel &doc, bool wasInsert);
 // The stored total taken off the customer's ledger, before the header is removed.
 void takeInvoiceOffCustomer(const frames::document::DocModel &doc);
+// The same with the total the server last stored for it, when the header does not show it yet.
+void takeInvoiceOffCustomer(const frames::document::DocModel &doc, Currency net);
 
 } // namespace norvane::sales

@@ -3,7 +3,7 @@
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/sales/InvoiceConversion.h"
-#include "client/sales/SalesLinePricing.h"
+#include "client/stock/lines/SalesLinePricing.h"
 #include "client/stock/StockPosting.h"
 #include "common/shared/FieldConvert.h"
 #include "common/shared/FieldNames.h"

@@ -15,7 +15,7 @@
 #include "client/frames/document/DocModel.h"
 #include "client/frames/document/DocumentRules.h"
 #include "client/sales/CustomerDocument.h"
-#include "client/sales/SalesLinePricing.h"
+#include "client/stock/lines/SalesLinePricing.h"
 #include "client/stock/lines/StockLineRules.h"
 #include "common/shared/FieldNames.h"
 #include "platform/data/DataSet.h"

@@ -25,7 +25,7 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 
-#include <map>
+#include <optional>
 
 namespace norvane::sales {
 
@@ -640,34 +640,38 @@ void SalesInvoiceRules::deleteCurrentLine()
     l.deleteRecord();
 }
 
-SalesInvoiceRules::LinesBack SalesInvoiceRules::checkedLinesBack()
+QList<qint32> SalesInvoiceRules::checkedRows()
 {
     // Every line is checked before anything changes.
     data::DataSet &l = doc.db2;
-    LinesBack back;
+    QList<qint32> rows;
     for (int row = 0; row < l.recordCount(); ++row)
         l.withRow(row, [&] {
             checkLineRemovable();
-            const stock::LineKey line = stock::LineKey::current(l);
-            back[line.store].append(line.stockLine(-l.fieldByName(fld::Qty_out)->asCurrency()));
+            rows.append(l.fieldByName(fld::Row_id)->asInteger());
         });
-    return back;
+    return rows;
 }
 
-void SalesInvoiceRules::removeLines(const LinesBack &back)
+std::optional<SalesInvoiceRules::ServerTotals>
+SalesInvoiceRules::removeLines(const QList<qint32> &rows)
 {
-    // The stock comes back and the rows go together, so a retry never gives it back twice.
-    for (const auto &[store, lines] : back)
-        stock::RemoveLinesFromStock(store, lines);
-    execInSave(doc.sqlText(QStringLiteral("DeleteLines"),
-                           {{QStringLiteral("transId"), doc.currentTransId()},
-                            {QStringLiteral("type"), headerType()}}));
+    // Each call gives one line's stock back and moves the totals and the customer's ledger;
+    // the open save holds them together, so a refusal leaves every line in place.
+    std::optional<ServerTotals> last;
+    for (const qint32 row : rows) {
+        ServerTotals totals;
+        if (!deleteStoredLine(row, totals))
+            throw n47::Exception(access::StockClient().ErrorMessage());
+        last = totals;
+    }
+    return last;
 }
 
-void SalesInvoiceRules::removeHeader()
+void SalesInvoiceRules::removeHeader(Currency net)
 {
     // The header goes with the total it posted to its customer.
-    takeInvoiceOffCustomer(doc);
+    takeInvoiceOffCustomer(doc, net);
     execInSave(doc.sqlText(QStringLiteral("DeleteHeader"),
                            {{QStringLiteral("transId"), doc.currentTransId()},
                             {QStringLiteral("type"), headerType()}}));
@@ -684,10 +688,12 @@ void SalesInvoiceRules::clearAllLines()
         return;
     clientui::RequireDeleteRight(ScreenKey);
     clientui::RequireEditRight(ScreenKey);
-    const LinesBack back = checkedLinesBack();
-    doc.runSaved([&] { removeLines(back); });
+    const QList<qint32> rows = checkedRows();
+    std::optional<ServerTotals> totals;
+    doc.runSaved([&] { totals = removeLines(rows); });
     doc.openLines();
-    recalcTotals();
+    if (totals)
+        mergeTotals(*totals);
 }
 
 void SalesInvoiceRules::clearInvoice()
@@ -702,11 +708,12 @@ void SalesInvoiceRules::clearInvoice()
     clientui::RequireDeleteRight(ScreenKey);
     checkInvoiceEditable();
     clientui::RequireEditRight(ScreenKey);
-    // The lines, their stock, the customer's total and the header, in one save.
-    const LinesBack back = checkedLinesBack();
+    // The lines, their stock, the customer's total and the header, in one save; the header
+    // takes off what the last line's call left on the customer.
+    const QList<qint32> rows = checkedRows();
     doc.runSaved([&] {
-        removeLines(back);
-        removeHeader();
+        const std::optional<ServerTotals> totals = removeLines(rows);
+        removeHeader(totals ? totals->net : doc.db1.fieldByName(fld::Net_cost)->asCurrency());
     });
     doc.openData();
 }
@@ -815,16 +822,19 @@ bool SalesInvoiceRules::saveLineItself(frames::document::DocModel &)
 
 bool SalesInvoiceRules::deleteLineItself(frames::document::DocModel &)
 {
-    const data::DataSet &h = doc.db1;
     ServerTotals totals;
-    auto &stockService = access::StockClient();
-    if (!stockService.DeleteSalesLine(qint16(h.fieldByName(fld::Store_id)->asInteger()),
-                                      qint16(headerType()), doc.currentTransId(),
-                                      doc.db2.fieldByName(fld::Row_id)->asInteger(), totals.items,
-                                      totals.discA, totals.discB, totals.tax, totals.net))
-        n47::RaiseError(stockService.ErrorMessage());
+    if (!deleteStoredLine(doc.db2.fieldByName(fld::Row_id)->asInteger(), totals))
+        n47::RaiseError(access::StockClient().ErrorMessage());
     mergeTotals(totals);
     return true;
+}
+
+bool SalesInvoiceRules::deleteStoredLine(qint32 row, ServerTotals &totals)
+{
+    return access::StockClient().DeleteSalesLine(
+        qint16(doc.db1.fieldByName(fld::Store_id)->asInteger()), qint16(headerType()),
+        doc.currentTransId(), row, totals.items, totals.discA, totals.discB, totals.tax,
+        totals.net);
 }
 
 void SalesInvoiceRules::mergeTotals(const ServerTotals &totals)
@@ -875,7 +885,8 @@ void SalesInvoiceRules::closingEmpty(frames::document::DocModel &)
 {
     if (!doc.hasHeader() || doc.currentTransId() == 0 || doc.hasLines())
         return;
-    const QString failure = dataaccess::inTransaction([this] { removeHeader(); });
+    const QString failure = dataaccess::inTransaction(
+        [this] { removeHeader(doc.db1.fieldByName(fld::Net_cost)->asCurrency()); });
     if (!failure.isEmpty()) {
         if (failure != n47::AbortMessage())
             n47::ShowError(failure);

@@ -16,8 +16,8 @@
 //   ...                                             // each saved line: one server call
 #include "client/frames/document/DocModel.h"
 #include "client/frames/document/DocumentRules.h"
-#include "client/sales/SalesLineKeys.h"
-#include "client/sales/SalesLinePricing.h"
+#include "client/stock/lines/SalesLineKeys.h"
+#include "client/stock/lines/SalesLinePricing.h"
 #include "client/stock/lines/StockLineRules.h"
 #include "common/shared/FieldNames.h"
 #include "platform/core/Currency.h"
@@ -25,7 +25,7 @@
 
 #include <QObject>
 
-#include <map>
+#include <optional>
 
 namespace norvane::sales {
 
@@ -128,7 +128,7 @@ public:
     void recalcTotals();
     // The line toolbar's Delete: the line's stock back and its row removed, in one save.
     void deleteCurrentLine();
-    // Every line's stock back and every row removed, in one save.
+    // Every line removed by the stock service's line call, all in one save.
     void clearAllLines();
     // The main toolbar's "Clear All": the lines and then the invoice itself, in one save.
     void clearInvoice();
@@ -192,13 +192,16 @@ private:
     void mergeTotals(const ServerTotals &totals);
     // The checks of a line's removal (16, 18, 134).
     void checkLineRemovable();
-    // The stock each line gives back, by store, once every line passed those checks.
-    using LinesBack = std::map<qint32, QList<stock::StockLine>>;
-    LinesBack checkedLinesBack();
-    // Steps of an open save: the lines' stock back with their rows removed; the header
-    // removed with the total it posted to its customer.
-    void removeLines(const LinesBack &back);
-    void removeHeader();
+    // The stored row of every line, once every line passed those checks.
+    QList<qint32> checkedRows();
+    // The stock service's call that removes one stored line: its stock back, the row gone,
+    // the invoice's totals and its customer's ledger moved. False with the service's error.
+    bool deleteStoredLine(qint32 row, ServerTotals &totals);
+    // Steps of an open save: the listed lines removed one call each, answering the totals of
+    // the last (none without lines); the header removed with the total it holds on its
+    // customer.
+    std::optional<ServerTotals> removeLines(const QList<qint32> &rows);
+    void removeHeader(Currency net);
     int headerType() const;
     QString codeOfCustomer(int custId) const;
 

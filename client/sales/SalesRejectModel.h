@@ -14,7 +14,7 @@
 //   r.doc.db2.fieldByName(fld::Qty)->setAsCurrency(Currency::fromUnits(2));
 //   r.doc.db2.post();                  // checks, stock in, invoice line, header and credit
 #include "client/frames/document/InvoiceReturnRules.h"
-#include "client/sales/SalesLinePricing.h"
+#include "client/stock/lines/SalesLinePricing.h"
 #include "client/sales/TwinDates.h"
 #include "client/stock/lines/StockLineRules.h"
 #include "common/shared/FieldNames.h"

@@ -87,6 +87,8 @@ QStringList stockForTheAreas()
 {
     return {QStringLiteral("client/stock/pickers/"),
             QStringLiteral("client/stock/lines/StockLineRules.h"),
+            QStringLiteral("client/stock/lines/SalesLinePricing.h"),
+            QStringLiteral("client/stock/lines/SalesLineKeys.h"),
             QStringLiteral("client/stock/StockPosting.h"),
             QStringLiteral("client/stock/StockPostingTexts.h"),
             QStringLiteral("client/stock/InPosting.h"),
@@ -97,15 +99,11 @@ QStringList stockForTheAreas()
 }
 
 // The crossings of the tree that stand until their code moves below the areas, each open only to
-// the area that makes it: stock's voucher exchange, and the sales line pricing and keys the
-// till's lines stand on.
+// the area that makes it: stock's voucher exchange.
 QStringList standingCrossings(const QString &area)
 {
     if (area == u"stock")
         return {QStringLiteral("client/exchange/")};
-    if (area == u"pos")
-        return {QStringLiteral("client/sales/SalesLinePricing.h"),
-                QStringLiteral("client/sales/SalesLineKeys.h")};
     return {};
 }
 

@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <type_traits>
 
 namespace saleslinesave_test {
 
@@ -119,7 +120,15 @@ public:
 
 // One step of a case on an open invoice.
 struct Step {
-    enum Kind { Add, Edit, Delete, HeaderPercent, ReturnTaken } kind = Add;
+    enum Kind {
+        Add,
+        Edit,
+        Delete,
+        HeaderPercent,
+        ReturnTaken,
+        ClearLines,
+        ClearInvoice
+    } kind = Add;
     QString item;
     int unit = 1;
     double qty = 1;
@@ -128,10 +137,25 @@ struct Step {
 };
 using Steps = QList<Step>;
 
-// Runs the steps on a new invoice of store 1 for C5 and answers what each did ("saved",
-// "refused"), with the rules' own model.
+// Clears the invoice's lines: by the screen's "Clear All", or, with the frame's own save, by
+// the frame's deletion of each line from the last.
 template <class Rules>
-QString runSteps(test::SalesInvoiceServer &server, const Steps &steps)
+void clearLines(frames::document::RuledDocModel<Rules> &doc)
+{
+    if constexpr (std::is_same_v<Rules, FrameSaveRules>) {
+        while (doc.hasLines()) {
+            doc.db2.last();
+            doc.rules.deleteCurrentLine();
+        }
+    } else {
+        doc.rules.clearAllLines();
+    }
+}
+
+// Runs the steps on a new invoice of store 1 for C5 and answers what each did ("saved",
+// "refused"), with the rules' own model; number takes the invoice's.
+template <class Rules>
+QString runSteps(test::SalesInvoiceServer &server, const Steps &steps, int &number)
 {
     frames::document::RuledDocModel<Rules> doc(SalesInvoiceType(), 0);
     if (!doc.open())
@@ -143,6 +167,7 @@ QString runSteps(test::SalesInvoiceServer &server, const Steps &steps)
     } catch (const std::exception &) {
         return QStringLiteral("no invoice");
     }
+    number = doc.currentTransId();
     data::DataSet &l = doc.db2;
     QStringList done;
     for (const Step &step : steps) {
@@ -165,6 +190,15 @@ QString runSteps(test::SalesInvoiceServer &server, const Steps &steps)
                 break;
             case Step::Delete:
                 doc.rules.deleteCurrentLine();
+                break;
+            case Step::ClearLines:
+                clearLines(doc);
+                break;
+            case Step::ClearInvoice:
+                // The frame's reference leaves the screen's step only the header to remove.
+                if constexpr (std::is_same_v<Rules, FrameSaveRules>)
+                    clearLines(doc);
+                doc.rules.clearInvoice();
                 break;
             case Step::Add:
             case Step::Edit:
@@ -421,6 +455,22 @@ private slots:
         // Nine boxes pass the check against the 99 pieces left; the stock service refuses them.
         QTest::newRow("refused line")
             << Steps{add(widget, 1, 1), add(widget, 2, 9)} << QStringLiteral("saved refused");
+        // Both "Clear All" buttons: the lines under a header discount, and the whole invoice.
+        QTest::newRow("lines cleared") << Steps{add(widget, 1, 3, 0, 5),
+                                                add(bolt, 1, 2, 1),
+                                                {Step::HeaderPercent, {}, 1, 1, 0, 10},
+                                                {Step::ClearLines}}
+                                       << QStringLiteral("saved saved saved saved");
+        QTest::newRow("invoice cleared")
+            << Steps{add(widget, 1, 2), add(bolt, 1, 4, 0, 5), {Step::ClearInvoice}}
+            << QStringLiteral("saved saved saved");
+        // A returned line refuses the clearing before any line goes.
+        QTest::newRow("clearing refused") << Steps{add(bolt, 1, 5),
+                                                   add(widget, 1, 1),
+                                                   {Step::ReturnTaken},
+                                                   {Step::ClearLines},
+                                                   {Step::ClearInvoice}}
+                                          << QStringLiteral("saved saved saved refused refused");
     }
     void sameRowsAsTheFrameSave()
     {
@@ -431,16 +481,22 @@ private slots:
         test::PromptRecorder prompts;
         test::TableRows start(server.db.connection(), test::salesDocumentTables());
         const Currency before = server.custDebits(5, 2024, 1);
-        QCOMPARE(runSteps<SalesInvoiceRules>(server, steps), outcome);
+        int number = 0;
+        QCOMPARE(runSteps<SalesInvoiceRules>(server, steps, number), outcome);
         const QString byCall = storedRows(server);
-        const QString number =
-            QString::number(server.db.connection()
-                                .query(QStringLiteral("SELECT MAX(Trans_id) FROM Trans_a"
-                                                      " WHERE Trans_type = 7"))
-                                .integer(0, 0));
-        QCOMPARE(server.custDebits(5, 2024, 1) - before, storedNet(server, number.toInt()));
+        // Every line the screen removed went by the line call.
+        QVERIFY(
+            !session->client->methods.contains(QStringLiteral("TTStock.DoRemoveLinesFromStock")));
+        // A removed invoice leaves nothing on its customer.
+        const bool kept =
+            server.count(QStringLiteral("Trans_a"),
+                         QStringLiteral("Trans_type = 7 AND Trans_id = %1").arg(number))
+            > 0;
+        QCOMPARE(server.custDebits(5, 2024, 1) - before,
+                 kept ? storedNet(server, number) : Currency());
         start.restore(server.db.connection());
-        QCOMPARE(runSteps<FrameSaveRules>(server, steps), outcome);
+        int again = 0;
+        QCOMPARE(runSteps<FrameSaveRules>(server, steps, again), outcome);
         QCOMPARE(byCall, storedRows(server));
     }
 

@@ -1,6 +1,6 @@
 // The pricing of sales lines: the money rules of a line, its VAT and totals, the header's
 // discount pair and the document's rounded total, without a server.
-#include "client/sales/SalesLinePricing.h"
+#include "client/stock/lines/SalesLinePricing.h"
 #include "common/settings/SetupRecord.h"
 #include "platform/data/DataSet.h"
 #include "tests/support/TestMain.h"

@@ -1,4 +1,4 @@
-#include "client/sales/SalesLinePricing.h"
+#include "client/stock/lines/SalesLinePricing.h"
 
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/dataaccess/DataAccess.h"

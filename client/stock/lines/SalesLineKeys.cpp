@@ -1,4 +1,4 @@
-#include "client/sales/SalesLineKeys.h"
+#include "client/stock/lines/SalesLineKeys.h"
 
 #include "client/frames/document/DocModel.h"
 #include "client/frames/document/DocScreen.h"
