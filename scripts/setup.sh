@@ -2,7 +2,7 @@
 # Installs the Debian packages Norvane needs to build, test and run; skips those already there.
 set -euo pipefail
 packages=(
-    build-essential cmake ninja-build pkg-config git ccache mold
+    build-essential cmake ninja-build pkg-config git ccache mold clang-format
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
     libsqlite3-dev sqlite3 libpq-dev postgresql-15 postgresql-client-15
     libzip-dev zip unzip libqrencode-dev libssl-dev libespeak-ng-dev libxml2-dev libcpp-httplib-dev

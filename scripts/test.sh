@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Norvane and runs every test on SQLite and PostgreSQL; ends
-# with the wall time of the build and of the tests and the five slowest test programs.
+# Installs what is missing, checks the C++ files' format, builds Norvane and runs every test on
+# SQLite and PostgreSQL; ends with the wall time of the build and of the tests and the five
+# slowest test programs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
+# Every C++ file as .clang-format leaves it: a file that is not fails the run, after the tests.
+formatted=0
+"$root/scripts/format-check.sh" || formatted=$?
 started=$SECONDS
 "$root/scripts/build.sh"
 built=$SECONDS
@@ -39,4 +43,5 @@ if [ -n "$summary" ]; then
     read -r failed total <<<"$summary"
     echo "$((total - failed)) passed, $failed failed"
 fi
+[ "$status" -ne 0 ] || status=$formatted
 exit "$status"
