@@ -348,8 +348,8 @@ int main(int argc, char **argv)
                 " medians %.2f, of bests %.2f (target at most 2)\n",
                 Lines, n, median(o), *std::min_element(o.begin(), o.end()),
                 qlonglong(ourHash.size()), qlonglong(ourQr.size()), median(r),
-                *std::min_element(r.begin(), r.end()),
-                same ? "the same bytes" : "DIFFERENT BYTES", median(o) / median(r),
+                *std::min_element(r.begin(), r.end()), same ? "the same bytes" : "DIFFERENT BYTES",
+                median(o) / median(r),
                 *std::min_element(o.begin(), o.end()) / *std::min_element(r.begin(), r.end()));
     std::printf("    ours (medians): hash document %.3f ms, invoice hash %.3f ms, payload and QR"
                 " document %.3f ms\n",

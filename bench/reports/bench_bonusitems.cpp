@@ -5,7 +5,8 @@
 // library. Both engines, the sides alternating for several rounds (NORVANE_BENCH_ROUNDS, 3 by
 // default); prints the median and best of each, their ratios (target: at most 2), the server
 // calls of one read (the statement, then its rows, where a look-up per line would make 40,000)
-// and the model's whole OK through the report sink. PostgreSQL runs when NORVANE_PG_* names a server.
+// and the model's whole OK through the report sink. PostgreSQL runs when NORVANE_PG_* names a
+// server.
 #include "bench/services/EngineBench.h"
 #include "bench/services/RawEngine.h"
 #include "client/foundation/dataaccess/DataAccess.h"

@@ -4,14 +4,14 @@
 // limit), then one call of the stock service that numbers and stores the row, takes the stock
 // out with its item ledger month, works the header's totals out again from the stored lines
 // and moves the customer's ledger from the stored total to the new one. It runs against the
-// raw engine library running the per-line statements in one transaction per line. The two sides alternate in rounds of 100 lines;
-// prints each round's ratio, their median and best. A save must not grow with the invoice: it
-// prints the median of the last 50 saves against that of the first 50, and against the first 50
-// of a second invoice saved one by one beside those last 50, so that a moment of load on the
-// machine falls on both alike. Then the server calls of one line save by method. Last, the cost
-// of the server's rights check: line saves as Admin (not checked) and as a user holding only
-// the invoice screen's rights (every call checked), in alternating rounds. PostgreSQL runs when
-// the NORVANE_PG_* environment names a server.
+// raw engine library running the per-line statements in one transaction per line. The two sides
+// alternate in rounds of 100 lines; prints each round's ratio, their median and best. A save must
+// not grow with the invoice: it prints the median of the last 50 saves against that of the first
+// 50, and against the first 50 of a second invoice saved one by one beside those last 50, so that
+// a moment of load on the machine falls on both alike. Then the server calls of one line save by
+// method. Last, the cost of the server's rights check: line saves as Admin (not checked) and as a
+// user holding only the invoice screen's rights (every call checked), in alternating rounds.
+// PostgreSQL runs when the NORVANE_PG_* environment names a server.
 #include "bench/services/RawEngine.h"
 #include "client/sales/SalesInvoiceModel.h"
 #include "tests/security/TableScreens.h"
@@ -252,8 +252,8 @@ void benchEngine(db::Engine engine)
                                               .arg(doc.currentTransId())));
     std::printf("  rights check: a line save as Admin %.3f ms, as the invoice screen's user %.3f"
                 " ms (median of %d rounds of %d; %d saved), user / Admin %.3f (target 1.10)\n",
-                medianOf(asAdmin), medianOf(asUser), RightsRounds, RightsRound,
-                allSaved - saved, medianOf(asUser) / medianOf(asAdmin));
+                medianOf(asAdmin), medianOf(asUser), RightsRounds, RightsRound, allSaved - saved,
+                medianOf(asUser) / medianOf(asAdmin));
 }
 
 } // namespace

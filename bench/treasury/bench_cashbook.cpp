@@ -46,9 +46,8 @@ void benchEngine(TestDatabase &db, StockScreenServer &server)
     size_t rawCells = 0;
     for (int round = 0; round < bench::rounds(3); ++round) {
         ours.push_back(bench::timed([&] { book.load(Day, 0); }));
-        raw.push_back(bench::timed([&] {
-            rawCells = reader.read(list).size() + reader.read(sums).size();
-        }));
+        raw.push_back(
+            bench::timed([&] { rawCells = reader.read(list).size() + reader.read(sums).size(); }));
     }
     std::printf("%s: cash book of a day, %d rows (%zu raw cells), %d rounds: load median %.1f ms,"
                 " raw list and grouped sum median %.1f ms, ratio %.2f (target at most 2)\n",

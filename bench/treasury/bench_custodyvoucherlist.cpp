@@ -48,9 +48,8 @@ public:
     explicit PdfBackend(QString folder) : m_folder(std::move(folder)) {}
     bool preview(report::Report &rep, QWidget *) override
     {
-        const QString file = QStringLiteral("%1/%2-%3.pdf")
-                                 .arg(m_folder, report::templateId(rep))
-                                 .arg(++m_count);
+        const QString file =
+            QStringLiteral("%1/%2-%3.pdf").arg(m_folder, report::templateId(rep)).arg(++m_count);
         return report::PdfOutput::write(rep.prepared(), file);
     }
     bool print(report::Report &, const report::PrintJob &, QString *) override { return false; }
@@ -138,11 +137,10 @@ void benchEngine(TestDatabase &db, StockScreenServer &server)
                 read, layout, write, rep.prepared().pageCount(),
                 (read + layout + write) / bench::median(raw));
     rep.unbind(QStringLiteral("db"));
-    const bool printed = pdfs.count() > 0
-                         && QDir(sink.out.path())
-                             .entryList({QStringLiteral("CL_432_e-*.pdf")})
-                             .size()
-                         == pdfs.count();
+    const bool printed =
+        pdfs.count() > 0
+        && QDir(sink.out.path()).entryList({QStringLiteral("CL_432_e-*.pdf")}).size()
+               == pdfs.count();
     std::printf("%s: custody voucher list%s, %d rows, %d rounds: print median %.1f ms, raw read"
                 " and bare PDF median %.1f ms, ratio %.2f (target at most 2)\n",
                 qPrintable(db::Dialect::engineName(engine)), printed ? "" : " NOT PRINTED", rows,

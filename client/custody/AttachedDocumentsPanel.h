@@ -1,8 +1,8 @@
 #pragma once
 // The panel of a record's attached files: a grid over dbDocD (G5) under its toolbar (add, delete,
 // save and cancel a row; add a file to the current row, add many files, copy the current file
-// out [F8]) and the upload's progress bar pb1. Its columns and captions are the kind's. The rules are the model's (AttachedDocuments); the panel asks the
-// questions and picks files and folders.
+// out [F8]) and the upload's progress bar pb1. Its columns and captions are the kind's. The rules
+// are the model's (AttachedDocuments); the panel asks the questions and picks files and folders.
 #include "client/custody/AttachedDocuments.h"
 
 #include <QWidget>

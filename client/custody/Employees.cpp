@@ -186,7 +186,7 @@ const MasterScreen &TEmpList()
         e.nameField = QStringLiteral("Name_a");
         e.nameFieldE = QStringLiteral("Name_e");
         e.inUse.tables = {QStringLiteral("Custody_Trans_a"), QStringLiteral("Custody_stock"),
-                         QStringLiteral("Trans_3")};
+                          QStringLiteral("Trans_3")};
         e.inUse.field = QStringLiteral("Emp_id");
         e.openRight = OpenRight::Open;
         e.startsNew = false;

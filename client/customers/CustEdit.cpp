@@ -58,7 +58,7 @@ frames::card::MasterScreen custEdit()
     s.nameField = QStringLiteral("Cust_name");
     s.nameFieldE = QStringLiteral("Cust_nameE");
     s.inUse.tables = {QStringLiteral("Offers_a"), QStringLiteral("Trans_a"),
-                     QStringLiteral("Vouchers")};
+                      QStringLiteral("Vouchers")};
     s.inUse.field = QStringLiteral("Cust_id");
     s.openRight = frames::card::OpenRight::Edit;
     s.afterCancel = frames::card::AfterCancel::Last;

@@ -45,8 +45,8 @@ public:
                                          POSCriteria(short(before.station)));
         return ValidatePOSCashLedger(after.credits, after.debits,
                                      before.exists ? before.credits : Currency(),
-                                     before.exists ? before.debits : Currency(), after.date,
-                                     true, transType, POSCriteria(short(after.station)));
+                                     before.exists ? before.debits : Currency(), after.date, true,
+                                     transType, POSCriteria(short(after.station)));
     }
 
     // An edit in the same month of the same box moves it by the difference only (nothing for
@@ -69,8 +69,7 @@ public:
     // The voucher of its own station, whichever station shows it.
     void remove(int transType, int transId, int station) const override
     {
-        if (!access::CashLedgerClient().POSDeleteVoucher(transType, transId,
-                                                         n47::IsRightToLeft(),
+        if (!access::CashLedgerClient().POSDeleteVoucher(transType, transId, n47::IsRightToLeft(),
                                                          POSCriteria(short(station)),
                                                          access::CurrentPOSID()))
             boxLedgerRefused();

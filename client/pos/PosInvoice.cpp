@@ -230,8 +230,8 @@ void TPosInvoice::buildPaymentButtons()
         amount->installEventFilter(this);
     // Item Reject [Ctrl+R]: a new return of the ticket shown, once something was paid on it.
     btnReject = toolButton(PayBar, "btnReject", QStringLiteral("Item Reject"),
-                                 QStringLiteral("مرتجع"), QKeySequence(Qt::CTRL | Qt::Key_R), ds1,
-                                 n47::atUserOnClick, n47::txBrowsingNotEmpty);
+                           QStringLiteral("مرتجع"), QKeySequence(Qt::CTRL | Qt::Key_R), ds1,
+                           n47::atUserOnClick, n47::txBrowsingNotEmpty);
     btnReject->SetOnClick([this] {
         const data::DataSet &h = model().db1;
         TPOSReject *ret =

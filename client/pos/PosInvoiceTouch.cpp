@@ -106,13 +106,13 @@ void TPosInvoiceTouch::buildOrderData()
     int row = 0;
     grid->addWidget(caption(OrderData, "Customer", "العميل"), row, 0);
     grid->addWidget(fieldBox(OrderData, "xCust_id", ds1, "Cust_id", 4), row, 1);
-    grid->addWidget(orderButton("btnPickCustomer", "...", "...",
-                                [this] { rules().pickOrderCustomer(); }),
-                    row, 2);
+    grid->addWidget(
+        orderButton("btnPickCustomer", "...", "...", [this] { rules().pickOrderCustomer(); }), row,
+        2);
     grid->addWidget(custName, row, 3);
-    grid->addWidget(orderButton("btnNewCustomer", "New", "جديد",
-                                [this] { rules().newOrderCustomer(); }),
-                    row++, 4);
+    grid->addWidget(
+        orderButton("btnNewCustomer", "New", "جديد", [this] { rules().newOrderCustomer(); }),
+        row++, 4);
     grid->addWidget(caption(OrderData, "Commissary ", "المندوب "), row, 0);
     grid->addWidget(xComm_id, row, 1, 1, 2);
     grid->addWidget(caption(OrderData, "Driver ", "السائق "), row, 3);
@@ -135,13 +135,12 @@ void TPosInvoiceTouch::buildOrderData()
         const char *field, *english, *arabic, *button;
         PosTicketRules::OrderMark mark;
     };
-    static const Mark marks[] = {
-        {"PayedToCashier", "Driver payed", "سداد السائق", "btnPayedToCashier",
-         PosTicketRules::OrderMark::PayedToCashier},
-        {"AssignToDriver", "Assign to driver", "توجية للسائق", "btnAssignToDriver",
-         PosTicketRules::OrderMark::AssignToDriver},
-        {"Delivered", "Order Delivered", "تم التوصيل", "btnDelivered",
-         PosTicketRules::OrderMark::Delivered}};
+    static const Mark marks[] = {{"PayedToCashier", "Driver payed", "سداد السائق",
+                                  "btnPayedToCashier", PosTicketRules::OrderMark::PayedToCashier},
+                                 {"AssignToDriver", "Assign to driver", "توجية للسائق",
+                                  "btnAssignToDriver", PosTicketRules::OrderMark::AssignToDriver},
+                                 {"Delivered", "Order Delivered", "تم التوصيل", "btnDelivered",
+                                  PosTicketRules::OrderMark::Delivered}};
     for (const Mark &m : marks) {
         auto *box = new n47::Tk47dbCheckBox(OrderData);
         box->setObjectName(QStringLiteral("x") + QLatin1String(m.field));
@@ -152,9 +151,9 @@ void TPosInvoiceTouch::buildOrderData()
         box->setEnabled(false);
         grid->addWidget(box, row, 1, 1, 2);
         const PosTicketRules::OrderMark mark = m.mark;
-        grid->addWidget(orderButton(m.button, "...", "...",
-                                    [this, mark] { rules().markOrder(mark); }),
-                        row++, 3);
+        grid->addWidget(
+            orderButton(m.button, "...", "...", [this, mark] { rules().markOrder(mark); }), row++,
+            3);
     }
     // Kept hidden, as the screen is designed.
     OrderData->hide();
@@ -205,9 +204,9 @@ void TPosInvoiceTouch::buildHeaderExtras()
     grid->addLayout(choices, row, 2, 1, 4);
 
     // "Show" hides or shows the header panel; Item Reject goes to the toolbar.
-    btnShowBillData = toolButton(Toolbar, "btnShowBillData", QStringLiteral("Show"),
-                                 QStringLiteral("اظهار "), QKeySequence(), &model().ds1,
-                                 n47::atUserOnClick, n47::txAllways);
+    btnShowBillData =
+        toolButton(Toolbar, "btnShowBillData", QStringLiteral("Show"), QStringLiteral("اظهار "),
+                   QKeySequence(), &model().ds1, n47::atUserOnClick, n47::txAllways);
     btnShowBillData->SetOnClick([this] { PA->setVisible(!PA->isVisible()); });
     placeBeforeStretch(Toolbar, btnShowBillData);
     placeBeforeStretch(Toolbar, btnReject);
@@ -271,7 +270,8 @@ void TPosInvoiceTouch::layoutTotals()
     auto *grid = new QGridLayout(xGroupBox4);
     grid->setContentsMargins(4, 2, 4, 2);
     int row = 0;
-    auto add = [&](const char *english, const char *arabic, QWidget *w, QWidget *beside = nullptr) {
+    auto add = [&](const char *english, const char *arabic, QWidget *w,
+                   QWidget *beside = nullptr) {
         grid->addWidget(caption(xGroupBox4, english, arabic), row, 0);
         grid->addWidget(w, row, 1, 1, beside ? 1 : 2);
         if (beside)

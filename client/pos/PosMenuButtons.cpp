@@ -94,7 +94,8 @@ QString MenuButtonCaption(const MenuEntry &entry, bool item, const shared::TMenu
     if (look.ShowItemArEn)
         caption += QStringLiteral("\r\n") + entry.nameE;
     if (item && look.ShowItemPrice)
-        caption += QStringLiteral("\r\n") + shared::FormatTotal(QStringLiteral("#.##"), entry.price);
+        caption +=
+            QStringLiteral("\r\n") + shared::FormatTotal(QStringLiteral("#.##"), entry.price);
     return caption;
 }
 
@@ -139,10 +140,10 @@ std::vector<MenuEntry> PosMenuButtons::readGroups()
 
 std::vector<MenuEntry> PosMenuButtons::readItems(int group)
 {
-    return readEntries(m_rules.doc.sqlText(QStringLiteral("MenuItems"),
-                                           {{QStringLiteral("group"), group}})
-                           + MenuItemsOrder(shared::SetupData().UseglassButton),
-                       true);
+    return readEntries(
+        m_rules.doc.sqlText(QStringLiteral("MenuItems"), {{QStringLiteral("group"), group}})
+            + MenuItemsOrder(shared::SetupData().UseglassButton),
+        true);
 }
 
 std::vector<MenuEntry> PosMenuButtons::readEntries(const QString &sql, bool items)
@@ -200,27 +201,26 @@ QAbstractButton *PosMenuButtons::makeButton(QWidget *panel, const MenuEntry &ent
         if (setup.Maincolor != 0)
             own += QStringLiteral(" border: 2px solid %1;").arg(rgb(setup.Maincolor));
         if (!own.isEmpty())
-            b->setStyleSheet(b->styleSheet()
-                             + QStringLiteral("QToolButton[nvLook=\"glass\"] {%1 border-radius: %2px; }")
-                                   .arg(own, QString::number(radius)));
+            b->setStyleSheet(
+                b->styleSheet()
+                + QStringLiteral("QToolButton[nvLook=\"glass\"] {%1 border-radius: %2px; }")
+                      .arg(own, QString::number(radius)));
     } else {
         // Glow: the component style with a single border.
         theme::ApplyTmsLook(b, setup.MSStyle, QStringLiteral("glass"), 3);
     }
     if (!entry.picture.isEmpty()) {
         try {
-            theme::LoadMenuButtonPicture(
-                b, n47::ProgPath() + QStringLiteral("Graphics/Items/"),
-                shared::PadNumber(5, entry.picture.toLongLong()), QStringLiteral("Item"),
-                QStringLiteral(".bmp"), false);
+            theme::LoadMenuButtonPicture(b, n47::ProgPath() + QStringLiteral("Graphics/Items/"),
+                                         shared::PadNumber(5, entry.picture.toLongLong()),
+                                         QStringLiteral("Item"), QStringLiteral(".bmp"), false);
         } catch (const std::exception &) {
             // The button stays without a picture.
         }
     }
     if (item)
-        connect(b, &QAbstractButton::clicked, this, [this, b] {
-            n47::ShowingErrors([this, b] { pressItem(b); });
-        });
+        connect(b, &QAbstractButton::clicked, this,
+                [this, b] { n47::ShowingErrors([this, b] { pressItem(b); }); });
     else
         connect(b, &QAbstractButton::clicked, this, [this, group] { pressGroup(group); });
     return b;
@@ -238,7 +238,7 @@ void PosMenuButtons::buildGroups()
         column->addStretch(1);
     }
     try {
-            for (const MenuEntry &entry : readGroups()) {
+        for (const MenuEntry &entry : readGroups()) {
             // Stacked under the previous ones across the full width.
             QAbstractButton *b = makeButton(m_groupPanel, entry, entry.key.toInt(), false);
             b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

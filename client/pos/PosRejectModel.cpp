@@ -248,11 +248,11 @@ void PosRejectRules::postHeader(frames::document::DocModel &)
     // sale's cash and returned amounts always hold the latest Net_cost.
     data::DataSet stored;
     QString error;
-    if (!dataaccess::OpenQueryGetError(stored, QStringLiteral("DoSelectRecord"),
-                                       doc.sqlText(QStringLiteral("StoredReturn"),
-                                                   {{QStringLiteral("transId"),
-                                                     doc.currentTransId()}}),
-                                       error))
+    if (!dataaccess::OpenQueryGetError(
+            stored, QStringLiteral("DoSelectRecord"),
+            doc.sqlText(QStringLiteral("StoredReturn"),
+                        {{QStringLiteral("transId"), doc.currentTransId()}}),
+            error))
         throw n47::Exception(error);
     if (!stored.isEmpty())
         settleSale({{QStringLiteral("storeId"), intOf(stored, fld::Rej_Store_id)},
@@ -480,7 +480,8 @@ void PosRejectRules::deleteReturn()
         settleSale(invoiceValues(), -moneyOf(h, fld::Net_cost));
         // The refund leaves the books with its own station's box.
         if (intOf(h, fld::V_Cash_Id) > 0
-            && !DeletePOSCashVoucher(h.fieldByName(fld::V_Cash_Type), h.fieldByName(fld::V_Cash_Id),
+            && !DeletePOSCashVoucher(h.fieldByName(fld::V_Cash_Type),
+                                     h.fieldByName(fld::V_Cash_Id),
                                      POSCriteria(short(intOf(h, fld::V_Cash_POS)))))
             throw n47::Exception(shared::BiErrorText(access::CashLedgerClient().ErrorMessage()));
     });
@@ -521,7 +522,8 @@ void PosRejectRules::closingEmpty(frames::document::DocModel &)
     const QString failure = dataaccess::inTransaction([&] {
         settleSale(invoiceValues(), -net);
         if (intOf(h, fld::V_Cash_Id) > 0
-            && !DeletePOSCashVoucher(h.fieldByName(fld::V_Cash_Type), h.fieldByName(fld::V_Cash_Id),
+            && !DeletePOSCashVoucher(h.fieldByName(fld::V_Cash_Type),
+                                     h.fieldByName(fld::V_Cash_Id),
                                      POSCriteria(short(intOf(h, fld::V_Cash_POS)))))
             throw n47::Exception(shared::BiErrorText(access::CashLedgerClient().ErrorMessage()));
     });

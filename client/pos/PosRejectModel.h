@@ -6,8 +6,8 @@
 // same server call (ReturnPOSLineToStock), so that no two returns pass what was sold and no
 // receipt exceeds what is returned; only a paid sale gives goods back. Every header save moves
 // the return's Net_cost from the sale's Amount_Cash to its AmountRejected and keeps one cash
-// refund voucher (POS_Vouchers type 1) and the station's box in step with it. A line's save or deletion and the
-// header's re-save are one transaction; VAT is the sale's own rate.
+// refund voucher (POS_Vouchers type 1) and the station's box in step with it. A line's save or
+// deletion and the header's re-save are one transaction; VAT is the sale's own rate.
 //
 //   PosRejectModel r(0);
 //   r.doc.open();                          // a new return of this station

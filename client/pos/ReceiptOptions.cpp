@@ -164,8 +164,7 @@ void TRecieptOptions::SaveClick()
 
 TRecieptOrderOptions::TRecieptOrderOptions(QWidget *parent)
     : TRecieptOptions(ReceiptLayout::OrderTicket, parent)
-{
-}
+{}
 
 namespace {
 

@@ -173,8 +173,7 @@ QStringList relayoutReceiptPage(report::Page &page, int widthMm)
 
 ReceiptOptionsModel::ReceiptOptionsModel(ReceiptLayout layout)
     : m_kind(ReceiptLayoutKind::of(layout))
-{
-}
+{}
 
 void ReceiptOptionsModel::open()
 {
@@ -215,14 +214,16 @@ void ReceiptOptionsModel::saveVars()
 QString ReceiptOptionsModel::templatePath() const
 {
     const QString name = m_kind.templateName + QStringLiteral(".fr3");
-    const QString found = report::ReportFiles::resolve(n47::ProgPath(), ReportsFolder + u'/' + name);
+    const QString found =
+        report::ReportFiles::resolve(n47::ProgPath(), ReportsFolder + u'/' + name);
     return found.isEmpty() ? n47::ProgPath() + ReportsFolder + u'/' + name : found;
 }
 
 QString ReceiptOptionsModel::backupPath() const
 {
     const QString name = m_kind.templateName + QStringLiteral(".fr3");
-    const QString found = report::ReportFiles::resolve(n47::ProgPath(), BackupFolder + u'/' + name);
+    const QString found =
+        report::ReportFiles::resolve(n47::ProgPath(), BackupFolder + u'/' + name);
     return found.isEmpty() ? n47::ProgPath() + BackupFolder + u'/' + name : found;
 }
 
@@ -304,8 +305,8 @@ void ReceiptOptionsModel::setPreviewVariables()
     m_report.setVariableText(QStringLiteral("VatNo"), setup.VatNumber);
     m_report.setVariableText(QStringLiteral("Cust_VatNo"), QStringLiteral("123"));
     const std::pair<const char *, int> figures[] = {
-        {"Items_cost", 100}, {"Disc_a", 5}, {"Extra_cost", 5}, {"Gross_a", 100},
-        {"TaxAmount", 5},    {"NetCost", 105}, {"Payed", 5}, {"Due", 95}};
+        {"Items_cost", 100}, {"Disc_a", 5},    {"Extra_cost", 5}, {"Gross_a", 100},
+        {"TaxAmount", 5},    {"NetCost", 105}, {"Payed", 5},      {"Due", 95}};
     for (const auto &[name, value] : figures)
         m_report.setVariable(QLatin1String(name), QString::number(value));
     m_report.setVariable(QStringLiteral("TaxPercent"), setup.TaxPercent.toString());
@@ -336,37 +337,38 @@ void ReceiptOptionsModel::buildSample()
     m_report.unbind(QStringLiteral("FrDB"));
     m_report.unbind(QStringLiteral("frdb2"));
     if (m_kind.qrCode) {
-        addFields(m_header, {{"Bill_id", FieldType::Int32},    {"Bill_date", FieldType::Int32},
-                             {"Bill_time", FieldType::Int32},  {"Cust_id", FieldType::Int32},
-                             {"Disc", FieldType::Currency},    {"Ship_addr", FieldType::String, 100},
-                             {"Table_id", FieldType::Int32},   {"User_id", FieldType::Int32},
-                             {"IsClosed", FieldType::Boolean}, {"Paid", FieldType::Boolean},
-                             {"Deleted", FieldType::Boolean},  {"Total_cost", FieldType::Currency},
-                             {"Credits", FieldType::Currency}, {"Dues", FieldType::Currency},
-                             {"Rent_id", FieldType::Int32},    {"Order_Type", FieldType::Int32},
-                             {"Notes_id", FieldType::Int32},   {"Voucher_id", FieldType::Int32},
-                             {"CustNameA", FieldType::String, 100},
-                             {"CustNameE", FieldType::String, 100},
-                             {"UserName", FieldType::String, 100}});
+        addFields(m_header,
+                  {{"Bill_id", FieldType::Int32},         {"Bill_date", FieldType::Int32},
+                   {"Bill_time", FieldType::Int32},       {"Cust_id", FieldType::Int32},
+                   {"Disc", FieldType::Currency},         {"Ship_addr", FieldType::String, 100},
+                   {"Table_id", FieldType::Int32},        {"User_id", FieldType::Int32},
+                   {"IsClosed", FieldType::Boolean},      {"Paid", FieldType::Boolean},
+                   {"Deleted", FieldType::Boolean},       {"Total_cost", FieldType::Currency},
+                   {"Credits", FieldType::Currency},      {"Dues", FieldType::Currency},
+                   {"Rent_id", FieldType::Int32},         {"Order_Type", FieldType::Int32},
+                   {"Notes_id", FieldType::Int32},        {"Voucher_id", FieldType::Int32},
+                   {"CustNameA", FieldType::String, 100}, {"CustNameE", FieldType::String, 100},
+                   {"UserName", FieldType::String, 100}});
         m_header.append();
         set(m_header, "Bill_id", 1);
         set(m_header, "Bill_date", today);
         set(m_header, "Bill_time", nowAsHhmm());
         set(m_header, "Table_id", 1);
     } else {
-        addFields(m_header,
-                  {{"PayedToCashier", FieldType::Boolean}, {"AssignToDriver", FieldType::Boolean},
-                   {"Driver_id", FieldType::Int32},       {"Added_Tax_amount", FieldType::Currency},
-                   {"Added_Tax_Perc", FieldType::Currency}, {"Order_id", FieldType::Int32},
-                   {"Order_date", FieldType::Int32},      {"Order_time", FieldType::Int32},
-                   {"Cust_id", FieldType::Int32},         {"Ship_addr", FieldType::String, 100},
-                   {"Phone", FieldType::String, 50},      {"Total_cost", FieldType::Currency},
-                   {"Disc", FieldType::Currency},         {"Paid", FieldType::Boolean},
-                   {"Delivered", FieldType::Boolean},     {"User_id", FieldType::Int32},
-                   {"Credits", FieldType::Currency},      {"Dues", FieldType::Currency},
-                   {"Voucher_id", FieldType::Int32},      {"Deleted", FieldType::Boolean},
-                   {"CustNameA", FieldType::String, 100}, {"CustNameE", FieldType::String, 100},
-                   {"UserName", FieldType::String, 100},  {"Remainder", FieldType::Currency}});
+        addFields(
+            m_header,
+            {{"PayedToCashier", FieldType::Boolean},  {"AssignToDriver", FieldType::Boolean},
+             {"Driver_id", FieldType::Int32},         {"Added_Tax_amount", FieldType::Currency},
+             {"Added_Tax_Perc", FieldType::Currency}, {"Order_id", FieldType::Int32},
+             {"Order_date", FieldType::Int32},        {"Order_time", FieldType::Int32},
+             {"Cust_id", FieldType::Int32},           {"Ship_addr", FieldType::String, 100},
+             {"Phone", FieldType::String, 50},        {"Total_cost", FieldType::Currency},
+             {"Disc", FieldType::Currency},           {"Paid", FieldType::Boolean},
+             {"Delivered", FieldType::Boolean},       {"User_id", FieldType::Int32},
+             {"Credits", FieldType::Currency},        {"Dues", FieldType::Currency},
+             {"Voucher_id", FieldType::Int32},        {"Deleted", FieldType::Boolean},
+             {"CustNameA", FieldType::String, 100},   {"CustNameE", FieldType::String, 100},
+             {"UserName", FieldType::String, 100},    {"Remainder", FieldType::Currency}});
         m_header.append();
         set(m_header, "Order_id", 1);
         set(m_header, "Order_date", today);
@@ -395,17 +397,22 @@ void ReceiptOptionsModel::buildSample()
     };
     const Line sample[] = {{1, 10}, {2, 15}};
     if (m_kind.qrCode) {
-        addFields(m_lines, {{"Bill_id", FieldType::Int32},  {"Item_id", FieldType::Int32},
-                            {"Notes_id", FieldType::Int32}, {"Rate", FieldType::Currency},
-                            {"Qty", FieldType::Currency},   {"ItemNameA", FieldType::String, 100},
+        addFields(m_lines, {{"Bill_id", FieldType::Int32},
+                            {"Item_id", FieldType::Int32},
+                            {"Notes_id", FieldType::Int32},
+                            {"Rate", FieldType::Currency},
+                            {"Qty", FieldType::Currency},
+                            {"ItemNameA", FieldType::String, 100},
                             {"ItemNameE", FieldType::String, 100},
                             {"Price", FieldType::Currency}});
         for (const Line &l : sample) {
             m_lines.append();
             set(m_lines, "Bill_id", 1);
             set(m_lines, "Item_id", l.item);
-            set(m_lines, "ItemNameA", l.item == 1 ? QStringLiteral("سمك") : QStringLiteral("لحم مشوى"));
-            set(m_lines, "ItemNameE", l.item == 1 ? QStringLiteral("Fish") : QStringLiteral("meat"));
+            set(m_lines, "ItemNameA",
+                l.item == 1 ? QStringLiteral("سمك") : QStringLiteral("لحم مشوى"));
+            set(m_lines, "ItemNameE",
+                l.item == 1 ? QStringLiteral("Fish") : QStringLiteral("meat"));
             set(m_lines, "Notes_id", 1);
             set(m_lines, "Rate", QVariant::fromValue(units(l.rate)));
             set(m_lines, "Qty", QVariant::fromValue(units(2)));
@@ -413,14 +420,19 @@ void ReceiptOptionsModel::buildSample()
             m_lines.post();
         }
     } else {
-        addFields(m_lines,
-                  {{"Exp_date", FieldType::Int32},         {"Order_id", FieldType::Int32},
-                   {"Item_id", FieldType::String, 15},     {"Notes_id", FieldType::Int32},
-                   {"Rate", FieldType::Currency},          {"Qty", FieldType::Currency},
-                   {"Added_Tax_Perc", FieldType::Currency}, {"Added_Tax_amount", FieldType::Currency},
-                   {"ItemNameA", FieldType::String, 200},  {"ItemNameE", FieldType::String, 200},
-                   {"Price", FieldType::Currency},         {"Exp_datestr", FieldType::String, 20},
-                   {"Gross", FieldType::Currency}});
+        addFields(m_lines, {{"Exp_date", FieldType::Int32},
+                            {"Order_id", FieldType::Int32},
+                            {"Item_id", FieldType::String, 15},
+                            {"Notes_id", FieldType::Int32},
+                            {"Rate", FieldType::Currency},
+                            {"Qty", FieldType::Currency},
+                            {"Added_Tax_Perc", FieldType::Currency},
+                            {"Added_Tax_amount", FieldType::Currency},
+                            {"ItemNameA", FieldType::String, 200},
+                            {"ItemNameE", FieldType::String, 200},
+                            {"Price", FieldType::Currency},
+                            {"Exp_datestr", FieldType::String, 20},
+                            {"Gross", FieldType::Currency}});
         const auto &texts = clientui::ScreenTexts::of(QStringLiteral("Reciept_Order_Options"));
         for (const Line &l : sample) {
             m_lines.append();

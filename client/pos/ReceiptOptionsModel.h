@@ -27,12 +27,12 @@ enum class ReceiptLayout { Receipt, OrderTicket };
 
 // What tells the two screens apart.
 struct ReceiptLayoutKind {
-    QString screenKey;    // "Reciept_Options"
-    QString command;      // "RecieptSetupOptions"
-    QString templateName; // "RestInvoiceR"
+    QString screenKey;      // "Reciept_Options"
+    QString command;        // "RecieptSetupOptions"
+    QString templateName;   // "RestInvoiceR"
     QString headerVariable; // the report's line variables: "Header" (Header1..3) or "HeaderO"
     QString footerVariable; // "Footer" or "FooterO"
-    bool qrCode;          // the sample's QR objects carry an e-invoice payload
+    bool qrCode;            // the sample's QR objects carry an e-invoice payload
     shared::TRecieptInfo shared::TAppSetupDataRec::*info;
 
     static const ReceiptLayoutKind &of(ReceiptLayout layout);

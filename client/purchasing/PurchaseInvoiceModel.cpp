@@ -205,11 +205,12 @@ void PurchaseInvoiceRules::headerDiscountChanged(bool amountChanged)
     const QScopedValueRollback<bool> done(Dis_Busy, true);
     if (items > Currency()) {
         if (amountChanged)
-            h.fieldByName(fld::Disc_b)->setAsCurrency(h.fieldByName(fld::Disc_a)->asCurrency()
-                                                    * Currency::fromUnits(100) / items);
+            h.fieldByName(fld::Disc_b)
+                ->setAsCurrency(h.fieldByName(fld::Disc_a)->asCurrency() * Currency::fromUnits(100)
+                                / items);
         else
-            h.fieldByName(fld::Disc_a)->setAsCurrency(
-                percentOf(items, h.fieldByName(fld::Disc_b)->asCurrency()));
+            h.fieldByName(fld::Disc_a)
+                ->setAsCurrency(percentOf(items, h.fieldByName(fld::Disc_b)->asCurrency()));
     }
     computeNetCost();
 }
@@ -592,11 +593,11 @@ void PurchaseInvoiceRules::closing()
 {
     data::DataSet &h = doc.db1;
     if (h.isActive() && h.state() != DataSetState::Insert && !h.isEmpty() && !doc.hasLines()
-        && dataaccess::RemoteDCount(
-               QStringLiteral("Trans_a"),
-               doc.sqlText(QStringLiteral("InvoiceStored"),
-                           {{QStringLiteral("transId"), doc.currentTransId()},
-                            {QStringLiteral("type"), h.fieldByName(fld::Trans_type)->asInteger()}}))
+        && dataaccess::RemoteDCount(QStringLiteral("Trans_a"),
+                                    doc.sqlText(QStringLiteral("InvoiceStored"),
+                                                {{QStringLiteral("transId"), doc.currentTransId()},
+                                                 {QStringLiteral("type"),
+                                                  h.fieldByName(fld::Trans_type)->asInteger()}}))
                > 0
         && h.fieldByName(fld::Amount)->asCurrency() > Currency()) {
         // The payment goes with the header: the save with amount 0 removes its voucher.
@@ -765,11 +766,12 @@ void PurchaseInvoiceRules::lineDiscountChanged(bool percentChanged)
     const QScopedValueRollback<bool> done(Busy, true);
     if (cost > Currency()) {
         if (percentChanged)
-            l.fieldByName(fld::Disc_a)->setAsCurrency(
-                percentOf(cost, l.fieldByName(fld::Disc_b)->asCurrency()));
+            l.fieldByName(fld::Disc_a)
+                ->setAsCurrency(percentOf(cost, l.fieldByName(fld::Disc_b)->asCurrency()));
         else
-            l.fieldByName(fld::Disc_b)->setAsCurrency(l.fieldByName(fld::Disc_a)->asCurrency()
-                                                    * Currency::fromUnits(100) / cost);
+            l.fieldByName(fld::Disc_b)
+                ->setAsCurrency(l.fieldByName(fld::Disc_a)->asCurrency() * Currency::fromUnits(100)
+                                / cost);
     }
     vatStep();
 }

@@ -66,8 +66,8 @@ MoneyVoucherType vendorType(VendorVoucher kind, const QString &command, const QS
 
 MoneyVoucherType paymentType()
 {
-    MoneyVoucherType t = vendorType(VendorVoucher::Payment, QStringLiteral("VendorPay"), VendorPayModel::ScreenKey,
-                                    VendorPayModel::VoucherType);
+    MoneyVoucherType t = vendorType(VendorVoucher::Payment, QStringLiteral("VendorPay"),
+                                    VendorPayModel::ScreenKey, VendorPayModel::VoucherType);
     t.banksProvider = QStringLiteral("VendorPayQ2");
     t.amount = AmountSide::Credits;
     t.payModes = {PayMode::Cash, PayMode::Cheque, PayMode::Card};
@@ -81,8 +81,8 @@ MoneyVoucherType paymentType()
 MoneyVoucherType adjustmentType()
 {
     MoneyVoucherType t =
-        vendorType(VendorVoucher::Adjustment, QStringLiteral("VendorAdjust"), VendorPayModel::AdjustScreenKey,
-                   VendorPayModel::AdjustVoucherType);
+        vendorType(VendorVoucher::Adjustment, QStringLiteral("VendorAdjust"),
+                   VendorPayModel::AdjustScreenKey, VendorPayModel::AdjustVoucherType);
     // A debit or a credit with its reason, never through the box; its deletion removes it.
     t.amount = AmountSide::OneOfBoth;
     t.remarkRequired = true;
@@ -94,9 +94,9 @@ MoneyVoucherType adjustmentType()
 // moves for cash while purchases move it. A stored card payment is still checked as a card.
 MoneyVoucherType outlayType()
 {
-    MoneyVoucherType t = vendorType(VendorVoucher::Outlay, QStringLiteral("VendorOutlay"),
-                                    VendorPayModel::OutlayScreenKey,
-                                    VendorPayModel::OutlayVoucherType);
+    MoneyVoucherType t =
+        vendorType(VendorVoucher::Outlay, QStringLiteral("VendorOutlay"),
+                   VendorPayModel::OutlayScreenKey, VendorPayModel::OutlayVoucherType);
     t.listProvider = VendorPayModel::OutlayScreenKey;
     t.partiesProvider = VendorPayModel::OutlayScreenKey + QStringLiteral("Q1");
     t.banksProvider = VendorPayModel::OutlayScreenKey + QStringLiteral("Q5");

@@ -20,8 +20,8 @@ namespace norvane::sales {
 
 // The picker over the sales invoices of the criterion (every one not postponed without it):
 // the chosen Trans_id; 0 on cancel, with nothing to list ("FormCustInvoice: No records."
-// shown), or when the picker is already open. Scripted answers (frames::picker::ScopedPickerAnswers)
-// are rows with "Trans_id" under "FormCustInvoice".
+// shown), or when the picker is already open. Scripted answers
+// (frames::picker::ScopedPickerAnswers) are rows with "Trans_id" under "FormCustInvoice".
 int SelectCustInvoice(const QString &Criteria);
 
 // The pickers' filter: the date (0: none), the customer (0 and -1: none) and the invoice

@@ -136,11 +136,11 @@ void SalesCashInvoiceRules::headerDiscount(bool amountChanged)
     const Currency items = field(h, u"Items_cost");
     if (items > Currency()) {
         if (amountChanged)
-            h.fieldByName(fld::Disc_b)->setAsCurrency(field(h, u"Disc_a") * Currency::fromUnits(100)
-                                                    / items);
+            h.fieldByName(fld::Disc_b)
+                ->setAsCurrency(field(h, u"Disc_a") * Currency::fromUnits(100) / items);
         else
-            h.fieldByName(fld::Disc_a)->setAsCurrency(items * field(h, u"Disc_b")
-                                                    / Currency::fromUnits(100));
+            h.fieldByName(fld::Disc_a)
+                ->setAsCurrency(items * field(h, u"Disc_b") / Currency::fromUnits(100));
     }
     computeNet();
 }
@@ -155,11 +155,11 @@ void SalesCashInvoiceRules::lineDiscount(bool amountChanged)
     if (price <= Currency())
         return;
     if (amountChanged)
-        l.fieldByName(fld::Disc_b)->setAsCurrency(field(l, u"Disc_a") * Currency::fromUnits(100)
-                                                / price);
+        l.fieldByName(fld::Disc_b)
+            ->setAsCurrency(field(l, u"Disc_a") * Currency::fromUnits(100) / price);
     else
-        l.fieldByName(fld::Disc_a)->setAsCurrency(price * field(l, u"Disc_b")
-                                                / Currency::fromUnits(100));
+        l.fieldByName(fld::Disc_a)
+            ->setAsCurrency(price * field(l, u"Disc_b") / Currency::fromUnits(100));
 }
 
 void SalesCashInvoiceRules::computeNet()

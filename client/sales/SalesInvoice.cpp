@@ -189,17 +189,16 @@ void TSalesInvoice::layOutHeader()
     auto *amounts = new QGridLayout;
     rows->addLayout(amounts);
     int column = 0;
-    for (auto [english, arabic, box] :
-         {std::tuple<const char *, const char *, QWidget *>{"Items total", "إجمالي الأصناف",
-                                                            xItems_cost},
-          {"Discount", "الخصم", xHeadDisc_a},
-          {"Discount %", "نسبة الخصم", xHeadDisc_b},
-          {"Extra cost", "مصاريف إضافية", xExtra_cost},
-          {"VAT", "الضريبة", xTaxAmount},
-          {"Gross", "الإجمالي", xGross2},
-          {"Total Due", "الإجمالي المستحق", xNet_cost},
-          {"Paid", "المدفوع", xAmount},
-          {"Remainder", "الباقى", xRemainder}})
+    for (auto [english, arabic, box] : {std::tuple<const char *, const char *, QWidget *>{
+                                            "Items total", "إجمالي الأصناف", xItems_cost},
+                                        {"Discount", "الخصم", xHeadDisc_a},
+                                        {"Discount %", "نسبة الخصم", xHeadDisc_b},
+                                        {"Extra cost", "مصاريف إضافية", xExtra_cost},
+                                        {"VAT", "الضريبة", xTaxAmount},
+                                        {"Gross", "الإجمالي", xGross2},
+                                        {"Total Due", "الإجمالي المستحق", xNet_cost},
+                                        {"Paid", "المدفوع", xAmount},
+                                        {"Remainder", "الباقى", xRemainder}})
         frames::document::addCaptioned(amounts, column, PA, english, arabic, box);
     // The receipt's buttons beside the paid amount.
     auto *voucher = new QHBoxLayout;

@@ -18,10 +18,11 @@ void SalesPosting::setLineAmounts(frames::document::DocModel &doc)
     l.fieldByName(fld::Qty_out)
         ->setAsCurrency((qty + l.fieldByName(fld::Bonus_Qty)->asCurrency())
                         * l.fieldByName(fld::Unit_qty)->asCurrency());
-    l.fieldByName(fld::Profit)->setAsCurrency((l.fieldByName(fld::Price)->asCurrency()
-                                             - l.fieldByName(fld::Cost)->asCurrency()
-                                             - l.fieldByName(fld::Disc_a)->asCurrency())
-                                            * qty);
+    l.fieldByName(fld::Profit)
+        ->setAsCurrency((l.fieldByName(fld::Price)->asCurrency()
+                         - l.fieldByName(fld::Cost)->asCurrency()
+                         - l.fieldByName(fld::Disc_a)->asCurrency())
+                        * qty);
 }
 
 } // namespace norvane::sales

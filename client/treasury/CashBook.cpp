@@ -18,7 +18,6 @@
 #include "library/generations/data/grid/SkinnedDbButtons.h"
 #include "library/generations/data/skins/SkinnedControls.h"
 
-
 namespace norvane::treasury {
 
 namespace {
@@ -39,16 +38,17 @@ CashBookModel::CashBookModel(QObject *parent) : QObject(parent), m_db(this), m_d
 
 QString CashBookModel::listSql(int date, qint32 userId)
 {
-    const QString where = DayListCriteria(QStringLiteral("Trans_type"), QStringLiteral("Trans_date"), date, userId);
-    return bookTexts().sql(QStringLiteral("List"),
-                           {{QStringLiteral("where"),
-                             QVariant::fromValue(clientui::SqlFragment{where})}});
+    const QString where =
+        DayListCriteria(QStringLiteral("Trans_type"), QStringLiteral("Trans_date"), date, userId);
+    return bookTexts().sql(
+        QStringLiteral("List"),
+        {{QStringLiteral("where"), QVariant::fromValue(clientui::SqlFragment{where})}});
 }
 
 QString CashBookModel::balancesSql(int date, qint32 userId)
 {
     return bookTexts().sql(QStringLiteral("Balances"),
-                       {{QStringLiteral("day"), date}, {QStringLiteral("user"), userId}});
+                           {{QStringLiteral("day"), date}, {QStringLiteral("user"), userId}});
 }
 
 CustodyBalances CashBookModel::readBalances(int date, qint32 userId)
@@ -114,19 +114,18 @@ TCashBook::TCashBook(QWidget *parent) : DayBookWindow(FormName, CashBookModel::S
     // Find has nothing to do on this book.
     DayButton(bar, "btnFind", QStringLiteral("Find"), QStringLiteral("بحث"),
               QKeySequence(Qt::CTRL | Qt::Key_F), [] {});
-    btnUser = DayButton(bar, "btnUser", QStringLiteral("User"), QStringLiteral("المستخدم"),
-                        QKeySequence(Qt::CTRL | Qt::Key_U),
-                        [this, day] { day->popUserMenu(btnUser); });
+    btnUser =
+        DayButton(bar, "btnUser", QStringLiteral("User"), QStringLiteral("المستخدم"),
+                  QKeySequence(Qt::CTRL | Qt::Key_U), [this, day] { day->popUserMenu(btnUser); });
     DayButton(bar, "btnRefresh", QStringLiteral("Refresh"), QStringLiteral("تنشيط"),
               QKeySequence(), [this] { load(); });
-    finish(&m_book.source(),
-           {{"Trans_date", "Trans_date", "Trans_date", 80},
-            {"VoucherTypeName", "VoucherTypeNameE", "VoucherTypeNameA", 165},
-            {"Trans_id", "Trans_id", "Trans_id", 50},
-            {"CustName", "CustNameE", "CustNameA", 135},
-            {"PaymentMethodName", "PaymentMethodName", "PaymentMethodName", 70},
-            {"Credits", "Credits", "Credits", 70},
-            {"Debits", "Debits", "Debits", 70}});
+    finish(&m_book.source(), {{"Trans_date", "Trans_date", "Trans_date", 80},
+                              {"VoucherTypeName", "VoucherTypeNameE", "VoucherTypeNameA", 165},
+                              {"Trans_id", "Trans_id", "Trans_id", 50},
+                              {"CustName", "CustNameE", "CustNameA", 135},
+                              {"PaymentMethodName", "PaymentMethodName", "PaymentMethodName", 70},
+                              {"Credits", "Credits", "Credits", 70},
+                              {"Debits", "Debits", "Debits", 70}});
 }
 
 TCashBook::~TCashBook()

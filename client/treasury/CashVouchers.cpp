@@ -48,18 +48,17 @@ bool CashBox::holds(int transType, const VoucherSide &before, const VoucherSide 
     if (!after.exists)
         return ledger.ValidateCashLedger(-before.credits, -before.debits, Currency(), Currency(),
                                          before.date, false, transType);
-    return ledger.ValidateCashLedger(after.credits, after.debits,
-                                     before.exists ? before.credits : Currency(),
-                                     before.exists ? before.debits : Currency(), after.date, true,
-                                     transType);
+    return ledger.ValidateCashLedger(
+        after.credits, after.debits, before.exists ? before.credits : Currency(),
+        before.exists ? before.debits : Currency(), after.date, true, transType);
 }
 
 // Each amount on the cash ledger in its own month; a refusal throws the ledger's text.
 void CashBox::post(int, const VoucherSide &before, const VoucherSide &after) const
 {
     postRaisingFirst(before, after, [](const VoucherSide &s) {
-        postVoucherMoney({Party::None, Currency::fromUnits(-1), s.date, s.date, s.debits,
-                          s.credits, true});
+        postVoucherMoney(
+            {Party::None, Currency::fromUnits(-1), s.date, s.date, s.debits, s.credits, true});
     });
 }
 
@@ -84,8 +83,8 @@ const MoneyVoucherType &cashVoucherType(CashVoucher kind)
 }
 
 TCashDeposit::TCashDeposit(int pTrans_id, QWidget *parent)
-    : MoneyVoucherScreen(new MoneyVoucherModel(cashVoucherType(CashVoucher::Deposit)),
-                         pTrans_id, parent)
+    : MoneyVoucherScreen(new MoneyVoucherModel(cashVoucherType(CashVoucher::Deposit)), pTrans_id,
+                         parent)
 {}
 
 TCashDeposit *TCashDeposit::CreateForm(QWidget *owner, int pTrans_id)

@@ -67,10 +67,10 @@ DailyTransModel::DailyTransModel(QObject *parent) : QObject(parent), m_db(this),
     m_db.afterScroll = [this](data::DataSet &) { emit moved(); };
     m_db.afterOpen = [](data::DataSet &db) {
         for (const char16_t *money : {u"Credits", u"Debits"})
-            db.fieldByName(QString::fromUtf16(money))->onGetText =
-                [](const data::Field &field, QString &text, bool) {
-                    text = DayFigureText(field.asCurrency());
-                };
+            db.fieldByName(QString::fromUtf16(money))->onGetText = [](const data::Field &field,
+                                                                      QString &text, bool) {
+                text = DayFigureText(field.asCurrency());
+            };
     };
 }
 
@@ -83,16 +83,16 @@ bool DailyTransModel::setDate(int date)
 bool DailyTransModel::load()
 {
     try {
-        if (!dataaccess::OpenQuery(m_db, ScreenKey,
-                                   dayTexts().sql(QStringLiteral("Day"),
-                                                  {{QStringLiteral("day"), m_date}})))
+        if (!dataaccess::OpenQuery(
+                m_db, ScreenKey,
+                dayTexts().sql(QStringLiteral("Day"), {{QStringLiteral("day"), m_date}})))
             return false;
-        const QString live = dayTexts().sql(QStringLiteral("LiveOfDay"),
-                                            {{QStringLiteral("day"), m_date}});
-        m_debits = dataaccess::RemoteDSum(QStringLiteral("Vouchers"), QStringLiteral("Debits"),
-                                          live);
-        m_credits = dataaccess::RemoteDSum(QStringLiteral("Vouchers"), QStringLiteral("Credits"),
-                                           live);
+        const QString live =
+            dayTexts().sql(QStringLiteral("LiveOfDay"), {{QStringLiteral("day"), m_date}});
+        m_debits =
+            dataaccess::RemoteDSum(QStringLiteral("Vouchers"), QStringLiteral("Debits"), live);
+        m_credits =
+            dataaccess::RemoteDSum(QStringLiteral("Vouchers"), QStringLiteral("Credits"), live);
         emit loaded();
         return true;
     } catch (const n47::EAbort &) {
@@ -105,10 +105,10 @@ bool DailyTransModel::load()
 
 void DailyTransModel::reload()
 {
-    const QVariantList key =
-        hasVoucher() ? QVariantList{m_db.fieldByName(fld::Trans_type)->value(),
-                                    m_db.fieldByName(fld::Trans_id)->value()}
-                     : QVariantList();
+    const QVariantList key = hasVoucher()
+                                 ? QVariantList{m_db.fieldByName(fld::Trans_type)->value(),
+                                                m_db.fieldByName(fld::Trans_id)->value()}
+                                 : QVariantList();
     if (load() && !key.isEmpty())
         m_db.locate(QStringLiteral("Trans_type;Trans_id"), key);
 }
@@ -203,24 +203,22 @@ TDailyTrans::TDailyTrans(QWidget *parent) : QWidget(parent)
               QKeySequence(Qt::Key_Minus), [this] { m_day.priorDay(); });
     DayButton(bar, "btnNext", QStringLiteral("Next"), QStringLiteral("التالي"),
               QKeySequence(Qt::Key_Plus), [this] { m_day.nextDay(); });
-    auto *date = DayButton(bar, "btnDate", QStringLiteral("Date"), QStringLiteral("التاريخ"),
-              QKeySequence(Qt::Key_F5), [this] {
-                  const bool hijri = shared::SetupData().UseHijri;
-                  const int today = shared::TodayInt();
-                  if (const int day =
-                          dialogs::PickDate(hijri, hijri ? n47::ConvertDate(today) : today))
-                      m_day.setDate(day);
-              });
+    auto *date = DayButton(
+        bar, "btnDate", QStringLiteral("Date"), QStringLiteral("التاريخ"),
+        QKeySequence(Qt::Key_F5), [this] {
+            const bool hijri = shared::SetupData().UseHijri;
+            const int today = shared::TodayInt();
+            if (const int day = dialogs::PickDate(hijri, hijri ? n47::ConvertDate(today) : today))
+                m_day.setDate(day);
+        });
     date->setToolTip(QStringLiteral("عرض سجلات يوم محدد"));
-    btnAdd = DayButton(bar, "btnAdd", QStringLiteral("Add"), QStringLiteral("إضافة"),
-                       QKeySequence(Qt::Key_F4), [this] {
-                           AddMenu->popup(btnAdd->mapToGlobal(QPoint(0, btnAdd->height())));
-                       });
+    btnAdd = DayButton(
+        bar, "btnAdd", QStringLiteral("Add"), QStringLiteral("إضافة"), QKeySequence(Qt::Key_F4),
+        [this] { AddMenu->popup(btnAdd->mapToGlobal(QPoint(0, btnAdd->height()))); });
     DayButton(bar, "btnEdit", QStringLiteral("Edit"), QStringLiteral("تعديل"),
               QKeySequence(Qt::CTRL | Qt::Key_E), [this] { m_day.editCurrent(); });
     btnDel = DayButton(bar, "btnDel", QStringLiteral("Delete"), QStringLiteral("حذف"),
-                       QKeySequence(Qt::CTRL | Qt::Key_Delete),
-                       [this] { m_day.deleteCurrent(); });
+                       QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { m_day.deleteCurrent(); });
     DayButton(bar, "btnPrint", QStringLiteral("Print"), QStringLiteral("طباعة"),
               QKeySequence(Qt::Key_F10), [this] { PrintDayVouchers(m_day.date()); });
     DayButton(bar, "btnRefresh", QStringLiteral("Refresh"), QStringLiteral("تحديث"),
@@ -231,10 +229,8 @@ TDailyTrans::TDailyTrans(QWidget *parent) : QWidget(parent)
     // other vouchers have their own screens.
     AddMenu = new QMenu(this);
     AddMenu->setObjectName(QStringLiteral("AddMenu"));
-    for (const char *item : {"add.collect", "add.outlay", "add.adjust", "add.deposit",
-                             "add.draw"})
-        AddMenu->addAction(dayLabels().text(QLatin1String(item)))
-            ->setData(QLatin1String(item));
+    for (const char *item : {"add.collect", "add.outlay", "add.adjust", "add.deposit", "add.draw"})
+        AddMenu->addAction(dayLabels().text(QLatin1String(item)))->setData(QLatin1String(item));
     connect(AddMenu, &QMenu::triggered, this, [](QAction *a) {
         const QString item = a->data().toString();
         if (item == QLatin1String("add.deposit")

@@ -27,7 +27,8 @@ void printSlip(const char *unit, int transType, const char *templateId, qint32 v
     PrintProcedure p(QLatin1String(unit), PrintRights::Silent);
     if (!p.allowed())
         return;
-    const QString amountField = transType == 4 ? QStringLiteral("Debits") : QStringLiteral("Credits");
+    const QString amountField =
+        transType == 4 ? QStringLiteral("Debits") : QStringLiteral("Credits");
     p.addHeaderField(QStringLiteral("AmountWords"), data::FieldType::String, 250,
                      [amountField](data::DataSet &row) {
                          const Currency amount = row.fieldByName(amountField)->asCurrency();
@@ -35,7 +36,7 @@ void printSlip(const char *unit, int transType, const char *templateId, qint32 v
                                                      : shared::AmountToEnglishWords(amount);
                      });
     if (!p.open(dayPrintTexts().sql(QStringLiteral("Slip"), {{QStringLiteral("type"), transType},
-                                                          {QStringLiteral("id"), voucherId}})))
+                                                             {QStringLiteral("id"), voucherId}})))
         return;
     if (!printing::LoadReport(p.rep, QLatin1String(templateId), -1))
         return;
@@ -62,8 +63,7 @@ void PrintDayVouchers(qint32 date)
     if (!p.open(dayPrintTexts().sql(QStringLiteral("Day"), {{QStringLiteral("day"), date}})))
         return;
     p.print(QStringLiteral("DailyTrans\\404"), [date](report::Report &rep) {
-        rep.setVariable(QStringLiteral("_Title"),
-                        u'\'' + shared::DateIntToLongText(date) + u'\'');
+        rep.setVariable(QStringLiteral("_Title"), u'\'' + shared::DateIntToLongText(date) + u'\'');
     });
 }
 
@@ -74,10 +74,9 @@ void registerDailyTransPrints()
         const char *english;
         const char16_t *arabic;
     };
-    static const Key keys[] = {
-        {"Rep_407", "Cash deposit transaction", u"سند إيداع نقدي بالصندوق"},
-        {"Rep_408", "Cash draw transaction", u"سند سحب نقدي من الصندوق"},
-        {"Rep_404", "Daily transactions", u"السندات المالية ليوم محدد"}};
+    static const Key keys[] = {{"Rep_407", "Cash deposit transaction", u"سند إيداع نقدي بالصندوق"},
+                               {"Rep_408", "Cash draw transaction", u"سند سحب نقدي من الصندوق"},
+                               {"Rep_404", "Daily transactions", u"السندات المالية ليوم محدد"}};
     for (const Key &k : keys)
         access::RegisterScreen(QLatin1String(k.key), QLatin1String(k.english),
                                QString::fromUtf16(k.arabic));

@@ -215,8 +215,7 @@ QString GrVoucherCollectModel::custBalance() const
 
 int GrVoucherCollectModel::payMethod() const
 {
-    const data::Field *f =
-        m_db.isActive() ? m_db.findField(fld::Pay_method) : nullptr;
+    const data::Field *f = m_db.isActive() ? m_db.findField(fld::Pay_method) : nullptr;
     return f && !f->isNull() ? f->asInteger() : 0;
 }
 

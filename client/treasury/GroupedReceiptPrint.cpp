@@ -63,9 +63,9 @@ void PrintGroupedReceipt(qint32 GrVoucher_id, bool Design)
         return;
     // The date texts are made here, in the reports' one form, from the voucher's integers.
     AddVoucherTextFields(p.db1, ExpenseNames::None);
-    if (!dataaccess::OpenQuery(
-            p.db1, ReportKey,
-            groupedReceiptTexts().sql(QStringLiteral("Voucher"), {{QStringLiteral("id"), GrVoucher_id}})))
+    if (!dataaccess::OpenQuery(p.db1, ReportKey,
+                               groupedReceiptTexts().sql(QStringLiteral("Voucher"),
+                                                         {{QStringLiteral("id"), GrVoucher_id}})))
         return;
     const data::Field *method = p.db1.findField(fld::Pay_method);
     const int payMethod = p.db1.isEmpty() || !method || method->isNull() ? 0 : method->asInteger();

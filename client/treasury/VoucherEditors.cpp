@@ -65,8 +65,7 @@ QWidget *openEditor(int voucherId)
         return nullptr;
     const MoneyVoucherType &type = cashEditorType(
         Editor::ScreenKey == TVoucherDraw::ScreenKey ? CashEditor::Draw : CashEditor::Deposit);
-    return clientui::OpenScreen(type.commandName, type.screenKey,
-                                clientui::OpenRight::NewInstance,
+    return clientui::OpenScreen(type.commandName, type.screenKey, clientui::OpenRight::NewInstance,
                                 [voucherId] { return new Editor(voucherId); });
 }
 

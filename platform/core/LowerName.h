@@ -24,8 +24,8 @@ public:
                 m_buffer[i] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
             }
             if (i == name.size()) {
-                m_text = QString::fromRawData(reinterpret_cast<const QChar *>(m_buffer),
-                                              name.size());
+                m_text =
+                    QString::fromRawData(reinterpret_cast<const QChar *>(m_buffer), name.size());
                 return;
             }
         }

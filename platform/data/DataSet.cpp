@@ -1111,7 +1111,7 @@ bool DataSet::gotoBookmark(Bookmark b)
 // ---- searching
 
 std::optional<std::vector<DataSet::Sought>> DataSet::sought(const QList<Field *> &fields,
-                                                           const QVariantList &values) const
+                                                            const QVariantList &values) const
 {
     std::vector<Sought> out;
     out.reserve(size_t(fields.size()));

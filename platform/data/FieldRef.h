@@ -14,8 +14,7 @@ class FieldRef
 {
 public:
     FieldRef(const DataSet &dataSet, QString name) : m_dataSet(&dataSet), m_name(std::move(name))
-    {
-    }
+    {}
 
     // The field; throws as DataSet::fieldByName when the data set has none of this name.
     Field *get() const

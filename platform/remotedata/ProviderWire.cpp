@@ -145,7 +145,10 @@ namespace {
 struct DeltaBytes {
     QByteArray bytes;
     static DeltaBytes fromBinary(const QByteArray &b) { return {b}; }
-    static DeltaBytes fromJson(const QJsonObject &o) { return {data::Delta::fromJson(o).toBinary()}; }
+    static DeltaBytes fromJson(const QJsonObject &o)
+    {
+        return {data::Delta::fromJson(o).toBinary()};
+    }
 };
 
 } // namespace

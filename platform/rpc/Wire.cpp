@@ -392,7 +392,6 @@ Value fromJson(const QJsonValue &json, Kind kind)
     return wrong();
 }
 
-
 void appendJsonString(std::string &out, QStringView text)
 {
     static constexpr char hex[] = "0123456789abcdef";
@@ -561,7 +560,6 @@ void appendCallBody(std::string &out, const QList<Value> &args)
     }
     out += "]}";
 }
-
 
 namespace {
 

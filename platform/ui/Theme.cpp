@@ -162,8 +162,7 @@ QString styleSheet(const QString &look, const QString &extra)
                                    "QPushButton:flat:pressed, QPushButton:flat:checked"
                                    " { background: %3; }\n"
                                    "QPushButton:flat:disabled { border-color: %4; }\n")
-                        .arg(rgb(l.border), rgb(l.highlight), rgb(l.glassBottom),
-                             rgb(l.window));
+                        .arg(rgb(l.border), rgb(l.highlight), rgb(l.glassBottom), rgb(l.window));
     if (!extra.isEmpty())
         sheet += extra + u'\n';
     return sheet;

@@ -5,7 +5,6 @@
 
 namespace norvane::test {
 
-inline const QStringList NotServedYet = {
-};
+inline const QStringList NotServedYet = {};
 
 } // namespace norvane::test

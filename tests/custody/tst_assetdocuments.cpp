@@ -2,8 +2,9 @@
 // asset, the rows read again after a post standing on the posted row, pictures stretched onto
 // 800 x 600 and stored as PNG whatever their format, other files stored as they are, the copy
 // out under the asset's key with the server's download entry released (a failed copy too), a
-// refused upload never told as done, the card's rights on the rows (on the client and on the server), a deleted row
-// leaving the stored file, and a card being edited saved before a row is added.
+// refused upload never told as done, the card's rights on the rows (on the client and on the
+// server), a deleted row leaving the stored file, and a card being edited saved before a row is
+// added.
 #include "client/custody/AssetEdit.h"
 #include "client/custody/AttachedDocuments.h"
 #include "client/custody/AttachedDocumentsPanel.h"
@@ -108,10 +109,9 @@ public:
         container.registry()
             .bind<TMethodAdmin>(u"TMethodAdmin"_s)
             .method(u"OpenDownloads"_s, [](TMethodAdmin &self) {
-                return qint32(std::count_if(self.FList.begin(), self.FList.end(),
-                                            [](const TMethodAdmin::TFileList &f) {
-                                                return f.Open;
-                                            }));
+                return qint32(
+                    std::count_if(self.FList.begin(), self.FList.end(),
+                                  [](const TMethodAdmin::TFileList &f) { return f.Open; }));
             });
     }
 };

@@ -477,10 +477,10 @@ void tst_assetedit::fixedTermsStillDerived()
     QCOMPARE(m.dataSet().state(), DataSetState::Browse);
     QCOMPARE(scalar(c, u"SELECT Status_id FROM Assets WHERE Asset_id = 2"_s).toInt(),
              scrap ? 3 : 0);
-    QCOMPARE(currencyFromVariant(
-                 scalar(c, u"SELECT Value_salvage FROM Assets WHERE Asset_id = 2"_s))
-                 .toString(),
-             u"100"_s);
+    QCOMPARE(
+        currencyFromVariant(scalar(c, u"SELECT Value_salvage FROM Assets WHERE Asset_id = 2"_s))
+            .toString(),
+        u"100"_s);
     QCOMPARE(amounts(c, 2), schedule);
     // The fixed terms stay read-only for the user after the save.
     QCOMPARE(m.field(u"Dep_percent"_s)->isReadOnly(), !moved.isEmpty());

@@ -164,8 +164,8 @@ void tst_custodyregistrations::openersInstalledLater()
     QVERIFY(access::HasOpener(u"Custodystatuss"_s));
     QVERIFY(access::HasOpener(u"CustodyLists"_s));
     QVERIFY(access::HasOpener(u"List04"_s));
-    for (const QString &command : {u"Assetcheckout"_s, u"Assetcheckin"_s, u"LocChange"_s,
-                                   u"Assetsell"_s, u"AssetRemove"_s})
+    for (const QString &command :
+         {u"Assetcheckout"_s, u"Assetcheckin"_s, u"LocChange"_s, u"Assetsell"_s, u"AssetRemove"_s})
         QVERIFY2(access::HasOpener(command), qPrintable(command));
     QVERIFY(!access::HasOpener(u"CashBookCustody"_s));
 }

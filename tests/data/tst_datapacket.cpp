@@ -428,7 +428,8 @@ void TestDataPacket::dataSetWritesItsDeltaStraight_data()
              ds.post();
          },
          1},
-        {"edited back", [](DataSet &ds) {
+        {"edited back",
+         [](DataSet &ds) {
              ds.edit();
              setField(ds, "S", QStringLiteral("x"));
              ds.post();
@@ -445,7 +446,8 @@ void TestDataPacket::dataSetWritesItsDeltaStraight_data()
              ds.post();
          },
          1},
-        {"delete", [](DataSet &ds) {
+        {"delete",
+         [](DataSet &ds) {
              ds.next();
              ds.deleteRecord();
          },

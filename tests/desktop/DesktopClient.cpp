@@ -80,9 +80,9 @@ void DialogWatch::poll()
     // is shown, and its size is final then), or after half a second at most.
     if (!dialog || dialog->property("nvSeen").toBool())
         m_waited = 0;
-    const bool shown = dialog && dialog->isVisible()
-                       && ((dialog->windowHandle() && dialog->windowHandle()->isExposed())
-                           || ++m_waited > 25);
+    const bool shown =
+        dialog && dialog->isVisible()
+        && ((dialog->windowHandle() && dialog->windowHandle()->isExposed()) || ++m_waited > 25);
     if (shown && !dialog->property("nvSeen").toBool()) {
         m_waited = 0;
         dialog->setProperty("nvSeen", true);

@@ -83,14 +83,12 @@ void typeText(QWidget *widget, const QString &text)
 {
     const bool followKeyboard = QApplication::focusWidget() == widget;
     for (const QChar c : text) {
-        QWidget *target = followKeyboard && QApplication::focusWidget()
-                              ? QApplication::focusWidget()
-                              : widget;
+        QWidget *target =
+            followKeyboard && QApplication::focusWidget() ? QApplication::focusWidget() : widget;
         if (c.unicode() < 128)
             QTest::keyClick(target, char(c.unicode()));
         else
-            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c),
-                                Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 }
 
@@ -163,7 +161,10 @@ const QList<KeyCase> &keyCases()
 class ModalWatch : public QObject
 {
 public:
-    ModalWatch() { QTimer::singleShot(20, this, [this] { poll(); }); }
+    ModalWatch()
+    {
+        QTimer::singleShot(20, this, [this] { poll(); });
+    }
     QStringList seen;
 
 private:
@@ -172,11 +173,11 @@ private:
         if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
             dialog && dialog->isVisible()) {
             QWidget *focus = QApplication::focusWidget();
-            seen << QStringLiteral("dialog:") + QString::fromLatin1(dialog->metaObject()->className())
-                        .section(QLatin1String("::"), -1)
+            seen << QStringLiteral("dialog:")
+                        + QString::fromLatin1(dialog->metaObject()->className())
+                              .section(QLatin1String("::"), -1)
                         + u'.'
-                        + (focus && dialog->isAncestorOf(focus) ? focus->objectName()
-                                                                 : QString());
+                        + (focus && dialog->isAncestorOf(focus) ? focus->objectName() : QString());
             dialog->reject();
         }
         QTimer::singleShot(20, this, [this] { poll(); });
@@ -204,9 +205,9 @@ QString keyboardAt(QMdiArea *area)
     QWidget *screen = screenOf(focus);
     QString control;
     for (QWidget *p = focus; p && p != screen; p = p->parentWidget()) {
-        if (qobject_cast<QAbstractItemView *>(p) || (control.isEmpty()
-                                                     && !p->objectName().isEmpty()
-                                                     && !p->objectName().startsWith(u"qt_"))) {
+        if (qobject_cast<QAbstractItemView *>(p)
+            || (control.isEmpty() && !p->objectName().isEmpty()
+                && !p->objectName().startsWith(u"qt_"))) {
             control = p->objectName();
             if (qobject_cast<QAbstractItemView *>(p))
                 break;
@@ -296,13 +297,14 @@ private slots:
         // A screen that starts a new document on opening refuses it to a clerk without the
         // Add right, and shows its list: nothing else may stand in the way.
         for (const QString &box : prompts.texts())
-            QVERIFY2(box == (arabic ? QStringLiteral("عفواً ، ليس لديك صلاحية الإضافة.")
+            QVERIFY2(box
+                         == (arabic ? QStringLiteral("عفواً ، ليس لديك صلاحية الإضافة.")
                                     : QStringLiteral("Sorry, you are not permitted to add.")),
                      qPrintable(box));
         QCOMPARE(screen->windowTitle().trimmed(), caption.trimmed());
-        test::saveScreenshot(screen, QStringLiteral("menu-%1-%2").arg(
-                                         arabic ? QStringLiteral("ar") : QStringLiteral("en"),
-                                         QString::fromLatin1(c.button)));
+        test::saveScreenshot(screen, QStringLiteral("menu-%1-%2")
+                                         .arg(arabic ? QStringLiteral("ar") : QStringLiteral("en"),
+                                              QString::fromLatin1(c.button)));
         form->sEdit1->clear();
     }
 
@@ -334,8 +336,7 @@ private slots:
             return;
         QVERIFY(test::logInAs(*form, clerkName(menuCases().at(0)), Password));
         const test::ScopedGlobal<int> none{[] { return shared::SetupData().CashCustomer; },
-                                           [](int v) { shared::SetupData().CashCustomer = v; },
-                                           0};
+                                           [](int v) { shared::SetupData().CashCustomer = v; }, 0};
         QMdiArea *area = form->MdiArea;
         test::PromptRecorder prompts;
         form->ClickMenuButton(QStringLiteral("btn_SalesCashInvoice"));
@@ -355,8 +356,7 @@ private slots:
                 for (const bool arabic : {false, true})
                     if (keyCases().at(i).languages == 'b'
                         || keyCases().at(i).languages == (arabic ? 'a' : 'e'))
-                        QTest::addRow("%s %s %s", tag, arabic ? "ar" : "en",
-                                      keyCases().at(i).name)
+                        QTest::addRow("%s %s %s", tag, arabic ? "ar" : "en", keyCases().at(i).name)
                             << int(engine) << arabic << i;
     }
     void keyboardWalksTheScreen()
@@ -404,9 +404,9 @@ private slots:
         QPointer<QWidget> screen = shownScreen(area, tops);
         QVERIFY2(screen, qPrintable(QStringLiteral("no screen: ") + prompts.texts().join(u'|')));
         QApplication::setActiveWindow(screen->window());
-        test::saveScreenshot(screen, QStringLiteral("keys-%1-%2").arg(
-                                         arabic ? QStringLiteral("ar") : QStringLiteral("en"),
-                                         QString::fromLatin1(c.name)));
+        test::saveScreenshot(screen, QStringLiteral("keys-%1-%2")
+                                         .arg(arabic ? QStringLiteral("ar") : QStringLiteral("en"),
+                                              QString::fromLatin1(c.name)));
         QStringList walked;
         bool wrong = false;
         ModalWatch modals;
@@ -449,17 +449,18 @@ private slots:
                                                                   : QString());
                 for (QWidget *w : test::topWindows() - tops)
                     subs << QStringLiteral("top:") + w->objectName();
-                walked.last() += QStringLiteral("   [") + subs.join(u' ') + u']'
-                                 + prompts.texts().join(u'|');
+                walked.last() +=
+                    QStringLiteral("   [") + subs.join(u' ') + u']' + prompts.texts().join(u'|');
             }
             if (!expected.isEmpty() && expected != at)
                 wrong = true;
         }
         // The window in front after the last key, as the user sees it.
         if (QWidget *front = QApplication::focusWidget())
-            test::saveScreenshot(front, QStringLiteral("keys-%1-%2-end")
-                                            .arg(arabic ? QStringLiteral("ar") : QStringLiteral("en"),
-                                                 QString::fromLatin1(c.name)));
+            test::saveScreenshot(front,
+                                 QStringLiteral("keys-%1-%2-end")
+                                     .arg(arabic ? QStringLiteral("ar") : QStringLiteral("en"),
+                                          QString::fromLatin1(c.name)));
         QVERIFY2(!wrong, qPrintable(QStringLiteral("\n") + walked.join(u'\n')));
         QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join(u'|')));
         if (c.count)
@@ -534,8 +535,9 @@ private:
         const QKeySequence key = QKeySequence::fromString(action);
         if (key.isEmpty())
             return false;
-        QWidget *target = focus ? focus : (area->activeSubWindow() ? area->activeSubWindow()->widget()
-                                                                   : nullptr);
+        QWidget *target =
+            focus ? focus
+                  : (area->activeSubWindow() ? area->activeSubWindow()->widget() : nullptr);
         if (!target)
             return false;
         // The text a key types: only Space and Enter type one here.

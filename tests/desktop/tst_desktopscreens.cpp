@@ -201,12 +201,11 @@ private slots:
                 }
                 if (tabs) {
                     test::saveScreenshot(
-                        screen, QStringLiteral("%1-%2-%3-page%4")
-                                    .arg(postgres ? QStringLiteral("postgres")
-                                                  : QStringLiteral("sqlite"),
-                                         arabic ? QStringLiteral("ar") : QStringLiteral("en"),
-                                         button)
-                                    .arg(index));
+                        screen,
+                        QStringLiteral("%1-%2-%3-page%4")
+                            .arg(postgres ? QStringLiteral("postgres") : QStringLiteral("sqlite"),
+                                 arabic ? QStringLiteral("ar") : QStringLiteral("en"), button)
+                            .arg(index));
                     tabs->setCurrentIndex(was);
                 }
             }

@@ -247,9 +247,10 @@ private slots:
             }
         });
         QStringList pressed;
-        const QStringList faults = followScreen(&screen, &area, QStringLiteral("planted"), pressed);
-        QVERIFY2(!faults.isEmpty(), qPrintable(kind + QStringLiteral(": pressed ")
-                                               + pressed.join(u' ')));
+        const QStringList faults =
+            followScreen(&screen, &area, QStringLiteral("planted"), pressed);
+        QVERIFY2(!faults.isEmpty(),
+                 qPrintable(kind + QStringLiteral(": pressed ") + pressed.join(u' ')));
         for (QMdiSubWindow *sub : area.subWindowList())
             delete sub;
     }
@@ -379,7 +380,8 @@ private:
         faults << pressAll(screen, area, menuButton, 0, pressed, done);
         if (!screen)
             return faults;
-        if (QAbstractButton *cancel = dataButton(screen, n47::atCancel, QStringLiteral("btnCancel"))) {
+        if (QAbstractButton *cancel =
+                dataButton(screen, n47::atCancel, QStringLiteral("btnCancel"))) {
             test::DialogWatch dialogs(false);
             try {
                 cancel->click();
@@ -423,8 +425,9 @@ private:
                 return;
             // A window many screens open (a picker, a search) is followed once in each
             // language and engine.
-            const QString kind = caseName(QString(), QString::fromLatin1(window->metaObject()->className())
-                                                         + u'/' + window->objectName());
+            const QString kind =
+                caseName(QString(), QString::fromLatin1(window->metaObject()->className()) + u'/'
+                                        + window->objectName());
             if (m_followed.contains(kind))
                 return;
             m_followed.insert(kind);

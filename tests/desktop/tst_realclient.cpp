@@ -31,7 +31,7 @@ struct Backend {
     std::unique_ptr<test::TestDatabase> database;
     std::unique_ptr<test::ServerRun> server;
     quint16 tcp = 0;
-    QString problem; // why there is no server
+    QString problem;   // why there is no server
     bool skip = false; // the engine is not configured here
 };
 
@@ -70,10 +70,10 @@ bool rowsGrow(const Session &session, db::Connection &conn, const QString &sql, 
 using namespace realclient;
 
 // A step that did not come about fails the case with what the user would have seen.
-#define STEP(ok, what)                                                                             \
-    do {                                                                                           \
-        if (!(ok))                                                                                 \
-            QFAIL(qPrintable(session.failure(QStringLiteral(what))));                              \
+#define STEP(ok, what)                                                                            \
+    do {                                                                                          \
+        if (!(ok))                                                                                \
+            QFAIL(qPrintable(session.failure(QStringLiteral(what))));                             \
     } while (false)
 
 class tst_realclient : public QObject
@@ -120,9 +120,9 @@ private slots:
         desktop.click(session.at(540, 440));
         STEP(session.keyThen(QStringLiteral("F4")), "F4 brought no new line");
         STEP(session.then([&] {
-                 desktop.type(QStringLiteral("AB-12X"));
-                 desktop.key(QStringLiteral("Return"));
-             }),
+            desktop.type(QStringLiteral("AB-12X"));
+            desktop.key(QStringLiteral("Return"));
+        }),
              "the item typed was not taken");
         desktop.key(QStringLiteral("F12"));
         STEP(rowsGrow(session, *conn, LineCount, lines), "the line was not saved");
@@ -222,10 +222,10 @@ private:
             return nullptr;
         }
         m_backend = &b;
-        auto session = std::make_unique<Session>(
-            b.tcp, arabic, m_shots,
-            test::currentEngine() == db::Engine::PostgreSQL ? QStringLiteral("_postgres")
-                                                            : QString());
+        auto session = std::make_unique<Session>(b.tcp, arabic, m_shots,
+                                                 test::currentEngine() == db::Engine::PostgreSQL
+                                                     ? QStringLiteral("_postgres")
+                                                     : QString());
         const QString problem = session->logIn(QStringLiteral("Admin"), QStringLiteral("807"),
                                                QStringLiteral("Login"));
         if (!problem.isEmpty()) {
@@ -251,11 +251,10 @@ private:
             return b;
         }
         b.tcp = test::freePort();
-        test::writeFile(database.home().file(QStringLiteral("norvane-server.ini")),
-                        QStringLiteral("[Port]\nTCP=%1\nHTTP=%2\n")
-                                .arg(b.tcp)
-                                .arg(test::freePort())
-                            + test::writeDataSource(database));
+        test::writeFile(
+            database.home().file(QStringLiteral("norvane-server.ini")),
+            QStringLiteral("[Port]\nTCP=%1\nHTTP=%2\n").arg(b.tcp).arg(test::freePort())
+                + test::writeDataSource(database));
         auto server = std::make_unique<test::ServerRun>(database.home().path());
         if (!server->waitForLog(QStringLiteral("Schema upgrade"), Patience)) {
             b.problem = server->log() + server->output();
@@ -284,7 +283,8 @@ private:
             "Purchase_date, User_id, Serial_id, Remarks) VALUES "
             "(1, 'Laptop', 1, 0, 1, 1000, 100, 4, 3, 1, 20240101, 0, 0, 20240105, 2, 'SN-1', ''), "
             "(2, 'Printer', 1, 0, 1, 500, 0, 2, 3, 1, 20240101, 0, 0, 20240210, 2, 'SN-2', ''), "
-            "(3, 'Laptop bag', 1, 0, 1, 50, 0, 1, 3, 1, 20240101, 0, 0, 20240301, 2, 'SN-3', '')"));
+            "(3, 'Laptop bag', 1, 0, 1, 50, 0, 1, 3, 1, 20240101, 0, 0, 20240301, 2, 'SN-3', "
+            "'')"));
         b.server = std::move(server);
         return b;
     }

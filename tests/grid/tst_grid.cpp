@@ -268,7 +268,10 @@ private slots:
         QVERIFY2(name >= nameRoom && notes >= notesRoom,
                  qPrintable(QStringLiteral("%1 %2").arg(name).arg(notes)));
         QVERIFY2(fixed + name + notes <= viewport - 4 - 4,
-                 qPrintable(QStringLiteral("%1 + %2 + %3 in %4").arg(fixed).arg(name).arg(notes)
+                 qPrintable(QStringLiteral("%1 + %2 + %3 in %4")
+                                .arg(fixed)
+                                .arg(name)
+                                .arg(notes)
                                 .arg(viewport)));
     }
 

@@ -128,7 +128,8 @@ QList<StructMember> structMembers(const QString &headerText, const QString &stru
     const QRegularExpressionMatch found = head.match(code);
     if (!found.hasMatch())
         return {};
-    static const QRegularExpression access(QStringLiteral(R"(^\s*(public|private|protected)\s*:)"));
+    static const QRegularExpression access(
+        QStringLiteral(R"(^\s*(public|private|protected)\s*:)"));
     static const QRegularExpression notData(
         QStringLiteral(R"(^(using|enum|struct|class|union|friend|static|typedef|template)\b)"));
     // "Type name" (the type as the template arguments left it), and a further declarator.
@@ -171,12 +172,12 @@ bool isNameMember(const StructMember &member)
     static const QSet<QString> textTypes = {QStringLiteral("QString"),
                                             QStringLiteral("QStringList")};
     static const QSet<QString> nameWordsSet = {
-        QStringLiteral("table"),    QStringLiteral("tables"),    QStringLiteral("key"),
-        QStringLiteral("keys"),     QStringLiteral("name"),      QStringLiteral("names"),
-        QStringLiteral("field"),    QStringLiteral("fields"),    QStringLiteral("column"),
-        QStringLiteral("columns"),  QStringLiteral("provider"),  QStringLiteral("providers"),
-        QStringLiteral("text"),     QStringLiteral("texts"),     QStringLiteral("caption"),
-        QStringLiteral("title"),    QStringLiteral("sql"),       QStringLiteral("prefix")};
+        QStringLiteral("table"),   QStringLiteral("tables"),   QStringLiteral("key"),
+        QStringLiteral("keys"),    QStringLiteral("name"),     QStringLiteral("names"),
+        QStringLiteral("field"),   QStringLiteral("fields"),   QStringLiteral("column"),
+        QStringLiteral("columns"), QStringLiteral("provider"), QStringLiteral("providers"),
+        QStringLiteral("text"),    QStringLiteral("texts"),    QStringLiteral("caption"),
+        QStringLiteral("title"),   QStringLiteral("sql"),      QStringLiteral("prefix")};
     if (!textTypes.contains(member.type))
         return false;
     QStringList words = nameWords(member.name);
@@ -211,7 +212,7 @@ QStringList checkDescriptions(const QString &root, const QString &folder,
     static const QRegularExpression setting(QStringLiteral(
         R"((?:\.|->)\s*(\w+)(?:\s*\.\s*\w+)*\s*(?:=(?!=)|\+=|<<|\.\s*(?:append|prepend|insert|)"
         R"(push_back|emplace_back|removeAll|removeOne|remove|clear|replace)\s*\())"));
-    QHash<QString, QString> code; // path -> code
+    QHash<QString, QString> code;       // path -> code
     QHash<QString, QSet<QString>> sets; // path -> members set
     for (const QString &path : sourceFiles(root, {folder})) {
         const QString text = read(path);

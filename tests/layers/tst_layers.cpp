@@ -325,32 +325,34 @@ QByteArray plantedShape(const QByteArray &member)
     return "#pragma once\n#include <functional>\n"
            "struct Inner { int x = 0; };\n"
            "struct Shape {\n"
-           "    " + member + "\n"
-           "    // a comment with a member; { }\n"
-           "    enum class Kind { A, B };\n"
-           "    static const int Count = 2;\n"
-           "    QString provider(const QString &set) const { return set + u\";\"_s; }\n"
-           "};\n";
+           "    "
+           + member
+           + "\n"
+             "    // a comment with a member; { }\n"
+             "    enum class Kind { A, B };\n"
+             "    static const int Count = 2;\n"
+             "    QString provider(const QString &set) const { return set + u\";\"_s; }\n"
+             "};\n";
 }
 
 void TestLayers::descriptionMembers()
 {
-    const QByteArray text = plantedShape(
-        "int transType = 0;\n"
-        "    QString listProvider, partiesProvider;\n"
-        "    std::function<void(int storeId, int transId)> print;\n"
-        "    QHash<QString, QString> lookupSets;\n"
-        "    QString page{};\n"
-        "    QString treeName = QStringLiteral(\"Firms;{\");\n"
-        "    std::optional<Inner> inner;");
+    const QByteArray text =
+        plantedShape("int transType = 0;\n"
+                     "    QString listProvider, partiesProvider;\n"
+                     "    std::function<void(int storeId, int transId)> print;\n"
+                     "    QHash<QString, QString> lookupSets;\n"
+                     "    QString page{};\n"
+                     "    QString treeName = QStringLiteral(\"Firms;{\");\n"
+                     "    std::optional<Inner> inner;");
     QStringList found;
     for (const StructMember &m : structMembers(QString::fromUtf8(text), QStringLiteral("Shape")))
         found << m.type + u' ' + m.name;
-    QCOMPARE(found, QStringList({"int transType", "QString listProvider",
-                                 "QString partiesProvider",
-                                 "std::function<void(int storeId, int transId)> print",
-                                 "QHash<QString, QString> lookupSets", "QString page",
-                                 "QString treeName", "std::optional<Inner> inner"}));
+    QCOMPARE(found,
+             QStringList({"int transType", "QString listProvider", "QString partiesProvider",
+                          "std::function<void(int storeId, int transId)> print",
+                          "QHash<QString, QString> lookupSets", "QString page", "QString treeName",
+                          "std::optional<Inner> inner"}));
     QVERIFY(structMembers(QString::fromUtf8(text), QStringLiteral("Other")).isEmpty());
 }
 
@@ -362,8 +364,7 @@ void TestLayers::plantedDescription_data()
 
     // A file of an area that names the struct, and sets what the line says.
     const auto naming = [](const char *line) -> QByteArray {
-        return QByteArray("Shape shape();\nvoid f(Shape &s, Shape *t)\n{\n    ") + line
-               + "\n}\n";
+        return QByteArray("Shape shape();\nvoid f(Shape &s, Shape *t)\n{\n    ") + line + "\n}\n";
     };
     const QString one = QStringLiteral("Shape::wide: set by one file: client/area1/F.cpp");
     QTest::newRow("option set by one file")

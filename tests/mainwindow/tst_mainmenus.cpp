@@ -21,7 +21,6 @@
 #include <QScrollArea>
 #include <QTest>
 
-
 namespace mainmenus_test {
 
 using namespace norvane;

@@ -300,7 +300,8 @@ private slots:
         QCOMPARE(prompts.texts(), QStringList{"No records."});
         s.exec(QStringLiteral("INSERT INTO Stores (Store_id, Store_name, Store_nameE) VALUES"
                               " (1, 'الرئيسي', 'Main'), (2, 'فرع', 'Branch')"
-                              " ON CONFLICT (Store_id) DO UPDATE SET Store_name = excluded.Store_name, Store_nameE = excluded.Store_nameE"));
+                              " ON CONFLICT (Store_id) DO UPDATE SET Store_name = "
+                              "excluded.Store_name, Store_nameE = excluded.Store_nameE"));
         QStringList byName;
         DialogDriver<QDialog> driver;
         driver.then([&](QDialog *d) {
@@ -581,7 +582,8 @@ private slots:
         addVendors(s);
         s.exec(QStringLiteral("INSERT INTO Stores (Store_id, Store_name, Store_nameE) VALUES"
                               " (1, 'المخزن الرئيسي', 'Main store'), (2, 'فرع جدة', 'Jeddah')"
-                              " ON CONFLICT (Store_id) DO UPDATE SET Store_name = excluded.Store_name, Store_nameE = excluded.Store_nameE"));
+                              " ON CONFLICT (Store_id) DO UPDATE SET Store_name = "
+                              "excluded.Store_name, Store_nameE = excluded.Store_nameE"));
         s.exec(QStringLiteral("INSERT INTO Customers (Cust_id, Cust_Code, Cust_name, Cust_nameE,"
                               " Is_active) VALUES (1, 'C1', 'شركة النور', 'Alnoor Co', 1)"));
         s.exec(QStringLiteral("INSERT INTO IGroups (Group_id, Group_name, Group_name_e, Parent_id)"

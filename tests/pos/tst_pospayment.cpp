@@ -330,8 +330,10 @@ private slots:
         QTest::addColumn<bool>("arabic");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("english") << false << "Change: 13.75" << "Change";
-        QTest::newRow("arabic") << true << "الباقي للعميل: 13.75" << "الباقي للعميل";
+        QTest::newRow("english") << false << "Change: 13.75"
+                                 << "Change";
+        QTest::newRow("arabic") << true << "الباقي للعميل: 13.75"
+                                << "الباقي للعميل";
     }
     void changeShown()
     {
@@ -366,8 +368,8 @@ private slots:
         l.cancel();
         QCoreApplication::processEvents();
         QCOMPARE(field(screen->model().db1, "Net_cost"), money("56.25"));
-        for (auto [box, typed] : {std::pair{screen->xAmount_Credit, "20"},
-                                  std::pair{screen->xAmount_Cash, "50"}}) {
+        for (auto [box, typed] :
+             {std::pair{screen->xAmount_Credit, "20"}, std::pair{screen->xAmount_Cash, "50"}}) {
             box->setFocus();
             box->selectAll();
             QTest::keyClicks(box, QString::fromLatin1(typed));

@@ -621,11 +621,16 @@ private slots:
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("found"); // 0: none
-        QTest::newRow("customer number") << "mVID" << "7" << 902;
-        QTest::newRow("customer without returns") << "mVID" << "9" << 0;
-        QTest::newRow("name with a star") << "mVName" << "S*id" << 901;
-        QTest::newRow("underscore matches itself") << "mVName" << "Sa_" << 902;
-        QTest::newRow("no such name") << "mVName" << "Zed" << 0;
+        QTest::newRow("customer number") << "mVID"
+                                         << "7" << 902;
+        QTest::newRow("customer without returns") << "mVID"
+                                                  << "9" << 0;
+        QTest::newRow("name with a star") << "mVName"
+                                          << "S*id" << 901;
+        QTest::newRow("underscore matches itself") << "mVName"
+                                                   << "Sa_" << 902;
+        QTest::newRow("no such name") << "mVName"
+                                      << "Zed" << 0;
     }
     void customerFinds()
     {
@@ -640,12 +645,14 @@ private slots:
         c.exec(QStringLiteral("INSERT INTO Customers (Cust_id, Cust_Code, Cust_name, Cust_nameE)"
                               " VALUES (7, 'C7', 'Sa_id', 'Sa_id'), (8, 'C8', 'Saxid', 'Saxid'),"
                               " (9, 'C9', 'Nader', 'Nader')"));
-        c.exec(QStringLiteral("INSERT INTO Trans_pos_a (Store_id, Trans_type, Cashier_id, Trans_id,"
-                              " Trans_date, User_id, Deleted, Posted, Cust_id, Net_cost) VALUES"
-                              " (1, 8, 1, 901, 20240314, 2, 0, 0, 8, 0),"
-                              " (1, 8, 1, 902, 20240314, 2, 0, 0, 7, 0)"));
+        c.exec(
+            QStringLiteral("INSERT INTO Trans_pos_a (Store_id, Trans_type, Cashier_id, Trans_id,"
+                           " Trans_date, User_id, Deleted, Posted, Cust_id, Net_cost) VALUES"
+                           " (1, 8, 1, 901, 20240314, 2, 0, 0, 8, 0),"
+                           " (1, 8, 1, 902, 20240314, 2, 0, 0, 7, 0)"));
         const auto drop = qScopeGuard([&c] {
-            c.exec(QStringLiteral("DELETE FROM Trans_pos_a WHERE Trans_type = 8 AND Trans_id > 900"));
+            c.exec(
+                QStringLiteral("DELETE FROM Trans_pos_a WHERE Trans_type = 8 AND Trans_id > 900"));
             c.exec(QStringLiteral("DELETE FROM Customers WHERE Cust_id IN (7, 8, 9)"));
         });
         std::unique_ptr<TPOSReject> screen(TPOSReject::CreateForm(0));

@@ -205,8 +205,8 @@ private slots:
         QTest::addColumn<bool>("rightToLeft");
         QTest::addColumn<int>("count");
         QTest::addColumn<QList<QPoint>>("places");
-        QTest::newRow("left to right") << 200 << false << 4
-                                       << QList<QPoint>{{5, 10}, {220, 10}, {440, 10}, {5, 70}};
+        QTest::newRow("left to right")
+            << 200 << false << 4 << QList<QPoint>{{5, 10}, {220, 10}, {440, 10}, {5, 70}};
         QTest::newRow("right to left")
             << 200 << true << 4 << QList<QPoint>{{495, 10}, {280, 10}, {60, 10}, {495, 70}};
         QTest::newRow("width 0 is 200")
@@ -265,7 +265,8 @@ private slots:
         setup.Menusortbyprice = true;
         menu.pressGroup(1);
         const QStringList byPrice = codes(menu.itemButtons());
-        QVERIFY2(byPrice.indexOf("1002") < byPrice.indexOf("1001"), qPrintable(byPrice.join(u',')));
+        QVERIFY2(byPrice.indexOf("1002") < byPrice.indexOf("1001"),
+                 qPrintable(byPrice.join(u',')));
         setup.UseglassButton = true;
         menu.pressGroup(1);
         QCOMPARE(codes(menu.itemButtons()),
@@ -494,7 +495,8 @@ private slots:
         t.rules.receiptHook = {};
         // The stock rows (the ledger keeps its month's row).
         const auto stockRows = [&server] {
-            return server.stockText().split(u'\n').filter(QRegularExpression(QStringLiteral("^stock")));
+            return server.stockText().split(u'\n').filter(
+                QRegularExpression(QStringLiteral("^stock")));
         };
         const QStringList stockBefore = stockRows();
         for (const char *item : {"1001", "1002", "1003"})

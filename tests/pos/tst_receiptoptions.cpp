@@ -195,7 +195,8 @@ private slots:
         QFETCH(QString, button);
         NV_SHARED_SERVER(server, m_servers);
         const ReceiptLayoutKind &kind = ReceiptLayoutKind::of(layout);
-        const char *prefix = layout == ReceiptLayout::Receipt ? "RecieptInfoinv" : "RecieptInfoOrd";
+        const char *prefix =
+            layout == ReceiptLayout::Receipt ? "RecieptInfoinv" : "RecieptInfoOrd";
         {
             // The shared rows, as the first administrator's login leaves them.
             auto admin = server.adminSession();
@@ -208,13 +209,12 @@ private slots:
         session->reloadRights();
         test::ReportSink sink;
         const QStringList before = layoutRows(server, prefix);
-        const QString file =
-            n47::ProgPath() + QStringLiteral("Reports/") + kind.templateName + QStringLiteral(".fr3");
+        const QString file = n47::ProgPath() + QStringLiteral("Reports/") + kind.templateName
+                             + QStringLiteral(".fr3");
         const QByteArray bytes = fileBytes(file);
         test::PromptRecorder prompts;
-        std::unique_ptr<TRecieptOptions> form(layout == ReceiptLayout::Receipt
-                                                  ? new TRecieptOptions
-                                                  : new TRecieptOrderOptions);
+        std::unique_ptr<TRecieptOptions> form(
+            layout == ReceiptLayout::Receipt ? new TRecieptOptions : new TRecieptOrderOptions);
         const shared::TRecieptInfo stored = shared::SetupData().*kind.info;
         form->txtRecieptWidth->setText(QStringLiteral("80"));
         for (int i = 0; i < 6; ++i)
@@ -223,8 +223,9 @@ private slots:
         if (edit) {
             QCOMPARE(prompts.boxTexts(), QStringList());
             QCOMPARE(form->result(), int(QDialog::Accepted));
-            QVERIFY(layoutRows(server, prefix).contains(QString::fromLatin1(prefix).toUpper()
-                                                        + QStringLiteral(".RWIDTH=80")));
+            QVERIFY(layoutRows(server, prefix)
+                        .contains(QString::fromLatin1(prefix).toUpper()
+                                  + QStringLiteral(".RWIDTH=80")));
             return;
         }
         QCOMPARE(prompts.boxTexts().size(), 1);
@@ -241,11 +242,12 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("width");
         QTest::addColumn<QStringList>("boxes");
-        QTest::newRow("cancel") << "btnCancel" << "80" << QStringList();
-        QTest::newRow("save vars 8x") << "btnSaveOnly" << "8x"
-                                      << QStringList{"'8x' is not a valid integer value"};
-        QTest::newRow("save 8x") << "BtnOk" << "8x"
-                                 << QStringList{"'8x' is not a valid integer value"};
+        QTest::newRow("cancel") << "btnCancel"
+                                << "80" << QStringList();
+        QTest::newRow("save vars 8x") << "btnSaveOnly"
+                                      << "8x" << QStringList{"'8x' is not a valid integer value"};
+        QTest::newRow("save 8x") << "BtnOk"
+                                 << "8x" << QStringList{"'8x' is not a valid integer value"};
     }
     void nothingSaved()
     {
@@ -280,26 +282,21 @@ private slots:
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<QStringList>("expected"); // object: "left, width"
-        QTest::newRow("80") << 80
-                            << QStringList{"mHeader1=104, 188", "mHeader3=104, 188",
-                                           "mTotal=10, 53",     "mhQty=63, 35",
-                                           "mPrice=98, 53",     "mItem=151, 141",
-                                           "mfdate=10, 141",    "mfhTotal=151, 141",
-                                           "Logo=10, 94",       "Line1=10, 282",
-                                           "mfCasher=10, 188",  "mfhCasher=198, 94",
-                                           "MITEM=151, 141",    "mFooter2=10, 282"};
+        QTest::newRow("80") << 80 << QStringList{"mHeader1=104, 188", "mHeader3=104, 188",
+                                                 "mTotal=10, 53",     "mhQty=63, 35",
+                                                 "mPrice=98, 53",     "mItem=151, 141",
+                                                 "mfdate=10, 141",    "mfhTotal=151, 141",
+                                                 "Logo=10, 94",       "Line1=10, 282",
+                                                 "mfCasher=10, 188",  "mfhCasher=198, 94",
+                                                 "MITEM=151, 141",    "mFooter2=10, 282"};
         QTest::newRow("58") << 58
-                            << QStringList{"mHeader1=76, 132", "mTotal=10, 37",
-                                           "mQty=47, 25",      "mPrice=72, 37",
-                                           "mItem=109, 100",   "mfdate=10, 100",
-                                           "mfhTotal=110, 99", "Logo=10, 66",
-                                           "Line1=10, 199"};
+                            << QStringList{"mHeader1=76, 132", "mTotal=10, 37",  "mQty=47, 25",
+                                           "mPrice=72, 37",    "mItem=109, 100", "mfdate=10, 100",
+                                           "mfhTotal=110, 99", "Logo=10, 66",    "Line1=10, 199"};
         QTest::newRow("66") << 66
-                            << QStringList{"mHeader2=86, 152", "mhTotal=10, 43",
-                                           "mQty=53, 29",      "mhPrice=82, 43",
-                                           "mhItem=125, 114",  "mfdate=10, 114",
-                                           "mfTime=124, 115",  "Logo=10, 76",
-                                           "Line1=10, 229"};
+                            << QStringList{"mHeader2=86, 152", "mhTotal=10, 43",  "mQty=53, 29",
+                                           "mhPrice=82, 43",   "mhItem=125, 114", "mfdate=10, 114",
+                                           "mfTime=124, 115",  "Logo=10, 76",     "Line1=10, 229"};
     }
     void relayout()
     {
@@ -358,9 +355,9 @@ private slots:
                  QRectF(5, 6, 7, 8));
         QCOMPARE(objectIn(saved, QStringLiteral("Group1"), QStringLiteral("mItem"))->bounds,
                  QRectF(9, 0, 11, 18));
-        QVERIFY(objectIn(saved, QStringLiteral("PageHeader1"), QStringLiteral("MITEM"))
-                    ->bounds.top()
-                == 2.0);
+        QVERIFY(
+            objectIn(saved, QStringLiteral("PageHeader1"), QStringLiteral("MITEM"))->bounds.top()
+            == 2.0);
         // The settings are saved as Save Vars saves them.
         QVERIFY(layoutRows(server, "RecieptInfoinv")
                     .contains(QStringLiteral("RECIEPTINFOINV.RWIDTH=%1").arg(width)));

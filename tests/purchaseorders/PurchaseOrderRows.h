@@ -14,7 +14,8 @@ inline void seedPurchasingFront(StockScreenServer &server)
     db::Connection &c = server.db.connection();
     c.exec(QStringLiteral("INSERT INTO Stores (Store_id, Store_name, Store_nameE) VALUES"
                           " (3, 'مخزن المشتريات', 'Purchase store')"
-                          " ON CONFLICT (Store_id) DO UPDATE SET Store_name = excluded.Store_name, Store_nameE = excluded.Store_nameE"));
+                          " ON CONFLICT (Store_id) DO UPDATE SET Store_name = "
+                          "excluded.Store_name, Store_nameE = excluded.Store_nameE"));
     c.exec(QStringLiteral("INSERT INTO Vendors (Vendor_id, Vendor_Code, Vendor_name, Vendor_nameE,"
                           " Is_active) VALUES (3, 'V3', 'مورد ثلاثة', 'Vendor three', 1),"
                           " (4, 'V4', 'مورد أربعة', 'Vendor four', 1),"

@@ -47,14 +47,15 @@ inline void seedDocumentPrints(db::Connection &c)
         int deleted;
         double items, net;
     };
-    const Header headers[] = {{4, 1, 5, 0, none, none, 1, 0, 0},  {4, 2, 5, 0, none, none, 0, 6, 6},
-                              {4, 3, 5, 0, none, none, 0, 0, 0},  {4, 3, 6, 0, none, none, 0, 0, 0},
-                              {1, 5, 3, 0, 1, none, 0, 0, 0},     {4, 5, 3, 0, 2, none, 0, 232, 232},
-                              {4, 9, 5, 0, none, 1, 0, 18, 15},   {4, 4, 5, 2, none, none, 0, 0, 0},
-                              {2, 3, 5, 0, none, none, 0, 0, 0}};
+    const Header headers[] = {
+        {4, 1, 5, 0, none, none, 1, 0, 0}, {4, 2, 5, 0, none, none, 0, 6, 6},
+        {4, 3, 5, 0, none, none, 0, 0, 0}, {4, 3, 6, 0, none, none, 0, 0, 0},
+        {1, 5, 3, 0, 1, none, 0, 0, 0},    {4, 5, 3, 0, 2, none, 0, 232, 232},
+        {4, 9, 5, 0, none, 1, 0, 18, 15},  {4, 4, 5, 2, none, none, 0, 0, 0},
+        {2, 3, 5, 0, none, none, 0, 0, 0}};
     for (const Header &h : headers)
-        c.exec(header, {h.store, h.type, h.id, h.toStore, h.vendor, h.customer, h.deleted,
-                        h.items, h.net, QStringLiteral("Doc %1/%2").arg(h.type).arg(h.id)});
+        c.exec(header, {h.store, h.type, h.id, h.toStore, h.vendor, h.customer, h.deleted, h.items,
+                        h.net, QStringLiteral("Doc %1/%2").arg(h.type).arg(h.id)});
     const QString line = QStringLiteral(
         "INSERT INTO Trans_b (Store_id, Trans_type, Trans_id, Row_id, Item_id, Trans_date,"
         " Unit_id, Unit_qty, Qty, Qty_in, Qty_out, Cost, Price, Disc_a, TaxAmount) VALUES"
@@ -77,19 +78,20 @@ inline void seedDocumentPrints(db::Connection &c)
                       l.cost, l.price, l.disc, l.tax});
     // Purchase invoice 3 of store 4 is numbered like store 1's, adjustment 5 of store 2 like
     // store 4's.
-    c.exec(QStringLiteral(
-        "INSERT INTO Trans_b (Store_id, Trans_type, Trans_id, Row_id, Item_id, Trans_date, Unit_id,"
-        " Unit_qty, Qty, Qty_in, Qty_out, Cost, Price, TaxAmount) VALUES"
-        " (4, 5, 3, 1, 'B200', 20240210, 1, 1, 10, 10, 0, 20, 30, 3),"
-        " (4, 5, 3, 2, 'C300', 20240210, 1, 1, 2, 2, 0, 1, 2, NULL),"
-        " (2, 3, 5, 1, 'A100', 20240210, 1, 1, 1, 1, 0, 4.5, 6, NULL)"));
+    c.exec(QStringLiteral("INSERT INTO Trans_b (Store_id, Trans_type, Trans_id, Row_id, Item_id, "
+                          "Trans_date, Unit_id,"
+                          " Unit_qty, Qty, Qty_in, Qty_out, Cost, Price, TaxAmount) VALUES"
+                          " (4, 5, 3, 1, 'B200', 20240210, 1, 1, 10, 10, 0, 20, 30, 3),"
+                          " (4, 5, 3, 2, 'C300', 20240210, 1, 1, 2, 2, 0, 1, 2, NULL),"
+                          " (2, 3, 5, 1, 'A100', 20240210, 1, 1, 1, 1, 0, 4.5, 6, NULL)"));
     c.exec(QStringLiteral("INSERT INTO Stock_a (Store_id, Trans_id, V_Store_id, V_Trans_type,"
                           " V_Serial_id, Trans_date, Posted, Remarks, User_id) VALUES"
                           " (4, 7, 4, 3, 5, 20240210, 1, 'Sheet 7', 2)"));
     c.exec(QStringLiteral(
         "INSERT INTO Stock_b (Store_id, Trans_id, Item_id, Batch_id, Exp_date, Unit_id, Unit_qty,"
         " Qty, Qty_Stock, Difference, cost, Price) VALUES"
-        " (4, 7, 'A100', 0, 0, 1, 1, 3, 3, 0, 4.5, 6), (4, 7, 'B200', 0, 0, 1, 1, 10, 8, 2, 20, 30),"
+        " (4, 7, 'A100', 0, 0, 1, 1, 3, 3, 0, 4.5, 6), (4, 7, 'B200', 0, 0, 1, 1, 10, 8, 2, 20, "
+        "30),"
         " (4, 7, 'C300', 0, 0, 1, 1, 1, 4, -3, 1, 2)"));
     const QString voucher = QStringLiteral(
         "INSERT INTO Vouchers (Trans_type, Trans_id, Trans_date, Cust_id, Vendor_id, Debits,"

@@ -53,8 +53,8 @@ inline void seedInvoicePrints(db::Connection &c)
                           {7, 71, 1, 20240309, 1, 10, 0, 1.5},
                           {8, 72, 1, 20240311, 1, 45, 0, 6.75}};
     for (const Line &l : lines)
-        c.exec(line, {l.type, l.id, l.row, l.date, l.qty, l.type == 7 ? l.qty : 0, l.price,
-                      l.disc, l.tax});
+        c.exec(line, {l.type, l.id, l.row, l.date, l.qty, l.type == 7 ? l.qty : 0, l.price, l.disc,
+                      l.tax});
     const QString ticket = QStringLiteral(
         "INSERT INTO Trans_pos_a (Store_id, Trans_type, Cashier_id, Trans_id, Trans_date,"
         " Items_cost, TaxAmount, TaxPercent, Net_cost, User_id, TransTime, Rej_Store_id,"

@@ -85,8 +85,7 @@ QString english(const char *amount)
 
 } // namespace documentprints_test
 Q_DECLARE_METATYPE(documentprints_test::Print)
-namespace documentprints_test {
-} // namespace documentprints_test
+namespace documentprints_test {} // namespace documentprints_test
 Q_DECLARE_METATYPE(documentprints_test::Texts)
 namespace documentprints_test {
 
@@ -342,7 +341,8 @@ void tst_documentprints::screensPrint()
     QJsonObject job;
     QString fault = previewOf(
         [&] {
-            QPointer<purchasing::TPurchaseInvoice> screen = purchasing::TPurchaseInvoice::CreateForm(3);
+            QPointer<purchasing::TPurchaseInvoice> screen =
+                purchasing::TPurchaseInvoice::CreateForm(3);
             press(screen.data(), screen->btnPrint);
         },
         QStringLiteral("437_e"), job);
@@ -448,7 +448,8 @@ void tst_documentprints::screenshots()
             QVERIFY(!pdfs.isEmpty());
             QVERIFY(test::renderFirstPage(
                 sink.filePath(pdfs.first()),
-                QString::fromLatin1(p.name) + (arabic ? QStringLiteral("_ar") : QStringLiteral("_en"))));
+                QString::fromLatin1(p.name)
+                    + (arabic ? QStringLiteral("_ar") : QStringLiteral("_en"))));
         }
     }
 }

@@ -53,12 +53,11 @@ struct EInvoiceFirm {
 // The e-invoice columns of a header row.
 QVariantMap stored(db::Connection &c, const QString &table, int type, int id)
 {
-    const db::Result r =
-        c.query(QStringLiteral("SELECT Inv_UUId, Inv_Hash, Inv_QR, Inv_InvoiceTypeCodeSubtype"
-                               " FROM ")
-                    + table
-                    + QStringLiteral(" WHERE Store_id = 1 AND Trans_type = ? AND Trans_id = ?"),
-                {type, id});
+    const db::Result r = c.query(
+        QStringLiteral("SELECT Inv_UUId, Inv_Hash, Inv_QR, Inv_InvoiceTypeCodeSubtype"
+                       " FROM ")
+            + table + QStringLiteral(" WHERE Store_id = 1 AND Trans_type = ? AND Trans_id = ?"),
+        {type, id});
     QVariantMap m;
     if (r.isEmpty())
         return m;
@@ -101,9 +100,9 @@ QString qrOnPage(const QString &pdf)
 {
     const QString png = pdf + QStringLiteral("-page");
     QProcess render;
-    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"),
-                                              QStringLiteral("200"), QStringLiteral("-singlefile"),
-                                              pdf, png});
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("200"),
+                  QStringLiteral("-singlefile"), pdf, png});
     if (!render.waitForFinished(60000))
         return QString();
     QProcess zbar;
@@ -197,8 +196,8 @@ void tst_invoiceprints::salesInvoice()
     shared::TCurrency riyal;
     shared::SetSaudiCurrency(riyal);
     const QString words = one(job, "Words");
-    QCOMPARE(words,
-             QStringLiteral("ONLY ") + shared::AmountInWords(Currency::fromString(u"115"), false, riyal));
+    QCOMPARE(words, QStringLiteral("ONLY ")
+                        + shared::AmountInWords(Currency::fromString(u"115"), false, riyal));
     QVERIFY2(words.contains(QLatin1String("Fifteen")), qPrintable(words));
     QCOMPARE(one(job, "CustName"), QStringLiteral("Hilal Co"));
     QCOMPARE(one(job, "CustVatNo"), QStringLiteral("300000000000009"));
@@ -234,8 +233,10 @@ void tst_invoiceprints::simplifiedInvoice()
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'\n')));
     const QList<QJsonObject> jobs = sink.jobs(QStringLiteral("preview"));
     QCOMPARE(jobs.size(), 1);
-    QVERIFY(jobs.first().value(QStringLiteral("file")).toString().contains(
-        QLatin1String("SimpleInvoices/422_e.fr3")));
+    QVERIFY(jobs.first()
+                .value(QStringLiteral("file"))
+                .toString()
+                .contains(QLatin1String("SimpleInvoices/422_e.fr3")));
     QCOMPARE(stored(server.database->connection(), QStringLiteral("Trans_a"), 7, 71)
                  .value("Inv_InvoiceTypeCodeSubtype")
                  .toString(),
@@ -348,11 +349,11 @@ void tst_invoiceprints::salesReturn_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("figures"); // date, VAT, extra, discount, total, net
     QTest::newRow("invoice 70") << false << 70 << "/450_e.fr3"
-                                << QStringList{"09-03-2024", "15.00", "0.00", "0.00", "100.00",
-                                               "115.00"};
+                                << QStringList{"09-03-2024", "15.00",  "0.00",
+                                               "0.00",       "100.00", "115.00"};
     QTest::newRow("simplified") << true << 70 << "SimpleInvoices/450_e.fr3"
-                                << QStringList{"09-03-2024", "15.00", "0.00", "0.00", "100.00",
-                                               "115.00"};
+                                << QStringList{"09-03-2024", "15.00",  "0.00",
+                                               "0.00",       "100.00", "115.00"};
     QTest::newRow("no such invoice")
         << false << 997 << "/450_e.fr3" << QStringList{"", "0.00", "0.00", "0.00", "0.00", "0.00"};
 }
@@ -375,8 +376,7 @@ void tst_invoiceprints::salesReturn()
     QVERIFY2(jobs.first().value(QStringLiteral("file")).toString().endsWith(file),
              qPrintable(jobs.first().value(QStringLiteral("file")).toString()));
     QStringList printed;
-    for (const char *name :
-         {"InvDate", "InvTax", "InvExtra", "InvDiscount", "InvTotal", "InvNet"})
+    for (const char *name : {"InvDate", "InvTax", "InvExtra", "InvDiscount", "InvTotal", "InvNet"})
         printed << one(jobs.first(), name);
     QCOMPARE(printed, figures);
     QCOMPARE(test::jobNamed(jobs.first(), QStringLiteral("Gross")),
@@ -436,9 +436,12 @@ void tst_invoiceprints::printRightStores_data()
     QTest::addColumn<QString>("screen");
     QTest::addColumn<QString>("table");
     QTest::addColumn<int>("type");
-    QTest::newRow("sales invoice") << "Rep422_SalesInvoice" << "Trans_a" << 7;
-    QTest::newRow("sales return") << "Rep450_ReturnInvoice" << "Trans_a" << 8;
-    QTest::newRow("point-of-sale return") << "Rep451_ReturnPOSInvoice" << "Trans_pos_a" << 8;
+    QTest::newRow("sales invoice") << "Rep422_SalesInvoice"
+                                   << "Trans_a" << 7;
+    QTest::newRow("sales return") << "Rep450_ReturnInvoice"
+                                  << "Trans_a" << 8;
+    QTest::newRow("point-of-sale return") << "Rep451_ReturnPOSInvoice"
+                                          << "Trans_pos_a" << 8;
 }
 
 // A user holding the Open right of the print and no other right prints a document for the
@@ -453,11 +456,12 @@ void tst_invoiceprints::printRightStores()
     const int id = 80;
     const bool pos = table == u"Trans_pos_a";
     const QString columns = pos ? QStringLiteral("Cashier_id, ") : QStringLiteral("TStore_id, ");
-    c.exec(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns
-               + QStringLiteral("Store_id, Trans_type, Trans_id, Trans_date, Items_cost, TaxAmount,"
-                                " Net_cost, TransTime) VALUES (1, 1, ?, ?, 20240314, 10, 1.5,"
-                                " 11.5, 900)"),
-           {type, id});
+    c.exec(
+        QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns
+            + QStringLiteral("Store_id, Trans_type, Trans_id, Trans_date, Items_cost, TaxAmount,"
+                             " Net_cost, TransTime) VALUES (1, 1, ?, ?, 20240314, 10, 1.5,"
+                             " 11.5, 900)"),
+        {type, id});
     const auto drop = qScopeGuard([&] {
         c.exec(QStringLiteral("DELETE FROM ") + table
                    + QStringLiteral(" WHERE Trans_type = ? AND Trans_id = ?"),
@@ -491,11 +495,13 @@ void tst_invoiceprints::templatesPrepare()
     NV_INVOICE_SERVER(server);
     const bool pos = file.startsWith(QLatin1String("451"));
     const bool invoice = file.contains(QLatin1String("422"));
-    const clientui::ScreenTexts &t = clientui::ScreenTexts::of(
-        invoice ? QStringLiteral("Rep422_SalesInvoice")
-                : pos ? QStringLiteral("Rep451_ReturnPOSInvoice")
-                      : QStringLiteral("Rep450_ReturnInvoice"));
-    const clientui::SqlValues values{{QStringLiteral("id"), invoice ? 70 : pos ? 73 : 72},
+    const clientui::ScreenTexts &t =
+        clientui::ScreenTexts::of(invoice ? QStringLiteral("Rep422_SalesInvoice")
+                                  : pos   ? QStringLiteral("Rep451_ReturnPOSInvoice")
+                                          : QStringLiteral("Rep450_ReturnInvoice"));
+    const clientui::SqlValues values{{QStringLiteral("id"), invoice ? 70
+                                                            : pos   ? 73
+                                                                    : 72},
                                      {QStringLiteral("store"), 1}};
     data::DataSet header;
     data::DataSet lines;

@@ -121,8 +121,9 @@ void tst_moneyreports::cashBook_data()
     QTest::newRow("vendors too") << true << "20240105-20240107"
                                  << QStringList{"0/40", "5/40", "6/40", "1/40", "4/40"} << "130"
                                  << "110";
-    QTest::newRow("every date") << false << ""
-                                << QStringList{"0/40", "1/40", "4/40", "3/41"} << "600" << "60";
+    QTest::newRow("every date") << false << "" << QStringList{"0/40", "1/40", "4/40", "3/41"}
+                                << "600"
+                                << "60";
     QTest::newRow("deposit without a payment mode")
         << false << "20240108-20240108" << QStringList{"3/41"} << "500"
         << "0";

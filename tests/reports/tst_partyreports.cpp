@@ -519,9 +519,15 @@ void tst_partyreports::ledgerCheckOrder_data()
     QTest::addColumn<QString>("year"); // empty: the default year
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("month first") << true << "1979" << "Incorrect month." << "Month_id";
-    QTest::newRow("year next") << false << "1979" << "incorrect year." << "Year_id";
-    QTest::newRow("ids last") << false << "" << "Incorrect vendor number." << "VendorCode";
+    QTest::newRow("month first") << true << "1979"
+                                 << "Incorrect month."
+                                 << "Month_id";
+    QTest::newRow("year next") << false << "1979"
+                               << "incorrect year."
+                               << "Year_id";
+    QTest::newRow("ids last") << false << ""
+                              << "Incorrect vendor number."
+                              << "VendorCode";
 }
 
 // The ledger's checks run month, year, then the ticked id list, the first failing one alone

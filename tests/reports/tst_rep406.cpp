@@ -336,14 +336,14 @@ void tst_rep406::columnsAddUp_data()
     QTest::addColumn<QStringList>("a100"); // A100's cells from the first of plus on
     QTest::newRow("totals") << false << false << "406-1_1" << QList<int>{4, 5} << QList<int>{6, 7}
                             << 8 << QStringList{"31", "7", "9", "0", "29"};
-    QTest::newRow("totals by groups") << false << true << "406-2_1" << QList<int>{4, 5}
-                                      << QList<int>{6, 7} << 8
-                                      << QStringList{"31", "7", "9", "0", "29"};
-    QTest::newRow("detailed") << true << false << "406-3_1" << QList<int>{5, 6}
-                              << QList<int>{7, 8} << 9 << QStringList{"31", "7", "7", "2", "29"};
-    QTest::newRow("detailed by groups") << true << true << "406-4_1" << QList<int>{5, 6}
-                                        << QList<int>{7, 8} << 9
-                                        << QStringList{"31", "7", "7", "2", "29"};
+    QTest::newRow("totals by groups")
+        << false << true << "406-2_1" << QList<int>{4, 5} << QList<int>{6, 7} << 8
+        << QStringList{"31", "7", "9", "0", "29"};
+    QTest::newRow("detailed") << true << false << "406-3_1" << QList<int>{5, 6} << QList<int>{7, 8}
+                              << 9 << QStringList{"31", "7", "7", "2", "29"};
+    QTest::newRow("detailed by groups")
+        << true << true << "406-4_1" << QList<int>{5, 6} << QList<int>{7, 8} << 9
+        << QStringList{"31", "7", "7", "2", "29"};
 }
 
 // With a till sale of 2 and a till return of 1 of A100 besides the store's own documents, every
@@ -398,8 +398,7 @@ void tst_rep406::columnsAddUp()
         for (int n : minus)
             sum -= number(cell(n));
         QVERIFY2(qFuzzyCompare(1 + sum, 1 + number(cell(balance))),
-                 qPrintable(cell(1) + u": "_s + QString::number(sum) + u" / "_s
-                            + cell(balance)));
+                 qPrintable(cell(1) + u": "_s + QString::number(sum) + u" / "_s + cell(balance)));
         if (cell(1) == u"A100") {
             QStringList shown;
             for (int n = plus.first(); n <= balance; ++n)

@@ -121,7 +121,8 @@ const QMap<QString, QStringList> &codeListNames()
             {QStringLiteral("سند قبض لمورد"), QStringLiteral("Vendor Collecting slip")},
             {QStringLiteral("سند صرف لمورد"), QStringLiteral("Vendor Outlay slip")},
             {QStringLiteral("تسوية لمورد"), QStringLiteral("Vendor leveling")},
-            {QStringLiteral("سند مصروفات فاتورة بيع"), QStringLiteral("Sales Invoice outlay slip")}};
+            {QStringLiteral("سند مصروفات فاتورة بيع"),
+             QStringLiteral("Sales Invoice outlay slip")}};
         const QList<std::pair<QString, QString>> stockTypes{
             {QStringLiteral("إضافة"), QStringLiteral("Addition")},
             {QStringLiteral("صرف"), QStringLiteral("Outlay")},
@@ -132,7 +133,8 @@ const QMap<QString, QStringList> &codeListNames()
             {QStringLiteral("بيع"), QStringLiteral("Sales")},
             {QStringLiteral("مرتجع بيع"), QStringLiteral("Return")},
             {QStringLiteral("حجز"), QStringLiteral("Booking")},
-            {QStringLiteral("مشتريات لا تؤثر فى المخزن"), QStringLiteral("Purchase Not Affect Stock")},
+            {QStringLiteral("مشتريات لا تؤثر فى المخزن"),
+             QStringLiteral("Purchase Not Affect Stock")},
             {QStringLiteral("مبيعات لا تؤثر فى المخزن"), QStringLiteral("Sales Not Affect Stock")},
             {QStringLiteral("تحويلات معلقة"), QStringLiteral("Posponded Transformation")}};
         QMap<QString, QStringList> m;

@@ -49,7 +49,8 @@ using Opener = std::function<frames::document::DocScreen *()>;
 // What a box shows: the field it is bound to, else its name without the leading "x".
 QString shownField(const QWidget *box)
 {
-    if (const auto *link = box->findChild<n47::FieldDataLink *>(); link && !link->FieldName().isEmpty())
+    if (const auto *link = box->findChild<n47::FieldDataLink *>();
+        link && !link->FieldName().isEmpty())
         return link->FieldName();
     QString name = box->objectName();
     return name.startsWith(u'x') ? name.mid(1) : name;
@@ -77,8 +78,7 @@ QStringList headerFields(frames::document::DocScreen *panel)
     std::vector<Place> places;
     const auto ofLines = [panel](const QWidget *w) {
         const auto *link = w->findChild<n47::FieldDataLink *>();
-        return panel->G->isAncestorOf(w)
-               || (link && link->DataSource() == &panel->model().ds2);
+        return panel->G->isAncestorOf(w) || (link && link->DataSource() == &panel->model().ds2);
     };
     for (QWidget *w : panel->findChildren<QWidget *>())
         if (w->isVisible() && isBox(w) && !ofLines(w))
@@ -307,7 +307,8 @@ private slots:
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
         if (arabic)
-            QVERIFY(!test::saveScreenshots(w, QStringLiteral("Fields_") + screen).contains(QString()));
+            QVERIFY(
+                !test::saveScreenshots(w, QStringLiteral("Fields_") + screen).contains(QString()));
         w->close();
         QTRY_VERIFY(!w);
     }
@@ -335,7 +336,8 @@ private slots:
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
         if (arabic)
-            QVERIFY(!test::saveScreenshots(w, QStringLiteral("Fields_TillTicket")).contains(QString()));
+            QVERIFY(!test::saveScreenshots(w, QStringLiteral("Fields_TillTicket"))
+                         .contains(QString()));
         w->close();
         QTRY_VERIFY(!w);
     }
@@ -365,9 +367,9 @@ private slots:
                                       .texts(arabic ? 0 : 1);
         QVERIFY(names.contains(arabic ? QStringLiteral("حبة") : QStringLiteral("Piece")));
         const QStringList cut = cutUnitNames(w, names);
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n') + QStringLiteral(" at %1x%2")
-                                                             .arg(w->width())
-                                                             .arg(w->height())));
+        QVERIFY2(cut.isEmpty(),
+                 qPrintable(cut.join(u'\n')
+                            + QStringLiteral(" at %1x%2").arg(w->width()).arg(w->height())));
         QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
         // Narrowed to the three letters the clerk saw, the column is found cutting them.
         n47::Tk47Column *unit = w->lineColumn(QStringLiteral("UnitName_e"));
@@ -395,8 +397,8 @@ private slots:
         QCOMPARE(difference(gridTitles(w->G), listed.grid).left(17),
                  QStringLiteral("missing [Total] e"));
         w->findChild<QWidget *>(QStringLiteral("xRemainder"))->hide();
-        QVERIFY(difference(headerFields(w), listed.header).startsWith(
-            QStringLiteral("missing [Remainder]")));
+        QVERIFY(difference(headerFields(w), listed.header)
+                    .startsWith(QStringLiteral("missing [Remainder]")));
         w->close();
         QTRY_VERIFY(!w);
     }

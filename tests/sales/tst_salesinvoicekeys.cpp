@@ -334,8 +334,8 @@ private slots:
         QCOMPARE(screen->xHeadDisc_a->text().toDouble(), 19.0);
         press(Qt::Key_F12);
         QCOMPARE(doc.db1.state(), DataSetState::Browse);
-        const QString row = QStringLiteral(" FROM Trans_a WHERE Trans_type = 7 AND Trans_ID = %1")
-                                .arg(invoice);
+        const QString row =
+            QStringLiteral(" FROM Trans_a WHERE Trans_type = 7 AND Trans_ID = %1").arg(invoice);
         QCOMPARE(storedMoney(server, QStringLiteral("SELECT Items_cost") + row), money(380));
         QCOMPARE(storedMoney(server, QStringLiteral("SELECT Disc_a") + row), money(19));
         QCOMPARE(storedMoney(server, QStringLiteral("SELECT Disc_b") + row), money(5));
@@ -351,7 +351,8 @@ private slots:
             QVERIFY2(qFuzzyCompare(box->text().remove(u',').toDouble(), value),
                      qPrintable(box->objectName() + u' ' + box->text()));
         QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
-        const QStringList files = test::saveScreenshots(screen, QStringLiteral("SalesInvoiceTyped"));
+        const QStringList files =
+            test::saveScreenshots(screen, QStringLiteral("SalesInvoiceTyped"));
         QVERIFY(!files.contains(QString()));
         screen->close();
         QTRY_VERIFY(!screen);

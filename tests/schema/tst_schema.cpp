@@ -255,11 +255,12 @@ void addStageRows()
 // The schema of a stage, built once per process and engine; a case gets a copy of it.
 const test::DatabaseTemplate *stageSchema(Stage stage)
 {
-    static const test::DatabaseTemplate script{
-        u"schemascript"_s, [](db::Connection &conn) { schema::createSchema(conn, Stage::Script); }};
-    static const test::DatabaseTemplate current{
-        u"schemacurrent"_s,
-        [](db::Connection &conn) { schema::createSchema(conn, Stage::Current); }};
+    static const test::DatabaseTemplate script{u"schemascript"_s, [](db::Connection &conn) {
+                                                   schema::createSchema(conn, Stage::Script);
+                                               }};
+    static const test::DatabaseTemplate current{u"schemacurrent"_s, [](db::Connection &conn) {
+                                                    schema::createSchema(conn, Stage::Current);
+                                                }};
     return stage == Stage::Script ? &script : &current;
 }
 

@@ -263,9 +263,8 @@ private slots:
                 .toString(),
             n47::ProgPath() + QStringLiteral("Files"));
 
-        auto preview =
-            call(*client, "DocCopyOutForPreview",
-                 {qint32(5), enc("Asset_Docs"), enc("Doc_path"), enc(row), name});
+        auto preview = call(*client, "DocCopyOutForPreview",
+                            {qint32(5), enc("Asset_Docs"), enc("Doc_path"), enc(row), name});
         QCOMPARE(preview.size(), 2);
         QCOMPARE(preview.at(1).toStream().data(), data);
         const qint32 index = preview.at(0).toInt32();
@@ -285,8 +284,8 @@ private slots:
                      + QStringLiteral(") not found in database!."));
 
         QVERIFY(call(*client, "DocDelete",
-                     {qint32(5), enc("Asset_Docs"), enc("Doc_path"), enc(row), Value(),
-                      Value(), enc("Asset_Edit")})
+                     {qint32(5), enc("Asset_Docs"), enc("Doc_path"), enc(row), Value(), Value(),
+                      enc("Asset_Edit")})
                     .at(0)
                     .toBool());
         QVERIFY(!QFile::exists(store + name));

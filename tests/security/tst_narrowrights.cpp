@@ -4,9 +4,9 @@
 // their methods open; a reversal acts only on its screen's document types; client SQL that
 // writes is only what the texts of a screen the user may write on send, with that screen's
 // document types (its own, and its vouchers' source documents); a screen's provider saves and
-// DeleteRecord deletes only rows of that screen's document types. A clerk without rights and users holding one screen each are refused with
-// the rights text and leave every table as it was; the administrator and the screen that owns
-// a statement still do the work.
+// DeleteRecord deletes only rows of that screen's document types. A clerk without rights and users
+// holding one screen each are refused with the rights text and leave every table as it was; the
+// administrator and the screen that owns a statement still do the work.
 #include "tests/stock/StockFixture.h"
 
 #include "common/remote/ScreenRights.h"
@@ -38,12 +38,9 @@ struct Clerk {
 
 // The clerks of the "Sellers" group, each with a row for every screen key of the table.
 const Clerk Clerks[] = {
-    {20, "Counter", nullptr, 0},
-    {22, "Booker", "Book_Edit", 15},
-    {23, "Tiller", "Pos_Invoice", 7},
-    {24, "Invoicer", "Sales_Invoice", 7},
-    {25, "Keeper", "Asset_Edit", 7},
-    {26, "Issuer", "Stock_Out", 15},
+    {20, "Counter", nullptr, 0},      {22, "Booker", "Book_Edit", 15},
+    {23, "Tiller", "Pos_Invoice", 7}, {24, "Invoicer", "Sales_Invoice", 7},
+    {25, "Keeper", "Asset_Edit", 7},  {26, "Issuer", "Stock_Out", 15},
 };
 
 class NarrowServer : public StockServer
@@ -64,9 +61,9 @@ public:
             c.exec(user, {clerk.id, QString::fromLatin1(clerk.name), testHash(password(clerk))});
             int secId = 0;
             for (const QString &key : tableScreens())
-                c.exec(screen, {clerk.id, ++secId, key,
-                                clerk.screen && key == QLatin1String(clerk.screen) ? clerk.rights
-                                                                                     : 0});
+                c.exec(screen,
+                       {clerk.id, ++secId, key,
+                        clerk.screen && key == QLatin1String(clerk.screen) ? clerk.rights : 0});
         }
         // A receiving voucher (not posted, so that only rights stand between a clerk and its
         // reversal), a line of another one, a customer voucher, two tills and a till voucher,
@@ -113,12 +110,11 @@ public:
         QStringList facts;
         for (const schema::Table &t : schema::Schema::instance().tables())
             facts << t.name + u'=' + QString::number(count(t.name));
-        for (const char *sum :
-             {"SUM(Qty_in) FROM Items_stock", "SUM(Credits) FROM POS_Vouchers",
-              "SUM(Credits) FROM Vouchers", "SUM(Deleted) FROM Vouchers",
-              "SUM(Deleted) FROM Trans_a", "COUNT(Doc_path) FROM Asset_Docs",
-              "SUM(Trans_date) FROM Trans_b", "SUM(Trans_date) FROM Trans_a",
-              "SUM(Trans_type) FROM Trans_a"})
+        for (const char *sum : {"SUM(Qty_in) FROM Items_stock", "SUM(Credits) FROM POS_Vouchers",
+                                "SUM(Credits) FROM Vouchers", "SUM(Deleted) FROM Vouchers",
+                                "SUM(Deleted) FROM Trans_a", "COUNT(Doc_path) FROM Asset_Docs",
+                                "SUM(Trans_date) FROM Trans_b", "SUM(Trans_date) FROM Trans_a",
+                                "SUM(Trans_type) FROM Trans_a"})
             facts << db.connection()
                          .query(QStringLiteral("SELECT ") + QString::fromLatin1(sum))
                          .value(0, 0)
@@ -152,14 +148,19 @@ QList<Value> exec(const QString &sql)
 
 QList<Value> checkIn(const QString &table, const QString &field, const QString &criteria)
 {
-    return {qint32(0), table, field, criteria, QString(), Value::stream("file"), Value(),
-            QString()};
+    return {qint32(0), table,    field, criteria, QString(), Value::stream("file"),
+            Value(),   QString()};
 }
 
 QList<Value> docDelete(const QString &table, const QString &field, const QString &criteria)
 {
-    return {qint32(0), n47::FullEncode(table), n47::FullEncode(field), n47::FullEncode(criteria),
-            Value(), Value(), n47::FullEncode({})};
+    return {qint32(0),
+            n47::FullEncode(table),
+            n47::FullEncode(field),
+            n47::FullEncode(criteria),
+            Value(),
+            Value(),
+            n47::FullEncode({})};
 }
 
 const QString AssetRow = QStringLiteral("(Asset_id = 1) and (Doc_id = 1) and (Row_ID = 1) ");
@@ -183,8 +184,8 @@ QString saveThrough(rpc::Client &client, const QString &provider, const QString 
         const QString admin = QStringLiteral("TMethodAdmin");
         client.call(admin, "SetProviderSQLEncr",
                     {n47::EncryptStr(provider), n47::FullEncode(sql), n47::FullEncode({})});
-        const data::DataPacket packet = remotedata::packetFromValue(
-            client.call(admin, "AS_GetRecords", {provider}).value(0));
+        const data::DataPacket packet =
+            remotedata::packetFromValue(client.call(admin, "AS_GetRecords", {provider}).value(0));
         data::DeltaRow row;
         row.kind = kind;
         if (kind == data::UpdateKind::Insert) {
@@ -209,9 +210,9 @@ QString saveThrough(rpc::Client &client, const QString &provider, const QString 
         data::Delta d;
         d.fields = packet.fields;
         d.rows << row;
-        const QList<Value> answer = client.call(
-            admin, "AS_ApplyUpdates",
-            {provider, remotedata::deltaValue(d, rpc::Transport::Tcp), qint32(-1)});
+        const QList<Value> answer =
+            client.call(admin, "AS_ApplyUpdates",
+                        {provider, remotedata::deltaValue(d, rpc::Transport::Tcp), qint32(-1)});
         if (answer.value(0).toInt32() == 0)
             return QStringLiteral("applied");
         return client.call(admin, "ErrorMessage").last().toString();
@@ -263,16 +264,25 @@ private slots:
             {"sales price", "Counter", stock, "UpdateItemSalesPrice", {}},
             {"cost", "Counter", stock, "UpdateItemCost", {}},
             {"vendor ledger", "Counter", ledger, "UpdateVendorLedger", {}},
-            {"receipt reversed", "Counter", stock, "DelTransaction",
+            {"receipt reversed",
+             "Counter",
+             stock,
+             "DelTransaction",
              {qint32(1), qint32(1), qint32(7)}},
             {"store stock replaced", "Counter", admin, "UploadAllItemStock", {}},
             {"headers deleted", "Counter", admin, "Exec",
              exec(QStringLiteral("UPDATE Trans_a SET Deleted = 1"))},
             {"check-in uploads", "Counter", admin, "DocCheckIn_2", {}},
             // One screen's right doing another screen's work.
-            {"booking right reverses a receipt", "Booker", stock, "DelTransaction",
+            {"booking right reverses a receipt",
+             "Booker",
+             stock,
+             "DelTransaction",
              {qint32(1), qint32(1), qint32(7)}},
-            {"booking right reverses a transfer", "Booker", stock, "DelTransaction4",
+            {"booking right reverses a transfer",
+             "Booker",
+             stock,
+             "DelTransaction4",
              {qint32(1), qint32(2), qint32(4), qint32(7)}},
             {"till zeroes its vouchers", "Tiller", admin, "Exec",
              exec(QStringLiteral("UPDATE POS_Vouchers SET Credits = 0"))},
@@ -286,7 +296,10 @@ private slots:
              exec(QStringLiteral("Update Vouchers Set Deleted = 1 Where (Source_type = 7) And"
                                  " (Source_id = 1) And (Trans_type = 0) And (Trans_id = 1);"
                                  " Delete From Vouchers"))},
-            {"invoice statement through a command", "Invoicer", admin, "AS_GetCommandRecords",
+            {"invoice statement through a command",
+             "Invoicer",
+             admin,
+             "AS_GetCommandRecords",
              {QStringLiteral("Sales_Invoicedb1"),
               QStringLiteral("Update Vouchers Set Credits = 0 Where Trans_id = 1")}},
             // A screen's statement sent with another screen's document type.
@@ -294,7 +307,8 @@ private slots:
              exec(QStringLiteral("delete from Trans_b where  (trans_id = 8) and("
                                  " trans_type = 1)"))},
             {"invoice deletes a receipt by its type", "Invoicer", admin, "Exec",
-             exec(QStringLiteral("Delete From Trans_a where (trans_id = 8) and (trans_type = 1)"))},
+             exec(
+                 QStringLiteral("Delete From Trans_a where (trans_id = 8) and (trans_type = 1)"))},
             {"invoice with a quoted type", "Invoicer", admin, "Exec",
              exec(QStringLiteral("delete from Trans_b where (trans_id = 8) and("
                                  " trans_type = '1')"))},
@@ -318,9 +332,9 @@ private slots:
         QStringList wrong;
         for (const Call &call : calls) {
             auto client = server.clerk(call.clerk);
-            const QList<Value> args = call.args.isEmpty()
-                                          ? sampleArgs(*registry.findClass(call.cls)->find(call.method))
-                                          : call.args;
+            const QList<Value> args =
+                call.args.isEmpty() ? sampleArgs(*registry.findClass(call.cls)->find(call.method))
+                                    : call.args;
             const QString answer = answerOf(*client, call.cls, call.method, args);
             if (answer != Refusal)
                 wrong << QString::fromLatin1(call.what) + QStringLiteral(": ") + answer;
@@ -339,7 +353,7 @@ private slots:
         const QString stock = QStringLiteral("TTStock"), admin = QStringLiteral("TMethodAdmin");
         struct Expected {
             Call call;
-            QString answer;       // exact, or contained when `contains`
+            QString answer; // exact, or contained when `contains`
             bool contains = false;
         };
         const QList<Expected> cases = {
@@ -371,28 +385,39 @@ private slots:
              QStringLiteral("stored")},
             {{"asset keeper with a free condition", "Keeper", admin, "DocCheckIn",
               checkIn("Asset_Docs", "Doc_path", QStringLiteral("1=1"))},
-             NotRowOfDocuments, true},
+             NotRowOfDocuments,
+             true},
             {{"asset keeper with an extra condition", "Keeper", admin, "DocCheckIn",
               checkIn("Asset_Docs", "Doc_path", AssetRow + QStringLiteral(" or 1=1"))},
-             NotRowOfDocuments, true},
+             NotRowOfDocuments,
+             true},
             {{"asset keeper with an expression for a column", "Keeper", admin, "DocCheckIn",
               checkIn("Asset_Docs", "Doc_name = 'x', Doc_path", AssetRow)},
-             QStringLiteral("keeps no attached documents"), true},
+             QStringLiteral("keeps no attached documents"),
+             true},
             // A booking's reversal passes the rights (the service answers for the missing
             // booking).
-            {{"booking right reverses a booking", "Booker", stock, "DelTransaction",
+            {{"booking right reverses a booking",
+              "Booker",
+              stock,
+              "DelTransaction",
               {qint32(1), qint32(9), qint32(70)}},
              Refusal},
             {{"administrator with free text", nullptr, admin, "DocCheckIn",
               checkIn("POS_Vouchers", "Credits = 1000000, Remarks", "1=1")},
-             QStringLiteral("keeps no attached documents"), true},
+             QStringLiteral("keeps no attached documents"),
+             true},
             {{"administrator deletes by a free condition", nullptr, admin, "DocDelete",
               docDelete("Asset_Docs", "Doc_path", "1=1")},
-             NotRowOfDocuments, true},
+             NotRowOfDocuments,
+             true},
             {{"administrator zeroes the till vouchers", nullptr, admin, "Exec",
               exec(QStringLiteral("UPDATE POS_Vouchers SET Credits = 0"))},
              QStringLiteral("true")},
-            {{"administrator reverses the receipt", nullptr, stock, "DelTransaction",
+            {{"administrator reverses the receipt",
+              nullptr,
+              stock,
+              "DelTransaction",
               {qint32(1), qint32(1), qint32(7)}},
              QStringLiteral("true")},
         };
@@ -431,23 +456,31 @@ private slots:
         const int modify = int(data::UpdateKind::Modify), insert = int(data::UpdateKind::Insert),
                   remove = int(data::UpdateKind::Delete);
         const QString receipts = QStringLiteral("Select * From Trans_a Where Trans_type = 1");
-        QTest::newRow("a receipt edited through the issue's header") << "Issuer"
+        QTest::newRow("a receipt edited through the issue's header")
+            << "Issuer"
             << "Stock_Outdb1" << receipts << modify << QString();
-        QTest::newRow("a receipt deleted through the issue's header") << "Issuer"
+        QTest::newRow("a receipt deleted through the issue's header")
+            << "Issuer"
             << "Stock_Outdb1" << receipts << remove << QString();
-        QTest::newRow("a receipt added through the issue's header") << "Issuer"
+        QTest::newRow("a receipt added through the issue's header")
+            << "Issuer"
             << "Stock_Outdb1" << receipts << insert << QString();
-        QTest::newRow("an issue retyped as a receipt") << "Issuer" << "Stock_Outdb1"
-            << QStringLiteral("Select * From Trans_a Where Trans_type = 2") << modify
-            << QStringLiteral("retype");
-        QTest::newRow("a receipt's line deleted through the issue's lines") << "Issuer"
+        QTest::newRow("an issue retyped as a receipt")
+            << "Issuer"
+            << "Stock_Outdb1" << QStringLiteral("Select * From Trans_a Where Trans_type = 2")
+            << modify << QStringLiteral("retype");
+        QTest::newRow("a receipt's line deleted through the issue's lines")
+            << "Issuer"
             << "Stock_Outdb2" << QStringLiteral("Select * From Trans_b Where Trans_type = 1")
             << remove << QString();
-        QTest::newRow("a receipt edited without its type column") << "Issuer" << "Stock_Outdb1"
+        QTest::newRow("a receipt edited without its type column")
+            << "Issuer"
+            << "Stock_Outdb1"
             << QStringLiteral("Select Store_id, Trans_ID, Trans_date From Trans_a"
                               " Where Trans_type = 1")
             << modify << QString();
-        QTest::newRow("a receipt edited with another type in its place") << "Issuer"
+        QTest::newRow("a receipt edited with another type in its place")
+            << "Issuer"
             << "Stock_Outdb1"
             << QStringLiteral("Select Store_id, Trans_ID, Trans_date, 2 As Trans_type"
                               " From Trans_a Where Trans_type = 1")
@@ -456,23 +489,24 @@ private slots:
              {"(Trans_type = 1) And (Trans_ID = 7)", "Trans_ID = 7", "1=1",
               "(Trans_type = 2) Or (Trans_ID = 7)", "Trans_type = 2 - 1",
               "(Trans_type = 2) And (Trans_ID In (Select 7))", "Trans_type In (2, 1)"})
-            QTest::newRow(qPrintable(QStringLiteral("DeleteRecord where ")
-                                     + QLatin1String(condition)))
+            QTest::newRow(
+                qPrintable(QStringLiteral("DeleteRecord where ") + QLatin1String(condition)))
                 << "Issuer" << QString() << QString::fromLatin1(condition) << 0
                 << QStringLiteral("DeleteRecord");
-        QTest::newRow("a purchase invoice's voucher changed by the sales invoice") << "Invoicer"
-            << QString()
+        QTest::newRow("a purchase invoice's voucher changed by the sales invoice")
+            << "Invoicer" << QString()
             << QStringLiteral("Update Vouchers Set Credits = 0 Where (Source_type = 5)"
                               " And (Source_id = 1) And (Trans_type = 0) And (Trans_id = 2)")
             << 0 << QStringLiteral("Exec");
-        QTest::newRow("a purchase invoice's voucher added by the sales invoice") << "Invoicer"
-            << QString()
+        QTest::newRow("a purchase invoice's voucher added by the sales invoice")
+            << "Invoicer" << QString()
             << QStringLiteral("Insert Into Vouchers (Trans_type, Trans_id, Trans_date,"
                               " Source_type, Pay_mode, Cust_id, Vendor_ID, Source_id, Debits,"
                               " Credits, User_id) Values (0, 3, 20240115, 5, 0, 5, -1, 1, 0, 100,"
                               " 24)")
             << 0 << QStringLiteral("Exec");
-        QTest::newRow("a return's till voucher dropped by the till") << "Tiller" << QString()
+        QTest::newRow("a return's till voucher dropped by the till")
+            << "Tiller" << QString()
             << QStringLiteral("Update POS_Vouchers Set Credits = 0, Deleted = 1 Where"
                               " (Source_type = 8) And (Source_id = 1) And (Trans_type = 0)"
                               " And (Trans_id = 1) And (POS_id = 1) And (Deleted = 0)")
@@ -490,14 +524,15 @@ private slots:
         NarrowServer server(db);
         QVERIFY(server.started);
         // The till's voucher of a return, for the till's statement to find.
-        db.connection().exec(QStringLiteral("Update POS_Vouchers Set Source_type = 8, Source_id = 1"));
+        db.connection().exec(
+            QStringLiteral("Update POS_Vouchers Set Source_type = 8, Source_id = 1"));
         const QStringList before = server.fingerprint();
         auto client = server.clerk(clerk.toLatin1().constData());
         QString answer;
         const QString admin = QStringLiteral("TMethodAdmin");
         if (method == u"DeleteRecord") {
-            answer = answerOf(*client, admin, method,
-                              deleteRecord(QStringLiteral("Trans_a"), sql));
+            answer =
+                answerOf(*client, admin, method, deleteRecord(QStringLiteral("Trans_a"), sql));
         } else if (method == u"Exec") {
             answer = answerOf(*client, admin, method, exec(sql));
         } else {
@@ -507,8 +542,10 @@ private slots:
             if (kind == int(data::UpdateKind::Delete))
                 values.clear();
             if (kind == int(data::UpdateKind::Insert))
-                values = {{QStringLiteral("Store_id"), 1}, {QStringLiteral("Trans_type"), 1},
-                          {QStringLiteral("Trans_ID"), 71}, {QStringLiteral("Trans_date"), 20240301}};
+                values = {{QStringLiteral("Store_id"), 1},
+                          {QStringLiteral("Trans_type"), 1},
+                          {QStringLiteral("Trans_ID"), 71},
+                          {QStringLiteral("Trans_date"), 20240301}};
             answer = saveThrough(*client, provider, sql, data::UpdateKind(kind), values);
         }
         QCOMPARE(answer, Refusal);
@@ -530,7 +567,8 @@ private slots:
                  QStringLiteral("applied"));
         QCOMPARE(saveThrough(*issuer, QStringLiteral("Stock_Outdb1"), issues,
                              data::UpdateKind::Insert,
-                             {{QStringLiteral("Store_id"), 1}, {QStringLiteral("Trans_type"), 2},
+                             {{QStringLiteral("Store_id"), 1},
+                              {QStringLiteral("Trans_type"), 2},
                               {QStringLiteral("Trans_ID"), 11},
                               {QStringLiteral("Trans_date"), 20240302}}),
                  QStringLiteral("applied"));
@@ -545,7 +583,8 @@ private slots:
         QCOMPARE(server.count(QStringLiteral("Trans_a WHERE Trans_type = 2 AND Trans_date ="
                                              " 20240302")),
                  2);
-        QCOMPARE(server.count(QStringLiteral("Trans_a WHERE Trans_type = 2 AND Trans_ID = 10")), 0);
+        QCOMPARE(server.count(QStringLiteral("Trans_a WHERE Trans_type = 2 AND Trans_ID = 10")),
+                 0);
         QCOMPARE(server.count(QStringLiteral("Trans_b WHERE Trans_type = 2")), 0);
         // The sales invoice's own receipt voucher, by its type.
         auto invoicer = server.clerk("Invoicer");

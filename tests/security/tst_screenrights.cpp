@@ -518,14 +518,13 @@ QList<Route> unjudgedRoutes()
          }},
         {QStringLiteral("a customer receipt's provider adding a cash-box draw"), "both", Editor,
          [](rpc::Client &c) {
-             return applyThrough(c, QStringLiteral("CustPaydb"),
-                                 QStringLiteral("Select * From Vouchers"),
-                                 {{QStringLiteral("Trans_type"), 4},
-                                  {QStringLiteral("Trans_id"), 995},
-                                  {QStringLiteral("Trans_date"), 20240106},
-                                  {QStringLiteral("Debits"),
-                                   QVariant::fromValue(Currency::fromUnits(1000000))}},
-                                 true);
+             return applyThrough(
+                 c, QStringLiteral("CustPaydb"), QStringLiteral("Select * From Vouchers"),
+                 {{QStringLiteral("Trans_type"), 4},
+                  {QStringLiteral("Trans_id"), 995},
+                  {QStringLiteral("Trans_date"), 20240106},
+                  {QStringLiteral("Debits"), QVariant::fromValue(Currency::fromUnits(1000000))}},
+                 true);
          }},
         {QStringLiteral("an invoice settlement on one invoice or any other"), "both", Editor,
          exec(QStringLiteral("Update Trans_a Set Amount = Amount + 1 Where ((Trans_type=7) And"

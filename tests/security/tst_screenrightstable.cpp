@@ -347,10 +347,10 @@ private slots:
         const remote::MethodRule *rule = remote::ProviderGrants(QStringLiteral("TZATCADB1GHGH"));
         QVERIFY(rule);
         // Every printing screen restricted; then one right at a time.
-        const QStringList prints{QStringLiteral("pos_invoice"), QStringLiteral("pos_invoice_touch"),
-                                 QStringLiteral("rep422_salesinvoice"),
-                                 QStringLiteral("rep450_returninvoice"),
-                                 QStringLiteral("rep451_returnposinvoice")};
+        const QStringList prints{
+            QStringLiteral("pos_invoice"), QStringLiteral("pos_invoice_touch"),
+            QStringLiteral("rep422_salesinvoice"), QStringLiteral("rep450_returninvoice"),
+            QStringLiteral("rep451_returnposinvoice")};
         const auto only = [&](const QString &screen, int bits) {
             QHash<QString, int> rows;
             for (const QString &p : prints)
@@ -377,13 +377,17 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("screen"); // a screen among the answer; empty: no screen
         QTest::newRow("a receipt's empty header")
-            << "Delete From trans_a where trans_id = 5 and trans_type =1" << "Stock_In";
+            << "Delete From trans_a where trans_id = 5 and trans_type =1"
+            << "Stock_In";
         QTest::newRow("any case and blanks")
-            << "delete  FROM Trans_A WHERE trans_id=5 AND trans_type = 1;" << "Stock_In";
+            << "delete  FROM Trans_A WHERE trans_id=5 AND trans_type = 1;"
+            << "Stock_In";
         QTest::newRow("a condition added")
-            << "Delete From trans_a where trans_id = 5 or 1=1 and trans_type =1" << "";
+            << "Delete From trans_a where trans_id = 5 or 1=1 and trans_type =1"
+            << "";
         QTest::newRow("a column for a value")
-            << "Delete From trans_a where trans_id = trans_id and trans_type =1" << "";
+            << "Delete From trans_a where trans_id = trans_id and trans_type =1"
+            << "";
         QTest::newRow("a negative value") << "Update POS Set Is_Active=0 Where POS_id=-1"
                                           << "Pos_Invoice";
         QTest::newRow("a fragment condition of the shared document texts")
@@ -404,14 +408,17 @@ private slots:
             << "update POS_Vouchers set Out_Of_Box = 1 where (Source_type = 0) Or (POS_ID=1)"
             << "";
         QTest::newRow("a typed fragment naming only the source type")
-            << "Update Trans_b set Trans_date=1 where (Source_type = 1) And (Trans_id=1)" << "";
+            << "Update Trans_b set Trans_date=1 where (Source_type = 1) And (Trans_id=1)"
+            << "";
         QTest::newRow("a sub-select in a fragment")
             << "Update Trans_b set Trans_date=1 where (Trans_id in (select Trans_id from Trans_a))"
             << "";
         QTest::newRow("a function in a fragment")
-            << "Update Trans_b set Trans_date=1 where pg_sleep(5) is null" << "";
+            << "Update Trans_b set Trans_date=1 where pg_sleep(5) is null"
+            << "";
         QTest::newRow("an unbalanced fragment")
-            << "Update Trans_b set Trans_date=1 where (Trans_id = 1" << "";
+            << "Update Trans_b set Trans_date=1 where (Trans_id = 1"
+            << "";
         QTest::newRow("a fragment of rows")
             << "Insert Into Trans_1 (Asset_id, Trans_id, Trans_date, Amount, Total, Cur_Val,"
                " Posted) Values (1, 1, 20250101, 225.5, 225.5, 774.5, 0), (1, 2, 20250201, 1, 1,"
@@ -453,15 +460,19 @@ private slots:
                " IS_Active) values (0, 'عميل مبيعات نقدى', 'Sales Cash Customer', -1, '0', 1)"
             << "CashCustomerAdded";
         QTest::newRow("general vendor off")
-            << " Update Vendors set Is_active = 0 where Vendor_Id=0 " << "GeneralVendorActive";
+            << " Update Vendors set Is_active = 0 where Vendor_Id=0 "
+            << "GeneralVendorActive";
         QTest::newRow("receipt renumbered")
             << "Update Trans_a set trans_id=12 where (trans_id = 5) and (trans_type = 1)"
             << "ReceiptRenumbered";
         QTest::newRow("another document renumbered")
-            << "Update Trans_a set trans_id=12 where (trans_id = 5) and (trans_type = 7)" << "";
+            << "Update Trans_a set trans_id=12 where (trans_id = 5) and (trans_type = 7)"
+            << "";
         QTest::newRow("counted item dated")
-            << "Update Items set Use_date=1 where (Item_id = 'A''1')" << "CountedItemDated";
-        QTest::newRow("every item dated") << "Update Items set Use_date=1 where (1 = 1)" << "";
+            << "Update Items set Use_date=1 where (Item_id = 'A''1')"
+            << "CountedItemDated";
+        QTest::newRow("every item dated") << "Update Items set Use_date=1 where (1 = 1)"
+                                          << "";
         QTest::newRow("till station added")
             << "Insert Into Pos(POS_ID,POS_name,Is_active,POS_Serial) Values (3,'Front',1,'X-1')"
             << "POSStationAdded";
@@ -507,8 +518,8 @@ private slots:
         QCOMPARE(assets->screen, QStringLiteral("Asset_Edit"));
         QCOMPARE(assets->fileColumn, QStringLiteral("Doc_path"));
         QVERIFY(remote::FindDocumentTable(QStringLiteral("Emp_Docs")));
-        for (const char *name : {"main.Asset_Docs", "\"Asset_Docs\"", "POS_Vouchers", "",
-                                 "Asset_Docs where 1=1"})
+        for (const char *name :
+             {"main.Asset_Docs", "\"Asset_Docs\"", "POS_Vouchers", "", "Asset_Docs where 1=1"})
             QVERIFY2(!remote::FindDocumentTable(QString::fromUtf8(name)), name);
         const remote::MethodRule *checkIn = remote::FindMethodRule(u"TMethodAdmin", u"DocCheckIn");
         QVERIFY(checkIn);
@@ -523,17 +534,20 @@ private slots:
         QTest::addColumn<QString>("screen");
         QTest::addColumn<int>("type");
         QTest::addColumn<bool>("allowed");
-        QTest::newRow("booking deletes a booking") << "DelTransaction" << "Book_Edit" << 9 << true;
-        QTest::newRow("booking reverses a receipt") << "DelTransaction" << "Book_Edit" << 1
-                                                    << false;
-        QTest::newRow("receipt reverses a receipt") << "DelTransaction" << "Stock_In" << 1 << true;
-        QTest::newRow("receipt reverses a sale") << "DelTransaction" << "Stock_In" << 7 << false;
-        QTest::newRow("cash sale reverses a sale") << "DelTransaction" << "Sales_Cash_Invoice" << 7
-                                                   << true;
-        QTest::newRow("transfer reverses a transfer") << "DelTransaction4" << "Stock_Transfer"
-                                                      << 4 << true;
-        QTest::newRow("transfer reverses a receipt") << "DelTransaction4" << "Stock_Transfer" << 1
-                                                     << false;
+        QTest::newRow("booking deletes a booking") << "DelTransaction"
+                                                   << "Book_Edit" << 9 << true;
+        QTest::newRow("booking reverses a receipt") << "DelTransaction"
+                                                    << "Book_Edit" << 1 << false;
+        QTest::newRow("receipt reverses a receipt") << "DelTransaction"
+                                                    << "Stock_In" << 1 << true;
+        QTest::newRow("receipt reverses a sale") << "DelTransaction"
+                                                 << "Stock_In" << 7 << false;
+        QTest::newRow("cash sale reverses a sale") << "DelTransaction"
+                                                   << "Sales_Cash_Invoice" << 7 << true;
+        QTest::newRow("transfer reverses a transfer") << "DelTransaction4"
+                                                      << "Stock_Transfer" << 4 << true;
+        QTest::newRow("transfer reverses a receipt") << "DelTransaction4"
+                                                     << "Stock_Transfer" << 1 << false;
     }
     void reversalsByDocumentType()
     {

@@ -106,10 +106,10 @@ void tst_stockgroundwork::installedPrintsGetTheirArguments()
     QStringList got;
     registerPrintReceivingVoucher(
         [&](qint32 s, qint32 id) { got << QStringLiteral("%1/%2").arg(s).arg(id); });
-    registerPrintStocktakingVoucher([&](qint32 s, qint32 id, const clientui::SqlFragment &w,
-                                        const clientui::SqlFragment &o) {
-        got << QStringLiteral("%1/%2/%3/%4").arg(s).arg(id).arg(w.text, o.text);
-    });
+    registerPrintStocktakingVoucher(
+        [&](qint32 s, qint32 id, const clientui::SqlFragment &w, const clientui::SqlFragment &o) {
+            got << QStringLiteral("%1/%2/%3/%4").arg(s).arg(id).arg(w.text, o.text);
+        });
     registerPrintCustomerDetails([&](Currency c) { got << c.toString(); });
     registerPrintRep405([&] { got << QStringLiteral("405"); });
     ui::ScopedAnswerer answers;

@@ -21,11 +21,10 @@ int runRegisteredTest(int argc, char *argv[]);
 
 // What Qt Test's own main() does for the class, with the application object `setup` creates.
 #define NV_TEST_ENTRY(TestObject, setup)                                                          \
-    [[maybe_unused]] static const bool NV_TEST_CONCAT(nvTestRegistered, __COUNTER__) =           \
+    [[maybe_unused]] static const bool NV_TEST_CONCAT(nvTestRegistered, __COUNTER__) =            \
         ::norvane::test::registerTestEntry(__FILE__, [](int argc, char *argv[]) -> int {          \
             QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                    \
-            setup                                                                                 \
-            TestObject tc;                                                                        \
+            setup TestObject tc;                                                                  \
             QTEST_SET_MAIN_SOURCE_PATH                                                            \
             return QTest::qExec(&tc, argc, argv);                                                 \
         });

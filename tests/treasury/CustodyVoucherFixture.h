@@ -21,7 +21,7 @@ namespace norvane::test {
 
 inline QStringList custodyVoucherTables()
 {
-    return {QStringLiteral("cVouchers"),   QStringLiteral("cCust_ledger"),
+    return {QStringLiteral("cVouchers"),    QStringLiteral("cCust_ledger"),
             QStringLiteral("cCash_ledger"), QStringLiteral("Employees"),
             QStringLiteral("Banks"),        QStringLiteral("Lists"),
             QStringLiteral("secUsersList"), QStringLiteral("Settings"),
@@ -132,8 +132,7 @@ inline QString custodyState(StockScreenServer &s)
     QString out = custodyCashMonth(s);
     for (int employee : {7, 8, 9, 10})
         out += u'|' + employeeMonth(s, employee);
-    out += u'|'
-           + rowText(s, QStringLiteral("SELECT COUNT(*), SUM(Credits) FROM cVouchers"), {});
+    out += u'|' + rowText(s, QStringLiteral("SELECT COUNT(*), SUM(Credits) FROM cVouchers"), {});
     return out;
 }
 

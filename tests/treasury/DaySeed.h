@@ -18,8 +18,9 @@ inline QStringList dayTables()
 inline void seedDay(StockScreenServer &s)
 {
     db::Connection &c = s.db.connection();
-    c.exec(QStringLiteral("INSERT INTO Settings (Setting_id, Setting_name, Setting_value,"
-                          " Dept_ID, User_ID) VALUES (9140, 'PurchaseAffectCashBox', '0', 0, -1)"));
+    c.exec(
+        QStringLiteral("INSERT INTO Settings (Setting_id, Setting_name, Setting_value,"
+                       " Dept_ID, User_ID) VALUES (9140, 'PurchaseAffectCashBox', '0', 0, -1)"));
     c.exec(QStringLiteral("INSERT INTO Customers (Cust_id, Cust_Code, Cust_name, Cust_nameE,"
                           " Is_active) VALUES (5, 'C5', 'العميل الخامس', 'Customer Five', 1)"));
     const QString voucher = QStringLiteral(

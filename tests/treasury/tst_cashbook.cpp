@@ -66,8 +66,9 @@ private slots:
         QTest::addColumn<QStringList>("list");
         QTest::addColumn<QStringList>("panel");
         QTest::newRow("user 2") << 2
-                                << QStringList{"4,3 Draw||", "0,2 Customer Collecting slip|Check|"
-                                                             "Customer Five",
+                                << QStringList{"4,3 Draw||",
+                                               "0,2 Customer Collecting slip|Check|"
+                                               "Customer Five",
                                                "0,1 Customer Collecting slip|Cash|Customer Five"}
                                 << QStringList{"500/100//600", "/50//50", "///", "500/150//650"};
         QTest::newRow("all users")
@@ -137,12 +138,24 @@ private slots:
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("format"); // the options' totals format; empty: off
         QTest::addColumn<QString>("shown");
-        QTest::newRow("zero") << "0" << "" << "";
-        QTest::newRow("thousands") << "1234567.5" << "" << "1,234,567.5";
-        QTest::newRow("negative") << "-30" << "" << "-30";
-        QTest::newRow("four decimals") << "0.1234" << "" << "0.1234";
-        QTest::newRow("totals format") << "373.75" << "#,##0.00" << "373.75";
-        QTest::newRow("totals format, whole") << "1500" << "#,##0.00" << "1,500.00";
+        QTest::newRow("zero") << "0"
+                              << ""
+                              << "";
+        QTest::newRow("thousands") << "1234567.5"
+                                   << ""
+                                   << "1,234,567.5";
+        QTest::newRow("negative") << "-30"
+                                  << ""
+                                  << "-30";
+        QTest::newRow("four decimals") << "0.1234"
+                                       << ""
+                                       << "0.1234";
+        QTest::newRow("totals format") << "373.75"
+                                       << "#,##0.00"
+                                       << "373.75";
+        QTest::newRow("totals format, whole") << "1500"
+                                              << "#,##0.00"
+                                              << "1,500.00";
     }
     void figureTexts()
     {

@@ -198,10 +198,10 @@ private slots:
         QTest::addColumn<int>("message");
         QTest::newRow("no date") << false << 0 << 10.0 << int(CashVoucherMsg::BadDate);
         QTest::newRow("month 13") << true << 20241301 << 10.0 << int(CashVoucherMsg::BadDate);
-        QTest::newRow("nothing deposited") << false << 20240115 << 0.0
-                                           << int(CashVoucherMsg::BadAmount);
-        QTest::newRow("draw below 0") << true << 20240115 << -5.0
-                                      << int(CashVoucherMsg::BadAmount);
+        QTest::newRow("nothing deposited")
+            << false << 20240115 << 0.0 << int(CashVoucherMsg::BadAmount);
+        QTest::newRow("draw below 0")
+            << true << 20240115 << -5.0 << int(CashVoucherMsg::BadAmount);
     }
     void refusedSaves()
     {
@@ -262,7 +262,8 @@ private slots:
             MoneyVoucherModel in(deposit());
             QVERIFY(in.load(0));
             QVERIFY2(saveNew(in, 90), qPrintable(prompts.texts().join(u'|')));
-            QVERIFY(edit(in, QStringLiteral("Credits"), QVariant::fromValue(Currency::fromUnits(100))));
+            QVERIFY(edit(in, QStringLiteral("Credits"),
+                         QVariant::fromValue(Currency::fromUnits(100))));
             QVERIFY(saveNew(in, 5));
             QVERIFY(in.deleteCurrent());
         }
@@ -271,7 +272,8 @@ private slots:
             MoneyVoucherModel out(draw());
             QVERIFY(out.load(0));
             QVERIFY2(saveNew(out, 30), qPrintable(prompts.texts().join(u'|')));
-            QVERIFY(edit(out, QStringLiteral("Debits"), QVariant::fromValue(Currency::fromUnits(40))));
+            QVERIFY(
+                edit(out, QStringLiteral("Debits"), QVariant::fromValue(Currency::fromUnits(40))));
             QVERIFY(out.deleteCurrent());
         }
         QCOMPARE(prompts.boxTexts(), QStringList());

@@ -86,8 +86,7 @@ Currency box(CustodyBox kind, int user = 2)
 class tst_custodyboxvouchers : public QObject
 {
     Q_OBJECT
-    test::CustodyVoucherServers m_servers{test::securityDatabase(),
-                                          test::custodyVoucherTables()};
+    test::CustodyVoucherServers m_servers{test::securityDatabase(), test::custodyVoucherTables()};
     test::TestHome m_home;
     // Every test starts in English; a test that needs Arabic scopes its own switch.
     const test::ScopedGlobal<bool> m_english{n47::IsRightToLeft, n47::SetRightToLeft, false};
@@ -100,10 +99,7 @@ private slots:
         custody::registerCustodyScreens();
         registerCustodyPrints();
     }
-    void init()
-    {
-        shared::SetupData().PreviewReceipt = true;
-    }
+    void init() { shared::SetupData().PreviewReceipt = true; }
     void cleanupTestCase() { m_servers.clear(); }
 
     // The box to the nearest whole unit, halves to the even unit: what a draw typed in whole
@@ -112,12 +108,18 @@ private slots:
     {
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("fraction down") << "1250.4" << "1250";
-        QTest::newRow("fraction up") << "0.6" << "1";
-        QTest::newRow("half to even down") << "2.5" << "2";
-        QTest::newRow("half to even up") << "3.5" << "4";
-        QTest::newRow("negative half") << "-2.5" << "-2";
-        QTest::newRow("negative") << "-1969.6" << "-1970";
+        QTest::newRow("fraction down") << "1250.4"
+                                       << "1250";
+        QTest::newRow("fraction up") << "0.6"
+                                     << "1";
+        QTest::newRow("half to even down") << "2.5"
+                                           << "2";
+        QTest::newRow("half to even up") << "3.5"
+                                         << "4";
+        QTest::newRow("negative half") << "-2.5"
+                                       << "-2";
+        QTest::newRow("negative") << "-1969.6"
+                                  << "-1970";
     }
     void wholeUnits()
     {
@@ -266,18 +268,18 @@ private slots:
         const QString ledgers = test::custodyState(server).section(u'|', 0, 4);
         MoneyVoucherModel v(cheque ? chequeDrawType() : cardDrawType());
         QVERIFY(v.load(0));
-        const QString field = cheque ? QStringLiteral("CurChequeAmount")
-                                     : QStringLiteral("CurCreditcardAmount");
+        const QString field =
+            cheque ? QStringLiteral("CurChequeAmount") : QStringLiteral("CurCreditcardAmount");
         QCOMPARE(v.field(field)->asString(), QStringLiteral("600"));
         QVERIFY(!saveNewVoucher(v, Currency::fromUnits(700)));
         QCOMPARE(prompts.boxTexts(), QStringList{text(key, 4)});
-        QCOMPARE(prompts.boxTexts().first(), cheque ? QStringLiteral("Not enough cheque to draw.")
-                                                    : QStringLiteral("Not enough credit card to draw."));
+        QCOMPARE(prompts.boxTexts().first(),
+                 cheque ? QStringLiteral("Not enough cheque to draw.")
+                        : QStringLiteral("Not enough credit card to draw."));
         QCOMPARE(boxRow(server, type, 1), QStringLiteral("none"));
         QVERIFY2(saveNewVoucher(v, Currency::fromUnits(600)),
                  qPrintable(prompts.texts().join(u'|')));
-        QCOMPARE(boxRow(server, type, 1),
-                 QStringLiteral("600 0 %1 0 0 - 2").arg(cheque ? 1 : 2));
+        QCOMPARE(boxRow(server, type, 1), QStringLiteral("600 0 %1 0 0 - 2").arg(cheque ? 1 : 2));
         QCOMPARE(box(kind), Currency());
         QCOMPARE(test::custodyState(server).section(u'|', 0, 4), ledgers);
         QCOMPARE(sink.jobs(QString()).first().value(QStringLiteral("template")).toString(),
@@ -299,9 +301,8 @@ private slots:
             QVERIFY(v.load(0));
             QVERIFY(!saveNewVoucher(v, Currency()));
             QVERIFY(!saveNewVoucher(v, Currency::fromUnits(20)));
-            QCOMPARE(prompts.boxTexts(),
-                     (QStringList{text(TCashDrawExpences::ScreenKey, 2),
-                                  QStringLiteral("Invalid expenses type.")}));
+            QCOMPARE(prompts.boxTexts(), (QStringList{text(TCashDrawExpences::ScreenKey, 2),
+                                                      QStringLiteral("Invalid expenses type.")}));
             QCOMPARE(focused.last().value(0).toString(), ExpenseTypeField);
             QCOMPARE(test::custodyState(server), before);
             v.field(ExpenseTypeField)->setAsInteger(2);
@@ -424,9 +425,9 @@ private slots:
         QCOMPARE(boxRow(server, type.transType, which == 0 ? 2 : 1).section(u' ', -1),
                  QStringLiteral("7"));
         if (which < 3)
-            QCOMPARE(test::custodyCashMonth(server),
-                     which == 0 ? QStringLiteral("1140 550 590 0")
-                                : QStringLiteral("1050 640 410 0"));
+            QCOMPARE(test::custodyCashMonth(server), which == 0
+                                                         ? QStringLiteral("1140 550 590 0")
+                                                         : QStringLiteral("1050 640 410 0"));
     }
 
     // The openers: silent without Open; Open on "CL_Cash_Deposit" alone opens the deposit and

@@ -215,10 +215,7 @@ private slots:
         registerCustodyPrints();
         installCustodyCashBook();
     }
-    void init()
-    {
-        shared::SetupData().PreviewReceipt = true;
-    }
+    void init() { shared::SetupData().PreviewReceipt = true; }
     void cleanupTestCase() { m_servers.clear(); }
 
     // One user's day and everybody's: the rows newest first (deleted ones too, no

@@ -95,8 +95,7 @@ QString voucherRow(test::StockScreenServer &s, int id)
 class tst_custodycollect : public QObject
 {
     Q_OBJECT
-    test::CustodyVoucherServers m_servers{test::securityDatabase(),
-                                          test::custodyVoucherTables()};
+    test::CustodyVoucherServers m_servers{test::securityDatabase(), test::custodyVoucherTables()};
     test::TestHome m_home;
     // Every test starts in English; a test that needs Arabic scopes its own switch.
     const test::ScopedGlobal<bool> m_english{n47::IsRightToLeft, n47::SetRightToLeft, false};
@@ -109,10 +108,7 @@ private slots:
         custody::registerCustodyScreens();
         registerCustodyPrints();
     }
-    void init()
-    {
-        shared::SetupData().PreviewReceipt = true;
-    }
+    void init() { shared::SetupData().PreviewReceipt = true; }
     void cleanupTestCase() { m_servers.clear(); }
 
     // The fixture's ledgers agree with its vouchers.
@@ -140,13 +136,13 @@ private slots:
         QTest::newRow("employee holding nothing")
             << 8 << 100 << 0 << QStringLiteral("Money paid must not exceeds 0.")
             << QStringLiteral("Credits");
-        QTest::newRow("no employee") << 0 << 100 << 0 << QStringLiteral("You Must selet Employee")
-                                     << QString();
+        QTest::newRow("no employee")
+            << 0 << 100 << 0 << QStringLiteral("You Must selet Employee") << QString();
         QTest::newRow("no amount") << 7 << 0 << 0 << collectText(2) << QStringLiteral("Credits");
-        QTest::newRow("cheque without maturity date") << 7 << 100 << 1 << collectText(5)
-                                                      << QString();
-        QTest::newRow("card without card type") << 7 << 100 << 2 << collectText(4)
-                                                << QStringLiteral("Card_type");
+        QTest::newRow("cheque without maturity date")
+            << 7 << 100 << 1 << collectText(5) << QString();
+        QTest::newRow("card without card type")
+            << 7 << 100 << 2 << collectText(4) << QStringLiteral("Card_type");
     }
     void refusals()
     {
@@ -201,12 +197,11 @@ private slots:
             QCOMPARE(closed.size(), 1);
         }
         // Numbered above the deleted (0,5).
-        QCOMPARE(voucherRow(server, 6), QStringLiteral("20240115 %1 1030 7 100 0 0 2")
-                                            .arg(n47::ConvertDate(20240115)));
+        QCOMPARE(voucherRow(server, 6),
+                 QStringLiteral("20240115 %1 1030 7 100 0 0 2").arg(n47::ConvertDate(20240115)));
         QCOMPARE(test::employeeMonth(server, 7), QStringLiteral("150 0"));
-        QCOMPARE(test::rowText(server,
-                               QStringLiteral("SELECT Debits FROM Employees WHERE Emp_id = 7"),
-                               {}),
+        QCOMPARE(test::rowText(
+                     server, QStringLiteral("SELECT Debits FROM Employees WHERE Emp_id = 7"), {}),
                  QStringLiteral("150"));
         QCOMPARE(test::custodyCashMonth(server), QStringLiteral("1150 550 600 0"));
         const QList<QJsonObject> jobs = sink.jobs(QString());
@@ -275,8 +270,8 @@ private slots:
         QVERIFY(v.load(0));
         type(v, 9, 30);
         QCOMPARE(save(v), yes);
-        QCOMPARE(prompts.texts(),
-                 QStringList{QStringLiteral("Employee Custody less amount recieved Are you sure?")});
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral(
+                                      "Employee Custody less amount recieved Are you sure?")});
         if (yes) {
             QCOMPARE(test::employeeMonth(server, 9), QStringLiteral("0 80"));
             return;
@@ -383,8 +378,8 @@ private slots:
             QVERIFY(first && second && first != second);
             auto *stored = qobject_cast<TVoucherCollect *>(first.data());
             QCOMPARE(stored->windowTitle(), QStringLiteral("Voucher Collect"));
-            QVERIFY(qobject_cast<QLineEdit *>(stored->box(QStringLiteral("xCust_id")))
-                        ->isReadOnly());
+            QVERIFY(
+                qobject_cast<QLineEdit *>(stored->box(QStringLiteral("xCust_id")))->isReadOnly());
             stored->voucher().db().edit();
             stored->voucher().field(QStringLiteral("Credits"))->setAsInteger(20);
             stored->voucher().db().cancel();
@@ -397,8 +392,8 @@ private slots:
 
             QPointer<QWidget> typed = OpenCustodyCollectVoucher(0, Currency::fromUnits(7));
             auto *fresh = qobject_cast<TVoucherCollect *>(typed.data());
-            QVERIFY(!qobject_cast<QLineEdit *>(fresh->box(QStringLiteral("xCust_id")))
-                         ->isReadOnly());
+            QVERIFY(
+                !qobject_cast<QLineEdit *>(fresh->box(QStringLiteral("xCust_id")))->isReadOnly());
             QCOMPARE(fresh->voucher().db().state(), DataSetState::Insert);
             fresh->voucher().db().cancel();
             QTRY_VERIFY(!typed);
@@ -456,32 +451,23 @@ private slots:
     }
 
     // A language switch with the window open gives the title, the employee's name, his
-    // balance and the deleted mark again in the new language, both ways, on a voucher being typed (kept as
-    // typed) and on stored ones.
+    // balance and the deleted mark again in the new language, both ways, on a voucher being typed
+    // (kept as typed) and on stored ones.
     void languageSwitch_data()
     {
         QTest::addColumn<int>("voucher");
         QTest::addColumn<QStringList>("english"); // name, balance
         QTest::addColumn<QStringList>("arabic");
         QTest::addColumn<bool>("deleted");
-        QTest::newRow("typed") << 0
-                               << QStringList{QStringLiteral("Employee Seven"),
-                                              QStringLiteral("250 Creditor")}
-                               << QStringList{QStringLiteral("الموظف السابع"),
-                                              QStringLiteral("250 دائن")}
-                               << false;
-        QTest::newRow("stored") << 4
-                                << QStringList{QStringLiteral("Employee Nine"),
-                                               QStringLiteral("50 Debitor")}
-                                << QStringList{QStringLiteral("الموظف التاسع"),
-                                               QStringLiteral("50 مدين")}
-                                << false;
-        QTest::newRow("deleted") << 5
-                                 << QStringList{QStringLiteral("Employee Seven"),
-                                                QStringLiteral("250 Creditor")}
-                                 << QStringList{QStringLiteral("الموظف السابع"),
-                                                QStringLiteral("250 دائن")}
-                                 << true;
+        QTest::newRow("typed")
+            << 0 << QStringList{QStringLiteral("Employee Seven"), QStringLiteral("250 Creditor")}
+            << QStringList{QStringLiteral("الموظف السابع"), QStringLiteral("250 دائن")} << false;
+        QTest::newRow("stored")
+            << 4 << QStringList{QStringLiteral("Employee Nine"), QStringLiteral("50 Debitor")}
+            << QStringList{QStringLiteral("الموظف التاسع"), QStringLiteral("50 مدين")} << false;
+        QTest::newRow("deleted")
+            << 5 << QStringList{QStringLiteral("Employee Seven"), QStringLiteral("250 Creditor")}
+            << QStringList{QStringLiteral("الموظف السابع"), QStringLiteral("250 دائن")} << true;
     }
     void languageSwitch()
     {
@@ -515,7 +501,8 @@ private slots:
             const QStringList &expected = inArabic ? arabic : english;
             QCOMPARE(text(QStringLiteral("CustName")), expected.at(0));
             QCOMPARE(shown(QStringLiteral("xPartyName")), expected.at(0));
-            for (const QString &field : {QStringLiteral("CustBalance"), QStringLiteral("Bill_dues")}) {
+            for (const QString &field :
+                 {QStringLiteral("CustBalance"), QStringLiteral("Bill_dues")}) {
                 QCOMPARE(text(field), expected.at(1));
                 QCOMPARE(shown(QStringLiteral("x") + field), expected.at(1));
             }

@@ -52,10 +52,10 @@ public:
         c.exec(QStringLiteral("INSERT INTO Banks (Bank_id, Bank_Code, Bank_name, Bank_nameE,"
                               " Is_active) VALUES (1, 'BA', 'بنك أ', 'Bank A', 1)"));
         c.exec(QStringLiteral("DELETE FROM Lists WHERE List_Id IN (10, 11)"));
-        c.exec(QStringLiteral(
-            "INSERT INTO Lists (List_Id, Item_Id, Name_a, Name_e) VALUES"
-            " (10, 1, 'بطاقة أ', 'Card type A'), (11, 1, 'وقود', 'Fuel'),"
-            " (11, 2, 'وجبات', 'Meals'), (11, 3, 'أدوات مكتبية', 'Stationery')"));
+        c.exec(
+            QStringLiteral("INSERT INTO Lists (List_Id, Item_Id, Name_a, Name_e) VALUES"
+                           " (10, 1, 'بطاقة أ', 'Card type A'), (11, 1, 'وقود', 'Fuel'),"
+                           " (11, 2, 'وجبات', 'Meals'), (11, 3, 'أدوات مكتبية', 'Stationery')"));
     }
     clock::FixedClock today;
 };
@@ -106,8 +106,8 @@ void storeVoucher(test::StockScreenServer &s, int type, int employee, Currency d
             QVariant::fromValue(debits), QVariant::fromValue(credits), payMethod, user});
     auto &admin = access::MethodAdminClient();
     if (employee > 0)
-        QVERIFY(admin.UpdateCustLedger(2, Currency::fromUnits(employee), 20240115, debits,
-                                       credits));
+        QVERIFY(
+            admin.UpdateCustLedger(2, Currency::fromUnits(employee), 20240115, debits, credits));
     if (payMethod == 0)
         QVERIFY(admin.UpdateCashLedger(2, 20240115, credits, debits));
 }
@@ -178,10 +178,7 @@ private slots:
         custody::registerCustodyScreens();
         registerCustodyPrints();
     }
-    void init()
-    {
-        shared::SetupData().PreviewReceipt = true;
-    }
+    void init() { shared::SetupData().PreviewReceipt = true; }
     void cleanupTestCase() { m_servers.clear(); }
 
     // With 400 in the box an outlay of 500 is refused, showing the box; an outlay's refusals
@@ -192,12 +189,12 @@ private slots:
         QTest::addColumn<QString>("debits");
         QTest::addColumn<int>("payMethod");
         QTest::addColumn<QString>("message");
-        QTest::newRow("above the box") << 7 << "500" << 0
-                                       << text(TVoucherOutlay::ScreenKey, 3, "400");
+        QTest::newRow("above the box")
+            << 7 << "500" << 0 << text(TVoucherOutlay::ScreenKey, 3, "400");
         QTest::newRow("cheque above the box")
             << 7 << "401" << 1 << text(TVoucherOutlay::ScreenKey, 3, "400");
-        QTest::newRow("no employee") << 0 << "100" << 0
-                                     << QStringLiteral("You Must selet Employee");
+        QTest::newRow("no employee")
+            << 0 << "100" << 0 << QStringLiteral("You Must selet Employee");
         QTest::newRow("no amount") << 7 << "0" << 0 << text(TVoucherOutlay::ScreenKey, 2);
         QTest::newRow("card") << 7 << "100" << 2 << text(TVoucherOutlay::ScreenKey, 4);
     }
@@ -320,9 +317,8 @@ private slots:
         QVERIFY(!save(v));
         typeOutlay(v, 7, QStringLiteral("20"));
         QVERIFY(!save(v));
-        QCOMPARE(prompts.boxTexts(),
-                 (QStringList{text(TVoucherExpenceOutlay::TextsKey, 2),
-                              text(TVoucherExpenceOutlay::TextsKey, 12)}));
+        QCOMPARE(prompts.boxTexts(), (QStringList{text(TVoucherExpenceOutlay::TextsKey, 2),
+                                                  text(TVoucherExpenceOutlay::TextsKey, 12)}));
         QCOMPARE(focused.last().value(0).toString(), QStringLiteral("ExpenseType"));
         QCOMPARE(everything(server), before);
 
@@ -385,13 +381,15 @@ private slots:
         auto session = server.adminSession();
         test::PromptRecorder prompts;
         for (const int kind : {0, 1, 2}) {
-            QPointer<QWidget> opened = kind == 0   ? OpenCustodyExpenseOutlay(0, Currency())
-                                       : kind == 1 ? OpenCustodyExpenseOutlay(0, Currency::fromUnits(7))
-                                                   : OpenCustodyOutlayVoucher(0, Currency());
+            QPointer<QWidget> opened = kind == 0 ? OpenCustodyExpenseOutlay(0, Currency())
+                                       : kind == 1
+                                           ? OpenCustodyExpenseOutlay(0, Currency::fromUnits(7))
+                                           : OpenCustodyOutlayVoucher(0, Currency());
             auto *window = qobject_cast<MoneyVoucherScreen *>(opened.data());
             QVERIFY(window);
             const auto close = qScopeGuard([window] { delete window; });
-            for (const QString &name : {QStringLiteral("xVoucher_date"), QStringLiteral("xVoucher_dateH")}) {
+            for (const QString &name :
+                 {QStringLiteral("xVoucher_date"), QStringLiteral("xVoucher_dateH")}) {
                 auto *box = qobject_cast<QLineEdit *>(window->box(name));
                 QVERIFY2(box, qPrintable(name));
                 QCOMPARE(box->isReadOnly(), kind != 0);
@@ -402,8 +400,8 @@ private slots:
             v.field(QStringLiteral("Voucher_date"))->setText(QStringLiteral("2024-01-14"));
             QCOMPARE(v.field(QStringLiteral("Voucher_dateH"))->asInteger(),
                      n47::ConvertDate(20240114));
-            v.field(QStringLiteral("Voucher_dateH"))->setText(
-                QString::number(n47::ConvertDate(20240113)));
+            v.field(QStringLiteral("Voucher_dateH"))
+                ->setText(QString::number(n47::ConvertDate(20240113)));
             QCOMPARE(v.field(QStringLiteral("Voucher_date"))->asInteger(), 20240113);
         }
         QCOMPARE(prompts.boxTexts(), QStringList());
@@ -416,10 +414,14 @@ private slots:
         QTest::addColumn<QString>("debits");
         QTest::addColumn<QString>("credits");
         QTest::addColumn<bool>("saved");
-        QTest::newRow("both 0") << "0" << "0" << false;
-        QTest::newRow("both positive") << "10" << "5" << false;
-        QTest::newRow("negative") << "-5" << "" << false;
-        QTest::newRow("debits 150") << "150" << "" << true;
+        QTest::newRow("both 0") << "0"
+                                << "0" << false;
+        QTest::newRow("both positive") << "10"
+                                       << "5" << false;
+        QTest::newRow("negative") << "-5"
+                                  << "" << false;
+        QTest::newRow("debits 150") << "150"
+                                    << "" << true;
     }
     void adjustment()
     {
@@ -436,8 +438,7 @@ private slots:
         MoneyVoucherModel v(adjustVoucherType());
         QVERIFY(v.load(0));
         v.setParty(Currency::fromUnits(7));
-        QCOMPARE(v.field(QStringLiteral("CustName"))->asString(),
-                 QStringLiteral("الموظف السابع"));
+        QCOMPARE(v.field(QStringLiteral("CustName"))->asString(), QStringLiteral("الموظف السابع"));
         v.field(QStringLiteral("Debits"))->setAsCurrency(Currency::fromString(debits));
         if (credits.isEmpty())
             v.field(QStringLiteral("Credits"))->clear();
@@ -562,8 +563,8 @@ private slots:
         QTest::addColumn<QString>("refusal");
         QTest::newRow("outlay") << TVoucherOutlay::ScreenKey << 0
                                 << text(TVoucherOutlay::ScreenKey, 9);
-        QTest::newRow("expense outlay") << TVoucherExpenceOutlay::ScreenKey << 1
-                                        << text(TVoucherExpenceOutlay::TextsKey, 9);
+        QTest::newRow("expense outlay")
+            << TVoucherExpenceOutlay::ScreenKey << 1 << text(TVoucherExpenceOutlay::TextsKey, 9);
         QTest::newRow("adjustment") << TVoucherAdjust::ScreenKey << 2 << QString();
     }
     void rights()

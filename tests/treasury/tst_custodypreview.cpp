@@ -102,10 +102,7 @@ private slots:
         custody::registerCustodyScreens();
         registerCustodyPrints();
     }
-    void init()
-    {
-        shared::SetupData().PreviewReceipt = true;
-    }
+    void init() { shared::SetupData().PreviewReceipt = true; }
     void cleanupTestCase() { m_servers.clear(); }
 
     // The fixture's ledgers agree with its vouchers.
@@ -135,24 +132,22 @@ private slots:
                                  << QStringList{"1,2"};
         QTest::newRow("employee") << QStringLiteral("Employee Seven") << false << QString() << -1
                                   << 0 << false << 0 << 0 << seven;
-        QTest::newRow("employee in Arabic")
-            << QStringLiteral("الموظف السابع") << true << QString() << -1 << 0 << false << 0 << 0
-            << seven;
+        QTest::newRow("employee in Arabic") << QStringLiteral("الموظف السابع") << true << QString()
+                                            << -1 << 0 << false << 0 << 0 << seven;
         // The Arabic interface compares the Arabic name.
         QTest::newRow("English name, Arabic interface")
             << QStringLiteral("Employee Seven") << true << QString() << -1 << 0 << false << 0 << 0
             << QStringList();
-        QTest::newRow("quote in the name") << QStringLiteral("Worker O'Brien") << false
-                                           << QString() << -1 << 0 << false << 0 << 0
-                                           << QStringList();
+        QTest::newRow("quote in the name")
+            << QStringLiteral("Worker O'Brien") << false << QString() << -1 << 0 << false << 0 << 0
+            << QStringList();
         QTest::newRow("type") << QString() << false << QStringLiteral("Custody Adjustment") << 2
                               << 0 << false << 0 << 0 << QStringList{"2,1"};
         QTest::newRow("type box emptied") << QString() << false << QStringLiteral("  ") << 2 << 0
                                           << false << 0 << 0 << LiveVouchers;
-        QTest::newRow("one day") << QString() << false << QString() << -1 << 0 << false
-                                 << 20240115 << 20240115
-                                 << QStringList{"0,1", "0,2", "0,3", "1,1", "10,1", "2,1", "4,1",
-                                                "9,1"};
+        QTest::newRow("one day") << QString() << false << QString() << -1 << 0 << false << 20240115
+                                 << 20240115 << QStringList{"0,1",  "0,2", "0,3", "1,1",
+                                                            "10,1", "2,1", "4,1", "9,1"};
         QTest::newRow("up to the day before") << QString() << false << QString() << -1 << 0
                                               << false << 0 << 20240114 << QStringList{"3,2"};
         QTest::newRow("user 3") << QString() << false << QString() << -1 << 3 << false << 0 << 0
@@ -242,9 +237,9 @@ private slots:
         QCOMPARE(listed(preview.db), LiveVouchers);
 
         data::DataSet rows;
-        QVERIFY(dataaccess::OpenQuery(rows, QStringLiteral("Rep_432"),
-                                      VouchersStatement(preview.listCondition(f),
-                                                        QStringLiteral("cVouchers.Voucher_id"))));
+        QVERIFY(dataaccess::OpenQuery(
+            rows, QStringLiteral("Rep_432"),
+            VouchersStatement(preview.listCondition(f), QStringLiteral("cVouchers.Voucher_id"))));
         QCOMPARE(listed(rows), QStringList{"0,1"});
         QCOMPARE(rows.fieldByName(u"Asset_name")->asString(), QStringLiteral("Van 1_2"));
 
@@ -262,9 +257,9 @@ private slots:
         QCOMPARE(sink.jobs(QStringLiteral("preview")).size(), 2);
         QCOMPARE(printedRows(sink.jobs(QStringLiteral("preview")).last()), 2);
         f.custody = QStringLiteral("O'Brien's %");
-        QVERIFY(dataaccess::OpenQuery(rows, QStringLiteral("Rep_432"),
-                                      VouchersStatement(preview.listCondition(f),
-                                                        QStringLiteral("cVouchers.Voucher_id"))));
+        QVERIFY(dataaccess::OpenQuery(
+            rows, QStringLiteral("Rep_432"),
+            VouchersStatement(preview.listCondition(f), QStringLiteral("cVouchers.Voucher_id"))));
         QCOMPARE(rows.recordCount(), 0);
         QCOMPARE(prompts.texts(), QStringList());
     }

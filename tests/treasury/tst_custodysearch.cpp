@@ -70,10 +70,9 @@ QLineEdit *box(QWidget *d, const QString &name)
 // The vouchers ("type/number") the custody report's statement reads under the condition.
 QStringList reportRows(test::PickerServer &s, const QString &where, const QString &order)
 {
-    const QString sql =
-        clientui::ScreenTexts::of(QStringLiteral("CustodyRep_Generic")).msg1(1)
-        + QStringLiteral(" Where ") + where
-        + (order.isEmpty() ? QString() : QStringLiteral(" Order By  ") + order);
+    const QString sql = clientui::ScreenTexts::of(QStringLiteral("CustodyRep_Generic")).msg1(1)
+                        + QStringLiteral(" Where ") + where
+                        + (order.isEmpty() ? QString() : QStringLiteral(" Order By  ") + order);
     const db::Result r = s.server.db.connection().query(sql);
     const int type = r.indexOf(u"Voucher_type"), id = r.indexOf(u"Voucher_id");
     QStringList rows;
@@ -83,7 +82,8 @@ QStringList reportRows(test::PickerServer &s, const QString &where, const QStrin
     return rows;
 }
 
-const QString kOrder = QStringLiteral("secUsers.User_name ,cVoucherTypes.Name_e,  V.Voucher_id asc");
+const QString kOrder =
+    QStringLiteral("secUsers.User_name ,cVoucherTypes.Name_e,  V.Voucher_id asc");
 const QString kToday = QStringLiteral(
     "( ( V.Voucher_date >=20240115) And ( V.Voucher_date <= 20240115))AND (V.Deleted=0)");
 
@@ -97,7 +97,10 @@ private slots:
     void initTestCase_data() { test::addEngineRows(); }
     void initTestCase() { test::initUiTest(m_home); }
     void cleanupTestCase() { m_servers.clear(); }
-    void init() { m_day = std::make_unique<clock::FixedClock>(QDateTime(QDate(2024, 1, 15), QTime(9, 0))); }
+    void init()
+    {
+        m_day = std::make_unique<clock::FixedClock>(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+    }
     void cleanup() { m_day.reset(); }
 
     void conditionAndStatement_data();
@@ -115,7 +118,8 @@ private slots:
 
 private:
     test::TestHome m_home;
-    test::SharedPickerServers m_servers{{QStringLiteral("cVouchers"), QStringLiteral("Employees")}};
+    test::SharedPickerServers m_servers{
+        {QStringLiteral("cVouchers"), QStringLiteral("Employees")}};
     std::unique_ptr<clock::FixedClock> m_day;
 };
 
@@ -125,10 +129,12 @@ void tst_custodysearch::conditionAndStatement_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("statement");
     QTest::newRow("own where joined with And")
-        << "Select Pay_method From PayMethods Where (1=1)" << "O'B%"
+        << "Select Pay_method From PayMethods Where (1=1)"
+        << "O'B%"
         << "Select Pay_method From PayMethods Where (1=1) And (((Name_a LIKE '%O''B\\%%' ESCAPE "
            "'\\')) Or ((Name_e LIKE '%O''B\\%%' ESCAPE '\\')))";
-    QTest::newRow("new where") << "Select Emp_id From Employees" << "a_b"
+    QTest::newRow("new where") << "Select Emp_id From Employees"
+                               << "a_b"
                                << "Select Emp_id From Employees where ((Name_a LIKE '%a\\_b%' "
                                   "ESCAPE '\\')) Or ((Name_e LIKE '%a\\_b%' ESCAPE '\\'))";
 }
@@ -202,10 +208,10 @@ void tst_custodysearch::answers_data()
     QTest::newRow("OK on a row") << "Seven" << int(Qt::Key_Return) << true << 7
                                  << "Employee Seven";
     QTest::newRow("OK on no rows") << "nobody" << int(Qt::Key_Return) << true << 0 << "0";
-    QTest::newRow("Cancel keeps the caller's") << "Seven" << int(Qt::Key_Escape) << false << -1
-                                               << "before";
-    QTest::newRow("OK before a list does nothing") << "" << int(Qt::Key_Return) << false << -1
-                                                   << "before";
+    QTest::newRow("Cancel keeps the caller's")
+        << "Seven" << int(Qt::Key_Escape) << false << -1 << "before";
+    QTest::newRow("OK before a list does nothing")
+        << "" << int(Qt::Key_Return) << false << -1 << "before";
 }
 
 void tst_custodysearch::answers()
@@ -272,13 +278,12 @@ void tst_custodysearch::criteria_data()
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QString>("dateFrom");
     const QStringList todays{"0/1", "0/2", "1/7"};
-    QTest::newRow("opened and OK") << false << QStringList() << kToday << QStringList() << todays
-                                   << "15-01-2024";
+    QTest::newRow("opened and OK")
+        << false << QStringList() << kToday << QStringList() << todays << "15-01-2024";
     QTest::newRow("opened and OK, Arabic")
         << true << QStringList() << kToday << QStringList() << todays << "15-01-2024";
-    QTest::newRow("all boxes empty")
-        << false << QStringList{"set FromDate ", "set ToDate "} << "(V.Deleted=0)"
-        << QStringList() << todays << "15-01-2024";
+    QTest::newRow("all boxes empty") << false << QStringList{"set FromDate ", "set ToDate "}
+                                     << "(V.Deleted=0)" << QStringList() << todays << "15-01-2024";
     QTest::newRow("employee and custody")
         << false << QStringList{"employee", "set xCustody a_b", "set FromDate ", "set ToDate "}
         << "( (C.Name_E = 'Worker O''Brien') And ((v.Asset_name LIKE '%a\\_b%' ESCAPE "
@@ -290,9 +295,8 @@ void tst_custodysearch::criteria_data()
            "( V.Voucher_date <= 20240115))AND (V.Deleted=0)"
         << QStringList() << QStringList{"0/1", "1/7"} << "15-01-2024";
     QTest::newRow("lists and code")
-        << false
-        << QStringList{"set FromDate ", "set ToDate ", "choose PayMethodID 0", "type xCustID 7x",
-                       "choose User_id 2", "choose VoucherTypeID 0"}
+        << false << QStringList{"set FromDate ",   "set ToDate ",      "choose PayMethodID 0",
+                                "type xCustID 7x", "choose User_id 2", "choose VoucherTypeID 0"}
         << "( (PayMethods.Pay_method = 0) And (C.Emp_ID = 7) And (  (v.user_id = 2) ) And "
            "(V.Voucher_type = 0))AND (V.Deleted=0)"
         << QStringList() << QStringList{"0/1"} << "15-01-2024";
@@ -328,11 +332,10 @@ void tst_custodysearch::criteria_data()
         << "( ( V.Voucher_date >=20240115) And ( V.Voucher_date <= 20240114))AND (V.Deleted=0)"
         << QStringList() << QStringList() << "15-01-2024";
     QTest::newRow("no such date") << false << QStringList{"set FromDate 31-13-2024"} << QString()
-                                  << QStringList{"Incorrect date."} << QStringList()
-                                  << QString();
-    QTest::newRow("no such date, Arabic") << true << QStringList{"set FromDate 2024-02-30"}
-                                          << QString() << QStringList{"التاريخ غير صحيح."}
-                                          << QStringList() << QString();
+                                  << QStringList{"Incorrect date."} << QStringList() << QString();
+    QTest::newRow("no such date, Arabic")
+        << true << QStringList{"set FromDate 2024-02-30"} << QString()
+        << QStringList{"التاريخ غير صحيح."} << QStringList() << QString();
 }
 
 // OK answers the condition, the ordering and the heading dates; a refusal shows its message
@@ -438,8 +441,8 @@ void tst_custodysearch::screenshots()
     const QString suffix = arabic ? QStringLiteral("_ar") : QStringLiteral("_en");
     DialogDriver<QDialog> driver;
     driver.then([&](QDialog *d) {
-        box(d, QStringLiteral("edtSearch"))->setText(arabic ? QStringLiteral("ع")
-                                                           : QStringLiteral("e"));
+        box(d, QStringLiteral("edtSearch"))
+            ->setText(arabic ? QStringLiteral("ع") : QStringLiteral("e"));
         test::screenshot(d, QStringLiteral("custodysearch_generalsearch") + suffix);
         test::press(d, Qt::Key_Escape);
     });

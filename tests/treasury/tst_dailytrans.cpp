@@ -187,8 +187,8 @@ private slots:
         QVERIFY(day.isDeleted());
         QCOMPARE(prompts.boxTexts(), QStringList());
 
-        server.db.connection().exec(
-            QStringLiteral("UPDATE Vouchers SET Posted = 1 WHERE Trans_type = 0 AND Trans_id = 1"));
+        server.db.connection().exec(QStringLiteral(
+            "UPDATE Vouchers SET Posted = 1 WHERE Trans_type = 0 AND Trans_id = 1"));
         day.reload();
         QVERIFY(standOn(day, 0, 1));
         QVERIFY_THROWS_EXCEPTION(n47::EAbort, day.deleteCurrent());
@@ -223,7 +223,8 @@ private slots:
         for (const QJsonValue &page : jobs[0].value(u"pages").toArray())
             for (const QJsonValue &item : page.toObject().value(u"items").toArray())
                 texts << item.toObject().value(u"text").toString();
-        QVERIFY2(texts.contains(shared::DateIntToLongText(20240115)), qPrintable(texts.join(u'|')));
+        QVERIFY2(texts.contains(shared::DateIntToLongText(20240115)),
+                 qPrintable(texts.join(u'|')));
         QVERIFY(jobs[1].value(u"file").toString().endsWith(u"DailyTrans/407_e.fr3"));
         QCOMPARE(jobs[1].value(u"printer").toString(), QStringLiteral("Receipts"));
     }

@@ -93,15 +93,16 @@ private slots:
         QTest::addColumn<QString>("bank");
         QTest::addColumn<QString>("message");
         const QString text = QStringLiteral("Invoice number (%1) %2");
-        QTest::newRow("no invoice") << 0 << 10.0 << 0 << QString()
-                                    << QStringLiteral("Invalid Invoice no.");
+        QTest::newRow("no invoice")
+            << 0 << 10.0 << 0 << QString() << QStringLiteral("Invalid Invoice no.");
         QTest::newRow("another vendor's invoice")
             << 2 << 10.0 << 0 << QString()
-            << text.arg(2).arg(QStringLiteral("not found or not belongs to the specified vendor."));
+            << text.arg(2).arg(
+                   QStringLiteral("not found or not belongs to the specified vendor."));
         QTest::newRow("deleted invoice")
             << 3 << 10.0 << 0 << QString() << text.arg(3).arg(QStringLiteral("already deleted."));
-        QTest::newRow("nothing paid") << 1 << 0.0 << 0 << QString()
-                                      << QStringLiteral("Incorrect amount of money.");
+        QTest::newRow("nothing paid")
+            << 1 << 0.0 << 0 << QString() << QStringLiteral("Incorrect amount of money.");
         QTest::newRow("cheque without bank")
             << 1 << 10.0 << 1 << QStringLiteral(" ")
             << QStringLiteral("Please enter all cheque information correctly.");

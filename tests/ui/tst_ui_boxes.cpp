@@ -290,8 +290,9 @@ private slots:
         QTest::addColumn<bool>("rtl");
         QTest::addColumn<QString>("shown");
         const QString lrm(QChar(0x200E)), rlm(QChar(0x200F));
-        QTest::newRow("tag, English") << QStringLiteral("[OuTfrxomStock]\r\nOut of stock for item.")
-                                      << false << lrm + QStringLiteral("Out of stock for item.");
+        QTest::newRow("tag, English")
+            << QStringLiteral("[OuTfrxomStock]\r\nOut of stock for item.") << false
+            << lrm + QStringLiteral("Out of stock for item.");
         QTest::newRow("tag, Arabic") << QStringLiteral("[OuTfrxomStock]\r\nالصنف غير متوفر")
                                      << true << rlm + QStringLiteral("الصنف غير متوفر");
         QTest::newRow("two tags") << QStringLiteral("[A]\n[B_2]\nText") << false
@@ -303,8 +304,8 @@ private slots:
             << QStringLiteral("Balance of item [A1] is 0\nsecond line") << false
             << lrm + QStringLiteral("Balance of item [A1] is 0\n") + lrm
                    + QStringLiteral("second line");
-        QTest::newRow("tag on the text's line stays") << QStringLiteral("[Note] saved") << false
-                                                      << lrm + QStringLiteral("[Note] saved");
+        QTest::newRow("tag on the text's line stays")
+            << QStringLiteral("[Note] saved") << false << lrm + QStringLiteral("[Note] saved");
     }
 
     void shownTextDropsTagsAndFollowsTheLanguage()

@@ -360,15 +360,15 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<int>("clicks");
-        QTest::newRow("plus, main keys") << int(Qt::Key_Plus) << int(Qt::Key_Plus)
-                                         << int(Qt::ShiftModifier) << 1;
-        QTest::newRow("plus, numeric pad") << int(Qt::Key_Plus) << int(Qt::Key_Plus)
-                                           << int(Qt::KeypadModifier) << 1;
+        QTest::newRow("plus, main keys")
+            << int(Qt::Key_Plus) << int(Qt::Key_Plus) << int(Qt::ShiftModifier) << 1;
+        QTest::newRow("plus, numeric pad")
+            << int(Qt::Key_Plus) << int(Qt::Key_Plus) << int(Qt::KeypadModifier) << 1;
         QTest::newRow("minus") << int(Qt::Key_Minus) << int(Qt::Key_Minus) << 0 << 1;
         QTest::newRow("ctrl plus") << int(Qt::Key_Plus) << int(Qt::Key_Plus)
                                    << int(Qt::ShiftModifier | Qt::ControlModifier) << 0;
-        QTest::newRow("shift letter") << int(Qt::Key_D) << int(Qt::Key_D)
-                                      << int(Qt::ShiftModifier) << 0;
+        QTest::newRow("shift letter")
+            << int(Qt::Key_D) << int(Qt::Key_D) << int(Qt::ShiftModifier) << 0;
     }
     void hotKeySignsTypedWithShift()
     {

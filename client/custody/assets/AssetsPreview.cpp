@@ -242,7 +242,9 @@ TAssetsPreview::TAssetsPreview(QWidget *parent) : QWidget(parent)
     connect(xEmployee, &n47::Tk47EditButton::buttonClicked, this,
             step([this] { searchEmployee(); }));
     connect(xUser, &n47::Tk47EditButton::buttonClicked, this, step([this] { searchUser(); }));
-    m_dates = {{xDateFrom, lDateFrom}, {xDateFromH, lDateFromH}, {xDateTo, lDateTo},
+    m_dates = {{xDateFrom, lDateFrom},
+               {xDateFromH, lDateFromH},
+               {xDateTo, lDateTo},
                {xDateToH, lDateToH}};
     for (const auto &[box, end, hijri] :
          {std::tuple{xDateFrom, 0, false}, std::tuple{xDateFromH, 0, true},

@@ -284,8 +284,8 @@ private:
     {
         const char quote = s[i++];
         const qsizetype start = i;
-        while (i < n && s[i] != quote && s[i] != '&' && s[i] != '<' && s[i] != '\t'
-               && s[i] != '\n' && s[i] != '\r')
+        while (i < n && s[i] != quote && s[i] != '&' && s[i] != '<' && s[i] != '\t' && s[i] != '\n'
+               && s[i] != '\r')
             ++i;
         a.raw = View(s + start, size_t(i - start));
         if (i < n && s[i] != quote && s[i] != '<') {
@@ -424,8 +424,7 @@ private:
         const auto is = [&](const QByteArray &ns, const char *what) {
             return local == what && uri == View(ns.constData(), size_t(ns.size()));
         };
-        if (!dropDepth
-            && (is(ExtensionsUri, "UBLExtensions") || is(AggregatesUri, "Signature")))
+        if (!dropDepth && (is(ExtensionsUri, "UBLExtensions") || is(AggregatesUri, "Signature")))
             dropDepth = depth;
         if (!dropDepth && !refDepth && is(AggregatesUri, "AdditionalDocumentReference")) {
             refDepth = depth;
@@ -526,10 +525,10 @@ private:
     qsizetype n;
     qsizetype i = 0;
     QByteArray out;
-    std::vector<View> open;                              // the open elements' names
+    std::vector<View> open;                                  // the open elements' names
     std::vector<std::pair<QByteArray, QByteArray>> prefixes; // the root's declarations
-    std::vector<Attribute> attributes;   // the tag being read: its attributes
-    std::vector<Attribute> declarations; // and its namespace declarations
+    std::vector<Attribute> attributes;                       // the tag being read: its attributes
+    std::vector<Attribute> declarations;                     // and its namespace declarations
     bool rootSeen = false;
     bool closed = false;
     qsizetype dropDepth = 0; // inside an element left out, its depth

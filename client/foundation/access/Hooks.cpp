@@ -160,8 +160,8 @@ void registerShowInvoiceDetail(std::function<void(int, int, int)> p)
 namespace {
 std::function<bool(bool, QString &, QString &, QString &, QString &)> moneyCriteria;
 }
-bool AskMoneyTransactionsCriteria(bool arabic, QString &where, QString &orderBy,
-                                  QString &dateFrom, QString &dateTo)
+bool AskMoneyTransactionsCriteria(bool arabic, QString &where, QString &orderBy, QString &dateFrom,
+                                  QString &dateTo)
 {
     where.clear();
     orderBy.clear();

@@ -56,8 +56,8 @@ void registerShowInvoiceDetail(
 // The money-transactions criteria dialog in the given language (Arabic when true): on OK true
 // with the condition (its values quoted), the ordering and the from and to date texts; on
 // Cancel false, the date texts left as they were.
-bool AskMoneyTransactionsCriteria(bool arabic, QString &where, QString &orderBy,
-                                  QString &dateFrom, QString &dateTo);
+bool AskMoneyTransactionsCriteria(bool arabic, QString &where, QString &orderBy, QString &dateFrom,
+                                  QString &dateTo);
 void registerAskMoneyTransactionsCriteria(
     std::function<bool(bool arabic, QString &where, QString &orderBy, QString &dateFrom,
                        QString &dateTo)>

@@ -249,9 +249,8 @@ void TClientMainForm::BuildWindow()
     top->addWidget(tbItemVersion);
     // The item's caption holds both languages ("About" and "معلومات البرنامج"): each interface
     // shows its own half.
-    auto *aboutItem =
-        new QLabel(n47::BiStr(QStringLiteral("معلومات البرنامج"), QStringLiteral("About")),
-                   sDragBar1);
+    auto *aboutItem = new QLabel(
+        n47::BiStr(QStringLiteral("معلومات البرنامج"), QStringLiteral("About")), sDragBar1);
     aboutItem->setObjectName(QStringLiteral("tbItemAbout"));
     top->addWidget(aboutItem);
     top->addStretch(1);
@@ -270,9 +269,9 @@ void TClientMainForm::BuildWindow()
     });
     top->addWidget(sSkinSelector1);
     // The Arabic caption names the unit in Arabic: no Latin letters on an Arabic screen.
-    chkCustomDpi = new QCheckBox(n47::BiStr(QStringLiteral("دقة مخصصة (نقطة/بوصة):"),
-                                            QStringLiteral("Custom DPI:")),
-                                 sDragBar1);
+    chkCustomDpi = new QCheckBox(
+        n47::BiStr(QStringLiteral("دقة مخصصة (نقطة/بوصة):"), QStringLiteral("Custom DPI:")),
+        sDragBar1);
     chkCustomDpi->setObjectName(QStringLiteral("chkCustomDpi"));
     top->addWidget(chkCustomDpi);
     sTrackEdit1 = new QSpinBox(sDragBar1);

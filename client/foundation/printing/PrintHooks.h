@@ -90,8 +90,9 @@ void registerPrintOutlayVoucher(StoreDocPrint print);
 void registerPrintTransferVoucher(
     std::function<void(qint32 store, qint32 toStore, qint32 id, bool withPurchasePrice)> print);
 void registerPrintStockAdjustVoucher(DocPrint print);
-using StocktakingPrint = std::function<void(qint32 store, qint32 id, const clientui::SqlFragment &where,
-                                            const clientui::SqlFragment &order)>;
+using StocktakingPrint =
+    std::function<void(qint32 store, qint32 id, const clientui::SqlFragment &where,
+                       const clientui::SqlFragment &order)>;
 void registerPrintStocktakingVoucher(StocktakingPrint print);
 void registerPrintStoreDetails(DocPrint print);
 void registerPrintPurchaseInvoice(StoreDocPrint print);

@@ -168,7 +168,8 @@ private:
         for (QMdiSubWindow *sub : m_area->subWindowList()) {
             if (sub->isMaximized() || sub->isMinimized() || sub->geometry().right() + 1 < before)
                 continue;
-            const int x = std::clamp(sub->x() + room - before, 0, std::max(0, room - sub->width()));
+            const int x =
+                std::clamp(sub->x() + room - before, 0, std::max(0, room - sub->width()));
             if (x != sub->x())
                 sub->move(x, sub->y());
         }

@@ -45,8 +45,8 @@ void FitOnScreen(QWidget *window)
     QSize wanted = window->sizeHint();
     // A scrolling area asks for a part of its content only: the whole is wanted, with room for
     // a scroll bar should the work area be smaller.
-    for (QScrollArea *scroller : window->findChildren<QScrollArea *>(
-             QLatin1String(kScrollingContent))) {
+    for (QScrollArea *scroller :
+         window->findChildren<QScrollArea *>(QLatin1String(kScrollingContent))) {
         if (!scroller->widget())
             continue;
         const int bar = scroller->style()->pixelMetric(QStyle::PM_ScrollBarExtent);

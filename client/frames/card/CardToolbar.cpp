@@ -43,7 +43,8 @@ ToolButtonDef defOf(Button b)
     case Button::Close:
         return {"btnClose", atCloseForm, txAllways, Qt::Key_Escape, u"إغلاق", u"Close"};
     case Button::Design:
-        return {"btnDesign", atUserOnClick, txBrowsingNotEmpty, QKeySequence(), u"تصميم", u"Design"};
+        return {"btnDesign",    atUserOnClick, txBrowsingNotEmpty,
+                QKeySequence(), u"تصميم",      u"Design"};
     }
     return {};
 }

@@ -457,8 +457,7 @@ void MasterCard::buildDetailPick(const DetailGrid &d, const CardLabels &texts)
     const auto pick = [this] { run([this] { m_model.pickDetail(); }); };
     ui::addFormKeyHandler(m_detailGrid, [this, onPick, pick](QKeyEvent *e) {
         if (!m_detailGrid->hasFocus() || (e->key() != Qt::Key_Space && e->key() != Qt::Key_F2)
-            || e->modifiers() != Qt::NoModifier
-            || !onPick(m_detailGrid->currentIndex().column()))
+            || e->modifiers() != Qt::NoModifier || !onPick(m_detailGrid->currentIndex().column()))
             return false;
         pick();
         return true;

@@ -412,7 +412,8 @@ void DocModel::numberHeader()
         return;
     const auto next = [this] {
         if (m_type.typeColumn && !m_type.numberOverTable)
-            return access::NextTransIdByField(db1.fieldByName(fld::Trans_type), m_type.headerTable);
+            return access::NextTransIdByField(db1.fieldByName(fld::Trans_type),
+                                              m_type.headerTable);
         return dataaccess::RemoteNextID(m_type.headerTable, QStringLiteral("Trans_id"), {});
     };
     // A number a postponed document holds is passed over.

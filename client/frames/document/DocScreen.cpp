@@ -792,10 +792,9 @@ void DocScreen::showHeaderState()
         if (dates.contains(edit->DataField(), Qt::CaseInsensitive))
             edit->SetDataField(edit->DataField());
     const bool deleted = m_model->isDeleted();
-    const data::Field *serial = m_model->hasHeader() ? m_model->db1.findField(fld::Serial_id)
-                                                     : nullptr;
-    const bool converted =
-        m_view.serialDisablesLineToolbar && serial && serial->asInteger() > 0;
+    const data::Field *serial =
+        m_model->hasHeader() ? m_model->db1.findField(fld::Serial_id) : nullptr;
+    const bool converted = m_view.serialDisablesLineToolbar && serial && serial->asInteger() > 0;
     Toolbar2->setEnabled(!deleted && !converted
                          && !(m_view.postedDisablesLineToolbar && m_model->isPosted()));
     Status->setFixedHeight(deleted ? 32 : 0);
@@ -819,8 +818,8 @@ void DocScreen::findDocument(QAction *action)
         if (dialogs::AskForInteger(caption, doc.frameMsg(DocMsg::FindById), id, 1, 2147483647))
             doc.findById(id);
     } else if (action == mDate) {
-        QDate date =
-            n47::IntToDate(doc.hasHeader() ? doc.db1.fieldByName(fld::Trans_date)->asInteger() : 0);
+        QDate date = n47::IntToDate(
+            doc.hasHeader() ? doc.db1.fieldByName(fld::Trans_date)->asInteger() : 0);
         if (dialogs::AskForDate(caption, doc.frameMsg(DocMsg::FindByDate), date, QDate(), QDate()))
             doc.findByDate(n47::DateToInt(date));
     }

@@ -26,9 +26,11 @@ void DocumentRules::keepSnapshot(DocModel &doc, const data::DataSet &ds)
         shared::ReadTransA(ds, doc.Trans_a);
 }
 
-void DocumentRules::opening(DocModel &) {}
+void DocumentRules::opening(DocModel &)
+{}
 
-void DocumentRules::opened(DocModel &) {}
+void DocumentRules::opened(DocModel &)
+{}
 
 clientui::SqlValues DocumentRules::lineTextValues(const DocModel &) const
 {
@@ -86,8 +88,9 @@ void DocumentRules::checkLine(DocModel &doc)
 
 void DocumentRules::numberLine(DocModel &doc)
 {
-    doc.db2.fieldByName(fld::Row_id)->setAsInteger(dataaccess::RemoteNextID(
-        doc.type().lineTable, QStringLiteral("Row_id"), doc.documentCriteria()));
+    doc.db2.fieldByName(fld::Row_id)
+        ->setAsInteger(dataaccess::RemoteNextID(doc.type().lineTable, QStringLiteral("Row_id"),
+                                                doc.documentCriteria()));
 }
 
 void DocumentRules::postLine(DocModel &doc)

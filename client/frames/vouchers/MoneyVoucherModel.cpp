@@ -435,7 +435,7 @@ void MoneyVoucherModel::pickParty()
         const QString owed = dataaccess::RemoteDLookup(
             m_type.partyTable,
             opening == OpeningRule::Credits ? QStringLiteral("Acc_Debits-Acc_Credits")
-                                                   : QStringLiteral("Acc_Credits-Acc_Debits"),
+                                            : QStringLiteral("Acc_Credits-Acc_Debits"),
             sql(QStringLiteral("PartyExists"),
                 {{QStringLiteral("partyId"), QVariant::fromValue(party)}}));
         m_db.fieldByName(amountField())->setAsCurrency(Currency::fromString(owed));
@@ -480,8 +480,7 @@ void MoneyVoucherModel::setPayMode(int payMode)
 void MoneyVoucherModel::pickDate()
 {
     guardChange();
-    if (const int date =
-            dialogs::PickDate(false, m_db.fieldByName(columns().date)->asInteger()))
+    if (const int date = dialogs::PickDate(false, m_db.fieldByName(columns().date)->asInteger()))
         setDate(date);
 }
 
@@ -737,8 +736,7 @@ void MoneyVoucherModel::checkCash(bool onDelete)
         refuse(MoneyVoucherMsg::NegativeCash);
     // What really passes through the box: a cheque or card never does, so a cash voucher
     // turned into a cheque takes its cash out.
-    const bool wasCash =
-        stored && m_db.fieldByName(columns().payMode)->oldValue().toInt() == 0;
+    const bool wasCash = stored && m_db.fieldByName(columns().payMode)->oldValue().toInt() == 0;
     if ((cash || wasCash)
         && !ledger.ValidateCashLedger(cash ? credits->asCurrency() : Currency(),
                                       cash ? debits->asCurrency() : Currency(),

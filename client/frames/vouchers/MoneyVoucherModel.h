@@ -1,10 +1,10 @@
 #pragma once
 // The rules of a money voucher without its window: one row of the type's table (Vouchers by
-// its Trans_type, or another table by its own columns: cVouchers) in the data set db. Its party, invoice, bank and date pickers with their guards,
-// the checks of a save, and the save itself in one session transaction: the stored voucher's
-// party ledger, cash box and invoice settlement (or opening balance) taken back, the row
-// applied, the new ones posted. Deletion takes the same back in one session transaction, at
-// the server (DeleteVoucher) or here, after the cash check.
+// its Trans_type, or another table by its own columns: cVouchers) in the data set db. Its party,
+// invoice, bank and date pickers with their guards, the checks of a save, and the save itself in
+// one session transaction: the stored voucher's party ledger, cash box and invoice settlement (or
+// opening balance) taken back, the row applied, the new ones posted. Deletion takes the same back
+// in one session transaction, at the server (DeleteVoucher) or here, after the cash check.
 //
 //   MoneyVoucherModel pay(type);                  // the receipt's MoneyVoucherType
 //   pay.load(0);                                  // a new voucher
@@ -204,7 +204,7 @@ private:
     data::DataSet m_db, m_parties, m_banks, m_payModes;
     data::DataSource m_ds;
     std::unique_ptr<VoucherRules> m_rules; // made after the data sets: they exist for the rules
-    QString m_provider, m_listSql; // what the vouchers were last read with
+    QString m_provider, m_listSql;         // what the vouchers were last read with
     std::unique_ptr<dataaccess::DocumentTransaction> m_save;
     VoucherSide m_before, m_after; // the box's sides of the save under way
     QVariantList m_typed;          // the voucher as typed, put back when its save is refused

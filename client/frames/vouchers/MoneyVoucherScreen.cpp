@@ -66,14 +66,13 @@ MoneyVoucherScreen::MoneyVoucherScreen(MoneyVoucherModel *model, int transId, QW
         single ? QList<Button>{Button::Close, Button::Cancel, Button::Save, Button::Print,
                                Button::Refresh}
                : QList<Button>{Button::Close, Button::Cancel, Button::Save, Button::First,
-                               Button::Prior, Button::Next, Button::Last, Button::Add,
-                               Button::Del, Button::Print, Button::Goto, Button::Refresh};
+                               Button::Prior, Button::Next,   Button::Last, Button::Add,
+                               Button::Del,   Button::Print,  Button::Goto, Button::Refresh};
     const bool designs = m_model->rules().designs();
     if (designs)
         buttons.insert(buttons.indexOf(Button::Print) + 1, Button::Design);
-    m_buttons = frames::card::buildCardToolbar(this, layout, buttons,
-                                               frames::card::Esc::CancelsFirst,
-                                               &m_model->source());
+    m_buttons = frames::card::buildCardToolbar(
+        this, layout, buttons, frames::card::Esc::CancelsFirst, &m_model->source());
     if (designs)
         button(int(Button::Design))->SetOnClick([this] {
             runCardStep([this] { m_model->design(); });
@@ -296,8 +295,8 @@ void MoneyVoucherScreen::addPayRows(QWidget *page, QGridLayout *form, int &row)
         // The pay mode's number, picked only, and its name beside it.
         QLineEdit *number = addEdit(page, payField);
         number->setReadOnly(true);
-        payMode = withPicker(number, QStringLiteral("btnPayMode"),
-                             [this] { m_model->pickPayMode(); });
+        payMode =
+            withPicker(number, QStringLiteral("btnPayMode"), [this] { m_model->pickPayMode(); });
         auto *name = new n47::Tk47dbText(payMode);
         name->setObjectName(QStringLiteral("xPayName"));
         name->SetDataSource(&m_model->source());
@@ -590,14 +589,13 @@ bool MoneyVoucherScreen::eventFilter(QObject *watched, QEvent *event)
     auto *key = static_cast<QKeyEvent *>(event);
     const bool plainSpace = key->key() == Qt::Key_Space && !(key->modifiers() & Qt::ShiftModifier);
     if (m_model->type().party != Party::None
-        && watched == box(QStringLiteral("x") + partyFields().value(0))
-        && plainSpace) {
+        && watched == box(QStringLiteral("x") + partyFields().value(0)) && plainSpace) {
         runCardStep([this] { m_model->pickParty(); });
         return true;
     }
     // A whole-units amount: the decimal point is not typed.
-    if (m_model->rules().wholeAmount() && watched == box(QStringLiteral("x") + m_model->amountField())
-        && key->text() == u".")
+    if (m_model->rules().wholeAmount()
+        && watched == box(QStringLiteral("x") + m_model->amountField()) && key->text() == u".")
         return true;
     if (watched == box(QStringLiteral("xSource_id"))) {
         if (plainSpace) {

@@ -42,7 +42,7 @@ enum class VoucherWindow {
 };
 
 struct MoneyVoucherType {
-    int transType = 0;   // Vouchers.Trans_type
+    int transType = 0; // Vouchers.Trans_type
     VoucherWindow window = VoucherWindow::List;
     QString commandName; // the opener's command and the window's name: "VendorPay"
     QString screenKey;   // rights, texts and labels: "Vendor_Pay"
@@ -60,7 +60,7 @@ struct MoneyVoucherType {
     QList<PayMode> payModes; // the modes a voucher may be saved with; empty: no pay mode
     bool cardPanel = true;   // the card panel is laid out (a mode 2 without one is refused)
 
-    int sourceType = 5; // Source_type of the invoice a voucher settles
+    int sourceType = 5;             // Source_type of the invoice a voucher settles
     bool storesSourceStore = false; // an invoice picked writes its Store_Id to Source_Store_id
     int invoiceSign = -1;           // the invoice's Amount moves by sign x (Credits - Debits)
     bool remarkRequired = false;    // message 14 without a remark

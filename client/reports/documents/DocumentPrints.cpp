@@ -40,7 +40,8 @@ SqlValues document(qint32 storeId, qint32 transId)
 // The Arabic or the English column by the interface's direction.
 QVariant inLanguage(data::DataSet &ds, const char *arabic, const char *english)
 {
-    return ds.fieldByName(QString::fromLatin1(n47::IsRightToLeft() ? arabic : english))->asString();
+    return ds.fieldByName(QString::fromLatin1(n47::IsRightToLeft() ? arabic : english))
+        ->asString();
 }
 
 // Reads the header and its lines by the unit's texts "Header" and "Lines" (the lines' values
@@ -73,9 +74,9 @@ bool openVoucher(PrintProcedure &p, const char *textsUnit, const QString &header
     if (!p.allowed())
         return false;
     p.nameHeader(headerName);
-    return p.open(texts(textsUnit).sql(
-        QStringLiteral("Voucher"),
-        {{QStringLiteral("id"), transId}, {QStringLiteral("type"), transType}}));
+    return p.open(
+        texts(textsUnit).sql(QStringLiteral("Voucher"), {{QStringLiteral("id"), transId},
+                                                         {QStringLiteral("type"), transType}}));
 }
 
 // The sign-off captions of the settings and "ONLY" with the amount in words.
@@ -89,8 +90,7 @@ void setVoucherWords(report::Report &rep, const std::array<QString, 5> &captions
     rep.setVariableText(QStringLiteral("_Words"), only + u' ' + words);
 }
 
-void printCashVoucher(const char *unit, int transType, const QString &templateId,
-                      qint32 transId)
+void printCashVoucher(const char *unit, int transType, const QString &templateId, qint32 transId)
 {
     PrintProcedure p(QString::fromLatin1(unit), PrintRights::Refusal);
     if (openVoucher(p, unit, QStringLiteral("db"), transId, transType))
@@ -119,8 +119,8 @@ void PrintReceivingVoucherDoc(qint32 storeId, qint32 transId)
 
 void PrintOutlayVoucherDoc(qint32 storeId, qint32 transId)
 {
-    printStoreVoucher("Rep410_OutlayVoucher", PrintRights::Refusal, QStringLiteral("410"),
-                      storeId, transId);
+    printStoreVoucher("Rep410_OutlayVoucher", PrintRights::Refusal, QStringLiteral("410"), storeId,
+                      transId);
 }
 
 void PrintStockAdjustVoucherDoc(qint32 transId)
@@ -131,21 +131,20 @@ void PrintStockAdjustVoucherDoc(qint32 transId)
         return;
     const ScreenTexts &t = texts(unit);
     // The stocktaking sheet this adjustment was adapted from; null for a hand-made one.
-    p.addHeaderField(QStringLiteral("Serial_id"), data::FieldType::Int32, 0,
-                     [&t](data::DataSet &h) {
-                         const qint64 id = intOf(h, fld::Trans_id);
-                         const qint64 store = intOf(h, u"Store_Id");
-                         const qint64 type = intOf(h, fld::Trans_type);
-                         if (id <= 0 || store <= 0 || type <= 0)
-                             return QVariant();
-                         const QString sheet = dataaccess::RemoteDLookup(
-                             QStringLiteral("Stock_a"), QStringLiteral("Trans_Id"),
-                             t.sql(QStringLiteral("SheetOfAdjustment"),
-                                   {{QStringLiteral("store"), store},
-                                    {QStringLiteral("type"), type},
-                                    {QStringLiteral("id"), id}}));
-                         return sheet.toInt() > 0 ? QVariant(sheet.toInt()) : QVariant();
-                     });
+    p.addHeaderField(
+        QStringLiteral("Serial_id"), data::FieldType::Int32, 0, [&t](data::DataSet &h) {
+            const qint64 id = intOf(h, fld::Trans_id);
+            const qint64 store = intOf(h, u"Store_Id");
+            const qint64 type = intOf(h, fld::Trans_type);
+            if (id <= 0 || store <= 0 || type <= 0)
+                return QVariant();
+            const QString sheet = dataaccess::RemoteDLookup(
+                QStringLiteral("Stock_a"), QStringLiteral("Trans_Id"),
+                t.sql(QStringLiteral("SheetOfAdjustment"), {{QStringLiteral("store"), store},
+                                                            {QStringLiteral("type"), type},
+                                                            {QStringLiteral("id"), id}}));
+            return sheet.toInt() > 0 ? QVariant(sheet.toInt()) : QVariant();
+        });
     // Each store's adjustment of the number keeps its own lines.
     if (openDocument(p, t, {{QStringLiteral("id"), transId}}, QStringLiteral("Store_id;Trans_id")))
         p.print(QStringLiteral("412"));
@@ -160,17 +159,17 @@ void PrintStocktakingVoucherDoc(qint32 storeId, qint32 transId, const SqlFragmen
         return;
     p.addStoreName();
     SqlValues lines = document(storeId, transId);
-    lines.append({QStringLiteral("where"),
-                   QVariant::fromValue(SqlFragment{where.text.trimmed().isEmpty()
-                                                       ? QString()
-                                                       : QStringLiteral(" And ") + where.text})});
     lines.append(
-        {QStringLiteral("order"),
-         QVariant::fromValue(SqlFragment{order.text.trimmed().isEmpty()
-                                             ? QStringLiteral("Stock_b.Item_id, Stock_b.Batch_id,"
-                                                              " Stock_b.Exp_date")
-                                             : order.text})});
-    if (openDocument(p, texts(unit), document(storeId, transId), QStringLiteral("Trans_id"), lines))
+        {QStringLiteral("where"),
+         QVariant::fromValue(SqlFragment{
+             where.text.trimmed().isEmpty() ? QString() : QStringLiteral(" And ") + where.text})});
+    lines.append({QStringLiteral("order"),
+                  QVariant::fromValue(SqlFragment{order.text.trimmed().isEmpty() ? QStringLiteral(
+                                                      "Stock_b.Item_id, Stock_b.Batch_id,"
+                                                      " Stock_b.Exp_date")
+                                                                                 : order.text})});
+    if (openDocument(p, texts(unit), document(storeId, transId), QStringLiteral("Trans_id"),
+                     lines))
         p.print(QStringLiteral("415"));
 }
 
@@ -198,14 +197,14 @@ void PrintPurchaseInvoiceDoc(qint32 storeId, qint32 transId)
                              const auto it = vendors.constFind(intOf(h, fld::Vendor_id));
                              return it == vendors.constEnd() ? QVariant() : QVariant(it->at(i));
                          });
-    p.addHeaderField(QStringLiteral("UserName"), data::FieldType::String, 50,
-                     [&t](data::DataSet &h) {
-                         const QString name = dataaccess::RemoteDLookup(
-                             QStringLiteral("secUsers"), QStringLiteral("User_name"),
-                             t.sql(QStringLiteral("UserName"),
-                                   {{QStringLiteral("id"), intOf(h, fld::User_id)}}));
-                         return QVariant(name == u"0" ? QString() : name);
-                     });
+    p.addHeaderField(
+        QStringLiteral("UserName"), data::FieldType::String, 50, [&t](data::DataSet &h) {
+            const QString name =
+                dataaccess::RemoteDLookup(QStringLiteral("secUsers"), QStringLiteral("User_name"),
+                                          t.sql(QStringLiteral("UserName"),
+                                                {{QStringLiteral("id"), intOf(h, fld::User_id)}}));
+            return QVariant(name == u"0" ? QString() : name);
+        });
     p.addStoreName();
     // A line's cost with its tax, times its quantity; a line without tax counts none.
     p.addLineField(QStringLiteral("Gross"), data::FieldType::Currency, [](data::DataSet &l) {
@@ -285,8 +284,8 @@ void PrintTransferVoucherDoc(qint32 storeId, qint32 toStoreId, qint32 transId,
         return;
     // The voucher's totals count every line of the source store's transfer.
     const QString lines = t.sql(QStringLiteral("Lines4"), document(storeId, transId));
-    const Currency sales = dataaccess::RemoteDSum(QStringLiteral("Trans_b"),
-                                                  QStringLiteral("(Price * Qty)"), lines);
+    const Currency sales =
+        dataaccess::RemoteDSum(QStringLiteral("Trans_b"), QStringLiteral("(Price * Qty)"), lines);
     if (withPurchasePrice) {
         const Currency purchase = dataaccess::RemoteDSum(QStringLiteral("Trans_b"),
                                                          QStringLiteral("(Cost * Qty)"), lines);
@@ -338,8 +337,8 @@ void PrintOutlayReceiptDoc(qint32 transId, qint16 transType)
     if (!openVoucher(p, "Rep414_OutlayReceipt", QStringLiteral("dbx"), transId, transType))
         return;
     p.print(QStringLiteral("414"), [&p](report::Report &rep) {
-        setVoucherWords(rep, shared::SetupData().Audit_2,
-                        texts("Rep414_OutlayReceipt").message(1), moneyOf(p.db1, fld::Debits));
+        setVoucherWords(rep, shared::SetupData().Audit_2, texts("Rep414_OutlayReceipt").message(1),
+                        moneyOf(p.db1, fld::Debits));
     });
 }
 

@@ -163,14 +163,11 @@ bool prepareSalesInvoice(PrintProcedure &p, access::TList_Image &pictures, qint3
         return false;
     addHeaderNames(p, true, true);
     // The item's code and its two names, a line each.
-    p.addLineField(QStringLiteral("ItemNameCalc"), data::FieldType::String,
-                   [](data::DataSet &l) {
-                       return QVariant(l.fieldByName(fld::Item_id)->asString()
-                                       + QStringLiteral("\r\n")
-                                       + l.fieldByName(u"ItemNameA")->asString()
-                                       + QStringLiteral("\r\n")
-                                       + l.fieldByName(u"ItemNameE")->asString());
-                   });
+    p.addLineField(QStringLiteral("ItemNameCalc"), data::FieldType::String, [](data::DataSet &l) {
+        return QVariant(l.fieldByName(fld::Item_id)->asString() + QStringLiteral("\r\n")
+                        + l.fieldByName(u"ItemNameA")->asString() + QStringLiteral("\r\n")
+                        + l.fieldByName(u"ItemNameE")->asString());
+    });
     if (!openDocument(p, kSalesInvoice, storeId, transId, QStringLiteral("Trans_id")))
         return false;
     if (!printing::LoadReport(
@@ -238,10 +235,10 @@ void DesignSalesInvoiceDoc(qint32 storeId, qint32 transId, bool simple)
         transId = dataaccess::RemoteDMax(QStringLiteral("trans_a"), QStringLiteral("trans_ID"),
                                          QStringLiteral("trans_type=7"))
                       .toInt();
-        storeId = dataaccess::RemoteDLookup(QStringLiteral("trans_a"), QStringLiteral("store_ID"),
-                                            QStringLiteral("trans_Id=%1 and trans_type=7")
-                                                .arg(transId))
-                      .toInt();
+        storeId =
+            dataaccess::RemoteDLookup(QStringLiteral("trans_a"), QStringLiteral("store_ID"),
+                                      QStringLiteral("trans_Id=%1 and trans_type=7").arg(transId))
+                .toInt();
     }
     PrintProcedure p(kSalesInvoice, PrintRights::Refusal);
     access::TList_Image pictures;
@@ -273,8 +270,12 @@ void PrintSalesReturnDoc(qint32 storeId, qint32 transId, bool design, bool simpl
 
 void PrintPOSReturnDoc(qint32 storeId, qint32 transId, bool design, qint32 invoiceId)
 {
-    const ReturnPrint r{kPOSReturn,         PrintRights::Refusal, QStringLiteral("451"),
-                        QStringLiteral("Cashier_id;Trans_id"), true, true};
+    const ReturnPrint r{kPOSReturn,
+                        PrintRights::Refusal,
+                        QStringLiteral("451"),
+                        QStringLiteral("Cashier_id;Trans_id"),
+                        true,
+                        true};
     printReturn(r, storeId, transId, design, [invoiceId](const data::DataSet &header) {
         // A sale's number repeats at every station: the return's own link names the one it
         // gives back; a return without one is read by the number alone.

@@ -35,9 +35,9 @@ using clientui::SqlFragment;
 QList<Criterion> rep402Criteria()
 {
     // The store is always required (its box ticked and hidden) and takes a list of stores.
-    const Criterion store = requiredStore(QStringLiteral("F1"),
-                                          listText("رقم المستودع", "Store number"),
-                                          Rep402Msg::NoStore, QStringLiteral("Trans_a.Store_id"));
+    const Criterion store =
+        requiredStore(QStringLiteral("F1"), listText("رقم المستودع", "Store number"),
+                      Rep402Msg::NoStore, QStringLiteral("Trans_a.Store_id"));
     Criterion vendor =
         makeCriterion(QStringLiteral("F4"), QStringLiteral("C4"), CriterionKind::Vendors,
                       listText("مورد محدد", "Specific vendor"), Rep402Msg::BadVendor,

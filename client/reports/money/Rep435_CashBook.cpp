@@ -28,7 +28,8 @@ QString TRep435Model::criteriaText() const
 {
     // Cash as the cash book counts it: a voucher without a payment mode (a cash-box deposit or
     // draw) is cash.
-    QString where = QStringLiteral("(COALESCE(Vouchers.Pay_mode, 0) = 0) And (Vouchers.Deleted=0)");
+    QString where =
+        QStringLiteral("(COALESCE(Vouchers.Pay_mode, 0) = 0) And (Vouchers.Deleted=0)");
     // Adjustments never move cash; vendor vouchers do only while purchases are paid from it.
     shared::AddCriteria(shared::SetupData().PurchaseAffectCashBox
                             ? QStringLiteral("Vouchers.Trans_type Not In(7,2)")

@@ -362,7 +362,8 @@ bool ListManifest::fromJson(const QByteArray &json, ListManifest &out, QString *
     }
     if (m.layout == ListManifest::Layout::Document && m.lineSet.isEmpty() != m.columns.isEmpty()) {
         if (error)
-            *error = QStringLiteral("A document's lines need their data set and columns in ") + m.id;
+            *error =
+                QStringLiteral("A document's lines need their data set and columns in ") + m.id;
         return false;
     }
     out = m;
@@ -519,14 +520,14 @@ void addLines(Band &header, const Sheet &sheet, const ListManifest &m)
 {
     const bool arabic = sheet.arabic;
     const Row &row = sheet.row;
-    Band &lines = addBand(header.children, BandKind::DetailData, QStringLiteral("Lines"),
-                          m.lineMm);
+    Band &lines =
+        addBand(header.children, BandKind::DetailData, QStringLiteral("Lines"), m.lineMm);
     lines.dataSet = m.lineSet;
     Band &headings =
         addBand(lines.children, BandKind::Header, QStringLiteral("LinesHeader"), HeadingMm);
     const auto heading = [&](const QString &name, double x, double width, const QString &text) {
-        ReportObject &h = addText(headings, name, row.leftOf(x, width), 0, width, HeadingMm,
-                                  text, arabic);
+        ReportObject &h =
+            addText(headings, name, row.leftOf(x, width), 0, width, HeadingMm, text, arabic);
         h.bold = true;
         h.wordWrap = true;
         h.frame = true;
@@ -577,16 +578,17 @@ Template buildDocumentTemplate(const ListManifest &m, bool arabic)
     constexpr double LabelMm = 34;
     const double columnMm = sheet.width / 2;
     const int rows = int(m.fields.size() + 1) / 2;
-    Band &header = addBand(sheet.page->bands, BandKind::MasterData, QStringLiteral("MasterData1"),
-                           0);
+    Band &header =
+        addBand(sheet.page->bands, BandKind::MasterData, QStringLiteral("MasterData1"), 0);
     header.dataSet = m.dataSet;
     for (int i = 0; i < m.fields.size(); ++i)
         addPair(header, sheet.row, arabic, m.fields.at(i), columnMm * (i % 2),
                 (RowMm + 1) * (i / 2), LabelMm, columnMm - LabelMm - 4);
     double height = (RowMm + 1) * rows + 2;
     if (!m.deletedField.isEmpty()) {
-        ReportObject &mark = sheet.whole(header, QStringLiteral("DeletedMark"), height, 8,
-                                         arabic ? QStringLiteral("ملغي") : QStringLiteral("Deleted"));
+        ReportObject &mark =
+            sheet.whole(header, QStringLiteral("DeletedMark"), height, 8,
+                        arabic ? QStringLiteral("ملغي") : QStringLiteral("Deleted"));
         mark.visible = m.dataSet + u'.' + m.deletedField + QStringLiteral(" <> 0");
         mark.fontSize = 14;
         mark.bold = true;

@@ -29,7 +29,7 @@ MasterScreen vendors()
     s.nameField = QStringLiteral("Vendor_name");
     s.nameFieldE = QStringLiteral("Vendor_nameE");
     s.inUse.tables = {QStringLiteral("Purchase_a"), QStringLiteral("Purchase_Offers_Vend_Req"),
-                     QStringLiteral("Trans_a"), QStringLiteral("Vouchers")};
+                      QStringLiteral("Trans_a"), QStringLiteral("Vouchers")};
     s.inUse.field = QStringLiteral("Vendor_id");
     s.rules = vendorRules;
     s.toolbar = CardToolbar;

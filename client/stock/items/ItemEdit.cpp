@@ -248,7 +248,7 @@ QWidget *TItemEdit::buildBoxes()
     int row = 0;
     addEdit(form, row++, QStringLiteral("Item_id"), 15);
     frames::card::installKeyFilter(qobject_cast<QLineEdit *>(box(QStringLiteral("Item_id"))),
-                            frames::card::KeyFilter::Code);
+                                   frames::card::KeyFilter::Code);
     box(QStringLiteral("Item_id"))->installEventFilter(this);
     addEdit(form, row++, QStringLiteral("Name_a"));
     addEdit(form, row++, QStringLiteral("Name_e"));

@@ -238,8 +238,7 @@ void ItemEditModel::wireItems()
     // data fields are made anew by each opening).
     m_db1.onCalcFields = [this](DataSet &db) {
         if (!m_calc.groupName)
-            m_calc = {db.findField(QStringLiteral("Group_id")),
-                      db.findField(fld::Vendor_id),
+            m_calc = {db.findField(QStringLiteral("Group_id")), db.findField(fld::Vendor_id),
                       db.findField(QStringLiteral("GroupName")),
                       db.findField(QStringLiteral("dbVendor_code"))};
         if (m_calc.group)
@@ -497,10 +496,9 @@ void ItemEditModel::openDetails()
         if (OpenQuery(list, itemProvider(names[0] == 'A' ? "Q2" : "Q4"),
                       sql(QString::fromLatin1(names), item))) {
             for (list.first(); !list.eof(); list.next())
-                m_itemNames.insert(
-                    list.fieldByName(fld::Item_id)->asString().toUpper(),
-                    {list.fieldByName(QStringLiteral("Name_a"))->asString(),
-                     list.fieldByName(QStringLiteral("Name_e"))->asString()});
+                m_itemNames.insert(list.fieldByName(fld::Item_id)->asString().toUpper(),
+                                   {list.fieldByName(QStringLiteral("Name_a"))->asString(),
+                                    list.fieldByName(QStringLiteral("Name_e"))->asString()});
         }
     }
     OpenQuery(m_db3, itemProvider("db3"), sql(QStringLiteral("Alternatives"), item));

@@ -258,8 +258,8 @@ void SalesLinePricing::itemEntered(bool scanned)
     // The default unit sets the unit's size and its last sales price (unitChanged).
     m_lines.fieldByName(fld::Unit_id)->setAsInteger(facts.defaultUnit);
     if (!keep) {
-        m_lines.fieldByName(fld::Price)->setAsCurrency(
-            unitFacts(code, facts.defaultUnit).salesPrice());
+        m_lines.fieldByName(fld::Price)
+            ->setAsCurrency(unitFacts(code, facts.defaultUnit).salesPrice());
         m_lines.fieldByName(fld::Qty)->setAsCurrency(Currency::fromUnits(1));
         m_lines.fieldByName(fld::Batch_id)->setAsInteger(0);
         m_lines.fieldByName(fld::Exp_date)->setAsInteger(0);

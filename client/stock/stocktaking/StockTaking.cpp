@@ -148,7 +148,8 @@ void TStockTaking::showSheetState()
 {
     frames::document::DocModel &doc = model();
     // An adapted sheet keeps its lines as they are.
-    const bool adapted = doc.hasHeader() && doc.db1.fieldByName(fld::V_Serial_id)->asInteger() != 0;
+    const bool adapted =
+        doc.hasHeader() && doc.db1.fieldByName(fld::V_Serial_id)->asInteger() != 0;
     Toolbar2->setEnabled(!adapted);
 }
 

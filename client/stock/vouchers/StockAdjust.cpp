@@ -273,7 +273,8 @@ void StockAdjustRules::fillFromNegativeStock(const std::function<bool(int &)> &a
                          {QStringLiteral("qty"), QVariant::fromValue(q)},
                          {QStringLiteral("qtyIn"), QVariant::fromValue(q)},
                          {QStringLiteral("batch"), rows.fieldByName(fld::Batch_id)->asInteger()},
-                         {QStringLiteral("expiry"), rows.fieldByName(fld::Exp_date)->asInteger()}});
+                         {QStringLiteral("expiry"),
+                          rows.fieldByName(fld::Exp_date)->asInteger()}});
                     if (!dataaccess::RemoteExecGetError(insert, error))
                         throw n47::Exception(error);
                     ++filled;

@@ -21,8 +21,8 @@ void StockInPosting::afterLinePost(frames::document::DocModel &doc)
     MaintainItemPrices(
         line.fieldByName(fld::Item_id)->asString(), line.fieldByName(fld::Unit_id)->asInteger(),
         line.fieldByName(fld::Batch_id)->asInteger(), line.fieldByName(fld::Exp_date)->asInteger(),
-        line.fieldByName(fld::Cost)->asCurrency(), line.fieldByName(fld::Price)->asCurrency(), true,
-        false);
+        line.fieldByName(fld::Cost)->asCurrency(), line.fieldByName(fld::Price)->asCurrency(),
+        true, false);
 }
 
 frames::document::DocType StockInType()

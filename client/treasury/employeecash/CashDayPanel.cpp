@@ -112,10 +112,10 @@ void SetUpDayList(data::DataSet &db, const QString &dateField, const QString &pa
     db.afterOpen = [dateField](data::DataSet &ds) {
         frames::document::showAsDate(ds.fieldByName(dateField));
         for (const char16_t *money : {u"Credits", u"Debits"})
-            ds.fieldByName(QString::fromUtf16(money))->onGetText =
-                [](const data::Field &field, QString &text, bool) {
-                    text = DayFigureText(field.asCurrency());
-                };
+            ds.fieldByName(QString::fromUtf16(money))->onGetText = [](const data::Field &field,
+                                                                      QString &text, bool) {
+                text = DayFigureText(field.asCurrency());
+            };
     };
 }
 

@@ -51,7 +51,8 @@ namespace MoneyCriMsg {
 enum : int { SelectVoucherType = 3, IncorrectDate = 18 };
 }
 
-const QString kCriteriaOrder = QStringLiteral("secUsers.User_name ,cVoucherTypes.Name_e,  V.Voucher_id asc");
+const QString kCriteriaOrder =
+    QStringLiteral("secUsers.User_name ,cVoucherTypes.Name_e,  V.Voucher_id asc");
 
 // The chosen item's key as a number; empty when no item is chosen.
 std::optional<qint64> chosenKey(const n52::Tk52LookupCombo *list)
@@ -124,14 +125,14 @@ TMoneytransactionsCRI::TMoneytransactionsCRI(bool arabic, QWidget *parent)
     VoucherTypeID = listBox(this, "VoucherTypeID", QStringLiteral("VoucherTypes"),
                             QStringLiteral("Voucher_type"), QStringLiteral("Name_a"),
                             QStringLiteral("Name_e"));
-    PayMethodID = listBox(this, "PayMethodID", QStringLiteral("PayMethods"),
-                          QStringLiteral("Pay_method"), QStringLiteral("Name_a"),
-                          QStringLiteral("Name_e"));
+    PayMethodID =
+        listBox(this, "PayMethodID", QStringLiteral("PayMethods"), QStringLiteral("Pay_method"),
+                QStringLiteral("Name_a"), QStringLiteral("Name_e"));
     User_id = listBox(this, "User_id", QStringLiteral("Users"), QStringLiteral("User_id"),
                       QStringLiteral("User_name"), QStringLiteral("User_name"));
-    expenseTypeID = listBox(this, "expenseTypeID", QStringLiteral("ExpenseTypes"),
-                            QStringLiteral("Item_id"), QStringLiteral("Name_a"),
-                            QStringLiteral("Name_e"));
+    expenseTypeID =
+        listBox(this, "expenseTypeID", QStringLiteral("ExpenseTypes"), QStringLiteral("Item_id"),
+                QStringLiteral("Name_a"), QStringLiteral("Name_e"));
     FromDate = buttonBox(this, "FromDate");
     ToDate = buttonBox(this, "ToDate");
     FromVoucherID = digitsBox(this, "FromVoucherID");
@@ -157,18 +158,17 @@ TMoneytransactionsCRI::TMoneytransactionsCRI(bool arabic, QWidget *parent)
         const char *arabicCaption, *englishCaption;
         QWidget *box;
     };
-    const Row rows[] = {
-        {"LCustID", "كود الموظف :", "Emp  Id :", xCustID},
-        {"LCustomerName", "اسم الموظف", "Employee Name :", CustomerName},
-        {"LVoucherType", "نوع الحركة :", "VoucherType :", VoucherTypeID},
-        {"LPayMethod", "طريقة السداد :", "Pay Method :", PayMethodID},
-        {"LUser", "اسم المستخدم :", "User ID :", User_id},
-        {"LExpenseType", "نوع المصروفات :", "Expense Type :", expenseTypeID},
-        {"LFromDate", "من تاريخ :", "From Date :", FromDate},
-        {"LToDate", "الى تاريخ :", "To Date :", ToDate},
-        {"LFromVoucher", "من رقم سند :", "From Voucher ID :", FromVoucherID},
-        {"LToVoucher", "الى رقم سند :", "To Voucher ID :", ToVoucherID},
-        {"LCustody", "العهدة", "Custody", xCustody}};
+    const Row rows[] = {{"LCustID", "كود الموظف :", "Emp  Id :", xCustID},
+                        {"LCustomerName", "اسم الموظف", "Employee Name :", CustomerName},
+                        {"LVoucherType", "نوع الحركة :", "VoucherType :", VoucherTypeID},
+                        {"LPayMethod", "طريقة السداد :", "Pay Method :", PayMethodID},
+                        {"LUser", "اسم المستخدم :", "User ID :", User_id},
+                        {"LExpenseType", "نوع المصروفات :", "Expense Type :", expenseTypeID},
+                        {"LFromDate", "من تاريخ :", "From Date :", FromDate},
+                        {"LToDate", "الى تاريخ :", "To Date :", ToDate},
+                        {"LFromVoucher", "من رقم سند :", "From Voucher ID :", FromVoucherID},
+                        {"LToVoucher", "الى رقم سند :", "To Voucher ID :", ToVoucherID},
+                        {"LCustody", "العهدة", "Custody", xCustody}};
     auto *fields = new QGridLayout;
     fields->setHorizontalSpacing(8);
     fields->setVerticalSpacing(6);
@@ -348,8 +348,8 @@ void TMoneytransactionsCRI::OkClick()
     accept();
 }
 
-bool AskMoneyTransactionsCriteria(bool arabic, QString &where, QString &orderBy,
-                                  QString &dateFrom, QString &dateTo)
+bool AskMoneyTransactionsCriteria(bool arabic, QString &where, QString &orderBy, QString &dateFrom,
+                                  QString &dateTo)
 {
     where.clear();
     orderBy.clear();

@@ -66,8 +66,8 @@ private:
 
 // The dialog in the given language; see the class. Where and OrderBy are emptied first; on
 // Cancel false with the date texts left as they were.
-bool AskMoneyTransactionsCriteria(bool arabic, QString &where, QString &orderBy,
-                                  QString &dateFrom, QString &dateTo);
+bool AskMoneyTransactionsCriteria(bool arabic, QString &where, QString &orderBy, QString &dateFrom,
+                                  QString &dateTo);
 
 // Makes the dialog the provider of access::AskMoneyTransactionsCriteria.
 void installMoneyTransactionsCriteria();

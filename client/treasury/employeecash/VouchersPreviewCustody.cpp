@@ -86,11 +86,10 @@ TVouchersPreviewCustody::TVouchersPreviewCustody(QWidget *parent) : QWidget(pare
     static_cast<QBoxLayout *>(bar->layout())->addStretch();
     UserMenu = new QMenu(this);
     UserMenu->setObjectName(QStringLiteral("UserMenu"));
-    connect(UserMenu, &QMenu::triggered, this,
-            [this](QAction *a) {
-                const qint32 id = a->data().toInt();
-                frames::card::runCardStep([this, id] { chooseUser(id); });
-            });
+    connect(UserMenu, &QMenu::triggered, this, [this](QAction *a) {
+        const qint32 id = a->data().toInt();
+        frames::card::runCardStep([this, id] { chooseUser(id); });
+    });
 
     // The filter panel: the names and the custody, then the dates in both calendars.
     CustomerName = pickerBox(this, "CustomerName", false);
@@ -100,9 +99,9 @@ TVouchersPreviewCustody::TVouchersPreviewCustody(QWidget *parent) : QWidget(pare
     xCustody = new n47::Tk47Edit(this);
     xCustody->setObjectName(QStringLiteral("xCustody"));
     xCustody->setFixedSizeStep(0);
-    chDeleted = management::BiCheckBox(this, "chDeleted",
-                                       previewLabels().arabic(QStringLiteral("chDeleted")),
-                                       previewLabels().english(QStringLiteral("chDeleted")), false);
+    chDeleted = management::BiCheckBox(
+        this, "chDeleted", previewLabels().arabic(QStringLiteral("chDeleted")),
+        previewLabels().english(QStringLiteral("chDeleted")), false);
     btn_From = pickerBox(this, "btn_From", true);
     btn_to = pickerBox(this, "btn_to", true);
     btn_fromH = pickerBox(this, "btn_fromH", true);
@@ -146,10 +145,10 @@ TVouchersPreviewCustody::TVouchersPreviewCustody(QWidget *parent) : QWidget(pare
     auto *actions = new QVBoxLayout(actionsColumn);
     actions->setContentsMargins(0, 0, 0, 0);
     actions->addWidget(chDeleted);
-    btnFind = button(actionsColumn, "btnFind", QKeySequence(Qt::Key_F3),
-                     [this] { FindVouchers(); });
-    btnEmpty = button(actionsColumn, "btnEmpty", QKeySequence(Qt::CTRL | Qt::Key_R),
-                      [this] { Clear(); });
+    btnFind =
+        button(actionsColumn, "btnFind", QKeySequence(Qt::Key_F3), [this] { FindVouchers(); });
+    btnEmpty =
+        button(actionsColumn, "btnEmpty", QKeySequence(Qt::CTRL | Qt::Key_R), [this] { Clear(); });
     actions->addStretch();
     auto *filters = new QHBoxLayout;
     filters->addLayout(panel, 1);

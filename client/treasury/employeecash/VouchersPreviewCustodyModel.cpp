@@ -40,13 +40,11 @@ void addCommonConditions(const CustodyVoucherFilter &f, const QString &employees
                             cri);
     // A type typed by hand without a choice has no number to compare with.
     if (!f.voucherType.trimmed().isEmpty() && f.voucherTypeId >= 0)
-        shared::AddCriteria(vouchers + QStringLiteral(".Voucher_type = ")
-                                + QString::number(f.voucherTypeId),
-                            cri);
+        shared::AddCriteria(
+            vouchers + QStringLiteral(".Voucher_type = ") + QString::number(f.voucherTypeId), cri);
     if (f.dateFrom > 0)
-        shared::AddCriteria(vouchers + QStringLiteral(".Voucher_date >= ")
-                                + QString::number(f.dateFrom),
-                            cri);
+        shared::AddCriteria(
+            vouchers + QStringLiteral(".Voucher_date >= ") + QString::number(f.dateFrom), cri);
     if (f.dateTo > 0)
         shared::AddCriteria(
             vouchers + QStringLiteral(".Voucher_date <= ") + QString::number(f.dateTo), cri);
@@ -75,11 +73,10 @@ QString VouchersPreviewCustodyModel::findCondition(const CustodyVoucherFilter &f
 {
     QString cri;
     if (SelectedUserId != 0)
-        shared::AddCriteria(
-            QStringLiteral("(V.User_id=") + QString::number(SelectedUserId) + u')', cri);
-    shared::AddCriteria(f.deleted ? QStringLiteral("(V.Deleted=1)")
-                                  : QStringLiteral("(V.Deleted=0)"),
-                        cri);
+        shared::AddCriteria(QStringLiteral("(V.User_id=") + QString::number(SelectedUserId) + u')',
+                            cri);
+    shared::AddCriteria(
+        f.deleted ? QStringLiteral("(V.Deleted=1)") : QStringLiteral("(V.Deleted=0)"), cri);
     addCommonConditions(f, QStringLiteral("C"), QStringLiteral("V"), cri);
     return cri;
 }
@@ -111,9 +108,8 @@ QString VouchersPreviewCustodyModel::listCondition(const CustodyVoucherFilter &f
                                   : QStringLiteral("(cVouchers.Deleted=0)"),
                         cri);
     if (SelectedUserId != 0)
-        shared::AddCriteria(QStringLiteral("(cVouchers.User_id=") + QString::number(SelectedUserId)
-                                + u')',
-                            cri);
+        shared::AddCriteria(
+            QStringLiteral("(cVouchers.User_id=") + QString::number(SelectedUserId) + u')', cri);
     if (!f.custody.trimmed().isEmpty())
         shared::AddCriteria(
             sql.likeCondition(QStringLiteral("cVouchers.Asset_name"), f.custody, true, true), cri);

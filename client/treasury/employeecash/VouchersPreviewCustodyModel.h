@@ -22,13 +22,13 @@ namespace norvane::treasury {
 // What the filter panel holds. A blank text and a date or type of 0 take no part; the custody
 // name narrows the printed list only.
 struct CustodyVoucherFilter {
-    QString employee; // the exact name in the interface's language
-    QString voucherType; // the type box as shown; blank: no type condition
+    QString employee;       // the exact name in the interface's language
+    QString voucherType;    // the type box as shown; blank: no type condition
     int voucherTypeId = -1; // the type the picker chose (ChosenVoucherTypeId); -1 none
     QString custody;
-    bool deleted = false; // only deleted vouchers; else only live ones
+    bool deleted = false;         // only deleted vouchers; else only live ones
     int dateFrom = 0, dateTo = 0; // Gregorian yyyymmdd
-    bool arabic = false; // the interface's language: which employee name is compared
+    bool arabic = false;          // the interface's language: which employee name is compared
 };
 
 class VouchersPreviewCustodyModel : public QObject

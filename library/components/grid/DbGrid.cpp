@@ -962,9 +962,9 @@ void Tk47CustomDBGrid::SetupColumnsWidths()
         PromptError(objectName() + QStringLiteral(".SetupColumnsWidths: Illegal columns widths.0"),
                     this);
     // However little the free width, a shared column keeps room for a short text (and its
-    // title): the grid then scrolls sideways rather than cut every name to a few letters. A column whose share
-    // falls below that room takes the room, and the others share what is left, so that the
-    // columns together fill the free width exactly whenever it holds every column's room.
+    // title): the grid then scrolls sideways rather than cut every name to a few letters. A column
+    // whose share falls below that room takes the room, and the others share what is left, so that
+    // the columns together fill the free width exactly whenever it holds every column's room.
     struct Shared {
         Tk47Column *column;
         int weight;
@@ -978,8 +978,8 @@ void Tk47CustomDBGrid::SetupColumnsWidths()
         if (c->Visible() && c->_AutoSize() && f) {
             const int dw = f->displayWidth() > 0 ? f->displayWidth() : qMax(1, f->size());
             // Never below its title either, as every column.
-            const int least =
-                std::max(fontMetrics().averageCharWidth() * qMin(dw, 16), titleWidth(ModelColumn(i)));
+            const int least = std::max(fontMetrics().averageCharWidth() * qMin(dw, 16),
+                                       titleWidth(ModelColumn(i)));
             shared.append({c, dw, least, false});
         }
     }

@@ -130,9 +130,10 @@ void registerProviderMethods(rpc::ClassBinding<C> cls, ProviderHooks<C> hooks)
                    try {
                        db::Transaction tx(providers.first()->connection());
                        for (qsizetype i = 0; i < list.size() && applied; ++i) {
-                           results << (unpacked.at(i)
-                                           ? providers.at(i)->applyUpdates(*unpacked.at(i), options)
-                                           : providers.at(i)->applyUpdates(list.at(i), options));
+                           results
+                               << (unpacked.at(i)
+                                       ? providers.at(i)->applyUpdates(*unpacked.at(i), options)
+                                       : providers.at(i)->applyUpdates(list.at(i), options));
                            applied = results.last().applied;
                        }
                        if (applied)

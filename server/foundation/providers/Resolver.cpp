@@ -154,8 +154,9 @@ private:
             }
             const QString mark = bindNext(st, t, PackedDelta::Original);
             if (t.type == FieldType::Currency)
-                where << u'(' + t.column + QStringLiteral(" = ") + mark + QStringLiteral(" OR ROUND(")
-                             + t.column + QStringLiteral(", 4) = ") + mark + u')';
+                where << u'(' + t.column + QStringLiteral(" = ") + mark
+                             + QStringLiteral(" OR ROUND(") + t.column + QStringLiteral(", 4) = ")
+                             + mark + u')';
             else
                 where << t.column + QStringLiteral(" = ") + mark;
         }

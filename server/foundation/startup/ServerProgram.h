@@ -68,9 +68,9 @@ void SaveServerPorts(const ServerPorts &ports);
 QString PortInUseText();
 
 // Opens the current data source on dm.StartConn (a first start asks for the language and creates
-// the database; a database without tables is built whole), loads the settings record, takes the start-up backup when it is due and runs
-// the schema upgrade, at every start. False when no data source could be opened or an empty one
-// could not be built.
+// the database; a database without tables is built whole), loads the settings record, takes the
+// start-up backup when it is due and runs the schema upgrade, at every start. False when no data
+// source could be opened or an empty one could not be built.
 bool StartDatabase(TDM &dm);
 
 // The tray menu's repair on the current data source: the space given back (VACUUM; ANALYZE on

@@ -15,7 +15,7 @@ namespace norvane::services::custodystock {
 
 namespace tag {
 inline const QString AddToStock = QStringLiteral("[AddToCustodysStock]");
-inline const QString OutFromStock = QStringLiteral("[OuTfromCustodyStock]");   // no position
+inline const QString OutFromStock = QStringLiteral("[OuTfromCustodyStock]");         // no position
 inline const QString OutFromStockBalance = QStringLiteral("[OuTfrxomCustodyStock]"); // balance
 inline const QString ReserveNoRow = QStringLiteral("[ReserveCustodyStock]");
 inline const QString ValidateStock = QStringLiteral("[Validate CustodyStock]");

@@ -45,7 +45,7 @@ const Reversal *reversalOf(qint32 type)
         {7, {{issue}, Party::CustomerDebits}},                        // sales invoice
         {8, {{receipt}, Party::CustomerCredits}},                     // sales return
         {9, {{{Move::Reserve, Quantity::Issued}}}}, // item booking: releases the reservation
-        {11, {{issue}, Party::CustomerDebits}},      // postponed sales invoice
+        {11, {{issue}, Party::CustomerDebits}},     // postponed sales invoice
     };
     const auto it = table.constFind(type);
     return it == table.constEnd() ? nullptr : &*it;

@@ -10,7 +10,7 @@ namespace norvane::services::stock {
 
 namespace tag {
 inline const QString AddToStock = QStringLiteral("[AddToStock]");
-inline const QString OutFromStock = QStringLiteral("[OuTfromStock]");   // no position
+inline const QString OutFromStock = QStringLiteral("[OuTfromStock]");         // no position
 inline const QString OutFromStockBalance = QStringLiteral("[OuTfrxomStock]"); // balance
 inline const QString ReserveStock = QStringLiteral("[ReserveStock]");
 inline const QString UpdatePurchaseOrder = QStringLiteral("[UpdatePurchaseOrder]");
