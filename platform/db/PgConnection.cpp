@@ -1,5 +1,6 @@
 #include "PgConnection.h"
 #include "AmountRange.h"
+#include "ResultRows.h"
 #include "PgRows.h"
 
 #include "Dialect.h"
@@ -421,37 +422,13 @@ const PgConnection::TableInfo &PgConnection::tableInfo(Oid table)
     return *m_tables.insert(table, info);
 }
 
-namespace {
-
-// A result's rows into its column store.
-struct CellRows {
-    Result &result;
-    std::vector<CellColumn *> cells;
-
-    explicit CellRows(Result &r) : result(r)
-    {
-        for (int i = 0; i < r.columnCount(); ++i)
-            cells.push_back(&r.cells(i));
-    }
-    void beginRow() {}
-    void endRow() { result.finishRow(); }
-    void addNull(int i) { cells[size_t(i)]->addNull(); }
-    void addInteger(int i, qint64 v) { cells[size_t(i)]->addInteger(v); }
-    void addMoney(int i, Currency v) { cells[size_t(i)]->addMoney(v); }
-    void addReal(int i, double v) { cells[size_t(i)]->addReal(v); }
-    void addText(int i, QByteArrayView utf8) { cells[size_t(i)]->addText(utf8); }
-    void addBlob(int i, QByteArrayView v) { cells[size_t(i)]->addBlob(v.toByteArray()); }
-};
-
-} // namespace
-
 Result PgConnection::query(const QString &sql, const QVariantList &params)
 {
     Result result;
     read(sql, params, [&](PGresult *r, QList<Column> &columns) {
         result.setColumns(std::move(columns));
         result.reserveRows(PQntuples(r));
-        CellRows out(result);
+        ResultRows out(result);
         readPgRows(r, result.columns(), out);
         const char *affected = PQcmdTuples(r);
         result.setRowsAffected(affected && *affected ? atoll(affected) : 0);

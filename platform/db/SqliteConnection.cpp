@@ -2,6 +2,7 @@
 
 #include "Dialect.h"
 #include "SqlText.h"
+#include "ResultRows.h"
 #include "SqliteRows.h"
 #include "ValueKind.h"
 
@@ -804,37 +805,13 @@ void SqliteConnection::read(const QString &sql, const QVariantList &params,
     readWith(sql, params, rows);
 }
 
-namespace {
-
-// Rows into a result's column store.
-struct ColumnStore {
-    Result &result;
-    std::vector<CellColumn *> cells;
-
-    explicit ColumnStore(Result &r) : result(r)
-    {
-        for (int i = 0; i < r.columnCount(); ++i)
-            cells.push_back(&r.cells(i));
-    }
-    void beginRow() {}
-    void addNull(int i) { cells[size_t(i)]->addNull(); }
-    void addInteger(int i, qint64 v) { cells[size_t(i)]->addInteger(v); }
-    void addMoney(int i, Currency v) { cells[size_t(i)]->addMoney(v); }
-    void addReal(int i, double v) { cells[size_t(i)]->addReal(v); }
-    void addText(int i, QByteArrayView utf8) { cells[size_t(i)]->addText(utf8); }
-    void addBlob(int i, QByteArrayView v) { cells[size_t(i)]->addBlob(v.toByteArray()); }
-    void endRow() { result.finishRow(); }
-};
-
-} // namespace
-
 template <class Params>
 Result SqliteConnection::queryWith(const QString &sql, const Params &params)
 {
     Result result;
     readWith(sql, params, [&](Prepared &p, bool row) {
         result.setColumns(p.columns);
-        ColumnStore out(result);
+        ResultRows out(result);
         readSqliteRows(*this, p, row, result.columnsRef(), out);
         result.setRowsAffected(sqlite3_changes64(m_db));
     });
