@@ -15,6 +15,7 @@
 #include <chrono>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <thread>
 
 Q_DECLARE_METATYPE(norvane::services::engines::PositionBook::Outcome)
@@ -343,6 +344,99 @@ private slots:
         QVERIFY(box.post({}, 2024, 2, Currency(), units(4)));
         QCOMPARE(moneyRows(conn, QStringLiteral("Box_ledger")),
                  (QStringList{"202402 0 0 10 4 6 0", "202403 6 0 4 10 0 0"}));
+    }
+
+    void refusedBelowZero_data()
+    {
+        // Every ledger holds February +10 and April -8, no March; then one posting into the
+        // month, a withdrawal when the amount is negative.
+        QTest::addColumn<bool>("netted");
+        QTest::addColumn<bool>("kept"); // all in one transaction that the ledger remembers
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("amount");
+        QTest::addColumn<bool>("posted");
+        QTest::addColumn<QStringList>("rows");
+        const QStringList before{"202402: 0+10-0=10", "202404: 10+0-8=2"};
+        const struct {
+            const char *name;
+            int month, amount;
+            bool posted;
+            QStringList rows;
+        } cases[] = {
+            {"a later month would close below zero", 2, -3, false, before},
+            {"the month would close below zero", 4, -3, false, before},
+            {"a month without a row, a later one below zero", 3, -3, false, before},
+            {"a month before every row", 1, -1, false, before},
+            {"a withdrawal within every month's room",
+             2,
+             -2,
+             true,
+             {"202402: 0+10-2=8", "202404: 8+0-8=0"}},
+            {"a withdrawal in a month without a row",
+             3,
+             -2,
+             true,
+             {"202402: 0+10-0=10", "202403: 10+0-2=8", "202404: 8+0-8=0"}},
+            {"a deposit", 2, 3, true, {"202402: 0+13-0=13", "202404: 13+0-8=5"}},
+        };
+        for (const bool netted : {false, true}) {
+            for (const bool kept : {false, true}) {
+                for (const auto &c : cases) {
+                    QTest::addRow("%s%s: %s", netted ? "money" : "quantity",
+                                  kept ? ", one transaction" : "", c.name)
+                        << netted << kept << c.month << c.amount << c.posted << c.rows;
+                }
+            }
+        }
+    }
+    // A ledger that refuses negative months, keyed with quantities and keyless with netted
+    // money: a posting goes in whole or not at all, judged on the month and every later one.
+    void refusedBelowZero()
+    {
+        QFETCH(bool, netted);
+        QFETCH(bool, kept);
+        QFETCH(int, month);
+        QFETCH(int, amount);
+        QFETCH(bool, posted);
+        QFETCH(QStringList, rows);
+        NV_TEST_DATABASE(db);
+        db::Connection &conn = db.connection();
+        createTables(conn);
+        createMoneyTables(conn);
+        LedgerTable table = heldLedger();
+        table.refuseNegative = true;
+        QVariantList key{7, 3, QStringLiteral("X")};
+        if (netted) {
+            table = LedgerTable::netted(QStringLiteral("Box_ledger"), {}, true);
+            key.clear();
+        }
+        MonthlyLedger ledger(conn, table);
+        std::optional<db::Transaction> t;
+        if (kept) {
+            t.emplace(conn);
+            ledger.keepWithinTransaction();
+        }
+        QVERIFY(ledger.post(key, 2024, 2, units(10), Currency()));
+        QVERIFY(ledger.post(key, 2024, 4, Currency(), units(8)));
+        QCOMPARE(ledger.post(key, 2024, qint16(month), amount > 0 ? units(amount) : Currency(),
+                             amount < 0 ? units(-amount) : Currency()),
+                 posted);
+        if (t)
+            t->commit();
+        const QString sides = netted ? QStringLiteral("Start_debits - Start_credits, Trans_debits,"
+                                                      " Trans_credits, End_debits - End_credits")
+                                     : QStringLiteral("Qty_start, Qty_in, Qty_out, Qty_end");
+        const db::Result r =
+            conn.query(QStringLiteral("SELECT Year_id * 100 + Month_id, ") + sides
+                       + QStringLiteral(" FROM ") + table.table + QStringLiteral(" ORDER BY 1"));
+        QStringList found;
+        for (qsizetype i = 0; i < r.rowCount(); ++i) {
+            found << QStringLiteral("%1: %2+%3-%4=%5")
+                         .arg(r.integer(i, 0))
+                         .arg(r.money(i, 1).toString(), r.money(i, 2).toString(),
+                              r.money(i, 3).toString(), r.money(i, 4).toString());
+        }
+        QCOMPARE(found, rows);
     }
 
     void positionJudgedAtCommit_data()

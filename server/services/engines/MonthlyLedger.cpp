@@ -272,14 +272,55 @@ bool MonthlyLedger::post(const QVariantList &key, qint16 year, qint16 month, Cur
     // table and the connection prepares it once.
     const qint32 thisKey = monthKey(year, month);
     const Currency net = in - out;
+    const QString exact = exactKey(key);
+    const QString monthOfKey = exact + u'|' + number(thisKey);
+
+    // Later months to move, unless the transaction already found the key has none.
+    bool laterMonths = !net.isZero();
+    if (laterMonths && m_memory) {
+        const auto none = m_memory->noRowAfter.constFind(exact);
+        laterMonths = none == m_memory->noRowAfter.cend() || thisKey < *none;
+    }
+    if (laterMonths) {
+        // The month and the later ones in one statement where the month has its row.
+        const db::Result rows = postAndShift(key, year, month, in, out, refuse);
+        bool posted = false;
+        for (qsizetype i = 0; i < rows.rowCount() && !posted; ++i)
+            posted = rows.integer(i, 0) == thisKey;
+        if (posted) {
+            if (m_memory) {
+                m_memory->months.insert(monthOfKey);
+                if (rows.rowCount() == 1)
+                    m_memory->noRowAfter.insert(exact, thisKey);
+            }
+            return true;
+        }
+        if (!refuse) {
+            // The month has no row: the later months have moved, the month's row is made now
+            // from the closing before it, which the statement did not touch.
+            QVariantList sets;
+            QString guard;
+            QVariantList guardParams;
+            const QString update = monthUpdate(in, out, false, sets, guard, guardParams);
+            upsertMonth(key, year, month, in, out, false, update, sets, guard, guardParams);
+            if (m_memory) {
+                m_memory->months.insert(monthOfKey);
+                // A row made now: a key written in another case may be the same row.
+                m_memory->noRowAfter.clear();
+                if (rows.isEmpty())
+                    m_memory->noRowAfter.insert(exact, thisKey);
+            }
+            return true;
+        }
+        // Refused, or the month has no row: nothing was written; the steps below tell which.
+    }
+
     // A posting that takes away must leave every later month's closing at or above zero too
     // (a back-dated withdrawal shifts them all); the key lock keeps the answer true until the
     // transaction ends.
     if (refuse && net < Currency() && laterMonthGoesNegative(key, thisKey, net))
         return false;
 
-    const QString exact = exactKey(key);
-    const QString monthOfKey = exact + u'|' + number(thisKey);
     const bool rowHeld = m_memory && m_memory->months.contains(monthOfKey);
     // The month's own movements, refused by the guard when the closing would go negative.
     QVariantList sets;
@@ -321,6 +362,96 @@ bool MonthlyLedger::post(const QVariantList &key, qint16 year, qint16 month, Cur
     if (m_memory && moved == 0)
         m_memory->noRowAfter.insert(exact, thisKey);
     return true;
+}
+
+db::Result MonthlyLedger::postAndShift(const QVariantList &key, qint16 year, qint16 month,
+                                       Currency in, Currency out, bool refuse) const
+{
+    const QString monthKeyText = monthKeyOf();
+    const qint32 thisKey = monthKey(year, month);
+    const QVariant net = value(in - out);
+    const QString posted = QStringLiteral("CASE WHEN ") + monthKeyText + QStringLiteral(" = ?");
+    // The posted month takes the first value, a later month the second.
+    QVariantList params;
+    const auto choose = [&](const QString &column, const QString &postedValue,
+                            const QVariantList &postedParams, const QString &laterValue,
+                            const QVariantList &laterParams) -> QString {
+        params << thisKey << postedParams << laterParams;
+        return column + QStringLiteral(" = ") + posted + QStringLiteral(" THEN ") + postedValue
+               + QStringLiteral(" ELSE ") + laterValue + QStringLiteral(" END");
+    };
+    const auto plus = [&](const QString &column) -> QString {
+        return m_sql.money(zeroed(column) + QStringLiteral(" + ?"));
+    };
+    // The closings after the posting, as one signed value each: the posted month's from its
+    // opening and movements, a later month's moved by the net amount.
+    QString postedClosing, laterClosing;
+    QVariantList postedClosingParams;
+    QStringList sets;
+    if (m_table.isNetted()) {
+        const QString td = debits(m_table.in), tc = credits(m_table.in);
+        postedClosing =
+            m_sql.money(zeroed(debits(m_table.start)) + QStringLiteral(" + ") + zeroed(td)
+                        + QStringLiteral(" - ") + zeroed(credits(m_table.start))
+                        + QStringLiteral(" - ") + zeroed(tc) + QStringLiteral(" + ?"));
+        postedClosingParams << net;
+        const auto moved = [&](const QString &part) -> QString {
+            return m_sql.money(zeroed(debits(part)) + QStringLiteral(" - ") + zeroed(credits(part))
+                               + QStringLiteral(" + ?"));
+        };
+        laterClosing = moved(m_table.end);
+        const QStringList opening = split(moved(m_table.start));
+        const QStringList postedEnd = split(postedClosing);
+        const QStringList laterEnd = split(laterClosing);
+        const QVariantList twice{net, net};
+        sets << choose(td, plus(td), {value(in)}, td, {})
+             << choose(tc, plus(tc), {value(out)}, tc, {});
+        for (int side = 0; side < 2; ++side) {
+            const QString column = side == 0 ? debits(m_table.start) : credits(m_table.start);
+            sets << choose(column, column, {}, opening.at(side), twice);
+        }
+        for (int side = 0; side < 2; ++side) {
+            const QString column = side == 0 ? debits(m_table.end) : credits(m_table.end);
+            sets << choose(column, postedEnd.at(side), twice, laterEnd.at(side), twice);
+        }
+    } else {
+        postedClosing = m_sql.money(zeroed(m_table.start) + QStringLiteral(" + ")
+                                    + zeroed(m_table.in) + QStringLiteral(" + ? - ")
+                                    + zeroed(m_table.out) + QStringLiteral(" - ?"));
+        postedClosingParams << value(in) << value(out);
+        laterClosing = plus(m_table.end);
+        sets << choose(m_table.in, plus(m_table.in), {value(in)}, m_table.in, {})
+             << choose(m_table.out, plus(m_table.out), {value(out)}, m_table.out, {})
+             << choose(m_table.start, m_table.start, {}, plus(m_table.start), {net})
+             << choose(m_table.end, postedClosing, postedClosingParams, laterClosing, {net});
+    }
+
+    QString where = keyWhere() + QStringLiteral(" AND ") + monthKeyText + QStringLiteral(" >= ?");
+    params << key << thisKey;
+    if (refuse) {
+        // Both conditions read the rows as they stand before the statement, once for all rows.
+        const QString sameKey = QStringLiteral(" FROM ") + m_table.table
+                                + QStringLiteral(" g WHERE ") + keyWhere()
+                                + QStringLiteral(" AND ");
+        where += QStringLiteral(" AND EXISTS (SELECT 1") + sameKey + monthKeyText
+                 + QStringLiteral(" = ?)");
+        params << key << thisKey;
+        QString below = QStringLiteral("(") + monthKeyText + QStringLiteral(" = ? AND ")
+                        + postedClosing + QStringLiteral(" < 0)");
+        params << key << thisKey << postedClosingParams;
+        if (in < out) {
+            below += QStringLiteral(" OR (") + monthKeyText + QStringLiteral(" > ? AND ")
+                     + laterClosing + QStringLiteral(" < 0)");
+            params << thisKey << net;
+        }
+        where += QStringLiteral(" AND NOT EXISTS (SELECT 1") + sameKey + QStringLiteral("(")
+                 + below + QStringLiteral("))");
+    }
+    return m_conn.query(QStringLiteral("UPDATE ") + m_table.table + QStringLiteral(" SET ")
+                            + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + where
+                            + QStringLiteral(" RETURNING ") + monthKeyText + QStringLiteral(", ")
+                            + amountColumns(),
+                        params);
 }
 
 db::Result MonthlyLedger::updateMonth(const QVariantList &key, qint16 year, qint16 month,

@@ -21,10 +21,11 @@
 // Each posting takes a transaction-scoped lock on its key first (Dialect::keyLock), so that
 // postings of one key from several sessions follow one another; it belongs inside the caller's
 // transaction. The month filler keeps other writers off the whole table for the rest of its
-// transaction (Dialect::tableWriteLock), as it reads and writes many keys. A posting writes its
-// month in one INSERT ... SELECT ... ON CONFLICT DO UPDATE (a new month's row takes its opening
-// from the latest earlier month), and later months move in one UPDATE; every value is bound, so
-// the texts stay the same from posting to posting. Database errors propagate.
+// transaction (Dialect::tableWriteLock), as it reads and writes many keys. A posting whose month
+// has its row writes it and moves the later months in one UPDATE over the key's months from the
+// posted one on. A month without a row gets it in one INSERT ... SELECT ... ON CONFLICT DO UPDATE
+// (its opening the latest earlier closing), the later months moving in one UPDATE. Every value
+// is bound, so the texts stay the same from posting to posting. Database errors propagate.
 #include "platform/core/Currency.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
@@ -154,6 +155,13 @@ private:
                            Currency out, bool refuse, const QString &update,
                            const QVariantList &updateParams, const QString &guard,
                            const QVariantList &guardParams) const;
+    // The month's movements on its existing row and every later month moved by in - out, in
+    // one UPDATE over the key's months from the posted one on; the rows come back as the month
+    // key and amountColumns(). With `refuse`, the statement writes only when the month has a
+    // row, its closing stays at or above zero and, for a posting that takes away, every later
+    // closing too: no row back then means refused or no row for the month, nothing written.
+    db::Result postAndShift(const QVariantList &key, qint16 year, qint16 month, Currency in,
+                            Currency out, bool refuse) const;
     // The closing of a row read as amountColumns(), as one value (debits minus credits).
     Currency closingOf(const db::Result &r) const;
     // The closing of every month of the key, by month key.
