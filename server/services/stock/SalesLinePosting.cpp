@@ -29,16 +29,14 @@ const QString DeleteSalesLineTag = QStringLiteral("[DeleteSalesLine]");
 namespace salesSql {
 const QString InvoiceKey =
     QStringLiteral(" WHERE Store_id = ? AND Trans_type = ? AND Trans_id = ?");
-// A write that changes nothing: it takes the invoice's row lock, so that two screens of one
-// invoice number and total its lines one after the other.
-const QString ClaimInvoice = QStringLiteral("UPDATE Trans_a SET Deleted = Deleted") + InvoiceKey;
-const QString Invoice =
-    QStringLiteral("SELECT COALESCE(Deleted, 0), COALESCE(Posted, 0), COALESCE(Cust_id, -1),"
-                   " COALESCE(Trans_date, 0), Trans_dateH, COALESCE(TaxPercent, 0),"
-                   " COALESCE(Disc_a, 0), COALESCE(Disc_b, 0), COALESCE(Extra_cost, 0),"
-                   " COALESCE(Amount, 0), COALESCE(Net_cost, 0), COALESCE(Voucher_Id, 0)"
-                   " FROM Trans_a")
-    + InvoiceKey;
+// The invoice as stored, read by a write that changes nothing: it takes the invoice's row lock,
+// so that two screens of one invoice number and total its lines one after the other.
+const QString ClaimInvoice =
+    QStringLiteral("UPDATE Trans_a SET Deleted = Deleted") + InvoiceKey
+    + QStringLiteral(" RETURNING COALESCE(Deleted, 0), COALESCE(Posted, 0), COALESCE(Cust_id, -1),"
+                     " COALESCE(Trans_date, 0), Trans_dateH, COALESCE(TaxPercent, 0),"
+                     " COALESCE(Disc_a, 0), COALESCE(Disc_b, 0), COALESCE(Extra_cost, 0),"
+                     " COALESCE(Amount, 0), COALESCE(Net_cost, 0), COALESCE(Voucher_Id, 0)");
 // Vouchers other than the invoice's own receipt that refer to it.
 const QString OtherVouchers = QStringLiteral(
     "SELECT COUNT(*) FROM Vouchers WHERE Source_type IN (7, ?) AND Source_id = ? AND"
@@ -66,12 +64,14 @@ const QString UpdateLine =
 const QString DeleteLine =
     QStringLiteral("DELETE FROM Trans_b") + InvoiceKey + QStringLiteral(" AND Row_id = ?");
 // The items total of the live lines, each line's product rounded to four decimals as a
-// money product is; summed by the engine, so that a save does not grow with the invoice.
-const QString ItemsCost =
-    QStringLiteral(
-        "SELECT COALESCE(SUM(ROUND(Qty * (COALESCE(Price, 0) - COALESCE(Disc_a, 0)), 4)), 0) FROM"
-        " Trans_b")
-    + InvoiceKey + QStringLiteral(" AND Deleted = 0");
+// money product is; summed by the engine. A whole quantity times a price of four decimals has
+// no more decimals to round, so only the other lines pay for the rounding (SQLite's ROUND with
+// decimals formats and parses its value).
+const QString LineAmount = QStringLiteral("Qty * (COALESCE(Price, 0) - COALESCE(Disc_a, 0))");
+const QString ItemsCost = QStringLiteral("SELECT COALESCE(SUM(CASE WHEN ROUND(Qty) = Qty THEN ")
+                          + LineAmount + QStringLiteral(" ELSE ROUND(") + LineAmount
+                          + QStringLiteral(", 4) END), 0) FROM Trans_b") + InvoiceKey
+                          + QStringLiteral(" AND Deleted = 0");
 const QString SaveTotals =
     QStringLiteral("UPDATE Trans_a SET Items_cost = ?, Disc_a = ?, Disc_b = ?, TaxAmount = ?,"
                    " Net_cost = ?, User_id = ?")
@@ -171,9 +171,7 @@ StoredInvoice claimInvoice(db::Connection &conn, qint16 store, qint16 type, qint
 {
     StoredInvoice v;
     v.key = {store, type, id};
-    if (conn.exec(salesSql::ClaimInvoice, v.key) == 0)
-        return v;
-    const db::Result r = conn.query(salesSql::Invoice, v.key);
+    const db::Result r = conn.query(salesSql::ClaimInvoice, v.key);
     v.found = !r.isEmpty();
     if (!v.found)
         return v;
