@@ -523,7 +523,8 @@ qint32 DoSellLines(TTStock &self, const QString &Store_id, qint32 Trans_type, qi
         work.stores.insert(store);
         for (const remote::SalesLine &l : list) {
             if (!work.items.contains(l.item)) {
-                checks.item(l.item);
+                if (!w.itemExists(l.item))
+                    checks.item(l.item); // throws the refusal
                 work.items.insert(l.item);
             }
         }
