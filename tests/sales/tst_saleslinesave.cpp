@@ -249,6 +249,42 @@ QList<rpc::Value> callSaveLine(rpc::Client &c, const remote::SalesLine &l)
                   {QJsonValue(remote::WriteRecords<remote::SalesLine>({l}))});
 }
 
+// A line of the stock service's bulk sale, item in unit 1 at price.
+remote::SalesLine soldLine(int row, const QString &item, double qty, double price)
+{
+    remote::SalesLine l;
+    l.row = row;
+    l.item = item;
+    l.unit = 1;
+    l.unitQty = money(1);
+    l.qty = money(qty);
+    l.price = money(price);
+    return l;
+}
+using SoldLines = QList<remote::SalesLine>;
+
+// The bulk sale of lines on invoice (1, type, number) for the customer: its answer, and the
+// stock service's ErrorMessage after a refusal.
+std::pair<qint32, QString> sellLines(rpc::Client &c, qint32 type, qint32 number,
+                                     const QJsonValue &lines, qint32 customer)
+{
+    const qint32 next = c.call("TTStock", "DoSellLines",
+                               {QStringLiteral("1"), type, number, lines, customer,
+                                qint32(20240115), Currency::fromUnits(1000)})
+                            .last()
+                            .toInt32();
+    return {next, next == 0 ? c.call("TTStock", "ErrorMessage", {}).last().toString() : QString()};
+}
+
+// A new invoice of store 1 for C5 with one line of two widgets (row 1), by Admin's screen.
+int invoiceWithAWidgetLine(test::SalesInvoiceServer &server)
+{
+    InvoiceAtC5 at(server);
+    if (at.number == 0 || !saveLine(at.inv, false, QStringLiteral("1001"), 1, 2))
+        return 0;
+    return at.number;
+}
+
 remote::SalesLine boltLine(int invoice, int row, double qty)
 {
     remote::SalesLine l;
@@ -269,6 +305,7 @@ remote::SalesLine boltLine(int invoice, int row, double qty)
 } // namespace saleslinesave_test
 
 Q_DECLARE_METATYPE(saleslinesave_test::Steps)
+Q_DECLARE_METATYPE(saleslinesave_test::SoldLines)
 
 namespace saleslinesave_test {
 
@@ -551,7 +588,8 @@ private slots:
 
     // A seller's sale of lines through the stock service with a customer figure of 0, or any
     // other: the customer's ledger follows the invoice's stored rows, whatever figure was sent,
-    // with the line's row stored before the call or not at all.
+    // the call storing its line after the rows the invoice holds, one another client stored
+    // included.
     void sellLinesPostsNoFigureOfTheCaller_data()
     {
         QTest::addColumn<bool>("rowStored");
@@ -595,11 +633,143 @@ private slots:
                                   {QStringLiteral("1"), qint32(7), qint32(number),
                                    QJsonValue(remote::WriteRecords<remote::StockLine>({sold})),
                                    qint32(5), qint32(20240115), Currency::fromString(debits)});
-        QCOMPARE(answer.last().toInt32(), rowStored ? 3 : 2);
+        // The call stores its own line after the rows the invoice holds.
+        QCOMPARE(answer.last().toInt32(), rowStored ? 4 : 3);
         QCOMPARE(server.stockText(1, QStringLiteral("1002")), QStringLiteral("50/3"));
         // With the bolts' row: 40 + 30, and the VAT on the whole.
         QCOMPARE(storedNet(server, number), rowStored ? money(80.5) : money(46));
         QCOMPARE(server.custDebits(5, 2024, 1) - storedNet(server, number), ledgerBeside);
+    }
+
+    // The bulk sale of lines takes goods out only with lines it stores on a stored, open sales
+    // invoice of the call's customer: every other call is refused, and stock, ledgers and rows
+    // stay as they were, the first line of a list included.
+    void sellLinesRefused_data()
+    {
+        QTest::addColumn<QString>("setup"); // run before the call, %1 the invoice's number
+        QTest::addColumn<qint32>("type");
+        QTest::addColumn<qint32>("invoice"); // 0: the stored invoice's number
+        QTest::addColumn<QJsonValue>("lines");
+        QTest::addColumn<qint32>("customer");
+        QTest::addColumn<QString>("refusal");
+        remote::StockLine stockLine;
+        stockLine.item = QStringLiteral("1002");
+        stockLine.unit = 1;
+        stockLine.unitQty = money(1);
+        stockLine.qty = money(3);
+        stockLine.date = 20240115;
+        const QJsonValue asStock = remote::WriteRecords<remote::StockLine>({stockLine});
+        const QJsonValue bolts =
+            remote::WriteRecords<remote::SalesLine>({soldLine(0, QStringLiteral("1002"), 3, 10)});
+        const QString notFound = QStringLiteral("The invoice was not found.");
+        QTest::newRow("no invoice, the stock service's lines")
+            << QString() << qint32(7) << qint32(999) << asStock << qint32(5) << notFound;
+        QTest::newRow("no invoice, sales lines")
+            << QString() << qint32(7) << qint32(999) << bolts << qint32(-1) << notFound;
+        QTest::newRow("postponed, not stored")
+            << QString() << qint32(11) << qint32(999) << bolts << qint32(5) << notFound;
+        // The receiving voucher (1, 1, 1) that brought the stock in.
+        QTest::newRow("a receiving voucher")
+            << QString() << qint32(1) << qint32(1) << bolts << qint32(-1) << notFound;
+        QTest::newRow("deleted") << QStringLiteral(
+            "UPDATE Trans_a SET Deleted = 1 WHERE Trans_type = 7 AND Trans_id = %1")
+                                 << qint32(7) << qint32(0) << bolts << qint32(5)
+                                 << QStringLiteral("This transaction already deleted");
+        QTest::newRow("posted") << QStringLiteral(
+            "UPDATE Trans_a SET Posted = 1 WHERE Trans_type = 7 AND Trans_id = %1")
+                                << qint32(7) << qint32(0) << bolts << qint32(5)
+                                << QStringLiteral("posted");
+        QTest::newRow("another customer")
+            << QString() << qint32(7) << qint32(0) << bolts << qint32(6)
+            << QStringLiteral("The customer is not the invoice's customer.");
+        QTest::newRow("a line not stored")
+            << QString() << qint32(7) << qint32(0)
+            << QJsonValue(remote::WriteRecords<remote::SalesLine>(
+                   {soldLine(9, QStringLiteral("1002"), 3, 10)}))
+            << qint32(5) << QStringLiteral("The line no longer exists.");
+        // The first line would pass; the second asks for more bolts than the 50 in stock.
+        QTest::newRow("the second line over stock")
+            << QString() << qint32(7) << qint32(0)
+            << QJsonValue(remote::WriteRecords<remote::SalesLine>(
+                   {soldLine(0, QStringLiteral("1002"), 3, 10),
+                    soldLine(0, QStringLiteral("1002"), 48, 10)}))
+            << qint32(5) << QStringLiteral("Balance of item (1002");
+    }
+    void sellLinesRefused()
+    {
+        QFETCH(QString, setup);
+        QFETCH(qint32, type);
+        QFETCH(qint32, invoice);
+        QFETCH(QJsonValue, lines);
+        QFETCH(qint32, customer);
+        QFETCH(QString, refusal);
+        NV_SALES_INVOICE_SERVER(server);
+        const int number = invoiceWithAWidgetLine(server);
+        QVERIFY(number > 0);
+        if (!setup.isEmpty())
+            server.db.connection().exec(setup.arg(number));
+        const QString before = storedRows(server);
+        auto session = server.screenUserSession(QStringLiteral("Sales_Invoice"));
+        const auto [next, error] =
+            sellLines(*session->client, type, invoice == 0 ? number : invoice, lines, customer);
+        QCOMPARE(next, 0);
+        QVERIFY2(error.contains(refusal), qPrintable(error));
+        QCOMPARE(storedRows(server), before);
+        QCOMPARE(server.stockText(1, QStringLiteral("1002")), QStringLiteral("50/0"));
+    }
+
+    // A bulk sale on a stored invoice stores its lines and moves stock, the item ledger, the
+    // totals and the customer exactly as the same lines saved one by one do.
+    void sellLinesAsSavedOneByOne_data()
+    {
+        QTest::addColumn<double>("headerPercent");
+        QTest::addColumn<SoldLines>("lines");
+        QTest::addColumn<qint32>("next");
+        const QString widget = QStringLiteral("1001"), bolt = QStringLiteral("1002");
+        QTest::newRow("two new lines")
+            << 0.0 << SoldLines{soldLine(0, bolt, 3, 10), soldLine(0, widget, 1, 18)} << 4;
+        remote::SalesLine boxes = soldLine(0, widget, 2, 200);
+        boxes.unit = 2;
+        boxes.unitQty = money(12);
+        boxes.bonusQty = money(1);
+        boxes.discA = money(5);
+        boxes.cost = money(140);
+        QTest::newRow("boxes with a bonus and a discount, header percent")
+            << 10.0 << SoldLines{boxes, soldLine(0, bolt, 7, 9.5)} << 4;
+        QTest::newRow("stored line edited, then a new one")
+            << 0.0 << SoldLines{soldLine(1, widget, 5, 20), soldLine(0, bolt, 2, 10)} << 3;
+        QTest::newRow("item changed, edited twice")
+            << 5.0 << SoldLines{soldLine(1, bolt, 4, 10), soldLine(1, bolt, 6, 11)} << 2;
+        QTest::newRow("no line") << 0.0 << SoldLines{} << 2;
+    }
+    void sellLinesAsSavedOneByOne()
+    {
+        QFETCH(double, headerPercent);
+        QFETCH(SoldLines, lines);
+        QFETCH(qint32, next);
+        NV_SALES_INVOICE_SERVER(server);
+        const int number = invoiceWithAWidgetLine(server);
+        QVERIFY(number > 0);
+        server.db.connection().exec(
+            QStringLiteral("UPDATE Trans_a SET Disc_b = ? WHERE Trans_type = 7 AND Trans_id = ?"),
+            {money(headerPercent).toDouble(), number});
+        const Currency ledgerBeside = server.custDebits(5, 2024, 1) - storedNet(server, number);
+        test::TableRows start(server.db.connection(), test::salesDocumentTables());
+        auto session = server.screenUserSession(QStringLiteral("Sales_Invoice"));
+        rpc::Client &c = *session->client;
+        const auto [answer, error] =
+            sellLines(c, 7, number, remote::WriteRecords<remote::SalesLine>(lines), 5);
+        QVERIFY2(answer == next, qPrintable(error));
+        const QString inOneCall = storedRows(server);
+        QCOMPARE(server.custDebits(5, 2024, 1) - storedNet(server, number), ledgerBeside);
+
+        start.restore(server.db.connection());
+        for (remote::SalesLine l : lines) {
+            l.store = 1;
+            l.transId = number;
+            QVERIFY(callSaveLine(c, l).last().toBool());
+        }
+        QCOMPARE(inOneCall, storedRows(server));
     }
 };
 

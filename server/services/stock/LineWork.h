@@ -42,7 +42,8 @@ struct LineWork {
             stores.insert(store);
         }
         if (!items.contains(l.item)) {
-            checks.item(l.item);
+            if (!stock.itemExists(l.item))
+                checks.item(l.item); // throws the refusal
             items.insert(l.item);
         }
         checks.expiry(l.expDate);

@@ -29,16 +29,14 @@ const QString DeleteSalesLineTag = QStringLiteral("[DeleteSalesLine]");
 namespace salesSql {
 const QString InvoiceKey =
     QStringLiteral(" WHERE Store_id = ? AND Trans_type = ? AND Trans_id = ?");
-// A write that changes nothing: it takes the invoice's row lock, so that two screens of one
-// invoice number and total its lines one after the other.
-const QString ClaimInvoice = QStringLiteral("UPDATE Trans_a SET Deleted = Deleted") + InvoiceKey;
-const QString Invoice =
-    QStringLiteral("SELECT COALESCE(Deleted, 0), COALESCE(Posted, 0), COALESCE(Cust_id, -1),"
-                   " COALESCE(Trans_date, 0), Trans_dateH, COALESCE(TaxPercent, 0),"
-                   " COALESCE(Disc_a, 0), COALESCE(Disc_b, 0), COALESCE(Extra_cost, 0),"
-                   " COALESCE(Amount, 0), COALESCE(Net_cost, 0), COALESCE(Voucher_Id, 0)"
-                   " FROM Trans_a")
-    + InvoiceKey;
+// The invoice as stored, read by a write that changes nothing: it takes the invoice's row lock,
+// so that two screens of one invoice number and total its lines one after the other.
+const QString ClaimInvoice =
+    QStringLiteral("UPDATE Trans_a SET Deleted = Deleted") + InvoiceKey
+    + QStringLiteral(" RETURNING COALESCE(Deleted, 0), COALESCE(Posted, 0), COALESCE(Cust_id, -1),"
+                     " COALESCE(Trans_date, 0), Trans_dateH, COALESCE(TaxPercent, 0),"
+                     " COALESCE(Disc_a, 0), COALESCE(Disc_b, 0), COALESCE(Extra_cost, 0),"
+                     " COALESCE(Amount, 0), COALESCE(Net_cost, 0), COALESCE(Voucher_Id, 0)");
 // Vouchers other than the invoice's own receipt that refer to it.
 const QString OtherVouchers = QStringLiteral(
     "SELECT COUNT(*) FROM Vouchers WHERE Source_type IN (7, ?) AND Source_id = ? AND"
@@ -66,12 +64,14 @@ const QString UpdateLine =
 const QString DeleteLine =
     QStringLiteral("DELETE FROM Trans_b") + InvoiceKey + QStringLiteral(" AND Row_id = ?");
 // The items total of the live lines, each line's product rounded to four decimals as a
-// money product is; summed by the engine, so that a save does not grow with the invoice.
-const QString ItemsCost =
-    QStringLiteral(
-        "SELECT COALESCE(SUM(ROUND(Qty * (COALESCE(Price, 0) - COALESCE(Disc_a, 0)), 4)), 0) FROM"
-        " Trans_b")
-    + InvoiceKey + QStringLiteral(" AND Deleted = 0");
+// money product is; summed by the engine. A whole quantity times a price of four decimals has
+// no more decimals to round, so only the other lines pay for the rounding (SQLite's ROUND with
+// decimals formats and parses its value).
+const QString LineAmount = QStringLiteral("Qty * (COALESCE(Price, 0) - COALESCE(Disc_a, 0))");
+const QString ItemsCost = QStringLiteral("SELECT COALESCE(SUM(CASE WHEN ROUND(Qty) = Qty THEN ")
+                          + LineAmount + QStringLiteral(" ELSE ROUND(") + LineAmount
+                          + QStringLiteral(", 4) END), 0) FROM Trans_b") + InvoiceKey
+                          + QStringLiteral(" AND Deleted = 0");
 const QString SaveTotals =
     QStringLiteral("UPDATE Trans_a SET Items_cost = ?, Disc_a = ?, Disc_b = ?, TaxAmount = ?,"
                    " Net_cost = ?, User_id = ?")
@@ -171,9 +171,7 @@ StoredInvoice claimInvoice(db::Connection &conn, qint16 store, qint16 type, qint
 {
     StoredInvoice v;
     v.key = {store, type, id};
-    if (conn.exec(salesSql::ClaimInvoice, v.key) == 0)
-        return v;
-    const db::Result r = conn.query(salesSql::Invoice, v.key);
+    const db::Result r = conn.query(salesSql::ClaimInvoice, v.key);
     v.found = !r.isEmpty();
     if (!v.found)
         return v;
@@ -322,20 +320,20 @@ struct InvoiceTotalsOut {
 };
 
 // The line's own values within the screen's bounds.
-bool lineChecked(StockWork &w, const remote::SalesLine &l)
+bool lineChecked(StockWork &w, const remote::SalesLine &l, const QString &tag)
 {
     const Currency hundred = Currency::fromUnits(100);
     const bool arabic = w.arabic();
     if (l.unit < 1 || l.unitQty <= Currency())
-        return refuseSale(w, SaveSalesLineTag, badUnitText(arabic));
+        return refuseSale(w, tag, badUnitText(arabic));
     if (l.qty < Currency::fromUnits(1) || l.bonusQty < Currency())
-        return refuseSale(w, SaveSalesLineTag, badQtyText(arabic));
+        return refuseSale(w, tag, badQtyText(arabic));
     if (l.price < Currency() || l.cost < Currency())
-        return refuseSale(w, SaveSalesLineTag, badPriceText(arabic));
+        return refuseSale(w, tag, badPriceText(arabic));
     if (l.discA < Currency() || l.discA > l.price || l.discB < Currency() || l.discB > hundred)
-        return refuseSale(w, SaveSalesLineTag, badDiscountText(arabic));
+        return refuseSale(w, tag, badDiscountText(arabic));
     if (l.taxPercent < Currency() || l.taxPercent > hundred)
-        return refuseSale(w, SaveSalesLineTag, badTaxPercentText(arabic));
+        return refuseSale(w, tag, badTaxPercentText(arabic));
     return true;
 }
 
@@ -359,6 +357,90 @@ QVariantList lineValues(const remote::SalesLine &l, Currency qtyOut, Currency pr
             l.serials.isEmpty() ? QVariant() : QVariant(l.serials)};
 }
 
+// Stores a checked line of the open invoice v: its stock and item-ledger month moved by the
+// difference against the line as stored, then the row written, a new one numbered after the
+// invoice's stored lines. Answers the line's number, or 0 after a refusal.
+qint32 storeLine(LineWork &work, const StoredInvoice &v, const remote::SalesLine &l,
+                 const QString &tag)
+{
+    StockWork &w = work.stock;
+    // The difference is taken against the line as stored, whatever the screen last read.
+    SoldLine stored;
+    if (l.row > 0) {
+        stored = soldLine(w, v, l.row);
+        const QString why = !stored.found               ? lineGoneText(w.arabic())
+                            : stored.qtyIn > Currency() ? lineReturnedText(w.arabic())
+                                                        : QString();
+        if (!why.isEmpty()) {
+            refuseSale(w, tag, why);
+            return 0;
+        }
+    }
+    const Currency qtyOut = (l.qty + l.bonusQty) * l.unitQty;
+    const Currency profit = (l.price - l.cost - l.discA) * l.qty;
+    // A new line goes out in the invoice's month; an edited one stays in its own.
+    const qint32 date = stored.found ? stored.date : v.date;
+    const Position at{l.store, l.item, l.batch, l.expDate};
+    if (stored.found && stored.at.key() == at.key()) {
+        if (!issue(work, at, l.unit, l.unitQty, qtyOut - stored.qtyOut, date))
+            return 0;
+    } else {
+        // Another item, batch or expiry: the stored quantity comes back first, then the
+        // new one goes out. A refusal of either leaves nothing of the call.
+        if (stored.found
+            && !issue(work, stored.at, stored.unit, stored.unitQty, -stored.qtyOut, stored.date))
+            return 0;
+        if (!issue(work, at, l.unit, l.unitQty, qtyOut, date))
+            return 0;
+    }
+    QVariantList values = lineValues(l, qtyOut, profit);
+    qint32 row = l.row;
+    if (row > 0) {
+        values.append(v.key);
+        values << row;
+        w.conn.exec(salesSql::UpdateLine, values);
+    } else {
+        row = qint32(w.conn.query(salesSql::NextRow, v.key).integer(0, 0));
+        values << v.date << v.dateH;
+        values.append(v.key);
+        values << row;
+        w.conn.exec(salesSql::InsertLine, values);
+    }
+    return row;
+}
+
+// The lines of a bulk sale: position, unit and quantity always; the line's number (0 adds a
+// line), bonus, price, discounts, cost, tax and serials when sent, else none. The invoice's
+// key comes from the call, whatever a line carries.
+QList<remote::SalesLine> soldLines(TTStock &self, const QJsonValue &Lines)
+{
+    static const QStringList always = {QStringLiteral("Item_id"),  QStringLiteral("Batch_id"),
+                                       QStringLiteral("Exp_date"), QStringLiteral("Unit_id"),
+                                       QStringLiteral("Unit_qty"), QStringLiteral("Qty")};
+    static const QStringList invoiceKey = {
+        QStringLiteral("Store_id"), QStringLiteral("Trans_type"), QStringLiteral("Trans_id")};
+    remote::RecordFields<remote::SalesLine> required, optional;
+    for (const remote::RecordField<remote::SalesLine> &f : remote::SalesLine::fields()) {
+        if (always.contains(f.name))
+            required << f;
+        else if (!invoiceKey.contains(f.name))
+            optional << f;
+    }
+    const bool arabic = self.session().clientIsArabic();
+    QList<remote::SalesLine> list =
+        remote::ReadRecords<remote::SalesLine>(Lines, arabic, required);
+    const QJsonArray rows = Lines.toArray();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QJsonObject o = rows.at(i).toObject();
+        for (const remote::RecordField<remote::SalesLine> &f : optional) {
+            const auto at = o.constFind(f.name);
+            if (at != o.constEnd() && !remote::detail::readField(*at, f, list[i]))
+                remote::detail::wrongType(arabic, i + 1, f.name, f.type);
+        }
+    }
+    return list;
+}
+
 } // namespace
 
 bool SaveSalesLine(TTStock &self, const QJsonValue &Line, rpc::Out<qint32> &Row_id,
@@ -375,52 +457,15 @@ bool SaveSalesLine(TTStock &self, const QJsonValue &Line, rpc::Out<qint32> &Row_
     return stockCall(self, SaveSalesLineTag, [&](StockWork &w) {
         if (l.type != Invoice && l.type != Postponed)
             return refuseSale(w, SaveSalesLineTag, NotSupportedYet);
-        if (!lineChecked(w, l))
+        if (!lineChecked(w, l, SaveSalesLineTag))
             return false;
         const StoredInvoice v = claimInvoice(w.conn, l.store, l.type, l.transId);
         if (!invoiceOpen(w, v, SaveSalesLineTag))
             return false;
-        // The difference is taken against the line as stored, whatever the screen last read.
-        SoldLine stored;
-        if (l.row > 0) {
-            stored = soldLine(w, v, l.row);
-            if (!stored.found)
-                return refuseSale(w, SaveSalesLineTag, lineGoneText(w.arabic()));
-            if (stored.qtyIn > Currency())
-                return refuseSale(w, SaveSalesLineTag, lineReturnedText(w.arabic()));
-        }
-        const Currency qtyOut = (l.qty + l.bonusQty) * l.unitQty;
-        const Currency profit = (l.price - l.cost - l.discA) * l.qty;
-        // A new line goes out in the invoice's month; an edited one stays in its own.
-        const qint32 date = stored.found ? stored.date : v.date;
-        const Position at{l.store, l.item, l.batch, l.expDate};
         LineWork work(w);
-        if (stored.found && stored.at.key() == at.key()) {
-            if (!issue(work, at, l.unit, l.unitQty, qtyOut - stored.qtyOut, date))
-                return false;
-        } else {
-            // Another item, batch or expiry: the stored quantity comes back first, then the
-            // new one goes out. A refusal of either leaves nothing of the call.
-            if (stored.found
-                && !issue(work, stored.at, stored.unit, stored.unitQty, -stored.qtyOut,
-                          stored.date))
-                return false;
-            if (!issue(work, at, l.unit, l.unitQty, qtyOut, date))
-                return false;
-        }
-        QVariantList values = lineValues(l, qtyOut, profit);
-        qint32 row = l.row;
-        if (row > 0) {
-            values.append(v.key);
-            values << row;
-            w.conn.exec(salesSql::UpdateLine, values);
-        } else {
-            row = qint32(w.conn.query(salesSql::NextRow, v.key).integer(0, 0));
-            values << v.date << v.dateH;
-            values.append(v.key);
-            values << row;
-            w.conn.exec(salesSql::InsertLine, values);
-        }
+        const qint32 row = storeLine(work, v, l, SaveSalesLineTag);
+        if (row == 0)
+            return false;
         const std::optional<InvoiceTotals> s = saveInvoiceTotals(w, v, SaveSalesLineTag);
         if (!s)
             return false;
@@ -466,32 +511,47 @@ bool DeleteSalesLine(TTStock &self, qint16 Store_id, qint16 Trans_type, qint32 T
 qint32 DoSellLines(TTStock &self, const QString &Store_id, qint32 Trans_type, qint32 Trans_id,
                    const QJsonValue &Lines, qint32 Cust_id, qint32, Currency)
 {
+    const QString &tag = tag::OutFromStockBalance;
     const int store = storeNumber(self, Store_id);
-    const QList<remote::StockLine> list = readList<remote::StockLine>(self, Lines);
+    const QList<remote::SalesLine> list = soldLines(self, Lines);
     qint32 next = 0;
-    const bool ok = stockCall(self, tag::OutFromStockBalance, [&](StockWork &w) {
-        LineWork work(w);
-        for (const remote::StockLine &l : list) {
-            if (!work.issue(store, l, l.qty))
-                return false;
-        }
+    const bool ok = stockCall(self, tag, [&](StockWork &w) {
+        // What the lines and the customer name exists before the invoice is looked at.
         const engines::PostingChecks checks(w.conn, w.arabic());
+        LineWork work(w);
+        checks.store(store);
+        work.stores.insert(store);
+        for (const remote::SalesLine &l : list) {
+            if (!work.items.contains(l.item)) {
+                if (!w.itemExists(l.item))
+                    checks.item(l.item); // throws the refusal
+                work.items.insert(l.item);
+            }
+        }
         if (Cust_id >= 0)
             checks.customer(Currency::fromUnits(Cust_id));
+        // Goods leave stock only with a line of a stored, open sales invoice.
+        if (Trans_type != Invoice && Trans_type != Postponed)
+            return refuseSale(w, tag, noInvoiceText(w.arabic()));
         const StoredInvoice v = claimInvoice(w.conn, qint16(store), qint16(Trans_type), Trans_id);
-        if (v.found) {
-            // The invoice's money follows its stored lines, on its own customer.
-            if (!invoiceOpen(w, v, tag::OutFromStockBalance))
-                return false;
-            if (Cust_id >= 0 && Cust_id != v.customer)
-                return refuseSale(w, tag::OutFromStockBalance,
-                                  text(w.arabic(), u"العميل ليس عميل الفاتورة.",
-                                       u"The customer is not the invoice's customer."));
-            if (!saveInvoiceTotals(w, v, tag::OutFromStockBalance))
+        if (!invoiceOpen(w, v, tag))
+            return false;
+        if (Cust_id >= 0 && Cust_id != v.customer)
+            return refuseSale(w, tag,
+                              text(w.arabic(), u"العميل ليس عميل الفاتورة.",
+                                   u"The customer is not the invoice's customer."));
+        for (remote::SalesLine l : list) {
+            l.store = qint16(store);
+            l.type = qint16(Trans_type);
+            l.transId = Trans_id;
+            if (!lineChecked(w, l, tag) || storeLine(work, v, l, tag) == 0)
                 return false;
         }
-        next =
-            qint32(w.conn.query(salesSql::NextRow, {store, Trans_type, Trans_id}).integer(0, 0));
+        // The totals and the customer's month once, from the lines as now stored; a call with
+        // no line stores nothing.
+        if (!list.isEmpty() && !saveInvoiceTotals(w, v, tag))
+            return false;
+        next = qint32(w.conn.query(salesSql::NextRow, v.key).integer(0, 0));
         return true;
     });
     if (ok)

@@ -43,13 +43,17 @@ bool DeleteSalesLine(TTStock &self, qint16 Store_id, qint16 Trans_type, qint32 T
                      rpc::Out<Currency> &Disc_b, rpc::Out<Currency> &TaxAmount,
                      rpc::Out<Currency> &Net_cost);
 
-// Lines as DoRemoveLinesFromStock takes them (signed quantities), posted through the same line
-// work. The customer's ledger is never moved by a figure of the caller's: Debits is not posted.
-// When the invoice (Store_id, Trans_type, Trans_id) is stored, its totals are worked out again
-// from its stored lines as SaveSalesLine does and its customer's month moves from the stored
-// total to the new one. Cust_id, when 0 or more, must be a customer that exists (and the
-// invoice's own). Answers the invoice's next line number, or 0 after a refusal: ErrorMsg says
-// why and nothing of the call stays.
+// The bulk form of SaveSalesLine: every line of the list is stored on the invoice (Store_id,
+// Trans_type, Trans_id) as SaveSalesLine stores it (Row_id 0 or absent adds a line, else the
+// stored line changes), with its stock and item-ledger month; then the totals are worked out
+// once from the stored lines and the customer's month moves once from the stored total to the
+// new one. A line carries at least Item_id, Batch_id, Exp_date, Unit_id, Unit_qty and Qty; the
+// other fields of remote::SalesLine are taken when present (0 or none otherwise); the invoice's
+// key is the call's. Goods leave stock only so: an invoice that is not a stored, open sales
+// invoice (7, or 11 postponed) is refused. The customer's ledger is never moved by a figure of
+// the caller's: Debits and Trans_date are not used. Cust_id, when 0 or more, must be a customer
+// that exists and the invoice's own. Answers the invoice's next line number, or 0 after a
+// refusal: ErrorMsg says why and nothing of the call stays.
 qint32 DoSellLines(TTStock &self, const QString &Store_id, qint32 Trans_type, qint32 Trans_id,
                    const QJsonValue &Lines, qint32 Cust_id, qint32 Trans_date, Currency Debits);
 

@@ -39,6 +39,18 @@ bool StockWork::isAssembled(const QString &item)
     return assembled;
 }
 
+bool StockWork::itemExists(const QString &item)
+{
+    if (m_items.contains(item))
+        return true;
+    const db::Result r = conn.query(sql::ItemIsAssembled, {item});
+    if (r.isEmpty())
+        return false;
+    m_items.insert(item);
+    m_assembled.insert(item, r.integer(0, 0) != 0);
+    return true;
+}
+
 QList<Component> StockWork::components(const QString &item)
 {
     const db::Result r = conn.query(sql::Components, {item});

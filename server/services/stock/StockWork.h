@@ -56,6 +56,8 @@ public:
 
     bool arabic() const { return self.session().clientIsArabic(); }
     bool isAssembled(const QString &item);
+    // Whether the item is one of Items; one read that also holds its Is_Asm for isAssembled.
+    bool itemExists(const QString &item);
     QList<Component> components(const QString &item);
     // The item's name in the session's language; "" when the item does not exist.
     QString itemName(const QString &item);
@@ -70,6 +72,8 @@ private:
 
     // Items.Is_Asm of the items this call asked about: it does not change within a call.
     QHash<QString, bool> m_assembled;
+    // The items itemExists found.
+    QSet<QString> m_items;
 };
 
 // The connection of a stock call: null when the session's database is closed, with the reason
