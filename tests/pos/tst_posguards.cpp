@@ -1391,6 +1391,28 @@ private slots:
         QCOMPARE(h.write(*other), QStringLiteral("(accepted)"));
         QVERIFY(fingerprint(server) != before);
     }
+    // The item card's new unit size reaches the lines of a converted offer and a closed
+    // request.
+    void unitSizeOverKeptLines()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        seedShop(server);
+        db::Connection &conn = server.db.connection();
+        conn.exec(QStringLiteral(PurchaseOffer(7, 0, 1) ";" PriceRequest(7, 0, 1)));
+        conn.exec(QStringLiteral("UPDATE Purchase_Offers_b SET Unit_id = 2 WHERE Trans_id = 7;"
+                                 "UPDATE Purchase_b_REQ SET Unit_id = 2 WHERE Trans_id = 7"));
+        auto card = keeper(server, "Item_Edit:OAE");
+        QVERIFY(card->call("TTStock", "UpdateItemUnitQty",
+                           {QStringLiteral("1002"), qint16(2), money("1"), money("6")})
+                    .last()
+                    .toBool());
+        const db::Result r = conn.query(
+            QStringLiteral("SELECT (SELECT Unit_qty FROM Purchase_Offers_b WHERE Trans_id = 7),"
+                           " (SELECT Unit_qty FROM Purchase_b_REQ WHERE Trans_id = 7)"));
+        QCOMPARE(r.money(0, 0), money("6"));
+        QCOMPARE(r.money(0, 1), money("6"));
+    }
+
     // Every rule of the table has its planted row above.
     void everyKeptRowPlanted()
     {
