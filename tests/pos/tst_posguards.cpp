@@ -9,7 +9,8 @@
 // holds what its live cash vouchers hold, and stock and item ledger equal their documents, and
 // the till still takes an honest payment. Whatever path a save takes (a statement, a screen's
 // provider, DeleteRecord, a method), it changes no posted document, paid ticket, handed-over
-// voucher or deleted row: each kind has a planted row whose write is refused at commit.
+// voucher or deleted row: each kind has a planted row whose write is refused at commit, and the
+// same screen's save of a row that is not kept passes.
 #include "common/remote/PosRecords.h"
 #include "common/remote/RemoteTable.h"
 #include "common/remote/StockRecords.h"
@@ -231,6 +232,18 @@ QString fingerprint(test::PosLineServer &s)
         "SELECT COUNT(*), SUM(Deleted), SUM(Posted) FROM Offers_a",
         "SELECT COUNT(*), SUM(Posted), SUM(COALESCE(Qty, 0)) FROM Offers_b",
         "SELECT COUNT(*), SUM(Deleted), SUM(Posted) FROM Purchase_a",
+        "SELECT COUNT(*), SUM(Deleted), SUM(Posted), SUM(CASE WHEN Remarks = 'changed' THEN 1"
+        " ELSE 0 END) FROM Purchase_Offers_a",
+        "SELECT COUNT(*), SUM(COALESCE(Qty, 0)) FROM Purchase_Offers_b",
+        "SELECT COUNT(*), SUM(Deleted), SUM(Posted), SUM(CASE WHEN Remarks = 'changed' THEN 1"
+        " ELSE 0 END) FROM Purchase_Offer_Collect_a",
+        "SELECT COUNT(*) FROM Purchase_Offer_Collect_b",
+        "SELECT COUNT(*), SUM(Deleted), SUM(Posted), SUM(CASE WHEN Remarks = 'changed' THEN 1"
+        " ELSE 0 END) FROM Purchase_a_REQ",
+        "SELECT COUNT(*), SUM(COALESCE(Qty, 0)) FROM Purchase_b_REQ",
+        "SELECT COUNT(*), SUM(COALESCE(Amount, 0)) FROM Trans_1",
+        "SELECT COUNT(*), SUM(COALESCE(Credits, 0)), SUM(CASE WHEN Remarks = 'changed' THEN 1"
+        " ELSE 0 END) FROM GrVouchers",
     };
     QString text;
     for (const QString &sql : sums) {
@@ -889,7 +902,14 @@ QStringList guardedTables()
     return test::posLineTables() << QStringLiteral("Vouchers") << QStringLiteral("CVouchers")
                                  << QStringLiteral("Custody_Trans_b")
                                  << QStringLiteral("Custody_Trans_a") << QStringLiteral("Offers_b")
-                                 << QStringLiteral("Offers_a") << QStringLiteral("Purchase_a");
+                                 << QStringLiteral("Offers_a") << QStringLiteral("Purchase_a")
+                                 << QStringLiteral("Purchase_Offers_b")
+                                 << QStringLiteral("Purchase_Offers_a")
+                                 << QStringLiteral("Purchase_Offer_Collect_b")
+                                 << QStringLiteral("Purchase_Offer_Collect_a")
+                                 << QStringLiteral("Purchase_b_REQ")
+                                 << QStringLiteral("Purchase_a_REQ") << QStringLiteral("Trans_1")
+                                 << QStringLiteral("GrVouchers");
 }
 
 // A custody receipt of store 1 for employee 1 with one line: the header's and the line's flags.
@@ -913,6 +933,65 @@ QString custodyLines(int id)
     return QStringLiteral("Select * From Custody_Trans_b Where (Store_id = 1) And (Trans_type"
                           " = 1) And (Trans_id = %1)")
         .arg(id);
+}
+
+// A purchase offer of vendor 1 with one line of two 1002 at 5: the header's flags.
+#define PurchaseOffer(id, deleted, posted)                                                        \
+    "INSERT INTO Purchase_Offers_a (Trans_id, Trans_date, Vendor_ID, User_id, Deleted, Posted)"   \
+    " VALUES (" #id ", 20240314, 1, 2, " #deleted ", " #posted ");"                               \
+    "INSERT INTO Purchase_Offers_b (Trans_id, Row_id, Item_id, Trans_date, Unit_id, Unit_qty,"    \
+    " Qty, Cost, Deleted, Posted) VALUES (" #id ", 1, '1002', 20240314, 1, 1, 2, 5, 0, 0)"
+
+// An offer collection with one line, of offer 1's line 1.
+#define OfferCollection(id, deleted, posted)                                                      \
+    "INSERT INTO Purchase_Offer_Collect_a (Trans_id, Trans_date, User_id, Deleted, Posted)"       \
+    " VALUES (" #id ", 20240314, 2, " #deleted ", " #posted ");"                                  \
+    "INSERT INTO Purchase_Offer_Collect_b (Trans_id, Row_id, Source_Trans_ID, SourceRow_ID,"      \
+    " Vendor_id) VALUES (" #id ", 1, 1, 1, 1)"
+
+// A price request of store 1 with one line of two 1002.
+#define PriceRequest(id, deleted, posted)                                                         \
+    "INSERT INTO Purchase_a_REQ (Store_id, Trans_id, Trans_date, User_id, Deleted, Posted)"       \
+    " VALUES (1, " #id ", 20240314, 2, " #deleted ", " #posted ");"                               \
+    "INSERT INTO Purchase_b_REQ (Store_id, Trans_id, Row_id, Item_id, Qty, Unit_id, Unit_qty,"    \
+    " Posted) VALUES (1, " #id ", 1, '1002', 2, 1, 1, 0)"
+
+// The first depreciation instalment of an asset.
+#define Instalment(asset, posted)                                                                 \
+    "INSERT INTO Trans_1 (Asset_id, Trans_id, Trans_date, Amount, Total, Cur_Val, Posted) VALUES" \
+    " (" #asset ", 1, 20240331, 10, 10, 90, " #posted ")"
+
+// A grouped voucher of customer 1 collecting 40 in cash.
+#define GroupedVoucher(id, deleted, posted)                                                       \
+    "INSERT INTO GrVouchers (GrVoucher_id, Voucher_date, Voucher_time, Cust_id, Bill_id, Debits," \
+    " Credits, Pay_method, User_id, Deleted, Posted) VALUES (" #id ", 20240314, 1030, 1, 0, 0,"   \
+    " 40, 0, 2, " #deleted ", " #posted ")"
+
+QString rowsOf(const char *table, const char *condition)
+{
+    return QStringLiteral("Select * From %1 Where %2")
+        .arg(QLatin1String(table), QLatin1String(condition));
+}
+
+QString offerLineQty(rpc::Client &c, const char *condition)
+{
+    return applyRow(c, QStringLiteral("Offer_Purchase_Editdb2"),
+                    rowsOf("Purchase_Offers_b", condition),
+                    {{QStringLiteral("Qty"), QVariant::fromValue(money("5"))}}, false);
+}
+
+// The collection screen's removal of its lines.
+QString removeCollected(rpc::Client &c, int collection)
+{
+    return execAnswer(c, QStringLiteral("Delete from Purchase_Offer_Collect_b where (Trans_Id=%1)"
+                                        " and ( Row_ID in (1))")
+                             .arg(collection));
+}
+
+// The asset card's rebuild of an asset's schedule starts by removing it.
+QString dropSchedule(rpc::Client &c, int asset)
+{
+    return execAnswer(c, QStringLiteral("Delete From Trans_1 Where Asset_id = %1").arg(asset));
 }
 
 QList<Planted> planted()
@@ -1097,6 +1176,131 @@ QList<Planted> planted()
                                              " (Trans_id = 4)"));
          },
          "Purchase order 4 is deleted"},
+        {"converted purchase offer", PurchaseOffer(3, 0, 1), "Offer_Purchase_Edit:OAED",
+         [](C &c) {
+             return deleteRow(c, QStringLiteral("Offer_Purchase_Editdb1"),
+                              rowsOf("Purchase_Offers_a", "Trans_id = 3"));
+         },
+         "Purchase offer 3 is converted to a purchase order"},
+        {"deleted purchase offer", PurchaseOffer(4, 1, 0), "Offer_Purchase_Edit:OAED",
+         [](C &c) {
+             return remarks(c, "Offer_Purchase_Editdb1",
+                            rowsOf("Purchase_Offers_a", "Trans_id = 4"));
+         },
+         "Purchase offer 4 is deleted"},
+        {"line of a converted purchase offer", PurchaseOffer(5, 0, 1), "Offer_Purchase_Edit:OAED",
+         [](C &c) { return offerLineQty(c, "Trans_id = 5"); },
+         "A line of purchase offer 5, which is converted to a purchase order"},
+        {"line of a deleted purchase offer", PurchaseOffer(6, 1, 0), "Offer_Purchase_Edit:OAED",
+         [](C &c) {
+             return deleteRow(c, QStringLiteral("Offer_Purchase_Editdb2"),
+                              rowsOf("Purchase_Offers_b", "Trans_id = 6"));
+         },
+         "A line of deleted purchase offer 6"},
+        {"ordered offer collection", OfferCollection(3, 0, 1), "Purchase_Offer_Collect:OAED",
+         [](C &c) {
+             return remarks(c, "Purchase_Offer_Collectdb1",
+                            rowsOf("Purchase_Offer_Collect_a", "Trans_id = 3"));
+         },
+         "Offer collection 3 is converted to purchase orders"},
+        {"deleted offer collection", OfferCollection(4, 1, 0), "Purchase_Offer_Collect:OAED",
+         [](C &c) {
+             return deleteRow(c, QStringLiteral("Purchase_Offer_Collectdb1"),
+                              rowsOf("Purchase_Offer_Collect_a", "Trans_id = 4"));
+         },
+         "Offer collection 4 is deleted"},
+        {"line of an ordered offer collection", OfferCollection(5, 0, 1),
+         "Purchase_Offer_Collect:OAED", [](C &c) { return removeCollected(c, 5); },
+         "A line of offer collection 5, which is converted to purchase orders"},
+        {"line of a deleted offer collection", OfferCollection(6, 1, 0),
+         "Purchase_Offer_Collect:OAED",
+         [](C &c) {
+             return deleteRow(c, QStringLiteral("Purchase_Offer_Collectdb2"),
+                              rowsOf("Purchase_Offer_Collect_b", "Trans_id = 6"));
+         },
+         "A line of deleted offer collection 6"},
+        {"posted price request", PriceRequest(3, 0, 1), "Purchase_Order_Price_Request:OAED",
+         [](C &c) {
+             return deleteRow(c, QStringLiteral("Purchase_Order_Price_Requestdb1"),
+                              rowsOf("Purchase_a_REQ", "Store_id = 1 And Trans_id = 3"));
+         },
+         "Price request 3 is closed"},
+        {"deleted price request", PriceRequest(4, 1, 0), "Purchase_Order_Price_Request:OAED",
+         [](C &c) {
+             return remarks(c, "Purchase_Order_Price_Requestdb1",
+                            rowsOf("Purchase_a_REQ", "Store_id = 1 And Trans_id = 4"));
+         },
+         "Price request 4 is deleted"},
+        {"line of a posted price request", PriceRequest(5, 0, 1),
+         "Purchase_Order_Price_Request:OAED",
+         [](C &c) {
+             return applyRow(c, QStringLiteral("Purchase_Order_Price_Requestdb2"),
+                             rowsOf("Purchase_b_REQ", "Store_id = 1 And Trans_id = 5"),
+                             {{QStringLiteral("Qty"), QVariant::fromValue(money("5"))}}, false);
+         },
+         "A line of price request 5, which is closed"},
+        {"line of a deleted price request", PriceRequest(6, 1, 0),
+         "Purchase_Order_Price_Request:OAED",
+         [](C &c) {
+             return deleteRow(c, QStringLiteral("Purchase_Order_Price_Requestdb2"),
+                              rowsOf("Purchase_b_REQ", "Store_id = 1 And Trans_id = 6"));
+         },
+         "A line of deleted price request 6"},
+        {"posted depreciation instalment", Instalment(3, 1), "Asset_Edit:OAED",
+         [](C &c) { return dropSchedule(c, 3); },
+         "A depreciation instalment of asset 3 is posted to the accounts"},
+        {"posted grouped voucher", GroupedVoucher(3, 0, 1), "GrVouchers_List:OAED",
+         [](C &c) {
+             return deleteRow(c, QStringLiteral("GrVouchers_Listdb1"),
+                              rowsOf("GrVouchers", "GrVoucher_id = 3"));
+         },
+         "Grouped voucher 3 is posted to the accounts"},
+        {"deleted grouped voucher", GroupedVoucher(4, 1, 0), "GrVouchers_List:OAED",
+         [](C &c) {
+             return remarks(c, "GrVouchers_Listdb1", rowsOf("GrVouchers", "GrVoucher_id = 4"));
+         },
+         "Grouped voucher 4 is deleted"},
+    };
+}
+
+// A save of an open row of the same screens, by the same user and path, still passes.
+struct Honest {
+    const char *name;
+    const char *plant;
+    const char *keeper;
+    std::function<QString(rpc::Client &)> write;
+};
+
+QList<Honest> honestSaves()
+{
+    using C = rpc::Client;
+    return {
+        {"open purchase offer", PurchaseOffer(7, 0, 0), "Offer_Purchase_Edit:OAED",
+         [](C &c) {
+             return remarks(c, "Offer_Purchase_Editdb1",
+                            rowsOf("Purchase_Offers_a", "Trans_id = 7"));
+         }},
+        {"line of an open purchase offer", PurchaseOffer(7, 0, 0), "Offer_Purchase_Edit:OAED",
+         [](C &c) { return offerLineQty(c, "Trans_id = 7"); }},
+        {"line of an open offer collection", OfferCollection(7, 0, 0),
+         "Purchase_Offer_Collect:OAED", [](C &c) { return removeCollected(c, 7); }},
+        {"open offer collection", OfferCollection(7, 0, 0), "Purchase_Offer_Collect:OAED",
+         [](C &c) {
+             return remarks(c, "Purchase_Offer_Collectdb1",
+                            rowsOf("Purchase_Offer_Collect_a", "Trans_id = 7"));
+         }},
+        {"line of an open price request", PriceRequest(7, 0, 0),
+         "Purchase_Order_Price_Request:OAED",
+         [](C &c) {
+             return deleteRow(c, QStringLiteral("Purchase_Order_Price_Requestdb2"),
+                              rowsOf("Purchase_b_REQ", "Store_id = 1 And Trans_id = 7"));
+         }},
+        {"unposted depreciation schedule", Instalment(4, 0), "Asset_Edit:OAED",
+         [](C &c) { return dropSchedule(c, 4); }},
+        {"open grouped voucher", GroupedVoucher(7, 0, 0), "GrVouchers_List:OAED",
+         [](C &c) {
+             return remarks(c, "GrVouchers_Listdb1", rowsOf("GrVouchers", "GrVoucher_id = 7"));
+         }},
     };
 }
 
@@ -1167,6 +1371,48 @@ private slots:
         QVERIFY2(refusal.contains(QString::fromUtf8(p.refusal)), qPrintable(refusal));
         QCOMPARE(fingerprint(server), before);
     }
+    // The same screens' saves of rows that are not kept pass.
+    void honestSave_data()
+    {
+        QTest::addColumn<int>("index");
+        const QList<Honest> all = honestSaves();
+        for (int i = 0; i < all.size(); ++i)
+            QTest::newRow(all.at(i).name) << i;
+    }
+    void honestSave()
+    {
+        QFETCH(int, index);
+        const Honest h = honestSaves().at(index);
+        NV_SHARED_SERVER(server, m_servers);
+        seedShop(server);
+        server.db.connection().exec(QString::fromUtf8(h.plant));
+        auto other = keeper(server, h.keeper);
+        const QString before = fingerprint(server);
+        QCOMPARE(h.write(*other), QStringLiteral("(accepted)"));
+        QVERIFY(fingerprint(server) != before);
+    }
+    // The item card's new unit size reaches the lines of a converted offer and a closed
+    // request.
+    void unitSizeOverKeptLines()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        seedShop(server);
+        db::Connection &conn = server.db.connection();
+        conn.exec(QStringLiteral(PurchaseOffer(7, 0, 1) ";" PriceRequest(7, 0, 1)));
+        conn.exec(QStringLiteral("UPDATE Purchase_Offers_b SET Unit_id = 2 WHERE Trans_id = 7;"
+                                 "UPDATE Purchase_b_REQ SET Unit_id = 2 WHERE Trans_id = 7"));
+        auto card = keeper(server, "Item_Edit:OAE");
+        QVERIFY(card->call("TTStock", "UpdateItemUnitQty",
+                           {QStringLiteral("1002"), qint16(2), money("1"), money("6")})
+                    .last()
+                    .toBool());
+        const db::Result r = conn.query(
+            QStringLiteral("SELECT (SELECT Unit_qty FROM Purchase_Offers_b WHERE Trans_id = 7),"
+                           " (SELECT Unit_qty FROM Purchase_b_REQ WHERE Trans_id = 7)"));
+        QCOMPARE(r.money(0, 0), money("6"));
+        QCOMPARE(r.money(0, 1), money("6"));
+    }
+
     // Every rule of the table has its planted row above.
     void everyKeptRowPlanted()
     {

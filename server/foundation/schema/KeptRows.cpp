@@ -111,6 +111,74 @@ const KeptRow Kept[] = {
     {"deleted purchase order", "Purchase_a", "OLD.Deleted <> 0", "Trans_id", "", "", false,
      "أمر الشراء %1 محذوف فلا يجوز تعديله.",
      "Purchase order %1 is deleted: it may not be changed."},
+    // Purchase offers converted to an order, offer collections turned into orders, price
+    // requests closed by their flag, and deleted ones of each, with their lines. The item
+    // card's new unit size rewrites the lines' `Unit_qty`, whatever their document.
+    {"converted purchase offer", "Purchase_Offers_a", "OLD.Posted <> 0", "Trans_id", "", "", false,
+     "عرض سعر الشراء %1 محول إلى طلب شراء فلا يجوز تعديله أو حذفه.",
+     "Purchase offer %1 is converted to a purchase order: it may not be changed or deleted."},
+    {"deleted purchase offer", "Purchase_Offers_a", "OLD.Deleted <> 0", "Trans_id", "", "", false,
+     "عرض سعر الشراء %1 محذوف فلا يجوز تعديله.",
+     "Purchase offer %1 is deleted: it may not be changed."},
+    {"line of a converted purchase offer", "Purchase_Offers_b",
+     "EXISTS (SELECT 1 FROM Purchase_Offers_a h WHERE h.Trans_id = OLD.Trans_id AND h.Posted"
+     " <> 0)",
+     "Trans_id", "", "Unit_qty", true,
+     "لا يجوز تعديل أو حذف سطر من عرض سعر الشراء %1 المحول إلى طلب شراء.",
+     "A line of purchase offer %1, which is converted to a purchase order, may not be changed"
+     " or deleted."},
+    {"line of a deleted purchase offer", "Purchase_Offers_b",
+     "EXISTS (SELECT 1 FROM Purchase_Offers_a h WHERE h.Trans_id = OLD.Trans_id AND h.Deleted"
+     " <> 0)",
+     "Trans_id", "", "Unit_qty", true, "لا يجوز تعديل أو حذف سطر من عرض سعر الشراء المحذوف %1.",
+     "A line of deleted purchase offer %1 may not be changed or deleted."},
+    {"ordered offer collection", "Purchase_Offer_Collect_a", "OLD.Posted <> 0", "Trans_id", "", "",
+     false, "تجميع العروض %1 محول إلى طلبات شراء فلا يجوز تعديله أو حذفه.",
+     "Offer collection %1 is converted to purchase orders: it may not be changed or deleted."},
+    {"deleted offer collection", "Purchase_Offer_Collect_a", "OLD.Deleted <> 0", "Trans_id", "",
+     "", false, "تجميع العروض %1 محذوف فلا يجوز تعديله.",
+     "Offer collection %1 is deleted: it may not be changed."},
+    {"line of an ordered offer collection", "Purchase_Offer_Collect_b",
+     "EXISTS (SELECT 1 FROM Purchase_Offer_Collect_a h WHERE h.Trans_id = OLD.Trans_id AND"
+     " h.Posted <> 0)",
+     "Trans_id", "", "", true,
+     "لا يجوز تعديل أو حذف سطر من تجميع العروض %1 المحول إلى طلبات شراء.",
+     "A line of offer collection %1, which is converted to purchase orders, may not be changed"
+     " or deleted."},
+    {"line of a deleted offer collection", "Purchase_Offer_Collect_b",
+     "EXISTS (SELECT 1 FROM Purchase_Offer_Collect_a h WHERE h.Trans_id = OLD.Trans_id AND"
+     " h.Deleted <> 0)",
+     "Trans_id", "", "", true, "لا يجوز تعديل أو حذف سطر من تجميع العروض المحذوف %1.",
+     "A line of deleted offer collection %1 may not be changed or deleted."},
+    {"posted price request", "Purchase_a_REQ", "OLD.Posted <> 0", "Trans_id", "", "", false,
+     "طلب عرض السعر %1 مغلق فلا يجوز تعديله أو حذفه.",
+     "Price request %1 is closed: it may not be changed or deleted."},
+    {"deleted price request", "Purchase_a_REQ", "OLD.Deleted <> 0", "Trans_id", "", "", false,
+     "طلب عرض السعر %1 محذوف فلا يجوز تعديله.",
+     "Price request %1 is deleted: it may not be changed."},
+    {"line of a posted price request", "Purchase_b_REQ",
+     "EXISTS (SELECT 1 FROM Purchase_a_REQ h WHERE h.Store_id = OLD.Store_id AND h.Trans_id ="
+     " OLD.Trans_id AND h.Posted <> 0)",
+     "Trans_id", "", "Unit_qty", true, "لا يجوز تعديل أو حذف سطر من طلب عرض السعر المغلق %1.",
+     "A line of price request %1, which is closed, may not be changed or deleted."},
+    {"line of a deleted price request", "Purchase_b_REQ",
+     "EXISTS (SELECT 1 FROM Purchase_a_REQ h WHERE h.Store_id = OLD.Store_id AND h.Trans_id ="
+     " OLD.Trans_id AND h.Deleted <> 0)",
+     "Trans_id", "", "Unit_qty", true, "لا يجوز تعديل أو حذف سطر من طلب عرض السعر المحذوف %1.",
+     "A line of deleted price request %1 may not be changed or deleted."},
+    // An asset's depreciation instalment posted to the accounts: the asset card and the removal
+    // rebuild only instalments that are not.
+    {"posted depreciation instalment", "Trans_1", "OLD.Posted <> 0", "Asset_id", "", "", false,
+     "لا يجوز تعديل أو حذف قسط إهلاك مرحل إلى الحسابات من أقساط الأصل %1.",
+     "A depreciation instalment of asset %1 is posted to the accounts: it may not be changed or"
+     " deleted."},
+    // Grouped receipts: written once by the grouped collection; its receipts are the vouchers'.
+    {"posted grouped voucher", "GrVouchers", "OLD.Posted <> 0", "GrVoucher_id", "", "", false,
+     "السند المجمع %1 مرحل إلى الحسابات فلا يجوز تعديله أو حذفه.",
+     "Grouped voucher %1 is posted to the accounts: it may not be changed or deleted."},
+    {"deleted grouped voucher", "GrVouchers", "OLD.Deleted <> 0", "GrVoucher_id", "", "", false,
+     "السند المجمع %1 محذوف فلا يجوز تعديله.",
+     "Grouped voucher %1 is deleted: it may not be changed."},
 };
 
 constexpr qint64 RuleStep = 10000000000LL; // a note: (rule + 1) * RuleStep + the row's number
