@@ -1391,8 +1391,8 @@ private slots:
         QCOMPARE(h.write(*other), QStringLiteral("(accepted)"));
         QVERIFY(fingerprint(server) != before);
     }
-    // The item card's new unit size reaches the lines of a converted offer and a closed
-    // request.
+    // The item card's new unit size reaches the lines of posted documents, converted offers
+    // and closed requests.
     void unitSizeOverKeptLines()
     {
         NV_SHARED_SERVER(server, m_servers);
@@ -1401,6 +1401,13 @@ private slots:
         conn.exec(QStringLiteral(PurchaseOffer(7, 0, 1) ";" PriceRequest(7, 0, 1)));
         conn.exec(QStringLiteral("UPDATE Purchase_Offers_b SET Unit_id = 2 WHERE Trans_id = 7;"
                                  "UPDATE Purchase_b_REQ SET Unit_id = 2 WHERE Trans_id = 7"));
+        // A posted receiving voucher's line in the same unit.
+        conn.exec(QStringLiteral(
+            "INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date, Deleted, Posted,"
+            " User_id) VALUES (1, 1, 9, 20240110, 0, 1, 2);"
+            "INSERT INTO Trans_b (Store_id, Trans_type, Trans_id, Row_id, Item_id, Batch_id,"
+            " Trans_date, Exp_date, Unit_id, Unit_qty, Qty, Qty_in, Qty_out, Cost, Price,"
+            " Deleted) VALUES (1, 1, 9, 1, '1002', 0, 20240110, 0, 2, 1, 3, 3, 0, 0, 12, 0)"));
         auto card = keeper(server, "Item_Edit:OAE");
         QVERIFY(card->call("TTStock", "UpdateItemUnitQty",
                            {QStringLiteral("1002"), qint16(2), money("1"), money("6")})
@@ -1411,6 +1418,10 @@ private slots:
                            " (SELECT Unit_qty FROM Purchase_b_REQ WHERE Trans_id = 7)"));
         QCOMPARE(r.money(0, 0), money("6"));
         QCOMPARE(r.money(0, 1), money("6"));
+        const db::Result line = conn.query(QStringLiteral(
+            "SELECT Unit_qty, Qty_in FROM Trans_b WHERE Trans_type = 1 AND Trans_id = 9"));
+        QCOMPARE(line.money(0, 0), money("6"));
+        QCOMPARE(line.money(0, 1), money("18"));
     }
 
     // Every rule of the table has its planted row above.

@@ -112,8 +112,8 @@ const KeptRow Kept[] = {
      "أمر الشراء %1 محذوف فلا يجوز تعديله.",
      "Purchase order %1 is deleted: it may not be changed."},
     // Purchase offers converted to an order, offer collections turned into orders, price
-    // requests closed by their flag, and deleted ones of each, with their lines. The item
-    // card's new unit size rewrites the lines' `Unit_qty`, whatever their document.
+    // requests closed by their flag, and deleted ones of each, with their lines. (The item
+    // card's new unit size rewrites lines of any document as the server's own statement.)
     {"converted purchase offer", "Purchase_Offers_a", "OLD.Posted <> 0", "Trans_id", "", "", false,
      "عرض سعر الشراء %1 محول إلى طلب شراء فلا يجوز تعديله أو حذفه.",
      "Purchase offer %1 is converted to a purchase order: it may not be changed or deleted."},
@@ -123,14 +123,14 @@ const KeptRow Kept[] = {
     {"line of a converted purchase offer", "Purchase_Offers_b",
      "EXISTS (SELECT 1 FROM Purchase_Offers_a h WHERE h.Trans_id = OLD.Trans_id AND h.Posted"
      " <> 0)",
-     "Trans_id", "", "Unit_qty", true,
+     "Trans_id", "", "", true,
      "لا يجوز تعديل أو حذف سطر من عرض سعر الشراء %1 المحول إلى طلب شراء.",
      "A line of purchase offer %1, which is converted to a purchase order, may not be changed"
      " or deleted."},
     {"line of a deleted purchase offer", "Purchase_Offers_b",
      "EXISTS (SELECT 1 FROM Purchase_Offers_a h WHERE h.Trans_id = OLD.Trans_id AND h.Deleted"
      " <> 0)",
-     "Trans_id", "", "Unit_qty", true, "لا يجوز تعديل أو حذف سطر من عرض سعر الشراء المحذوف %1.",
+     "Trans_id", "", "", true, "لا يجوز تعديل أو حذف سطر من عرض سعر الشراء المحذوف %1.",
      "A line of deleted purchase offer %1 may not be changed or deleted."},
     {"ordered offer collection", "Purchase_Offer_Collect_a", "OLD.Posted <> 0", "Trans_id", "", "",
      false, "تجميع العروض %1 محول إلى طلبات شراء فلا يجوز تعديله أو حذفه.",
@@ -159,12 +159,12 @@ const KeptRow Kept[] = {
     {"line of a posted price request", "Purchase_b_REQ",
      "EXISTS (SELECT 1 FROM Purchase_a_REQ h WHERE h.Store_id = OLD.Store_id AND h.Trans_id ="
      " OLD.Trans_id AND h.Posted <> 0)",
-     "Trans_id", "", "Unit_qty", true, "لا يجوز تعديل أو حذف سطر من طلب عرض السعر المغلق %1.",
+     "Trans_id", "", "", true, "لا يجوز تعديل أو حذف سطر من طلب عرض السعر المغلق %1.",
      "A line of price request %1, which is closed, may not be changed or deleted."},
     {"line of a deleted price request", "Purchase_b_REQ",
      "EXISTS (SELECT 1 FROM Purchase_a_REQ h WHERE h.Store_id = OLD.Store_id AND h.Trans_id ="
      " OLD.Trans_id AND h.Deleted <> 0)",
-     "Trans_id", "", "Unit_qty", true, "لا يجوز تعديل أو حذف سطر من طلب عرض السعر المحذوف %1.",
+     "Trans_id", "", "", true, "لا يجوز تعديل أو حذف سطر من طلب عرض السعر المحذوف %1.",
      "A line of deleted price request %1 may not be changed or deleted."},
     // An asset's depreciation instalment posted to the accounts: the asset card and the removal
     // rebuild only instalments that are not.

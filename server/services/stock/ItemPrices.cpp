@@ -1,5 +1,6 @@
 #include "server/services/stock/ItemPrices.h"
 
+#include "platform/db/ClientRules.h"
 #include "server/services/engines/PostingChecks.h"
 #include "server/services/stock/PriceRows.h"
 #include "server/services/stock/StockSql.h"
@@ -72,6 +73,9 @@ bool UpdateItemUnitQty(TTStock &self, const QString &Item_id, qint16 IUunit_ID,
         const QVariant newQty = QVariant::fromValue(NewUnitQty);
         const QVariantList where{int(IUunit_ID), Item_id};
         const db::Dialect dialect(conn.engine());
+        // A unit's new size reaches every document in that unit, posted and paid ones too: the
+        // server's own rescale, past the rows kept from the clients' writes.
+        const db::ServerAuthorityScope own(conn);
         db::Transaction unit(conn);
         const QStringList tables = sql::unitSizeTables();
         for (qsizetype i = 0; i < tables.size(); ++i) {
