@@ -888,9 +888,18 @@ void Tk47CustomDBGrid::applyColumnWidths()
         setColumnHidden(mc, !c->Showing());
         // A column shown at all is never narrower than its title.
         if (c->Showing())
-            setColumnWidth(mc, c->Width() > 0 ? std::max(c->Width(), titleWidth(mc)) : 0);
+            setColumnWidth(mc, shownWidth(i));
     }
     m_applyingWidths = false;
+}
+
+int Tk47CustomDBGrid::shownWidth(int index) const
+{
+    const Tk47Column *c = m_columns.Items(index);
+    if (c->Width() <= 0)
+        return 0;
+    const int width = c->m_titleWrapped && c->_LeastWidth() > 0 ? c->_LeastWidth() : c->Width();
+    return std::max(width, titleWidth(ModelColumn(index)));
 }
 
 int Tk47CustomDBGrid::titleWidth(int modelColumn) const
@@ -1001,11 +1010,10 @@ void Tk47CustomDBGrid::wrapTitlesToFit()
             }
             if (c->Width() <= 0)
                 continue;
-            const int mc = ModelColumn(i);
-            const int oneLine = std::max(c->Width(), titleWidth(mc));
+            const int oneLine = shownWidth(i);
             need += oneLine;
             c->m_titleWrapped = true;
-            const int twoLines = std::max(c->Width(), titleWidth(mc));
+            const int twoLines = shownWidth(i);
             c->m_titleWrapped = false;
             if (twoLines < oneLine)
                 savings.append({c, oneLine - twoLines});
@@ -1048,7 +1056,7 @@ void Tk47CustomDBGrid::SetupColumnsWidths()
         if (c->_AutoSize() && f)
             share += f->displayWidth() > 0 ? f->displayWidth() : qMax(1, f->size());
         else if (c->Width() > 0) // as wide as applyColumnWidths makes it: never below its title
-            fixed += std::max(c->Width(), titleWidth(ModelColumn(i)));
+            fixed += shownWidth(i);
     }
     if (share <= 0)
         return;

@@ -210,6 +210,9 @@ private:
     int sharedLeast(int index) const;
     // Breaks titles onto two lines as TitlesWrapToFit says, for the viewport's width.
     void wrapTitlesToFit();
+    // The width a fixed column shows at: its width, or with its title on two lines its least
+    // width; never below its title.
+    int shownWidth(int index) const;
     void buildDefaultColumns();
     void recalcFooter();
     void sectionResized(int logical, int oldSize, int newSize);

@@ -149,8 +149,9 @@ public:
 
     bool _AutoSize() const { return m_autoSize; }
     void Set_AutoSize(bool on);
-    // The least width an auto-size column keeps, never below its title; 0: room for sixteen
-    // characters of its field.
+    // The least width: what an auto-size column keeps, never below its title (0: room for
+    // sixteen characters of its field); what another column narrows to, from its width, when
+    // its title takes two lines (0: its width).
     int _LeastWidth() const { return m_leastWidth; }
     void Set_LeastWidth(int w);
     // The title shows on two lines, broken at a blank (the grid's TitlesWrapToFit sets it).
