@@ -307,21 +307,9 @@ void TSalesInvoice::buildLinePanel()
     k47dbSpeedButton1->setHintE(QStringLiteral("Item serials"));
     grid->addWidget(k47dbSpeedButton1, at++, 1);
     grid->setRowStretch(at, 1);
-    // The panel and the grid's counting columns take the room their contents need, so that
-    // at the opening size (1366x768) the grid shows every column, the total with tax last.
+    // The panel takes the room its boxes need, so that at the opening size (1366x768) the grid
+    // shows every column, the total with tax last.
     xLinePanel->setFixedWidth(210);
-    const QFontMetrics titles(G->horizontalHeader()->font());
-    for (int i = 0; i < G->Columns().Count(); ++i) {
-        n47::Tk47Column *c = G->Columns().Items(i);
-        static const QStringList counts = {QStringLiteral("Unit_id"), QStringLiteral("Qty"),
-                                           QStringLiteral("Bonus_Qty"), QStringLiteral("Disc_b"),
-                                           QStringLiteral("Batch_id")};
-        if (!counts.contains(c->_BiDiField()->FieldName_e()))
-            continue;
-        const int title = std::max(titles.horizontalAdvance(c->Title()->Caption_e()),
-                                   titles.horizontalAdvance(c->Title()->Caption_a()));
-        c->SetWidth(std::max(44, title + 12));
-    }
     // The panel stands beside the grid.
     auto *outer = static_cast<QBoxLayout *>(layout());
     const int gridAt = outer->indexOf(G);

@@ -239,6 +239,41 @@ QStringList controlsOutside(QWidget *window)
     return out;
 }
 
+QStringList columnsBeyondEdge(const QTableView *view)
+{
+    QStringList beyond;
+    const QHeaderView *header = view->horizontalHeader();
+    const QAbstractItemModel *model = view->model();
+    if (!model)
+        return beyond;
+    const int room = view->viewport()->width();
+    for (int i = 0; i < header->count(); ++i) {
+        const int size = header->sectionSize(i);
+        if (header->isSectionHidden(i) || size == 0)
+            continue;
+        // Measured from the viewport's leading edge, the view scrolled to its start.
+        const int at = header->sectionPosition(i);
+        if (at + size > room)
+            beyond << QStringLiteral("column %1 ends at %2 of %3")
+                          .arg(model->headerData(i, Qt::Horizontal).toString())
+                          .arg(at + size)
+                          .arg(room);
+    }
+    // The widths of all, for the reader of the fault.
+    if (!beyond.isEmpty()) {
+        QStringList widths;
+        for (int i = 0; i < header->count(); ++i)
+            if (!header->isSectionHidden(i) && header->sectionSize(i) > 0)
+                widths << QStringLiteral("%1 %2")
+                              .arg(model->headerData(i, Qt::Horizontal).toString())
+                              .arg(header->sectionSize(i));
+        beyond << QStringLiteral("widths: ") + widths.join(QStringLiteral(", "));
+    }
+    if (const int scroll = view->horizontalScrollBar()->maximum(); scroll > 0)
+        beyond << QStringLiteral("scrolls sideways by %1").arg(scroll);
+    return beyond;
+}
+
 QStringList cutCaptions(QWidget *window)
 {
     QStringList cut;

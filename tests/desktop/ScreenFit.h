@@ -4,12 +4,16 @@
 #include <QRect>
 #include <QStringList>
 
+class QTableView;
 class QWidget;
 
 namespace norvane::test {
 
 // The visible controls of the window that lie (partly) outside it, one line each.
 QStringList controlsOutside(QWidget *window);
+// The columns of the table that show only after scrolling it sideways (those beyond the edge of
+// its viewport at the first scroll position), and the sideways scroll itself, one line each.
+QStringList columnsBeyondEdge(const QTableView *view);
 // The visible labels, buttons, tabs and table column titles of the window whose text is wider
 // than the room its control gives it, one line each.
 QStringList cutCaptions(QWidget *window);

@@ -8,6 +8,9 @@
 // as pictures.
 #include "client/foundation/mainwindow/ClientMainForm.h"
 #include "client/foundation/ui/MainArea.h"
+#include "client/frames/document/DocScreen.h"
+#include "common/settings/SetupRecord.h"
+#include "library/generations/data/grid/N52Grids.h"
 #include "tests/desktop/DesktopClient.h"
 #include "tests/desktop/ScreenFit.h"
 #include "tests/support/PromptRecorder.h"
@@ -234,6 +237,94 @@ private slots:
         };
         QTRY_VERIFY2(area->subWindowList().isEmpty(), qPrintable(left()));
         QTRY_VERIFY(topWindows() - before == QSet<QWidget *>());
+    }
+
+    // The lines of every document screen show all their columns at the size the screen opens
+    // in the work area, with the batch and expiry columns (a fresh home's options) and without
+    // them: no column beyond the grid's edge, nothing to scroll sideways.
+    void documentLinesFit_data()
+    {
+        QTest::addColumn<bool>("postgres");
+        QTest::addColumn<bool>("arabic");
+        QTest::addColumn<bool>("dates");
+        QTest::addColumn<QString>("button");
+        const char *documents[] = {
+            "btn_PosInvoice1",      "btn_POSReject",         "btn_Salesoffers",
+            "btn_Salesinvoices",    "btn_SalesCashInvoice",  "btn_Rejectedsales",
+            "btn_Booking",          "btn_PurchaseOffers",    "btn_Purchaseorders",
+            "btn_Purchaseinvoices", "btn_Rejectedpurchases", "btn_Receivingvouchers",
+            "btn_Outlayvouchers",   "btn_Stocktaking",       "btn_Adjustments",
+            "btn_Transfervouchers", "btnCustodyIn"};
+        for (const bool postgres : {false, true})
+            for (const bool arabic : {false, true})
+                for (const bool dates : {true, false})
+                    for (const char *button : documents)
+                        QTest::addRow("%s%s %s %s", postgres ? "postgres " : "",
+                                      arabic ? "ar" : "en", dates ? "dates" : "no dates", button)
+                            << postgres << arabic << dates << QString::fromLatin1(button);
+    }
+    void documentLinesFit()
+    {
+        QFETCH(bool, postgres);
+        QFETCH(bool, arabic);
+        QFETCH(bool, dates);
+        QFETCH(QString, button);
+        const test::DesktopServer &backend = postgres ? m_postgres : m_sqlite;
+        if (!backend.server)
+            QSKIP(qPrintable(m_postgres.problem()));
+        if (!m_client || m_arabic != arabic || m_postgresClient != postgres) {
+            m_client.reset();
+            m_client = std::make_unique<test::DesktopClient>(arabic, backend.tcp);
+            m_arabic = arabic;
+            m_postgresClient = postgres;
+        }
+        QVERIFY(m_client->started);
+        TClientMainForm &form = *m_client->form;
+        QApplication::setActiveWindow(&form);
+        QMdiArea *area = form.MdiArea;
+        // The options: the batch and expiry columns on or off, and a cash customer, without
+        // whom the cash invoice does not open.
+        shared::TAppSetupDataRec &setup = shared::SetupData();
+        const shared::TAppSetupDataRec options = setup;
+        setup.UseExpireDate = dates;
+        setup.CashCustomer = 1;
+        const QSet<QWidget *> before = topWindows();
+        const auto restore = qScopeGuard([&form, &setup, options, area, before] {
+            setup.UseExpireDate = options.UseExpireDate;
+            setup.CashCustomer = options.CashCustomer;
+            form.SetItemPanelOpen(true);
+            for (QMdiSubWindow *sub : area->subWindowList())
+                delete sub;
+            for (QWidget *w : topWindows() - before)
+                delete w;
+        });
+
+        test::PromptRecorder boxes;
+        DialogWatch dialogs;
+        // A click on the menu's item folds its panel away, then opens the screen.
+        form.SetItemPanelOpen(false);
+        try {
+            form.ClickMenuButton(button);
+        } catch (...) {
+            // A screen's own refusal ends here, as from the menu.
+        }
+        QTest::qWait(50);
+        QVERIFY2(dialogs.faults.isEmpty(), qPrintable(dialogs.faults.join(u'\n')));
+        QVERIFY2(area->subWindowList().size() == 1, qPrintable(boxes.texts().join(u' ')));
+        QMdiSubWindow *sub = area->subWindowList().constFirst();
+        QTRY_VERIFY2(sub->isVisible() && area->viewport()->rect().contains(sub->geometry()),
+                     qPrintable(test::describe(sub)));
+        auto *screen = qobject_cast<frames::document::DocScreen *>(clientui::ScreenIn(sub));
+        QVERIFY2(screen, qPrintable(test::describe(clientui::ScreenIn(sub))));
+        QTest::qWait(20); // the layouts of the placed window
+        test::saveScreenshot(
+            screen, QStringLiteral("lines-%1-%2-%3-%4")
+                        .arg(postgres ? QStringLiteral("postgres") : QStringLiteral("sqlite"),
+                             arabic ? QStringLiteral("ar") : QStringLiteral("en"),
+                             dates ? QStringLiteral("dates") : QStringLiteral("nodates"), button));
+        const QStringList beyond = test::columnsBeyondEdge(screen->G);
+        QVERIFY2(beyond.isEmpty(),
+                 qPrintable(test::describe(screen->G) + u'\n' + beyond.join(u'\n')));
     }
 
 private:

@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -273,6 +274,61 @@ private slots:
                                 .arg(name)
                                 .arg(notes)
                                 .arg(viewport)));
+    }
+
+    // A grid whose titles may take two lines keeps them on one while its columns fit so, and
+    // breaks the title that gives back the most width at a blank once they do not: every column
+    // then shows without scrolling sideways, the shared one at its least width or wider.
+    void longTitlesTakeTwoLinesWhenShortOfWidth_data()
+    {
+        QTest::addColumn<int>("shortBy"); // pixels below what one-line titles need
+        QTest::addColumn<bool>("twoLines");
+        QTest::newRow("room for one line") << 0 << false;
+        QTest::newRow("a pixel short") << 1 << true;
+    }
+    void longTitlesTakeTwoLinesWhenShortOfWidth()
+    {
+        QFETCH(int, shortBy);
+        QFETCH(bool, twoLines);
+        GridForm f(4, false);
+        f.grid->Set_ViewRecordNo(false);
+        Tk47Column *price = f.grid->Columns()[1];
+        price->Title()->SetCaption_e(QStringLiteral("Total price with tax"));
+        price->SetWidth(40);
+        f.grid->Columns()[3]->Title()->SetCaption_e(QStringLiteral("Notes"));
+        f.grid->Columns()[0]->Set_AutoSize(true);
+        f.grid->Columns()[0]->Set_LeastWidth(80);
+        f.grid->SetTitlesWrapToFit(true);
+        f.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.form));
+        const auto setViewport = [&f](int viewport) {
+            f.form.resize(f.form.width() - f.grid->viewport()->width() + viewport,
+                          f.form.height());
+            return QTest::qWaitFor([&] { return f.grid->viewport()->width() == viewport; });
+        };
+        const auto width = [&f](int column) {
+            return f.grid->columnWidth(f.grid->ModelColumn(column));
+        };
+        QVERIFY(setViewport(1000));
+        QCOMPARE(f.header(1), QStringLiteral("Total price with tax"));
+        const int oneLine = width(1);
+        const int oneLineHeader = f.grid->horizontalHeader()->height();
+        const int others = width(2) + width(3);
+        // A pixel per column line and four more.
+        QVERIFY(setViewport(80 + oneLine + others + 4 + 4 - shortBy));
+        QCOMPARE(f.header(1).contains(u'\n'), twoLines);
+        if (twoLines) {
+            QCOMPARE(f.header(1), QStringLiteral("Total price\nwith tax"));
+            QTRY_VERIFY(f.grid->horizontalHeader()->height() > oneLineHeader);
+        }
+        QVERIFY(width(0) >= 80);
+        QVERIFY2(width(0) + width(1) + width(2) + width(3) <= f.grid->viewport()->width() - 8,
+                 qPrintable(QStringLiteral("%1 + %2 + %3 in %4")
+                                .arg(width(0))
+                                .arg(width(1))
+                                .arg(others)
+                                .arg(f.grid->viewport()->width())));
+        QTRY_COMPARE(f.grid->horizontalScrollBar()->maximum(), 0);
     }
 
     void stripesAndCellColours()

@@ -12,6 +12,7 @@
 #include "client/frames/document/DocKeys.h"
 #include "client/frames/document/DocumentLines.h"
 #include "common/settings/SetupRecord.h"
+#include "common/shared/DateFormats.h"
 #include "common/shared/FieldNames.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/dataaware/DbControls.h"
@@ -437,25 +438,50 @@ void DocScreen::buildGrid()
     G->SetOptions(n47::dgEditing | n47::dgTitles | n47::dgColumnResize | n47::dgColLines
                   | n47::dgRowLines | n47::dgTabs | n47::dgAlwaysShowSelection
                   | n47::dgConfirmDelete | n47::dgCancelOnExit);
-    auto column = [this](const char *fieldA, const char *fieldE, const char *english,
-                         const char *arabic, bool readOnly = false) {
+    // Where the lines are short of width, the longer titles take two lines; a text wider than
+    // its cell ends in dots.
+    G->SetTitlesWrapToFit(true);
+    G->Set_TruncationMarks(true);
+    // Each column as wide as what it holds; the grid widens it to its title in the language
+    // shown. The item's name takes what the others leave (a dozen characters at least, cut
+    // with an ellipsis beyond), a unit's name keeps a dozen characters, a date its form in the
+    // options, a number a realistic figure (a line's total a digit more than a price) and a
+    // code six digits.
+    const auto heldWidth = [this](n47::Tk47Column *c) {
+        const QString field = c->_BiDiField()->FieldName_e();
+        const int dozen = 12 * G->fontMetrics().averageCharWidth();
+        if (field.contains(QLatin1String("Name"), Qt::CaseInsensitive)) {
+            if (field.contains(QLatin1String("Unit"), Qt::CaseInsensitive))
+                return dozen;
+            c->Set_AutoSize(true);
+            return dozen;
+        }
+        // The text a cell of the column holds at its widest, with the cell's margins.
+        QString held = QStringLiteral("9,999.99");
+        if (field.contains(QLatin1String("date"), Qt::CaseInsensitive))
+            held = shared::DateIntToText(20281228);
+        else if (field.contains(QLatin1String("Total"), Qt::CaseInsensitive)
+                 || field.contains(QLatin1String("Gross"), Qt::CaseInsensitive))
+            held = QStringLiteral("99,999.99");
+        else if (field.contains(QLatin1String("Qty"), Qt::CaseInsensitive)
+                 || field == QLatin1String("Disc_b"))
+            held = QStringLiteral("1,000");
+        else if (field.endsWith(QLatin1String("_id"), Qt::CaseInsensitive)
+                 || field.contains(QLatin1String("Serial"), Qt::CaseInsensitive)
+                 || field.contains(QLatin1String("code"), Qt::CaseInsensitive))
+            held = QStringLiteral("123456");
+        return QFontMetrics(c->Font()).horizontalAdvance(held) + 8;
+    };
+    auto column = [this, &heldWidth](const char *fieldA, const char *fieldE, const char *english,
+                                     const char *arabic, bool readOnly = false) {
         n47::Tk47Column *c = G->Columns().Add();
         c->_BiDiField()->SetFieldName_a(QLatin1String(fieldA));
         c->_BiDiField()->SetFieldName_e(QLatin1String(fieldE));
         c->Title()->SetCaption_e(QString::fromUtf8(english));
         c->Title()->SetCaption_a(QString::fromUtf8(arabic));
         c->SetReadonly(readOnly);
-        // The names share the free width; the numbers keep a fixed one, widened to their
-        // longer title (Arabic or English) so that no title is cut.
-        if (QLatin1String(fieldA).contains(QLatin1String("Name"))) {
-            c->Set_AutoSize(true);
-        } else {
-            const QFontMetrics titles(G->horizontalHeader()->font());
-            const int title = std::max(titles.horizontalAdvance(c->Title()->Caption_e()),
-                                       titles.horizontalAdvance(c->Title()->Caption_a()));
-            const int fixed = QLatin1String(fieldA).startsWith(QLatin1String("Total")) ? 110 : 64;
-            c->SetWidth(std::max(fixed, title + 16));
-        }
+        if (const int held = heldWidth(c); held > 0)
+            c->Set_LeastWidth(held);
     };
     if (!m_model->type().columns.empty()) {
         const bool dates = m_model->useExpireDate();
@@ -485,6 +511,25 @@ void DocScreen::buildGrid()
         column(salesTotal.constData(), salesTotal.constData(), "Total sales price",
                "اجمالى سعر البيع", true);
     }
+    // A column's width: what it holds, widened to its title on one line in the language shown
+    // (on two lines the title narrows the column back towards what it holds).
+    const auto fitTitles = [this] {
+        const QHeaderView *header = G->horizontalHeader();
+        const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
+        for (int i = 0; i < G->Columns().Count(); ++i) {
+            n47::Tk47Column *c = G->Columns().Items(i);
+            if (c->_AutoSize() || c->_LeastWidth() <= 0)
+                continue;
+            const QFontMetrics titles(c->Title()->Font());
+            int title = 0;
+            for (const QString &line : c->Title()->Caption().split(u'|'))
+                title = std::max(title, titles.horizontalAdvance(line));
+            c->SetWidth(std::max(c->_LeastWidth(), title + margin));
+        }
+        G->SetupColumnsWidths();
+    };
+    fitTitles();
+    connect(G, &n47::Tk47CustomDBGrid::languageApplied, this, fitTitles);
     G->SetDataSource(&m_model->ds2);
     G->installEventFilter(this);
     // The grid's form-wide key handler sees Space before the cell editor does.

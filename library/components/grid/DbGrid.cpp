@@ -51,6 +51,26 @@ QStringList textPieces(const QString &text)
     return pieces;
 }
 
+// The title broken at the blank that leaves its wider line the narrowest; a title without a
+// blank stays whole.
+QString TwoLineTitle(const QString &title, const QFontMetrics &fm)
+{
+    QString best = title;
+    int narrowest = fm.horizontalAdvance(title);
+    for (qsizetype at = title.indexOf(u' '); at >= 0; at = title.indexOf(u' ', at + 1)) {
+        const QString first = title.left(at).trimmed();
+        const QString second = title.mid(at + 1).trimmed();
+        if (first.isEmpty() || second.isEmpty())
+            continue;
+        const int wider = std::max(fm.horizontalAdvance(first), fm.horizontalAdvance(second));
+        if (wider < narrowest) {
+            narrowest = wider;
+            best = first + u'\n' + second;
+        }
+    }
+    return best;
+}
+
 bool isAllDigits(const QString &s)
 {
     if (s.isEmpty())
@@ -329,6 +349,8 @@ QVariant Tk47GridModel::headerData(int section, Qt::Orientation o, int role) con
         }
         caption.replace(u';', u'\n');
         caption.replace(u'|', u'\n');
+        if (column->TitleWrapped() && !caption.contains(u'\n'))
+            caption = TwoLineTitle(caption, QFontMetrics(column->Title()->Font()));
         return caption;
     }
     case Qt::FontRole:
@@ -866,9 +888,18 @@ void Tk47CustomDBGrid::applyColumnWidths()
         setColumnHidden(mc, !c->Showing());
         // A column shown at all is never narrower than its title.
         if (c->Showing())
-            setColumnWidth(mc, c->Width() > 0 ? std::max(c->Width(), titleWidth(mc)) : 0);
+            setColumnWidth(mc, shownWidth(i));
     }
     m_applyingWidths = false;
+}
+
+int Tk47CustomDBGrid::shownWidth(int index) const
+{
+    const Tk47Column *c = m_columns.Items(index);
+    if (c->Width() <= 0)
+        return 0;
+    const int width = c->m_titleWrapped && c->_LeastWidth() > 0 ? c->_LeastWidth() : c->Width();
+    return std::max(width, titleWidth(ModelColumn(index)));
 }
 
 int Tk47CustomDBGrid::titleWidth(int modelColumn) const
@@ -935,10 +966,86 @@ void Tk47CustomDBGrid::SaveLayout()
     ini.save();
 }
 
+void Tk47CustomDBGrid::SetTitlesWrapToFit(bool on)
+{
+    m_titlesWrapToFit = on;
+    SetupColumnsWidths();
+}
+
+int Tk47CustomDBGrid::sharedLeast(int index) const
+{
+    const Tk47Column *c = m_columns.Items(index);
+    const Field *f = c->Field();
+    const int dw = !f ? 16 : f->displayWidth() > 0 ? f->displayWidth() : qMax(1, f->size());
+    const int least =
+        c->_LeastWidth() > 0 ? c->_LeastWidth() : fontMetrics().averageCharWidth() * qMin(dw, 16);
+    return std::max(least, titleWidth(ModelColumn(index)));
+}
+
+void Tk47CustomDBGrid::wrapTitlesToFit()
+{
+    QList<bool> was;
+    for (int i = 0; i < m_columns.Count(); ++i) {
+        Tk47Column *c = m_columns.Items(i);
+        was << c->m_titleWrapped;
+        c->m_titleWrapped = false;
+    }
+    if (m_titlesWrapToFit) {
+        // What the shown columns need under one-line titles, and what a second line of each
+        // title would give back.
+        struct Saving {
+            Tk47Column *column;
+            int width;
+        };
+        QList<Saving> savings;
+        int need = 0, showing = 0;
+        for (int i = 0; i < m_columns.Count(); ++i) {
+            Tk47Column *c = m_columns.Items(i);
+            if (!c->Visible())
+                continue;
+            ++showing;
+            if (c->_AutoSize() && c->Field()) {
+                need += sharedLeast(i);
+                continue;
+            }
+            if (c->Width() <= 0)
+                continue;
+            const int oneLine = shownWidth(i);
+            need += oneLine;
+            c->m_titleWrapped = true;
+            const int twoLines = shownWidth(i);
+            c->m_titleWrapped = false;
+            if (twoLines < oneLine)
+                savings.append({c, oneLine - twoLines});
+        }
+        int room = viewport()->width();
+        if (m_options & dgColLines)
+            room -= showing + 4;
+        if (m_viewRecordNo)
+            room -= m_recNoWidth;
+        std::stable_sort(savings.begin(), savings.end(),
+                         [](const Saving &a, const Saving &b) { return a.width > b.width; });
+        for (const Saving &s : savings) {
+            if (need <= room)
+                break;
+            s.column->m_titleWrapped = true;
+            need -= s.width;
+        }
+    }
+    bool changed = false;
+    for (int i = 0; i < m_columns.Count(); ++i)
+        changed = changed || was.at(i) != m_columns.Items(i)->m_titleWrapped;
+    if (changed) {
+        emit m_model->headerDataChanged(Qt::Horizontal, 0, m_model->columnCount() - 1);
+        updateGeometries();
+    }
+}
+
 void Tk47CustomDBGrid::SetupColumnsWidths()
 {
     if (m_columns.Count() == 0 || !m_source || (DataSet() && !DataSet()->isActive()))
         return;
+    wrapTitlesToFit();
     int share = 0, fixed = 0, showing = 0;
     for (int i = 0; i < m_columns.Count(); ++i) {
         const Tk47Column *c = m_columns.Items(i);
@@ -949,7 +1056,7 @@ void Tk47CustomDBGrid::SetupColumnsWidths()
         if (c->_AutoSize() && f)
             share += f->displayWidth() > 0 ? f->displayWidth() : qMax(1, f->size());
         else if (c->Width() > 0) // as wide as applyColumnWidths makes it: never below its title
-            fixed += std::max(c->Width(), titleWidth(ModelColumn(i)));
+            fixed += shownWidth(i);
     }
     if (share <= 0)
         return;
@@ -978,9 +1085,7 @@ void Tk47CustomDBGrid::SetupColumnsWidths()
         if (c->Visible() && c->_AutoSize() && f) {
             const int dw = f->displayWidth() > 0 ? f->displayWidth() : qMax(1, f->size());
             // Never below its title either, as every column.
-            const int least = std::max(fontMetrics().averageCharWidth() * qMin(dw, 16),
-                                       titleWidth(ModelColumn(i)));
-            shared.append({c, dw, least, false});
+            shared.append({c, dw, sharedLeast(i), false});
         }
     }
     int left = free;

@@ -126,6 +126,11 @@ public:
     void SaveLayout();
     // Shares the free width among the auto-size columns by their fields' display widths.
     void SetupColumnsWidths();
+    // Titles may take two lines: while the shown columns need more width than the viewport
+    // has, titles wider than their columns' own width break at a blank, those that give back
+    // the most width first; with width enough every title keeps one line. Off by default.
+    bool TitlesWrapToFit() const { return m_titlesWrapToFit; }
+    void SetTitlesWrapToFit(bool on);
     // Widens, from the widths the columns were given, each column whose records' texts it cuts
     // to the width they need, in column order, as far as the viewport has width to spare; with
     // no spare width the columns keep the widths they were given.
@@ -200,6 +205,14 @@ private:
     void applyColumnWidths();
     // The width a column's title takes in the header: its widest line and the margins.
     int titleWidth(int modelColumn) const;
+    // The least width of the auto-size column at that index: its least width or room for a
+    // short text, and its title.
+    int sharedLeast(int index) const;
+    // Breaks titles onto two lines as TitlesWrapToFit says, for the viewport's width.
+    void wrapTitlesToFit();
+    // The width a fixed column shows at: its width, or with its title on two lines its least
+    // width; never below its title.
+    int shownWidth(int index) const;
     void buildDefaultColumns();
     void recalcFooter();
     void sectionResized(int logical, int oldSize, int newSize);
@@ -224,6 +237,7 @@ private:
     bool m_busyCalc = false;
     bool m_syncing = false;
     bool m_applyingWidths = false;
+    bool m_titlesWrapToFit = false;
     QList<int> m_givenWidths; // the columns' widths before WidenColumnsToContent
     int m_lastState = 0;
 };

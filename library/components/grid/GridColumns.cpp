@@ -6,6 +6,8 @@
 #include "library/components/grid/GridFooter.h"
 #include "platform/data/DataSet.h"
 
+#include <algorithm>
+
 namespace n47 {
 
 using norvane::data::FieldType;
@@ -229,6 +231,13 @@ TColor Tk47Column::Color() const
 void Tk47Column::Set_AutoSize(bool on)
 {
     m_autoSize = on;
+    if (Tk47CustomDBGrid *g = Grid())
+        g->SetupColumnsWidths();
+}
+
+void Tk47Column::Set_LeastWidth(int w)
+{
+    m_leastWidth = std::max(0, w);
     if (Tk47CustomDBGrid *g = Grid())
         g->SetupColumnsWidths();
 }

@@ -149,6 +149,13 @@ public:
 
     bool _AutoSize() const { return m_autoSize; }
     void Set_AutoSize(bool on);
+    // The least width: what an auto-size column keeps, never below its title (0: room for
+    // sixteen characters of its field); what another column narrows to, from its width, when
+    // its title takes two lines (0: its width).
+    int _LeastWidth() const { return m_leastWidth; }
+    void Set_LeastWidth(int w);
+    // The title shows on two lines, broken at a blank (the grid's TitlesWrapToFit sets it).
+    bool TitleWrapped() const { return m_titleWrapped; }
     bool _TotalValue() const { return m_totalValue; }
     // Refuses fields that cannot be summed (error box, then a silent abort); without a footer
     // the flag stays false.
@@ -172,6 +179,8 @@ private:
     QFont m_font;
     bool m_readOnly = false;
     bool m_autoSize = false;
+    int m_leastWidth = 0;
+    bool m_titleWrapped = false;
     bool m_totalValue = false;
     Tk47ColumnTitle m_title;
     Tk47ColumnField m_biDiField;
