@@ -1,14 +1,17 @@
 // Rebuilding depreciation schedules: 10,000 assets of 60 monthly periods, each asset's schedule
 // computed and replaced as the asset card's save does it (one delete and one multi-row insert
 // in a session transaction, over loopback TCP), against the raw engine library running the
-// same statements, one transaction per asset. Rounds alternate; prints medians, best and the
-// ratio against its target of 2, and where the card's time goes, on both engines.
+// same statements, one transaction per asset. Within a round the two sides take turns every
+// few hundred assets, so that a load which comes and goes on a shared machine falls on both;
+// prints each side's medians over rounds, best and the ratio against its target of 2, and
+// where the card's time goes, on both engines.
 #include "bench/services/EngineBench.h"
 #include "bench/services/RawEngine.h"
 #include "client/custody/AssetEdit.h"
 #include "client/custody/Depreciation.h"
 #include "client/foundation/dataaccess/DocumentTransaction.h"
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace norvane;
@@ -18,6 +21,55 @@ namespace {
 
 constexpr int Assets = 10000;
 constexpr int Periods = 60;
+constexpr int Turn = 250; // assets each side rebuilds before the other takes its turn
+
+// The raw side's connection, kept open for a whole round: one transaction of the given
+// statements per asset, as straight library calls.
+class RawWriter
+{
+public:
+    explicit RawWriter(const TestDatabase &db)
+    {
+        if (db.params().engine == db::Engine::SQLite) {
+            sqlite3_open(db.params().path.toUtf8().constData(), &m_lite);
+            sqlite3_busy_timeout(m_lite, 10000);
+            // The settings our driver opens SQLite with.
+            sqlite3_exec(m_lite, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr,
+                         nullptr, nullptr);
+        } else {
+            m_pg = bench::connectPg(db);
+        }
+    }
+    ~RawWriter()
+    {
+        if (m_lite)
+            sqlite3_close(m_lite);
+        if (m_pg)
+            PQfinish(m_pg);
+    }
+    RawWriter(const RawWriter &) = delete;
+    RawWriter &operator=(const RawWriter &) = delete;
+
+    void unit(const QStringList &statements)
+    {
+        run(m_lite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        for (const QString &s : statements)
+            run(s);
+        run(QStringLiteral("COMMIT"));
+    }
+
+private:
+    void run(const QString &text)
+    {
+        if (m_lite)
+            sqlite3_exec(m_lite, text.toUtf8().constData(), nullptr, nullptr, nullptr);
+        else
+            PQclear(PQexec(m_pg, text.toUtf8().constData()));
+    }
+
+    sqlite3 *m_lite = nullptr;
+    PGconn *m_pg = nullptr;
+};
 
 // A straight-line monthly schedule; each asset its own value, so no two inserts are alike.
 custody::DepreciationTerms termsOf(int asset)
@@ -60,14 +112,36 @@ void benchEngine(TestDatabase &db, StockScreenServer &server)
     std::vector<double> ours, raw;
     int failed = 0;
     for (int round = 0; round < bench::rounds(3); ++round) {
-        ours.push_back(bench::timed([&] {
-            for (int a = 1; a <= Assets; ++a) {
-                const QString error =
-                    dataaccess::inTransaction([&] { custody::rebuildSchedule(a, termsOf(a)); });
-                failed += error.isEmpty() ? 0 : 1;
+        RawWriter writer(db);
+        double oursMs = 0, rawMs = 0;
+        for (int from = 1; from <= Assets; from += Turn) {
+            const int to = std::min(Assets, from + Turn - 1);
+            const auto card = [&] {
+                oursMs += bench::timed([&] {
+                    for (int a = from; a <= to; ++a) {
+                        const QString error = dataaccess::inTransaction(
+                            [&] { custody::rebuildSchedule(a, termsOf(a)); });
+                        failed += error.isEmpty() ? 0 : 1;
+                    }
+                });
+            };
+            const auto straight = [&] {
+                rawMs += bench::timed([&] {
+                    for (int a = from; a <= to; ++a)
+                        writer.unit(statements.at(size_t(a - 1)));
+                });
+            };
+            // Each side goes first in every other turn.
+            if ((from / Turn) % 2 == 0) {
+                card();
+                straight();
+            } else {
+                straight();
+                card();
             }
-        }));
-        raw.push_back(bench::rawRun(db, Assets, rawUnit));
+        }
+        ours.push_back(oursMs);
+        raw.push_back(rawMs);
     }
     // Where the card's time goes, once: the schedules computed and written as statements (our
     // own loops), the same statements through our driver in process (one transaction per
