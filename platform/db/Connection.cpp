@@ -176,9 +176,10 @@ private:
 
 int statementEffect(const QString &sql, const ClientRules &rules)
 {
-    if (!checkClientStatement(sql, rules)) // throws when refused
+    bool schema = false;
+    if (!checkClientStatement(sql, rules, schema)) // throws when refused
         return 0;
-    if (isSchemaStatement(sql))
+    if (schema)
         return Writes | WritesProtected | WritesWatched | WritesGuarded;
     int effect = Writes;
     NameSearch names(sql);
