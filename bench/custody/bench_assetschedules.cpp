@@ -2,17 +2,22 @@
 // computed and replaced as the asset card's save does it (one delete and one multi-row insert
 // in a session transaction, over loopback TCP), against the raw engine library running the
 // same statements, one transaction per asset. Within a round the two sides take turns every
-// few hundred assets, so that a load which comes and goes on a shared machine falls on both;
-// prints each side's medians over rounds, best and the ratio against its target of 2, and
-// where the card's time goes, on both engines.
+// few hundred assets, so that a load which comes and goes on a shared machine falls on both,
+// and every thread runs on one core; prints each side's medians over rounds, best and the ratio
+// against its target of 2, and where the card's time goes, on both engines.
 #include "bench/services/EngineBench.h"
 #include "bench/services/RawEngine.h"
 #include "client/custody/AssetEdit.h"
 #include "client/custody/Depreciation.h"
 #include "client/foundation/dataaccess/DocumentTransaction.h"
 
+#include <QDir>
+
+#include <sched.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 using namespace norvane;
 using namespace norvane::test;
@@ -22,6 +27,45 @@ namespace {
 constexpr int Assets = 10000;
 constexpr int Periods = 60;
 constexpr int Turn = 250; // assets each side rebuilds before the other takes its turn
+
+// Every thread of the process onto one core, the first it may use; threads made later inherit
+// it. The card's rebuild is SQLite work on the server's session worker and the raw side's is
+// on the main thread: on cores of different speed (a virtual machine's can differ by half for a
+// whole run) the ratio would compare the cores, not the code.
+void keepToOneCore()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    sched_getaffinity(0, sizeof allowed, &allowed);
+    int core = 0;
+    while (core < CPU_SETSIZE && !CPU_ISSET(core, &allowed))
+        ++core;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(core, &one);
+    for (const QString &task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs))
+        if (const int tid = task.toInt(); tid > 0)
+            sched_setaffinity(tid, sizeof one, &one);
+}
+
+// This process's CPU time in ms: on SQLite both sides do all their work in it (the card's
+// client and the server's session worker, and the raw library), and a loaded machine disturbs
+// it less than the clock.
+double processCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// The work's CPU time, added to `cpu`, and its milliseconds by the clock.
+double timedCpu(double &cpu, const std::function<void()> &work)
+{
+    const double start = processCpuMs();
+    const double ms = bench::timed(work);
+    cpu += processCpuMs() - start;
+    return ms;
+}
 
 // The raw side's connection, kept open for a whole round: one transaction of the given
 // statements per asset, as straight library calls.
@@ -100,6 +144,7 @@ void benchEngine(TestDatabase &db, StockScreenServer &server)
     const QString name = db::Dialect::engineName(db.params().engine);
     seedAssets(db.connection());
     auto session = server.adminSession();
+    keepToOneCore();
     // The raw side's statements, made before it is timed: the very texts the card runs.
     std::vector<QStringList> statements;
     statements.reserve(Assets);
@@ -109,15 +154,15 @@ void benchEngine(TestDatabase &db, StockScreenServer &server)
     // Every asset starts with a schedule to replace.
     bench::rawRun(db, Assets, rawUnit);
 
-    std::vector<double> ours, raw;
+    std::vector<double> ours, raw, oursCpu, rawCpu;
     int failed = 0;
     for (int round = 0; round < bench::rounds(3); ++round) {
         RawWriter writer(db);
-        double oursMs = 0, rawMs = 0;
+        double oursMs = 0, rawMs = 0, oursCpuMs = 0, rawCpuMs = 0;
         for (int from = 1; from <= Assets; from += Turn) {
             const int to = std::min(Assets, from + Turn - 1);
             const auto card = [&] {
-                oursMs += bench::timed([&] {
+                oursMs += timedCpu(oursCpuMs, [&] {
                     for (int a = from; a <= to; ++a) {
                         const QString error = dataaccess::inTransaction(
                             [&] { custody::rebuildSchedule(a, termsOf(a)); });
@@ -126,7 +171,7 @@ void benchEngine(TestDatabase &db, StockScreenServer &server)
                 });
             };
             const auto straight = [&] {
-                rawMs += bench::timed([&] {
+                rawMs += timedCpu(rawCpuMs, [&] {
                     for (int a = from; a <= to; ++a)
                         writer.unit(statements.at(size_t(a - 1)));
                 });
@@ -142,6 +187,8 @@ void benchEngine(TestDatabase &db, StockScreenServer &server)
         }
         ours.push_back(oursMs);
         raw.push_back(rawMs);
+        oursCpu.push_back(oursCpuMs);
+        rawCpu.push_back(rawCpuMs);
     }
     // Where the card's time goes, once: the schedules computed and written as statements (our
     // own loops), the same statements through our driver in process (one transaction per
@@ -169,6 +216,11 @@ void benchEngine(TestDatabase &db, StockScreenServer &server)
                 qPrintable(name), Assets, Periods, int(ours.size()), rows, failed, card,
                 bench::best(ours), bench::median(raw), bench::best(raw),
                 card / bench::median(raw));
+    if (db.params().engine == db::Engine::SQLite)
+        std::printf("%s: CPU time of this process: card's rebuild median %.0f ms, raw median"
+                    " %.0f ms, ratio %.2f\n",
+                    qPrintable(name), bench::median(oursCpu), bench::median(rawCpu),
+                    bench::median(oursCpu) / bench::median(rawCpu));
     std::printf("%s: where the card's time goes: schedules and their texts %.0f ms, the"
                 " statements through our driver in process %.0f ms, calls over TCP and the"
                 " server's handling %.0f ms\n",
