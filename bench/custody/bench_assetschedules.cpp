@@ -1,15 +1,23 @@
 // Rebuilding depreciation schedules: 10,000 assets of 60 monthly periods, each asset's schedule
 // computed and replaced as the asset card's save does it (one delete and one multi-row insert
 // in a session transaction, over loopback TCP), against the raw engine library running the
-// same statements, one transaction per asset. Rounds alternate; prints medians, best and the
-// ratio against its target of 2, and where the card's time goes, on both engines.
+// same statements, one transaction per asset. Within a round the two sides take turns every
+// few hundred assets, so that a load which comes and goes on a shared machine falls on both,
+// and every thread runs on one core; prints each side's medians over rounds, best and the ratio
+// against its target of 2, and where the card's time goes, on both engines.
 #include "bench/services/EngineBench.h"
 #include "bench/services/RawEngine.h"
 #include "client/custody/AssetEdit.h"
 #include "client/custody/Depreciation.h"
 #include "client/foundation/dataaccess/DocumentTransaction.h"
 
+#include <QDir>
+
+#include <sched.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 using namespace norvane;
 using namespace norvane::test;
@@ -18,6 +26,94 @@ namespace {
 
 constexpr int Assets = 10000;
 constexpr int Periods = 60;
+constexpr int Turn = 250; // assets each side rebuilds before the other takes its turn
+
+// Every thread of the process onto one core, the first it may use; threads made later inherit
+// it. The card's rebuild is SQLite work on the server's session worker and the raw side's is
+// on the main thread: on cores of different speed (a virtual machine's can differ by half for a
+// whole run) the ratio would compare the cores, not the code.
+void keepToOneCore()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    sched_getaffinity(0, sizeof allowed, &allowed);
+    int core = 0;
+    while (core < CPU_SETSIZE && !CPU_ISSET(core, &allowed))
+        ++core;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(core, &one);
+    for (const QString &task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs))
+        if (const int tid = task.toInt(); tid > 0)
+            sched_setaffinity(tid, sizeof one, &one);
+}
+
+// This process's CPU time in ms: on SQLite both sides do all their work in it (the card's
+// client and the server's session worker, and the raw library), and a loaded machine disturbs
+// it less than the clock.
+double processCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// The work's CPU time, added to `cpu`, and its milliseconds by the clock.
+double timedCpu(double &cpu, const std::function<void()> &work)
+{
+    const double start = processCpuMs();
+    const double ms = bench::timed(work);
+    cpu += processCpuMs() - start;
+    return ms;
+}
+
+// The raw side's connection, kept open for a whole round: one transaction of the given
+// statements per asset, as straight library calls.
+class RawWriter
+{
+public:
+    explicit RawWriter(const TestDatabase &db)
+    {
+        if (db.params().engine == db::Engine::SQLite) {
+            sqlite3_open(db.params().path.toUtf8().constData(), &m_lite);
+            sqlite3_busy_timeout(m_lite, 10000);
+            // The settings our driver opens SQLite with.
+            sqlite3_exec(m_lite, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr,
+                         nullptr, nullptr);
+        } else {
+            m_pg = bench::connectPg(db);
+        }
+    }
+    ~RawWriter()
+    {
+        if (m_lite)
+            sqlite3_close(m_lite);
+        if (m_pg)
+            PQfinish(m_pg);
+    }
+    RawWriter(const RawWriter &) = delete;
+    RawWriter &operator=(const RawWriter &) = delete;
+
+    void unit(const QStringList &statements)
+    {
+        run(m_lite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        for (const QString &s : statements)
+            run(s);
+        run(QStringLiteral("COMMIT"));
+    }
+
+private:
+    void run(const QString &text)
+    {
+        if (m_lite)
+            sqlite3_exec(m_lite, text.toUtf8().constData(), nullptr, nullptr, nullptr);
+        else
+            PQclear(PQexec(m_pg, text.toUtf8().constData()));
+    }
+
+    sqlite3 *m_lite = nullptr;
+    PGconn *m_pg = nullptr;
+};
 
 // A straight-line monthly schedule; each asset its own value, so no two inserts are alike.
 custody::DepreciationTerms termsOf(int asset)
@@ -48,6 +144,7 @@ void benchEngine(TestDatabase &db, StockScreenServer &server)
     const QString name = db::Dialect::engineName(db.params().engine);
     seedAssets(db.connection());
     auto session = server.adminSession();
+    keepToOneCore();
     // The raw side's statements, made before it is timed: the very texts the card runs.
     std::vector<QStringList> statements;
     statements.reserve(Assets);
@@ -57,17 +154,41 @@ void benchEngine(TestDatabase &db, StockScreenServer &server)
     // Every asset starts with a schedule to replace.
     bench::rawRun(db, Assets, rawUnit);
 
-    std::vector<double> ours, raw;
+    std::vector<double> ours, raw, oursCpu, rawCpu;
     int failed = 0;
     for (int round = 0; round < bench::rounds(3); ++round) {
-        ours.push_back(bench::timed([&] {
-            for (int a = 1; a <= Assets; ++a) {
-                const QString error =
-                    dataaccess::inTransaction([&] { custody::rebuildSchedule(a, termsOf(a)); });
-                failed += error.isEmpty() ? 0 : 1;
+        RawWriter writer(db);
+        double oursMs = 0, rawMs = 0, oursCpuMs = 0, rawCpuMs = 0;
+        for (int from = 1; from <= Assets; from += Turn) {
+            const int to = std::min(Assets, from + Turn - 1);
+            const auto card = [&] {
+                oursMs += timedCpu(oursCpuMs, [&] {
+                    for (int a = from; a <= to; ++a) {
+                        const QString error = dataaccess::inTransaction(
+                            [&] { custody::rebuildSchedule(a, termsOf(a)); });
+                        failed += error.isEmpty() ? 0 : 1;
+                    }
+                });
+            };
+            const auto straight = [&] {
+                rawMs += timedCpu(rawCpuMs, [&] {
+                    for (int a = from; a <= to; ++a)
+                        writer.unit(statements.at(size_t(a - 1)));
+                });
+            };
+            // Each side goes first in every other turn.
+            if ((from / Turn) % 2 == 0) {
+                card();
+                straight();
+            } else {
+                straight();
+                card();
             }
-        }));
-        raw.push_back(bench::rawRun(db, Assets, rawUnit));
+        }
+        ours.push_back(oursMs);
+        raw.push_back(rawMs);
+        oursCpu.push_back(oursCpuMs);
+        rawCpu.push_back(rawCpuMs);
     }
     // Where the card's time goes, once: the schedules computed and written as statements (our
     // own loops), the same statements through our driver in process (one transaction per
@@ -95,6 +216,11 @@ void benchEngine(TestDatabase &db, StockScreenServer &server)
                 qPrintable(name), Assets, Periods, int(ours.size()), rows, failed, card,
                 bench::best(ours), bench::median(raw), bench::best(raw),
                 card / bench::median(raw));
+    if (db.params().engine == db::Engine::SQLite)
+        std::printf("%s: CPU time of this process: card's rebuild median %.0f ms, raw median"
+                    " %.0f ms, ratio %.2f\n",
+                    qPrintable(name), bench::median(oursCpu), bench::median(rawCpu),
+                    bench::median(oursCpu) / bench::median(rawCpu));
     std::printf("%s: where the card's time goes: schedules and their texts %.0f ms, the"
                 " statements through our driver in process %.0f ms, calls over TCP and the"
                 " server's handling %.0f ms\n",

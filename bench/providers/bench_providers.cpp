@@ -388,6 +388,20 @@ ReadPhases ourRead(db::Connection &c)
     return phases;
 }
 
+// What the data set's form of a row costs by itself: one heap list of the row's cells per row,
+// allocated (the cells not made), as the packet's reading makes each row; freed after the clock.
+double rowListsMs(int columns)
+{
+    std::vector<data::Row> rows;
+    rows.reserve(Rows);
+    settleHeap();
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < Rows; ++i)
+        rows.emplace_back().reserve(columns);
+    return t.nsecsElapsed() / 1e6;
+}
+
 double ourApply(db::Connection &c, int round)
 {
     providers::SqlProvider provider(
@@ -427,8 +441,9 @@ void run(db::Engine engine)
     BenchServer server;
     Timing raw, tcp;
     ReadPhases ours;
-    double rawA = 1e18, oursA = 1e18, tcpA = 1e18;
+    double rawA = 1e18, oursA = 1e18, tcpA = 1e18, lists = 1e18;
     for (int round = 0; round < Rounds; ++round) {
+        lists = std::min(lists, rowListsMs(5));
         raw.keepBest(onServerCore(
             [&] { return pg ? rawReadPg(db.params()) : rawReadSqlite(db.params().path); }));
         ours.keepBest(ourRead(c));
@@ -452,6 +467,10 @@ void run(db::Engine engine)
                 "rows into the data set %.1f ms, wire and rules %.1f ms\n",
                 qPrintable(name), ours.packet, ours.rows, ours.load,
                 std::max(0.0, tcp.wall - ours.total()));
+    // A data set whose rows are one heap list each cannot open faster than this.
+    std::printf("%-10s   of which one heap list per row in the data set, allocated alone: %.1f ms;"
+                " the opening without it %.1f ms, ratio %.2f\n",
+                qPrintable(name), lists, tcp.wall - lists, (tcp.wall - lists) / raw.wall);
     std::printf("%-10s apply %d-row delta over TCP: ours %.1f ms, raw %.1f ms, ratio %.2f "
                 "(in process, no rules %.1f ms, ratio %.2f)\n",
                 qPrintable(name), DeltaRows, tcpA, rawA, tcpA / rawA, oursA, oursA / rawA);

@@ -68,18 +68,26 @@ const QStringList FixedFields = {
 // quoting is the same on both engines), written straight into one text.
 QString scheduleInsert(int assetId, const QList<ScheduleRow> &rows)
 {
-    const db::Dialect sql(db::Engine::SQLite);
-    const QString id = sql.literal(assetId);
-    const auto money = [&](Currency c) { return sql.literal(QVariant::fromValue(c)); };
+    // The rows' values written straight into one text: numbers and amounts need no quoting.
+    const QString id = QString::number(assetId);
     QString values;
     values.reserve(rows.size() * 64);
     for (const ScheduleRow &r : rows) {
         if (!values.isEmpty())
-            values += QStringLiteral(", ");
-        values += u'(' + id + QStringLiteral(", ") + sql.literal(r.period) + QStringLiteral(", ")
-                  + sql.literal(r.date) + QStringLiteral(", ") + money(r.amount)
-                  + QStringLiteral(", ") + money(r.total) + QStringLiteral(", ")
-                  + money(r.curValue) + QStringLiteral(", 0)");
+            values += QLatin1String(", ");
+        values += u'(';
+        values += id;
+        values += QLatin1String(", ");
+        values += QString::number(r.period);
+        values += QLatin1String(", ");
+        values += QString::number(r.date);
+        values += QLatin1String(", ");
+        values += r.amount.toString();
+        values += QLatin1String(", ");
+        values += r.total.toString();
+        values += QLatin1String(", ");
+        values += r.curValue.toString();
+        values += QLatin1String(", 0)");
     }
     return assetTexts().sql(
         QStringLiteral("scheduleInsert"),

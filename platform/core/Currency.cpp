@@ -137,14 +137,32 @@ std::optional<Currency> Currency::parse(QStringView text)
 
 QString Currency::toString() const
 {
-    QString s = toString(4);
-    if (s.contains(u'.')) {
-        while (s.endsWith(u'0'))
-            s.chop(1);
-        if (s.endsWith(u'.'))
-            s.chop(1);
+    // Written into a buffer in one pass: schedules and statements format many amounts.
+    const uint64_t mag = m_raw < 0 ? uint64_t(-(m_raw + 1)) + 1 : uint64_t(m_raw);
+    char buf[32];
+    char *const end = buf + sizeof buf;
+    char *p = end;
+    uint64_t fraction = mag % 10000;
+    if (fraction != 0) {
+        int digits = 4;
+        while (fraction % 10 == 0) { // no trailing zeros
+            fraction /= 10;
+            --digits;
+        }
+        for (int i = 0; i < digits; ++i) {
+            *--p = char('0' + fraction % 10);
+            fraction /= 10;
+        }
+        *--p = '.';
     }
-    return s;
+    uint64_t whole = mag / 10000;
+    do {
+        *--p = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (m_raw < 0)
+        *--p = '-';
+    return QString::fromLatin1(p, end - p);
 }
 
 QString Currency::toString(int decimals) const

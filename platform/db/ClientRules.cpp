@@ -5,6 +5,7 @@
 #include "platform/db/SqlText.h"
 
 #include <QStringList>
+#include <QStringMatcher>
 
 namespace norvane::db {
 
@@ -139,14 +140,25 @@ bool selectInto(const QStringList &w)
     return false;
 }
 
+// Whether the words (wordsOf) are those of a statement that changes the schema.
+bool schemaWords(const QStringList &w)
+{
+    const QString first = w.value(0);
+    return first == u"alter" || first == u"drop"
+           || (first == u"create" && w.value(1) != u"temp" && w.value(1) != u"temporary");
+}
+
 // Whether the text names set_config anywhere: as a word, quoted, or as a PostgreSQL identifier
 // with Unicode escapes (U&"\0073et_config"); an escaped identifier with an escape character of
 // its own (UESCAPE) counts as naming it.
 bool namesSetConfig(const QString &sql)
 {
-    static const QLatin1String name("set_config");
-    if (sql.contains(name, Qt::CaseInsensitive))
+    static const QStringMatcher name(QStringLiteral("set_config"), Qt::CaseInsensitive);
+    if (name.indexIn(sql) >= 0)
         return true;
+    // A Unicode-escaped name starts with U&: no '&', no such name.
+    if (!sql.contains(u'&'))
+        return false;
     for (qsizetype at = sql.indexOf(QLatin1String("u&\""), 0, Qt::CaseInsensitive); at >= 0;
          at = sql.indexOf(QLatin1String("u&\""), at + 3, Qt::CaseInsensitive)) {
         QString decoded;
@@ -176,7 +188,7 @@ bool namesSetConfig(const QString &sql)
             decoded += QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
             i += digits + (wide ? 1 : 0);
         }
-        if (decoded.contains(name, Qt::CaseInsensitive)
+        if (name.indexIn(decoded) >= 0
             || sql.mid(i + 1).trimmed().startsWith(QLatin1String("uescape"), Qt::CaseInsensitive))
             return true;
     }
@@ -187,8 +199,15 @@ bool namesSetConfig(const QString &sql)
 
 bool checkClientStatement(const QString &sql, const ClientRules &rules)
 {
+    bool schema = false;
+    return checkClientStatement(sql, rules, schema);
+}
+
+bool checkClientStatement(const QString &sql, const ClientRules &rules, bool &schema)
+{
     bool several = false;
     const QStringList words = wordsOf(sql, several);
+    schema = schemaWords(words);
     // set_config() changes the role or any setting (the noted rows among them) from inside an
     // ordinary SELECT, also when its name is quoted or spelt with escapes (U&"...").
     if (several || !allowedStatement(words, rules.administrator) || namesSetConfig(sql))
@@ -219,10 +238,7 @@ bool locksRows(const QString &sql)
 bool isSchemaStatement(const QString &sql)
 {
     bool several = false;
-    const QStringList w = wordsOf(sql, several);
-    const QString first = w.value(0);
-    return first == u"alter" || first == u"drop"
-           || (first == u"create" && w.value(1) != u"temp" && w.value(1) != u"temporary");
+    return schemaWords(wordsOf(sql, several));
 }
 
 QString adminRowTest(const QString &row, const ClientRules::AdminRows &rows)

@@ -106,6 +106,9 @@ struct ClientRules {
 // Throws Error when a client statement is refused by the filter; answers whether it may write
 // (anything but a plain SELECT or VALUES).
 bool checkClientStatement(const QString &sql, const ClientRules &rules);
+// The same in one reading of the text, which also tells whether the statement changes the
+// schema (isSchemaStatement).
+bool checkClientStatement(const QString &sql, const ClientRules &rules, bool &schema);
 
 // The SQL test that `row` ("OLD" or "NEW" in a trigger) is one of the administrators' rows.
 QString adminRowTest(const QString &row, const ClientRules::AdminRows &rows);

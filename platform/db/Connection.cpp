@@ -9,6 +9,8 @@
 
 #include <cstring>
 #include <mutex>
+#include <string>
+#include <string_view>
 
 namespace norvane::db {
 
@@ -126,21 +128,69 @@ enum StatementEffect { Writes = 1, WritesProtected = 2, WritesWatched = 4, Write
 // What a client text let through may change. A writing text may write a protected table when
 // it names one anywhere (quoted or not) or changes the schema (a trigger may write one later);
 // a watched table (ClientRules::watchedRows) and a table with guarded rows likewise.
+// Finds names in a statement regardless of case. A text of ASCII characters only (nearly
+// every statement, a multi-row insert of many values among them) is lowered once and searched
+// byte by byte for each name; any other text is searched with Qt's case folding.
+class NameSearch
+{
+public:
+    explicit NameSearch(const QString &sql) : m_sql(sql)
+    {
+        m_lower.resize(size_t(sql.size()));
+        const QChar *s = sql.constData();
+        for (size_t i = 0; i < m_lower.size(); ++i) {
+            const char16_t c = s[i].unicode();
+            if (c >= 0x80) {
+                m_ascii = false;
+                return;
+            }
+            m_lower[i] = char(c >= u'A' && c <= u'Z' ? c + 32 : c);
+        }
+    }
+
+    bool contains(const QString &name)
+    {
+        if (!m_ascii || !lowerAscii(name))
+            return m_sql.contains(name, Qt::CaseInsensitive);
+        return std::string_view(m_lower).find(m_name) != std::string_view::npos;
+    }
+
+private:
+    bool lowerAscii(const QString &name)
+    {
+        m_name.clear();
+        for (const QChar c : name) {
+            const char16_t u = c.unicode();
+            if (u >= 0x80)
+                return false;
+            m_name.push_back(char(u >= u'A' && u <= u'Z' ? u + 32 : u));
+        }
+        return true;
+    }
+
+    const QString &m_sql;
+    std::string m_lower;
+    std::string m_name;
+    bool m_ascii = true;
+};
+
 int statementEffect(const QString &sql, const ClientRules &rules)
 {
-    if (!checkClientStatement(sql, rules)) // throws when refused
+    bool schema = false;
+    if (!checkClientStatement(sql, rules, schema)) // throws when refused
         return 0;
-    if (isSchemaStatement(sql))
+    if (schema)
         return Writes | WritesProtected | WritesWatched | WritesGuarded;
     int effect = Writes;
+    NameSearch names(sql);
     for (auto it = rules.watchedRows.cbegin(); it != rules.watchedRows.cend(); ++it)
-        if (sql.contains(it.key(), Qt::CaseInsensitive))
+        if (names.contains(it.key()))
             effect |= WritesWatched;
     for (auto it = rules.guardedRows.cbegin(); it != rules.guardedRows.cend(); ++it)
-        if (sql.contains(it.key(), Qt::CaseInsensitive))
+        if (names.contains(it.key()))
             effect |= WritesGuarded;
     for (const QString &table : rules.protectedTables)
-        if (sql.contains(table, Qt::CaseInsensitive))
+        if (names.contains(table))
             return effect | WritesProtected;
     return effect;
 }

@@ -24,6 +24,10 @@ namespace norvane::db {
 namespace {
 
 constexpr int MaxCachedStatements = 64;
+// A statement without parameters at least this long is taken as written for one run (a
+// multi-row insert of its values): it is prepared as SQLite's own exec does, with its fast
+// memory for parsing, and finalized after the run instead of kept.
+constexpr qsizetype OneOffLength = 1024;
 
 QString text16(const char *utf8)
 {
@@ -868,9 +872,31 @@ qint64 SqliteConnection::execWith(const QString &sql, const Params &params)
     Authorizing authorizing(*this, clientRulesFor(sql));
     if (params.empty() && sql.contains(u';'))
         return execScript(sql);
+    if (params.empty() && sql.size() >= OneOffLength)
+        return execOnce(sql);
     Prepared &p = prepare(sql);
     ResetAfterRun reset{p.stmt, bindsCopies<Params>};
     bind(p, params);
+    while (step(p)) {
+    }
+    return sqlite3_changes64(m_db);
+}
+
+qint64 SqliteConnection::execOnce(const QString &sql)
+{
+    if (!m_pending.isEmpty())
+        sendPending();
+    const QByteArray utf8 = sql.toUtf8();
+    Prepared p;
+    const char *tail = nullptr;
+    const int rc = prepareGuarded(utf8.constData(), int(utf8.size()), 0, &p.stmt, &tail);
+    const auto finalize = qScopeGuard([&] { sqlite3_finalize(p.stmt); });
+    if (rc != SQLITE_OK)
+        fail();
+    if (!p.stmt)
+        throw Error(QStringLiteral("Empty statement"));
+    if (tail && !isBlank(tail))
+        throw Error(QStringLiteral("More than one statement given with parameters"));
     while (step(p)) {
     }
     return sqlite3_changes64(m_db);

@@ -139,6 +139,8 @@ private:
     };
     Written *m_written = nullptr;
     qint64 execScript(const QString &sql);
+    // Runs a long statement without parameters once, past the statement cache.
+    qint64 execOnce(const QString &sql);
 
     void remember(const QString &sql, int authority, Prepared &p);
 

@@ -198,6 +198,31 @@ private slots:
         QCOMPARE(r.text(1, 0), text);
         QVERIFY(r.isNull(2, 0));
     }
+    // A statement of literal rows writes them all, whether short or long enough to run past
+    // the statement cache; the same text once more is refused by the key and leaves them.
+    void literalRowsWritten_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("short") << 3;
+        QTest::newRow("long") << 200;
+    }
+    void literalRowsWritten()
+    {
+        QFETCH(int, rows);
+        NV_TEST_DATABASE(db);
+        Connection &c = db.connection();
+        c.exec(QStringLiteral("CREATE TABLE T (Id INTEGER NOT NULL PRIMARY KEY, V INTEGER)"));
+        QStringList values;
+        for (int i = 1; i <= rows; ++i)
+            values << QStringLiteral("(%1, %2)").arg(i).arg(i * 10);
+        const QString insert =
+            QStringLiteral("INSERT INTO T (Id, V) VALUES ") + values.join(QStringLiteral(", "));
+        QCOMPARE(c.exec(insert), qint64(rows));
+        QVERIFY_THROWS_EXCEPTION(Error, c.exec(insert));
+        const Result r = c.query(QStringLiteral("SELECT COUNT(*), SUM(V) FROM T"));
+        QCOMPARE(r.value(0, 0).toLongLong(), qint64(rows));
+        QCOMPARE(r.value(0, 1).toLongLong(), qint64(rows) * (rows + 1) * 5);
+    }
     // Many texts of different lengths, with NULLs between them, make a column's buffer grow
     // and move several times: every text still comes back as stored.
     void manyTextsReadBack()

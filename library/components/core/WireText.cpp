@@ -66,20 +66,22 @@ QString UrlEncode(const QString &s)
 {
     static const char hex[] = "0123456789ABCDEF";
     const QByteArray bytes = s.toUtf8();
-    QString r;
-    r.reserve(bytes.size() * 3);
+    // Written through a pointer into room for the longest result, then cut to what was written.
+    QString r(bytes.size() * 3, Qt::Uninitialized);
+    QChar *out = r.data();
     for (char c : bytes) {
         if (keptAsIs(c)) {
-            r += QLatin1Char(c);
+            *out++ = QLatin1Char(c);
         } else if (c == ' ') {
-            r += QLatin1Char('+');
+            *out++ = QLatin1Char('+');
         } else {
             const auto b = static_cast<unsigned char>(c);
-            r += QLatin1Char('%');
-            r += QLatin1Char(hex[b >> 4]);
-            r += QLatin1Char(hex[b & 15]);
+            *out++ = QLatin1Char('%');
+            *out++ = QLatin1Char(hex[b >> 4]);
+            *out++ = QLatin1Char(hex[b & 15]);
         }
     }
+    r.truncate(out - r.constData());
     return r;
 }
 
@@ -87,8 +89,10 @@ QString UrlDecode(const QString &s)
 {
     QByteArray bytes;
     bytes.reserve(s.size());
+    // A run of plain characters is copied whole: most of a script is plain.
+    const QChar *const text = s.constData();
     for (int i = 0; i < s.size(); ++i) {
-        const QChar c = s.at(i);
+        const QChar c = text[i];
         if (c == QLatin1Char('+')) {
             bytes += ' ';
         } else if (c == QLatin1Char('%') && i + 2 < s.size()
@@ -97,7 +101,16 @@ QString UrlDecode(const QString &s)
             bytes += char(hexValue(s.at(i + 1).unicode()) * 16 + hexValue(s.at(i + 2).unicode()));
             i += 2;
         } else if (c.unicode() < 0x80) {
-            bytes += char(c.unicode());
+            int end = i + 1;
+            while (end < s.size() && text[end].unicode() < 0x80 && text[end] != QLatin1Char('+')
+                   && text[end] != QLatin1Char('%'))
+                ++end;
+            const qsizetype at = bytes.size();
+            bytes.resize(at + (end - i));
+            char *out = bytes.data() + at;
+            for (int k = i; k < end; ++k)
+                *out++ = char(text[k].unicode());
+            i = end - 1;
         } else {
             // Characters that a URL encoder would not produce are taken as they are.
             int n = 1;

@@ -171,6 +171,9 @@ StationClaim claimedStation(const QString &script)
     static const QRegularExpression stations(QStringLiteral("\\bpos\\b"),
                                              QRegularExpression::CaseInsensitiveOption);
     StationClaim claim;
+    // A script that never names it needs no splitting either.
+    if (!stations.match(script).hasMatch())
+        return claim;
     for (const QString &statement : remote::SplitStatements(script)) {
         if (!stations.match(statement).hasMatch())
             continue;
