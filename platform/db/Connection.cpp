@@ -125,7 +125,8 @@ enum StatementEffect { Writes = 1, WritesProtected = 2, WritesWatched = 4, Write
 
 // What a client text let through may change. A writing text may write a protected table when
 // it names one anywhere (quoted or not) or changes the schema (a trigger may write one later);
-// a watched table (ClientRules::watchedRows) and a table with guarded rows likewise.
+// a watched table (ClientRules::watchedRows) and a table with guarded rows or movements
+// likewise.
 int statementEffect(const QString &sql, const ClientRules &rules)
 {
     if (!checkClientStatement(sql, rules)) // throws when refused
@@ -139,6 +140,9 @@ int statementEffect(const QString &sql, const ClientRules &rules)
     for (auto it = rules.guardedRows.cbegin(); it != rules.guardedRows.cend(); ++it)
         if (sql.contains(it.key(), Qt::CaseInsensitive))
             effect |= WritesGuarded;
+    for (auto it = rules.movements.cbegin(); it != rules.movements.cend(); ++it)
+        if (sql.contains(it.key(), Qt::CaseInsensitive))
+            effect |= WritesGuarded;
     for (const QString &table : rules.protectedTables)
         if (sql.contains(table, Qt::CaseInsensitive))
             return effect | WritesProtected;
@@ -150,6 +154,11 @@ int statementEffect(const QString &sql, const ClientRules &rules)
 QList<qint64> Connection::touchedKeys(const QString &table)
 {
     return m_touched.value(table).values();
+}
+
+QHash<qint64, Currency> Connection::movedSums()
+{
+    return m_moved;
 }
 
 const ClientRules *Connection::rulesFor(const QString &sql)
@@ -194,9 +203,13 @@ void Connection::begin()
     OwnStatements own(*this);
     if (m_depth == 0) {
         m_touched.clear();
+        m_moved.clear();
+        m_movedAtSavepoint.clear();
         beginTop();
-    } else
+    } else {
         savepoint(savepointName(m_depth));
+        m_movedAtSavepoint.append(m_moved);
+    }
     ++m_depth;
 }
 
@@ -246,10 +259,14 @@ void Connection::commit()
         // The transaction is over whatever COMMIT answers.
         m_depth = 0;
         m_touched.clear();
+        m_moved.clear();
+        m_movedAtSavepoint.clear();
         commitTop();
         return;
     }
     --m_depth;
+    if (!m_movedAtSavepoint.isEmpty())
+        m_movedAtSavepoint.removeLast();
     releaseSavepoint(savepointName(m_depth));
 }
 
@@ -263,9 +280,13 @@ void Connection::rollback()
         m_commitChecks.clear();
         m_commitCheckNames.clear();
         m_touched.clear();
+        m_moved.clear();
+        m_movedAtSavepoint.clear();
         rollbackTop();
         return;
     }
+    if (!m_movedAtSavepoint.isEmpty())
+        m_moved = m_movedAtSavepoint.takeLast();
     rollbackToSavepoint(savepointName(m_depth));
 }
 
