@@ -82,6 +82,9 @@ struct ClientRules {
         QString key;
         QString amount;
         QString test;
+        // Whether every column it reads is among `columns` (a table of an older schema may
+        // lack one: its triggers are then left out).
+        bool readsOnly(const QStringList &columns) const;
     };
     // Lower-case table -> its movements.
     QHash<QString, QList<Movement>> movements;

@@ -566,6 +566,8 @@ void SqliteConnection::watchRows(const ClientRules &rules)
         const QList<ClientRules::Movement> moves = rules.movements.value(table);
         for (qsizetype i = 0; i < moves.size(); ++i) {
             const ClientRules::Movement &mv = moves.at(i);
+            if (!mv.readsOnly(columns))
+                continue;
             const auto over = [](const QString &sql, const char *row) {
                 return QString(sql).replace(QStringLiteral("ROW."), QLatin1String(row) + u'.');
             };

@@ -214,13 +214,15 @@ QString guardRowsTriggers(const db::Dialect &sql, const QString &table, const QS
 // writes, "key:amount;" of the row written (the old row's amount negated) to the transaction's
 // setting "nv.moved", which Connection::movedSums() reads. An update is noted only when it
 // changes the counted amount or the account.
-QString movementTriggers(const db::Dialect &sql, const QString &table,
+QString movementTriggers(const db::Dialect &sql, const QString &table, const QStringList &columns,
                          const QList<db::ClientRules::Movement> &moves)
 {
     const QString lower = table.toLower();
     QString script;
     for (qsizetype i = 0; i < moves.size(); ++i) {
         const db::ClientRules::Movement &mv = moves.at(i);
+        if (!mv.readsOnly(columns))
+            continue;
         const auto over = [](const QString &text, const char *row) {
             return QString(text).replace(QStringLiteral("ROW."), QLatin1String(row) + u'.');
         };
@@ -238,31 +240,37 @@ QString movementTriggers(const db::Dialect &sql, const QString &table,
                 .arg(over(mv.key, row), QLatin1String(sign), counted(row));
         };
         const QString function = QStringLiteral("nv_move_%1_%2").arg(lower).arg(i);
-        const QString role = QLatin1String(ClientRole);
+        // The row's columns are read in the function only: a trigger's WHEN clause would hold
+        // them against the schema's later changes of their types.
         script += QStringLiteral(
                       "CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $f$\n"
                       "DECLARE s text := '';\n"
                       "BEGIN\n"
-                      "  IF TG_OP <> 'INSERT' THEN s := s || %2; END IF;\n"
-                      "  IF TG_OP <> 'DELETE' THEN s := s || %3; END IF;\n"
-                      "  PERFORM set_config('nv.moved', COALESCE(current_setting('nv.moved',"
+                      "  IF TG_OP = 'UPDATE' THEN\n"
+                      "    IF NOT (%2 IS DISTINCT FROM %3 OR (%4) IS DISTINCT FROM (%5)) THEN"
+                      " RETURN NULL; END IF;\n"
+                      "  END IF;\n"
+                      "  IF TG_OP <> 'INSERT' THEN\n"
+                      "    IF %6 THEN s := s || %7; END IF;\n"
+                      "  END IF;\n"
+                      "  IF TG_OP <> 'DELETE' THEN\n"
+                      "    IF %8 THEN s := s || %9; END IF;\n"
+                      "  END IF;\n"
+                      "  IF s <> '' THEN\n"
+                      "    PERFORM set_config('nv.moved', COALESCE(current_setting('nv.moved',"
                       " true), '') || s, true);\n"
+                      "  END IF;\n"
                       "  RETURN NULL;\n"
                       "END $f$;\n")
-                      .arg(function, note("OLD", "-"), note("NEW", ""));
-        const QString name = sql.quoteIdentifier(table);
-        const auto trigger = [&](const char *event, const QString &when) {
-            return QStringLiteral("DROP TRIGGER IF EXISTS nv_move_%1_%2 ON %3;\n"
-                                  "CREATE TRIGGER nv_move_%1_%2 AFTER %4 ON %3 FOR EACH ROW WHEN"
-                                  " (current_user = '%5' AND (%6)) EXECUTE FUNCTION %7();\n")
-                .arg(QString::number(i), QString::fromLatin1(event).toLower(), name,
-                     QLatin1String(event), role, when, function);
-        };
-        script += trigger("INSERT", test("NEW")) + trigger("DELETE", test("OLD"))
-                  + trigger("UPDATE", QStringLiteral("%1 IS DISTINCT FROM %2 OR (%3) IS DISTINCT"
-                                                     " FROM (%4)")
-                                          .arg(counted("OLD"), counted("NEW"), over(mv.key, "OLD"),
-                                               over(mv.key, "NEW")));
+                      .arg(function, counted("OLD"), counted("NEW"), over(mv.key, "OLD"),
+                           over(mv.key, "NEW"), test("OLD"), note("OLD", "-"), test("NEW"),
+                           note("NEW", ""));
+        script += QStringLiteral("DROP TRIGGER IF EXISTS nv_move_%1 ON %2;\n"
+                                 "CREATE TRIGGER nv_move_%1 AFTER INSERT OR UPDATE OR DELETE ON"
+                                 " %2 FOR EACH ROW WHEN (current_user = '%3') EXECUTE FUNCTION"
+                                 " %4();\n")
+                      .arg(QString::number(i), sql.quoteIdentifier(table),
+                           QLatin1String(ClientRole), function);
     }
     return script;
 }
@@ -459,7 +467,7 @@ void grantClientRoles(db::Connection &conn, bool withViews)
             script += guardRowsTriggers(sql, table, columns, *guarded);
         if (const auto moves = rules.movements.constFind(table.toLower());
             moves != rules.movements.cend())
-            script += movementTriggers(sql, table, *moves);
+            script += movementTriggers(sql, table, columns, *moves);
     }
     try {
         conn.exec(script);

@@ -21,11 +21,13 @@ enum Account : qint64 {
 };
 
 constexpr qint64 AccountStep = 1000000000000LL; // a key: account * AccountStep + its number
+// The documents' and vouchers' notes of an account: its own account number plus this.
+constexpr qint64 DocumentSide = 10;
 
 // One row of the table: rows of `table` that meet `test` move `amount` on the account
 // `account` numbered by `number` (none: the cash box). A ledger's postings move it by their
-// debits less credits; a document or voucher by the same less what it stands for, so that a
-// save whose postings follow its documents sums to nothing on every account.
+// debits less credits; a document or voucher (noted apart, on its account's document side) by
+// what it stands for, negated.
 struct MovementRow {
     const char *name;
     Account account;
@@ -36,30 +38,32 @@ struct MovementRow {
 };
 
 // The documents and vouchers are those the balances are rebuilt from (a sales invoice's
-// Net_cost, its return, a purchase invoice and its return, the money vouchers by party, the
-// cash vouchers by type), deleted rows counting nothing so that deleting one takes it back.
-// A customer card's opening balance (Acc_Debits, Acc_Credits) is posted with no document of its
-// own: the card's row stands for it.
+// Net_cost, a postponed one's, its return, a purchase invoice and its return, the money vouchers
+// by party, the cash vouchers by type), deleted rows counting nothing so that deleting one takes
+// it back. A customer card's opening balance (Acc_Debits, Acc_Credits) is posted with no document
+// of its own: the card's row stands for it. A card deleted with no document or voucher left takes
+// its ledger rows with it (cardDeletedWithLedger).
 const MovementRow Rows[] = {
     {"customer ledger", Customer, "Cust_ledger", "Cust_id", "",
      "COALESCE(ROW.Trans_debits, 0) - COALESCE(ROW.Trans_credits, 0)"},
-    {"sales invoice or return", Customer, "Trans_a", "Cust_id",
-     "ROW.Trans_type IN (7, 8) AND COALESCE(ROW.Deleted, 0) = 0 AND ROW.Cust_id IS NOT NULL",
-     "CASE WHEN ROW.Trans_type = 7 THEN -COALESCE(ROW.Net_cost, 0) ELSE COALESCE(ROW.Net_cost, 0)"
+    {"sales invoice, postponed or returned", Customer, "Trans_a", "Cust_id",
+     "ROW.Trans_type IN (7, 8, 11) AND COALESCE(ROW.Deleted, 0) = 0 AND ROW.Cust_id >= 0",
+     "CASE WHEN ROW.Trans_type IN (7, 11) THEN -COALESCE(ROW.Net_cost, 0) ELSE "
+     "COALESCE(ROW.Net_cost, 0)"
      " END"},
     {"customer's money voucher", Customer, "Vouchers", "Cust_id",
-     "COALESCE(ROW.Deleted, 0) = 0 AND ROW.Cust_id IS NOT NULL",
+     "COALESCE(ROW.Deleted, 0) = 0 AND ROW.Cust_id >= 0",
      "COALESCE(ROW.Credits, 0) - COALESCE(ROW.Debits, 0)"},
     {"customer card's opening balance", Customer, "Customers", "Cust_id", "",
      "COALESCE(ROW.Acc_Credits, 0) - COALESCE(ROW.Acc_Debits, 0)"},
     {"vendor ledger", Vendor, "Vendors_ledger", "Vendor_id", "",
      "COALESCE(ROW.Trans_debits, 0) - COALESCE(ROW.Trans_credits, 0)"},
     {"purchase invoice or return", Vendor, "Trans_a", "Vendor_id",
-     "ROW.Trans_type IN (5, 6) AND COALESCE(ROW.Deleted, 0) = 0 AND ROW.Vendor_id IS NOT NULL",
+     "ROW.Trans_type IN (5, 6) AND COALESCE(ROW.Deleted, 0) = 0 AND ROW.Vendor_id >= 0",
      "CASE WHEN ROW.Trans_type = 5 THEN COALESCE(ROW.Net_cost, 0) ELSE -COALESCE(ROW.Net_cost, 0)"
      " END"},
     {"vendor's money voucher", Vendor, "Vouchers", "Vendor_id",
-     "COALESCE(ROW.Deleted, 0) = 0 AND ROW.Vendor_id IS NOT NULL",
+     "COALESCE(ROW.Deleted, 0) = 0 AND ROW.Vendor_id >= 0",
      "COALESCE(ROW.Credits, 0) - COALESCE(ROW.Debits, 0)"},
     {"cash ledger", CashBox, "Cash_ledger", nullptr, "",
      "COALESCE(ROW.Trans_debits, 0) - COALESCE(ROW.Trans_credits, 0)"},
@@ -94,6 +98,25 @@ bool purchasesMoveCash(db::Connection &conn, const QString &settingsTable)
     return value != u"0" && value != u"false" && value != u"no";
 }
 
+// A customer or vendor whose card the save deleted, with no live document or voucher left:
+// its ledger rows go with the card.
+bool cardDeletedWithLedger(db::Connection &conn, qint64 account, qint64 number)
+{
+    static const QString customer = QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM Customers WHERE Cust_id = ?) + (SELECT COUNT(*) FROM"
+        " Trans_a WHERE Cust_id = ? AND Trans_type IN (7, 8) AND COALESCE(Deleted, 0) = 0) +"
+        " (SELECT COUNT(*) FROM Vouchers WHERE Cust_id = ? AND COALESCE(Deleted, 0) = 0)");
+    static const QString vendor = QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM Vendors WHERE Vendor_id = ?) + (SELECT COUNT(*) FROM"
+        " Trans_a WHERE Vendor_id = ? AND Trans_type IN (5, 6) AND COALESCE(Deleted, 0) = 0) +"
+        " (SELECT COUNT(*) FROM Vouchers WHERE Vendor_id = ? AND COALESCE(Deleted, 0) = 0)");
+    if (account != Customer && account != Vendor)
+        return false;
+    return conn.query(account == Customer ? customer : vendor, {number, number, number})
+               .integer(0, 0)
+           == 0;
+}
+
 } // namespace
 
 QHash<QString, QList<db::ClientRules::Movement>> ledgerMovements()
@@ -101,7 +124,9 @@ QHash<QString, QList<db::ClientRules::Movement>> ledgerMovements()
     QHash<QString, QList<db::ClientRules::Movement>> moves;
     for (const MovementRow &r : Rows) {
         db::ClientRules::Movement m;
-        const QString base = QString::number(qint64(r.account) * AccountStep);
+        const bool ledger = QLatin1String(r.table).endsWith(QLatin1String("_ledger"));
+        const QString base =
+            QString::number((qint64(r.account) + (ledger ? 0 : DocumentSide)) * AccountStep);
         m.key = r.number ? QStringLiteral("%1 + CAST(COALESCE(ROW.%2, 0) AS BIGINT)")
                                .arg(base, QLatin1String(r.number))
                          : base;
@@ -117,22 +142,26 @@ QString ledgerMovementRefusal(db::Connection &conn, bool arabic, const QString &
     QHash<qint64, Currency> sums = conn.movedSums();
     if (sums.isEmpty())
         return {};
-    // The purchases' cash vouchers join the box, or count for nothing.
-    const qint64 purchaseCash = qint64(PurchaseCash) * AccountStep;
-    if (const auto it = sums.constFind(purchaseCash); it != sums.cend()) {
-        const Currency moved = *it;
-        sums.remove(purchaseCash);
-        if (moved.raw() != 0 && purchasesMoveCash(conn, settingsTable))
-            sums[qint64(CashBox) * AccountStep] += moved;
-    }
     QList<qint64> keys = sums.keys();
     std::sort(keys.begin(), keys.end());
     for (const qint64 key : std::as_const(keys)) {
+        const qint64 account = key / AccountStep;
+        if (account >= DocumentSide)
+            continue;
         const Currency moved = sums.value(key);
         if (std::llabs(moved.raw()) < HalfCent)
             continue;
-        const qint64 account = key / AccountStep;
         const qint64 number = key % AccountStep;
+        // A document or voucher of the account written by the save stands behind its postings;
+        // the purchases' cash vouchers stand behind the box's when they move it.
+        if (sums.contains(key + DocumentSide * AccountStep))
+            continue;
+        if (account == CashBox
+            && sums.contains((qint64(PurchaseCash) + DocumentSide) * AccountStep)
+            && purchasesMoveCash(conn, settingsTable))
+            continue;
+        if (cardDeletedWithLedger(conn, account, number))
+            continue;
         const QString amount =
             QLocale(QLocale::English).toString(std::abs(moved.toDouble()), 'f', 2);
         QString name;
@@ -145,19 +174,14 @@ QString ledgerMovementRefusal(db::Connection &conn, bool arabic, const QString &
             name = arabic ? QStringLiteral("المورد %1").arg(number)
                           : QStringLiteral("vendor %1").arg(number);
             break;
-        case CashBox:
+        default:
             name = arabic ? QStringLiteral("الصندوق") : QStringLiteral("the cash box");
             break;
-        default:
-            name =
-                arabic ? QStringLiteral("حساب غير معروف") : QStringLiteral("an unknown account");
-            break;
         }
-        return arabic ? QStringLiteral("قيود حساب %1 تختلف بمقدار %2 عما تحركه المستندات والسندات"
-                                       " التي كتبها هذا الحفظ.")
+        return arabic ? QStringLiteral("تحرك حساب %1 بمقدار %2 دون مستند أو سند في هذا الحفظ.")
                             .arg(name, amount)
-                      : QStringLiteral("The ledger of %1 differs by %2 from what the documents and"
-                                       " vouchers of this save move.")
+                      : QStringLiteral("The ledger of %1 moved %2 with no document or voucher of"
+                                       " this save behind it.")
                             .arg(name, amount);
     }
     return {};
