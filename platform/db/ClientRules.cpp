@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <QStringMatcher>
 
@@ -269,6 +270,18 @@ ServerAuthorityScope::ServerAuthorityScope(Connection &conn)
 ServerAuthorityScope::~ServerAuthorityScope()
 {
     m_conn.setClientRules(m_previous);
+}
+
+bool ClientRules::Movement::readsOnly(const QStringList &columns) const
+{
+    static const QRegularExpression column(QStringLiteral("\\bROW\\.(\\w+)"));
+    for (const QString &text : {key, amount, test}) {
+        for (auto it = column.globalMatch(text); it.hasNext();) {
+            if (!columns.contains(it.next().captured(1), Qt::CaseInsensitive))
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace norvane::db

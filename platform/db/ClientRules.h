@@ -72,17 +72,34 @@ struct ClientRules {
     // Lower-case table -> its guarded rows.
     QHash<QString, QList<GuardedRows>> guardedRows;
     static constexpr const char *GuardedNote = "guarded_rows";
-    // Whether writes of the table are noted (watched or guarded rows).
+    // Money that rows of a table move on an account, summed per account as rows are written
+    // under these rules (not an administrator's): an insert adds the new row's amount, a delete
+    // takes the old row's off, an update does both when the row's amount or account changes.
+    // `key` and `amount` are SQL over the row written as "ROW.<column>" (a whole number, and
+    // money), counted only where `test` (SQL over the row, empty: always) holds. The owner
+    // reads the sums with Connection::movedSums() (a trigger on either engine notes them).
+    struct Movement {
+        QString key;
+        QString amount;
+        QString test;
+        // Whether every column it reads is among `columns` (a table of an older schema may
+        // lack one: its triggers are then left out).
+        bool readsOnly(const QStringList &columns) const;
+    };
+    // Lower-case table -> its movements.
+    QHash<QString, QList<Movement>> movements;
+    // Whether writes of the table are noted (watched or guarded rows, or movements).
     bool notesWrites(const QString &lowerTable) const
     {
-        return watchedRows.contains(lowerTable) || guardedRows.contains(lowerTable);
+        return watchedRows.contains(lowerTable) || guardedRows.contains(lowerTable)
+               || movements.contains(lowerTable);
     }
     // Run when a transaction in which a statement under these rules (not an administrator's)
     // may have written a watched table (it names one) commits; one that throws refuses the
     // commit.
     std::function<void(Connection &)> atClientCommit;
-    // Likewise for a statement that may have written a table with guarded rows; runs after
-    // atClientCommit when one statement adds both.
+    // Likewise for a statement that may have written a table with guarded rows or movements;
+    // runs after atClientCommit when one statement adds both.
     std::function<void(Connection &)> atGuardedCommit;
     // The text of a refusal, in the client's language.
     QString refusal = QStringLiteral("The statement is not allowed for this user");

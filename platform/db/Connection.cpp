@@ -127,7 +127,8 @@ enum StatementEffect { Writes = 1, WritesProtected = 2, WritesWatched = 4, Write
 
 // What a client text let through may change. A writing text may write a protected table when
 // it names one anywhere (quoted or not) or changes the schema (a trigger may write one later);
-// a watched table (ClientRules::watchedRows) and a table with guarded rows likewise.
+// a watched table (ClientRules::watchedRows) and a table with guarded rows or movements
+// likewise.
 // Finds names in a statement regardless of case. A text of ASCII characters only (nearly
 // every statement, a multi-row insert of many values among them) is lowered once and searched
 // byte by byte for each name; any other text is searched with Qt's case folding.
@@ -189,6 +190,9 @@ int statementEffect(const QString &sql, const ClientRules &rules)
     for (auto it = rules.guardedRows.cbegin(); it != rules.guardedRows.cend(); ++it)
         if (names.contains(it.key()))
             effect |= WritesGuarded;
+    for (auto it = rules.movements.cbegin(); it != rules.movements.cend(); ++it)
+        if (names.contains(it.key()))
+            effect |= WritesGuarded;
     for (const QString &table : rules.protectedTables)
         if (names.contains(table))
             return effect | WritesProtected;
@@ -200,6 +204,11 @@ int statementEffect(const QString &sql, const ClientRules &rules)
 QList<qint64> Connection::touchedKeys(const QString &table)
 {
     return m_touched.value(table).values();
+}
+
+QHash<qint64, Currency> Connection::movedSums()
+{
+    return m_moved;
 }
 
 const ClientRules *Connection::rulesFor(const QString &sql)
@@ -244,9 +253,13 @@ void Connection::begin()
     OwnStatements own(*this);
     if (m_depth == 0) {
         m_touched.clear();
+        m_moved.clear();
+        m_movedAtSavepoint.clear();
         beginTop();
-    } else
+    } else {
         savepoint(savepointName(m_depth));
+        m_movedAtSavepoint.append(m_moved);
+    }
     ++m_depth;
 }
 
@@ -296,10 +309,14 @@ void Connection::commit()
         // The transaction is over whatever COMMIT answers.
         m_depth = 0;
         m_touched.clear();
+        m_moved.clear();
+        m_movedAtSavepoint.clear();
         commitTop();
         return;
     }
     --m_depth;
+    if (!m_movedAtSavepoint.isEmpty())
+        m_movedAtSavepoint.removeLast();
     releaseSavepoint(savepointName(m_depth));
 }
 
@@ -313,9 +330,13 @@ void Connection::rollback()
         m_commitChecks.clear();
         m_commitCheckNames.clear();
         m_touched.clear();
+        m_moved.clear();
+        m_movedAtSavepoint.clear();
         rollbackTop();
         return;
     }
+    if (!m_movedAtSavepoint.isEmpty())
+        m_moved = m_movedAtSavepoint.takeLast();
     rollbackToSavepoint(savepointName(m_depth));
 }
 

@@ -224,6 +224,11 @@ public:
     // rows that statements under a non-administrator's rules wrote in the open transaction,
     // old rows and new, each once, in no order. Forgotten when the outermost transaction ends.
     virtual QList<qint64> touchedKeys(const QString &table);
+    // The sums of the movements (ClientRules::movements) that statements under a
+    // non-administrator's rules wrote in the open transaction, by account key; a key whose
+    // rows moved nothing in sum is there with 0. Forgotten when the outermost transaction ends;
+    // a savepoint rolled back takes its own back.
+    virtual QHash<qint64, Currency> movedSums();
 
     // Names of the user tables, as the engine reports them.
     virtual QStringList tables() = 0;
@@ -256,6 +261,8 @@ protected:
     const ClientRules *rulesFor(const QString &sql);
     // A watched row's value, noted for touchedKeys().
     void noteTouchedKey(const QString &table, qint64 key) { m_touched[table].insert(key); }
+    // A movement's amount, noted for movedSums().
+    void noteMovement(qint64 key, Currency amount) { m_moved[key] += amount; }
     bool ownStatement() const { return m_own > 0; }
     // Whether the client statement rulesFor() let through last only reads (a plain SELECT or
     // VALUES).
@@ -303,6 +310,9 @@ private:
     int m_own = 0;
     bool m_clientRead = false;
     QHash<QString, QSet<qint64>> m_touched;
+    QHash<qint64, Currency> m_moved;
+    // The sums as each open savepoint found them, innermost last.
+    QList<QHash<qint64, Currency>> m_movedAtSavepoint;
     // Client texts the filter let through, by authority (0 user, 1 administrator), with
     // whether each may write and whether it may write a protected table (StatementEffect
     // bits): a text run for every row of a delta is read once.

@@ -592,6 +592,26 @@ qint64 PgConnection::exec(const QString &sql, const QVariantList &params)
     return affected && *affected ? atoll(affected) : 0;
 }
 
+QHash<qint64, Currency> PgConnection::movedSums()
+{
+    QHash<qint64, Currency> sums;
+    const Result r = query(QStringLiteral("SELECT current_setting('nv.moved', true)"));
+    // "key:amount;" per row written.
+    const QString text = r.isNull(0, 0) ? QString() : r.text(0, 0);
+    for (const QStringView note : QStringView(text).split(u';', Qt::SkipEmptyParts)) {
+        const qsizetype colon = note.indexOf(u':');
+        bool whole = false;
+        const qint64 key = note.left(colon).toLongLong(&whole);
+        const std::optional<Currency> amount = Currency::parse(note.mid(colon + 1));
+        if (colon < 0 || !whole || !amount) {
+            sums[std::numeric_limits<qint64>::min()] = Currency::fromUnits(1000000000);
+            continue;
+        }
+        sums[key] += *amount;
+    }
+    return sums;
+}
+
 QList<qint64> PgConnection::touchedKeys(const QString &table)
 {
     QList<qint64> keys;

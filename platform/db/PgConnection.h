@@ -32,6 +32,8 @@ public:
     QStringList writtenTables(const QString &sql, bool *writesTemporary = nullptr) override;
     // Kept by the watch triggers in a setting of the transaction ("nv.touched_<table>").
     QList<qint64> touchedKeys(const QString &table) override;
+    // Kept by the movement triggers in the transaction's setting "nv.moved".
+    QHash<qint64, Currency> movedSums() override;
 
     // Runs a read under the connection's client rules, as query() does, and hands the result
     // with its described columns to `rows`, which reads the values (readPgRows). Throws Error.

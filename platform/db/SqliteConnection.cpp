@@ -231,6 +231,29 @@ SqliteConnection::SqliteConnection(const ConnectParams &params) : Connection(par
             self->noteTouchedKey(QString::fromLatin1(table), key);
         },
         nullptr, nullptr);
+    // Adds a movement's amount to its account's sum (the temporary triggers of the movements
+    // call it); an amount that is no money counts as far out of balance.
+    sqlite3_create_function(
+        m_db, "nv_moved", 2, SQLITE_UTF8, this,
+        [](sqlite3_context *ctx, int, sqlite3_value **argv) {
+            auto *self = static_cast<SqliteConnection *>(sqlite3_user_data(ctx));
+            const int type = sqlite3_value_numeric_type(argv[1]);
+            const qint64 key = sqlite3_value_int64(argv[0]);
+            if (type == SQLITE_NULL) {
+                self->noteMovement(key, Currency());
+                return;
+            }
+            const std::optional<Currency> amount =
+                type == SQLITE_INTEGER
+                    ? Currency::tryFromDouble(double(sqlite3_value_int64(argv[1])))
+                    : Currency::tryFromDouble(sqlite3_value_double(argv[1]));
+            try {
+                self->noteMovement(key, amount ? *amount : Currency::fromUnits(1000000000));
+            } catch (const std::exception &) {
+                sqlite3_result_error(ctx, "a movement's sum is out of range", -1);
+            }
+        },
+        nullptr, nullptr);
     sqlite3_create_window_function(m_db, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                    sumStep, sumValue, sumValue, sumInverse, nullptr);
     try {
@@ -474,6 +497,9 @@ void SqliteConnection::watchRows(const ClientRules &rules)
     for (auto it = rules.guardedRows.cbegin(); it != rules.guardedRows.cend(); ++it)
         if (!rules.watchedRows.contains(it.key()))
             tables << it.key();
+    for (auto it = rules.movements.cbegin(); it != rules.movements.cend(); ++it)
+        if (!tables.contains(it.key()))
+            tables << it.key();
     for (const QString &table : std::as_const(tables)) {
         if (m_watchedTables.contains(table))
             continue;
@@ -539,6 +565,46 @@ void SqliteConnection::watchRows(const ClientRules &rules)
                 trigger("UPDATE", QStringLiteral(" AND ")
                                       + changes(g.columns.isEmpty() ? others(g.quiet) : g.columns))
                 + trigger("DELETE", {});
+        }
+        // The movements: each row's amount on its account, the old row's taken off.
+        const QList<ClientRules::Movement> moves = rules.movements.value(table);
+        for (qsizetype i = 0; i < moves.size(); ++i) {
+            const ClientRules::Movement &mv = moves.at(i);
+            if (!mv.readsOnly(columns))
+                continue;
+            const auto over = [](const QString &sql, const char *row) {
+                return QString(sql).replace(QStringLiteral("ROW."), QLatin1String(row) + u'.');
+            };
+            const auto counted = [&](const char *row) {
+                return mv.test.isEmpty() ? QStringLiteral("(%1)").arg(over(mv.amount, row))
+                                         : QStringLiteral("(CASE WHEN %1 THEN %2 ELSE 0 END)")
+                                               .arg(over(mv.test, row), over(mv.amount, row));
+            };
+            const auto note = [&](const char *row, const char *sign) {
+                return QStringLiteral("nv_moved(%1, %2%3)")
+                    .arg(over(mv.key, row), QLatin1String(sign), counted(row));
+            };
+            const auto trigger = [&](const char *event, const QString &when,
+                                     const QString &notes) -> QString {
+                return QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS \"nv_move_%1_%2_%3\" "
+                                      "AFTER %4 ON main.\"%1\" WHEN nv_client_restricted()%5 "
+                                      "BEGIN SELECT %6; END;\n")
+                    .arg(table)
+                    .arg(i)
+                    .arg(QString::fromLatin1(event).toLower(), QLatin1String(event), when, notes);
+            };
+            const QString inTest = mv.test.isEmpty()
+                                       ? QString()
+                                       : QStringLiteral(" AND (%1)").arg(over(mv.test, "NEW"));
+            const QString outTest = mv.test.isEmpty()
+                                        ? QString()
+                                        : QStringLiteral(" AND (%1)").arg(over(mv.test, "OLD"));
+            const QString moved =
+                QStringLiteral(" AND (%1 IS NOT %2 OR %3 IS NOT %4)")
+                    .arg(counted("OLD"), counted("NEW"), over(mv.key, "OLD"), over(mv.key, "NEW"));
+            script += trigger("INSERT", inTest, note("NEW", ""))
+                      + trigger("DELETE", outTest, note("OLD", "-"))
+                      + trigger("UPDATE", moved, note("OLD", "-") + u", " + note("NEW", ""));
         }
         makeTriggers(table, script, m_watchedTables, m_watchedInTransaction);
     }

@@ -30,14 +30,18 @@ const MoneyVoucherType &adjustment()
     return sales::custVoucherType(CustVoucher::Adjustment);
 }
 
-// Invoice 2 with 100 paid and, for the vouchers that move cash, the box at 500.
+// Invoice 2 with 100 paid and, for the vouchers that move cash, the box at 500 (posted by the
+// administrator: a posting with no voucher is his alone).
 void paidHundred(SalesInvoiceServer &server, bool fillBox = true)
 {
     server.db.connection().exec(
         QStringLiteral("UPDATE Trans_a SET Amount = 100 WHERE Trans_type = 7 AND Trans_ID = 2"));
     if (fillBox)
-        QVERIFY(access::CashLedgerClient().UpdateCashLedger(20240110, 20240110, amount(500),
-                                                            Currency(), false, false));
+        QVERIFY(server.loggedIn(QStringLiteral("admin"), AdminPassword)
+                    ->call("TCashLedger", "UpdateCashLedger",
+                           {20240110, 20240110, amount(500), Currency(), false, false})
+                    .last()
+                    .toBool());
 }
 
 } // namespace

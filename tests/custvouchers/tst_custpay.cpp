@@ -34,10 +34,15 @@ const MoneyVoucherType &receipt()
     return sales::custVoucherType(CustVoucher::Receipt);
 }
 
-void fillBox(double debits, double credits = 0)
+// The box moved by the administrator: a posting with no voucher is his alone.
+void fillBox(SalesInvoiceServer &server, double debits, double credits = 0)
 {
-    QVERIFY(access::CashLedgerClient().UpdateCashLedger(20240110, 20240110, amount(debits),
-                                                        amount(credits), false, false));
+    auto admin = server.loggedIn(QStringLiteral("admin"), AdminPassword);
+    QVERIFY(admin
+                ->call("TCashLedger", "UpdateCashLedger",
+                       {20240110, 20240110, amount(debits), amount(credits), false, false})
+                .last()
+                .toBool());
 }
 
 } // namespace
@@ -89,7 +94,7 @@ private slots:
         NV_SALES_INVOICE_SERVER(server);
         seedCustVouchers(server);
         auto session = server.screenUserSession(receipt().screenKey);
-        fillBox(500);
+        fillBox(server, 500);
         PromptRecorder prompts;
         const QString before = moneyText(server);
 
@@ -115,7 +120,7 @@ private slots:
         NV_SALES_INVOICE_SERVER(server);
         seedCustVouchers(server);
         auto session = server.screenUserSession(receipt().screenKey);
-        fillBox(500);
+        fillBox(server, 500);
         PromptRecorder prompts;
         frames::picker::ScopedPickerAnswers answers;
 
@@ -175,7 +180,7 @@ private slots:
         NV_SALES_INVOICE_SERVER(server);
         seedCustVouchers(server);
         auto session = server.screenUserSession(receipt().screenKey);
-        fillBox(500);
+        fillBox(server, 500);
         PromptRecorder prompts;
         prompts.answerYes = true;
         const auto credits = [&server] {
@@ -206,7 +211,7 @@ private slots:
         NV_SALES_INVOICE_SERVER(server);
         seedCustVouchers(server);
         auto session = server.screenUserSession(receipt().screenKey);
-        fillBox(500);
+        fillBox(server, 500);
         PromptRecorder prompts;
         prompts.answerYes = true;
 
@@ -214,7 +219,7 @@ private slots:
         QVERIFY(pay.load(0));
         type(pay, 5, 2, 100);
         QVERIFY(save(pay));
-        fillBox(0, 550);
+        fillBox(server, 0, 550);
         QCOMPARE(cashBox(server), amount(50));
         const QString stored = moneyText(server);
 
@@ -248,7 +253,7 @@ private slots:
         NV_SALES_INVOICE_SERVER(server);
         seedCustVouchers(server);
         auto session = server.screenUserSession(receipt().screenKey);
-        fillBox(500);
+        fillBox(server, 500);
         shared::SetupData().Show_Del_Document = true;
         const auto restore = qScopeGuard([] { shared::SetupData().Show_Del_Document = false; });
         PromptRecorder prompts;
@@ -309,7 +314,7 @@ private slots:
         NV_SALES_INVOICE_SERVER(server);
         seedCustVouchers(server);
         auto first = server.screenUserSession(receipt().screenKey);
-        fillBox(500);
+        fillBox(server, 500);
         PromptRecorder prompts;
 
         MoneyVoucherModel pay(receipt());
@@ -377,7 +382,7 @@ private slots:
         NV_SALES_INVOICE_SERVER(server);
         seedCustVouchers(server);
         auto session = server.screenUserSession(receipt().screenKey);
-        fillBox(500);
+        fillBox(server, 500);
         PromptRecorder prompts;
         QPointer<sales::TCustPay> screen = sales::TCustPay::CreateForm(nullptr, 0);
         QVERIFY(screen);
@@ -419,7 +424,7 @@ private slots:
         NV_SALES_INVOICE_SERVER(server);
         seedCustVouchers(server);
         auto session = server.screenUserSession(receipt().screenKey);
-        fillBox(500);
+        fillBox(server, 500);
         PromptRecorder prompts;
         QPointer<sales::TCustPay> screen = sales::TCustPay::CreateForm(nullptr, 0);
         QVERIFY(screen);

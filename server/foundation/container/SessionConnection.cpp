@@ -4,6 +4,7 @@
 #include "server/foundation/container/UserRights.h"
 #include "server/foundation/schema/ClientAuthority.h"
 #include "server/foundation/schema/KeptRows.h"
+#include "server/foundation/schema/LedgerMovements.h"
 
 #include <QHash>
 #include <QMutex>
@@ -114,14 +115,19 @@ void SessionConnection::callStarted(norvane::rpc::Session &session,
         m_rules.atClientCommit = [s = &session, check](norvane::db::Connection &c) {
             check(*s, c);
         };
-    // Posted, paid, handed-over and deleted rows that the save's statements wrote refuse it.
+    // Posted, paid, handed-over and deleted rows that the save's statements wrote refuse it;
+    // so do ledger postings that its documents and vouchers do not account for.
     m_rules.atGuardedCommit = nullptr;
     if (!admin)
-        m_rules.atGuardedCommit = [s = &session](norvane::db::Connection &c) {
+        m_rules.atGuardedCommit = [s = &session, settings = m_connection->SettingsTableName()](
+                                      norvane::db::Connection &c) {
             QString refusal;
             {
                 const norvane::db::ServerAuthorityScope own(c);
                 refusal = norvane::schema::keptRowRefusal(c, s->clientIsArabic());
+                if (refusal.isEmpty())
+                    refusal =
+                        norvane::schema::ledgerMovementRefusal(c, s->clientIsArabic(), settings);
             }
             if (!refusal.isEmpty())
                 throw norvane::db::Error(refusal);

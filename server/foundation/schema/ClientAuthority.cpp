@@ -2,6 +2,7 @@
 
 #include "platform/db/Dialect.h"
 #include "server/foundation/schema/KeptRows.h"
+#include "server/foundation/schema/LedgerMovements.h"
 
 namespace norvane::schema {
 
@@ -59,6 +60,9 @@ db::ClientRules clientRules(bool administrator)
     // Posted documents, paid tickets, handed-over vouchers and deleted rows: their writes are
     // noted for the check at commit.
     rules.guardedRows = keptRows();
+    // Money that documents, vouchers and ledgers move on a customer, vendor or the cash box:
+    // summed per account for the check at commit.
+    rules.movements = ledgerMovements();
     return rules;
 }
 
@@ -202,6 +206,71 @@ QString guardRowsTriggers(const db::Dialect &sql, const QString &table, const QS
                                            : g.test)
                                + u')',
                            function);
+    }
+    return script;
+}
+
+// PostgreSQL: for each movement of `table`, the triggers that add, for the client role's
+// writes, "key:amount;" of the row written (the old row's amount negated) to the transaction's
+// setting "nv.moved", which Connection::movedSums() reads. An update is noted only when it
+// changes the counted amount or the account.
+QString movementTriggers(const db::Dialect &sql, const QString &table, const QStringList &columns,
+                         const QList<db::ClientRules::Movement> &moves)
+{
+    const QString lower = table.toLower();
+    QString script;
+    for (qsizetype i = 0; i < moves.size(); ++i) {
+        const db::ClientRules::Movement &mv = moves.at(i);
+        if (!mv.readsOnly(columns))
+            continue;
+        const auto over = [](const QString &text, const char *row) {
+            return QString(text).replace(QStringLiteral("ROW."), QLatin1String(row) + u'.');
+        };
+        const auto test = [&](const char *row) {
+            return mv.test.isEmpty() ? QStringLiteral("true") : over(mv.test, row);
+        };
+        const auto counted = [&](const char *row) {
+            return mv.test.isEmpty() ? QStringLiteral("(%1)").arg(over(mv.amount, row))
+                                     : QStringLiteral("(CASE WHEN %1 THEN %2 ELSE 0 END)")
+                                           .arg(over(mv.test, row), over(mv.amount, row));
+        };
+        const auto note = [&](const char *row, const char *sign) {
+            return QStringLiteral("(%1)::bigint::text || ':' || COALESCE((%2%3)::text, '0')"
+                                  " || ';'")
+                .arg(over(mv.key, row), QLatin1String(sign), counted(row));
+        };
+        const QString function = QStringLiteral("nv_move_%1_%2").arg(lower).arg(i);
+        // The row's columns are read in the function only: a trigger's WHEN clause would hold
+        // them against the schema's later changes of their types.
+        script += QStringLiteral(
+                      "CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $f$\n"
+                      "DECLARE s text := '';\n"
+                      "BEGIN\n"
+                      "  IF TG_OP = 'UPDATE' THEN\n"
+                      "    IF NOT (%2 IS DISTINCT FROM %3 OR (%4) IS DISTINCT FROM (%5)) THEN"
+                      " RETURN NULL; END IF;\n"
+                      "  END IF;\n"
+                      "  IF TG_OP <> 'INSERT' THEN\n"
+                      "    IF %6 THEN s := s || %7; END IF;\n"
+                      "  END IF;\n"
+                      "  IF TG_OP <> 'DELETE' THEN\n"
+                      "    IF %8 THEN s := s || %9; END IF;\n"
+                      "  END IF;\n"
+                      "  IF s <> '' THEN\n"
+                      "    PERFORM set_config('nv.moved', COALESCE(current_setting('nv.moved',"
+                      " true), '') || s, true);\n"
+                      "  END IF;\n"
+                      "  RETURN NULL;\n"
+                      "END $f$;\n")
+                      .arg(function, counted("OLD"), counted("NEW"), over(mv.key, "OLD"),
+                           over(mv.key, "NEW"), test("OLD"), note("OLD", "-"), test("NEW"),
+                           note("NEW", ""));
+        script += QStringLiteral("DROP TRIGGER IF EXISTS nv_move_%1 ON %2;\n"
+                                 "CREATE TRIGGER nv_move_%1 AFTER INSERT OR UPDATE OR DELETE ON"
+                                 " %2 FOR EACH ROW WHEN (current_user = '%3') EXECUTE FUNCTION"
+                                 " %4();\n")
+                      .arg(QString::number(i), sql.quoteIdentifier(table),
+                           QLatin1String(ClientRole), function);
     }
     return script;
 }
@@ -396,6 +465,9 @@ void grantClientRoles(db::Connection &conn, bool withViews)
         if (const auto guarded = rules.guardedRows.constFind(table.toLower());
             guarded != rules.guardedRows.cend())
             script += guardRowsTriggers(sql, table, columns, *guarded);
+        if (const auto moves = rules.movements.constFind(table.toLower());
+            moves != rules.movements.cend())
+            script += movementTriggers(sql, table, columns, *moves);
     }
     try {
         conn.exec(script);

@@ -1,0 +1,381 @@
+// A save that posts to the ledger of a customer, a vendor or the cash box writes a document or
+// voucher of that account with it, on both engines, whatever path a user with exactly one
+// screen's rights takes: a ledger posting with no document is refused at commit with a text
+// naming the account, and leaves every row count and sum of the ledgers, documents and
+// vouchers as it was; each ledger of the table of movements has such a write. The honest saves
+// (a voucher with its postings in the session's transaction, a sales invoice's line through
+// the stock service, a voucher deleted by the server) pass.
+#include "client/sales/SalesInvoiceModel.h"
+#include "library/components/core/WireText.h"
+#include "platform/remotedata/ProviderWire.h"
+#include "server/foundation/schema/LedgerMovements.h"
+#include "tests/sales/SalesInvoiceSteps.h"
+#include "tests/support/SalesInvoiceServer.h"
+#include "tests/support/TestMain.h"
+
+#include <QtTest>
+
+#include <functional>
+
+namespace ledgermovements_test {
+
+using namespace norvane;
+using test::money;
+
+// A save by a client: "(accepted)" or its refusal.
+using Write = std::function<QString(rpc::Client &)>;
+
+} // namespace ledgermovements_test
+
+Q_DECLARE_METATYPE(ledgermovements_test::Write)
+
+namespace ledgermovements_test {
+
+namespace {
+
+constexpr qint32 Day = 20240115;
+
+// The call's refusal: the server's error, or the class's ErrorMessage after a false answer;
+// "(accepted)" when it went through.
+QString refusalOf(rpc::Client &c, const char *cls, const std::function<QList<rpc::Value>()> &call)
+{
+    QList<rpc::Value> answer;
+    const QString error = test::remoteError([&] { answer = call(); });
+    if (error != u"(no error)")
+        return error;
+    if (answer.isEmpty() || answer.last().toBool())
+        return QStringLiteral("(accepted)");
+    return c.call(cls, "ErrorMessage").last().toString();
+}
+
+QString custPosting(rpc::Client &c, int cust, double debits, double credits)
+{
+    return refusalOf(c, "TCashLedger", [&] {
+        return c.call("TCashLedger", "UpdateCustLedger",
+                      {Currency::fromUnits(cust), Currency::fromUnits(cust), Day, Day,
+                       money(debits), money(credits), false});
+    });
+}
+
+QString vendorPosting(rpc::Client &c, int vendor, double debits, double credits)
+{
+    return refusalOf(c, "TCashLedger", [&] {
+        return c.call("TCashLedger", "UpdateVendorLedger",
+                      {vendor, vendor, Day, Day, money(debits), money(credits), false});
+    });
+}
+
+QString cashPosting(rpc::Client &c, double debits, double credits)
+{
+    return refusalOf(c, "TCashLedger", [&] {
+        return c.call("TCashLedger", "UpdateCashLedger",
+                      {Day, Day, money(debits), money(credits), false, false});
+    });
+}
+
+QString transaction(rpc::Client &c, const char *method)
+{
+    return refusalOf(c, "TMethodAdmin", [&] { return c.call("TMethodAdmin", method); });
+}
+
+// Points a screen's provider at `sql` and saves one row through it: `values` written into its
+// first row, or as a new row; with `remove`, its first row deleted. Answers "(accepted)" or the
+// refusal.
+QString applyRow(rpc::Client &c, const QString &provider, const QString &sql,
+                 const QList<std::pair<QString, QVariant>> &values, data::UpdateKind kind)
+{
+    QString answer;
+    const QString error = test::remoteError([&] {
+        c.call("TMethodAdmin", "SetProviderSQLEncr",
+               {n47::EncryptStr(provider), n47::FullEncode(sql), n47::FullEncode({})});
+        const data::DataPacket packet = remotedata::packetFromValue(
+            c.call("TMethodAdmin", "AS_GetRecords", {provider}).value(0));
+        data::Delta d;
+        d.fields = packet.fields;
+        data::DeltaRow row;
+        row.kind = kind;
+        if (kind == data::UpdateKind::Insert) {
+            row.current.resize(packet.fields.size());
+        } else {
+            QVERIFY2(!packet.rows.isEmpty(), qPrintable(sql));
+            row.original = packet.rows.first();
+            row.current = row.original;
+        }
+        for (const auto &[field, value] : values) {
+            const int at = packet.indexOf(field);
+            QVERIFY2(at >= 0, qPrintable(field));
+            row.current[at] = value;
+            if (kind == data::UpdateKind::Modify)
+                row.changed << at;
+        }
+        d.rows << row;
+        const QList<rpc::Value> applied =
+            c.call("TMethodAdmin", "AS_ApplyUpdates",
+                   {provider, remotedata::deltaValue(d, rpc::Transport::Tcp), qint32(-1)});
+        answer = applied.value(0).toInt32() == 0
+                     ? QStringLiteral("(accepted)")
+                     : c.call("TMethodAdmin", "ErrorMessage").last().toString();
+    });
+    return error != u"(no error)" ? error : answer;
+}
+
+const QString NoVoucher =
+    QStringLiteral("Select * From Vouchers Where (Trans_type = 0) And (Trans_id = -1)");
+
+// A new money voucher through a screen's provider: type, number, party columns, amounts.
+QString newVoucher(rpc::Client &c, const char *provider, int type, int id, int cust, int vendor,
+                   double debits, double credits)
+{
+    return applyRow(c, QString::fromLatin1(provider), NoVoucher,
+                    {{QStringLiteral("Trans_type"), type},
+                     {QStringLiteral("Trans_id"), id},
+                     {QStringLiteral("Trans_date"), Day},
+                     {QStringLiteral("Cust_id"), cust ? QVariant(cust) : QVariant()},
+                     {QStringLiteral("Vendor_id"), vendor ? QVariant(vendor) : QVariant()},
+                     {QStringLiteral("Debits"), QVariant::fromValue(money(debits))},
+                     {QStringLiteral("Credits"), QVariant::fromValue(money(credits))},
+                     {QStringLiteral("Pay_mode"), 0},
+                     {QStringLiteral("Deleted"), 0},
+                     {QStringLiteral("Posted"), 0},
+                     {QStringLiteral("User_id"), 7}},
+                    data::UpdateKind::Insert);
+}
+
+// Row counts and sums of every ledger, document and voucher table a posting touches.
+QString fingerprint(test::SalesInvoiceServer &s)
+{
+    static const char *const sums[] = {
+        "SELECT COUNT(*), SUM(Trans_debits), SUM(Trans_credits), SUM(End_debits),"
+        " SUM(End_credits) FROM Cust_ledger",
+        "SELECT COUNT(*), SUM(Trans_debits), SUM(Trans_credits), SUM(End_debits),"
+        " SUM(End_credits) FROM Vendors_ledger",
+        "SELECT COUNT(*), SUM(Trans_debits), SUM(Trans_credits), SUM(End_debits),"
+        " SUM(End_credits) FROM Cash_ledger",
+        "SELECT COUNT(*), SUM(Deleted), SUM(COALESCE(Debits, 0)), SUM(COALESCE(Credits, 0))"
+        " FROM Vouchers",
+        "SELECT COUNT(*), SUM(Deleted), SUM(COALESCE(Net_cost, 0)) FROM Trans_a",
+        "SELECT COUNT(*), SUM(COALESCE(Debits, 0)), SUM(COALESCE(Credits, 0)),"
+        " SUM(COALESCE(Acc_Debits, 0)), SUM(COALESCE(Acc_Credits, 0)) FROM Customers",
+        "SELECT COUNT(*), SUM(COALESCE(Debits, 0)), SUM(COALESCE(Credits, 0)) FROM Vendors",
+    };
+    QString text;
+    for (const char *sql : sums) {
+        const db::Result r = s.db.connection().query(QString::fromLatin1(sql));
+        for (int c = 0; c < r.columnCount(); ++c)
+            text += (r.isNull(0, c) ? QStringLiteral("0") : r.money(0, c).toString()) + u' ';
+        text += u'\n';
+    }
+    return text;
+}
+
+// Vendor 3; customer 5's receipt 1 of 100 in cash, vendor 3's outlay 1 of 40 in cash and a
+// deposit of 500, each with its postings; the sales invoice 21 of C5 of 250 and the purchase
+// invoice 31 of vendor 3 of 80, each with its posting. Written by the administrator.
+void seedMoney(test::SalesInvoiceServer &s)
+{
+    db::Connection &c = s.db.connection();
+    c.exec(QStringLiteral("INSERT INTO Vendors (Vendor_id, Vendor_Code, Vendor_name,"
+                          " Vendor_nameE) VALUES (3, 'V3', 'V3', 'V3')"));
+    c.exec(QStringLiteral(
+        "INSERT INTO Vouchers (Trans_type, Trans_id, Trans_date, Cust_id, Vendor_id, Debits,"
+        " Credits, Pay_mode, Deleted, Posted, User_id) VALUES (0, 1, 20240115, 5, NULL, 0, 100,"
+        " 0, 0, 0, 2), (6, 1, 20240115, NULL, 3, 40, 0, 0, 0, 0, 2), (3, 1, 20240115, NULL, NULL, "
+        "0,"
+        " 500, 0, 0, 0, 2)"));
+    c.exec(QStringLiteral(
+        "INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date, Cust_id, Vendor_id,"
+        " Net_cost, Deleted, Posted, User_id) VALUES (1, 7, 21, 20240115, 5, NULL, 250, 0, 0, 2),"
+        " (1, 5, 31, 20240115, NULL, 3, 80, 0, 0, 2)"));
+    auto admin = s.loggedIn(QStringLiteral("admin"), test::AdminPassword);
+    QCOMPARE(custPosting(*admin, 5, 250, 100), QStringLiteral("(accepted)"));
+    QCOMPARE(vendorPosting(*admin, 3, 40, 80), QStringLiteral("(accepted)"));
+    QCOMPARE(cashPosting(*admin, 600, 40), QStringLiteral("(accepted)"));
+}
+
+// The user "Seller" holding Open, Add, Edit and Delete on the screens named, nothing else.
+std::unique_ptr<rpc::Client> screenUser(test::SalesInvoiceServer &s, const QStringList &screens)
+{
+    for (const QString &key : test::tableScreens())
+        s.grantScreen(7, key, false, false, false, false);
+    for (const QString &key : screens)
+        s.grantScreen(7, key, true, true, true, true);
+    return s.loggedIn(QStringLiteral("Seller"), QStringLiteral("seller"));
+}
+
+// The steps of one save in the session's transaction: the first refusal, else the commit's.
+Write bracketed(QList<Write> steps)
+{
+    return [steps](rpc::Client &c) {
+        if (const QString begun = transaction(c, "BeginTrans"); begun != u"(accepted)")
+            return begun;
+        for (const Write &step : steps) {
+            if (const QString answer = step(c); answer != u"(accepted)") {
+                transaction(c, "RollbackTrans");
+                return answer;
+            }
+        }
+        return transaction(c, "CommitTrans");
+    };
+}
+
+} // namespace
+
+class tst_ledgermovements : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { test::addEngineRows(); }
+    void cleanupTestCase() { m_servers.clear(); }
+
+    // A ledger posting with no document or voucher of its account in the save, as a user with
+    // exactly one screen's rights: refused at commit with the account named, nothing changed.
+    // The rows cover every ledger of the table (plantedWritesCoverEveryLedger).
+    void unbalancedWriteRefused_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<Write>("write");
+        QTest::addColumn<QString>("refusal");
+        const QString customer5 = QStringLiteral("The ledger of customer 5 moved ");
+        const QString vendor3 = QStringLiteral("The ledger of vendor 3 moved ");
+        const QString box = QStringLiteral("The ledger of the cash box moved ");
+        QTest::newRow("customer posting with no document")
+            << "customer ledger"
+            << "Cust_Pay" << Write([](rpc::Client &c) { return custPosting(c, 5, -1000000, 0); })
+            << customer5 + "1,000,000.00";
+        QTest::newRow("the card's right posts with no balance")
+            << "customer ledger"
+            << "Cust_Edit" << Write([](rpc::Client &c) { return custPosting(c, 5, 0, 300); })
+            << customer5 + "300.00";
+        QTest::newRow("vendor posting with no document")
+            << "vendor ledger"
+            << "Vendor_Pay" << Write([](rpc::Client &c) { return vendorPosting(c, 3, 1000, 0); })
+            << vendor3 + "1,000.00";
+        QTest::newRow("cash posting with no voucher")
+            << "cash ledger"
+            << "Cash_Deposit" << Write([](rpc::Client &c) { return cashPosting(c, 1000000, 0); })
+            << box + "1,000,000.00";
+    }
+    void unbalancedWriteRefused()
+    {
+        QFETCH(QString, screen);
+        QFETCH(Write, write);
+        QFETCH(QString, refusal);
+        NV_SHARED_SERVER(server, m_servers);
+        seedMoney(server);
+        const QString before = fingerprint(server);
+        auto user = screenUser(server, {screen});
+        const QString answer = write(*user);
+        QVERIFY2(answer.contains(refusal), qPrintable(answer));
+        QCOMPARE(fingerprint(server), before);
+    }
+
+    void plantedWritesCoverEveryLedger()
+    {
+        QSet<QString> planted;
+        // The ledgers' rows of the table, as unbalancedWriteRefused_data gives them.
+        for (const char *rule : {"customer ledger", "vendor ledger", "cash ledger"})
+            planted.insert(QString::fromLatin1(rule));
+        for (const QString &rule : schema::ledgerMovementRules())
+            QVERIFY2(!rule.endsWith(QLatin1String(" ledger")) || planted.contains(rule),
+                     qPrintable(rule));
+    }
+
+    // The honest saves of the screens, each posting what its voucher moves in one session
+    // transaction, as a user with exactly the screen's rights; an administrator's posting with
+    // no document passes as before.
+    void honestSavePasses_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<Write>("write");
+        QTest::addColumn<QString>("moved");
+        using C = rpc::Client;
+        QTest::newRow("customer receipt")
+            << "Cust_Pay"
+            << bracketed({[](C &c) { return newVoucher(c, "CustPaydb", 0, 2, 5, 0, 0, 70); },
+                          [](C &c) { return custPosting(c, 5, 0, 70); },
+                          [](C &c) { return cashPosting(c, 70, 0); }})
+            << "cust 250/170 vendor 40/80 cash 670/40";
+        QTest::newRow("vendor payment")
+            << "Vendor_Outlay"
+            << bracketed({[](C &c) { return newVoucher(c, "Vendor_Outlay", 6, 2, 0, 3, 30, 0); },
+                          [](C &c) { return vendorPosting(c, 3, 30, 0); },
+                          [](C &c) { return cashPosting(c, 0, 30); }})
+            << "cust 250/100 vendor 70/80 cash 600/70";
+        QTest::newRow("cash deposit")
+            << "Cash_Deposit"
+            << bracketed({[](C &c) { return newVoucher(c, "Cash_Depositdb1", 3, 2, 0, 0, 0, 55); },
+                          [](C &c) { return cashPosting(c, 55, 0); }})
+            << "cust 250/100 vendor 40/80 cash 655/40";
+        QTest::newRow("cash draw")
+            << "Cash_Draw"
+            << bracketed({[](C &c) { return newVoucher(c, "Cash_Drawdb1", 4, 2, 0, 0, 20, 0); },
+                          [](C &c) { return cashPosting(c, 0, 20); }})
+            << "cust 250/100 vendor 40/80 cash 600/60";
+        QTest::newRow("customer receipt deleted by the server") << "Cust_Pay" << Write([](C &c) {
+            return refusalOf(c, "TCashLedger", [&] {
+                return c.call("TCashLedger", "DeleteVoucher", {qint32(0), qint32(1), false});
+            });
+        }) << "cust 250/0 vendor 40/80 cash 500/40";
+    }
+    void honestSavePasses()
+    {
+        QFETCH(QString, screen);
+        QFETCH(Write, write);
+        QFETCH(QString, moved);
+        NV_SHARED_SERVER(server, m_servers);
+        seedMoney(server);
+        auto user = screenUser(server, {screen});
+        QCOMPARE(write(*user), QStringLiteral("(accepted)"));
+        const auto sums = [&](const char *table) {
+            const db::Result r = server.db.connection().query(
+                QStringLiteral("SELECT SUM(Trans_debits), SUM(Trans_credits) FROM ")
+                + QLatin1String(table));
+            return r.money(0, 0).toString() + u'/' + r.money(0, 1).toString();
+        };
+        QCOMPARE(QStringLiteral("cust %1 vendor %2 cash %3")
+                     .arg(sums("Cust_ledger"), sums("Vendors_ledger"), sums("Cash_ledger")),
+                 moved);
+    }
+
+    // A sales invoice's line saved through the invoice screen by a user with exactly its
+    // rights: the stock service posts the invoice's total (three of 1002 at 10 with VAT at 15)
+    // on the customer, and the commit finds them equal.
+    void salesLineOfTheScreenPasses()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        const QString ledger = QStringLiteral(
+            "SELECT COALESCE(SUM(Trans_debits - Trans_credits), 0) FROM Cust_ledger WHERE"
+            " Cust_id = 5");
+        const Currency before = server.db.connection().query(ledger).money(0, 0);
+        auto session = server.screenUserSession(QStringLiteral("Sales_Invoice"));
+        test::PromptRecorder prompts;
+        sales::SalesInvoiceModel inv{0};
+        QVERIFY(inv.doc.open());
+        const int number = test::newInvoice(inv, 1, QStringLiteral("C5"));
+        QVERIFY(number > 0);
+        data::DataSet &l = inv.doc.db2;
+        l.append();
+        l.fieldByName(u"Item_id")->setAsString(QStringLiteral("1002"));
+        l.fieldByName(u"Unit_id")->setAsInteger(1);
+        l.fieldByName(u"Qty")->setAsCurrency(money(3));
+        l.post();
+        const db::Result r = server.db.connection().query(
+            QStringLiteral("SELECT Net_cost FROM Trans_a WHERE Store_id = 1 AND Trans_type = 7"
+                           " AND Trans_ID = ?"),
+            {number});
+        QCOMPARE(r.money(0, 0), money(34.5));
+        QCOMPARE(server.db.connection().query(ledger).money(0, 0) - before, money(34.5));
+    }
+
+private:
+    test::SharedServers<test::SalesInvoiceServer> m_servers{
+        test::securityDatabase(), test::salesDocumentTables() << QStringLiteral("Vendors_ledger")
+                                                              << QStringLiteral("Vendors")};
+};
+
+} // namespace ledgermovements_test
+
+NV_TEST_MAIN(ledgermovements_test::tst_ledgermovements)
+#include "tst_ledgermovements.moc"
