@@ -125,10 +125,6 @@ namespace {
 
 enum StatementEffect { Writes = 1, WritesProtected = 2, WritesWatched = 4, WritesGuarded = 8 };
 
-// What a client text let through may change. A writing text may write a protected table when
-// it names one anywhere (quoted or not) or changes the schema (a trigger may write one later);
-// a watched table (ClientRules::watchedRows) and a table with guarded rows or movements
-// likewise.
 // Finds names in a statement regardless of case. A text of ASCII characters only (nearly
 // every statement, a multi-row insert of many values among them) is lowered once and searched
 // byte by byte for each name; any other text is searched with Qt's case folding.
@@ -175,6 +171,10 @@ private:
     bool m_ascii = true;
 };
 
+// What a client text let through may change. A writing text may write a protected table when
+// it names one anywhere (quoted or not) or changes the schema (a trigger may write one later);
+// a watched table (ClientRules::watchedRows) and a table with guarded rows or movements
+// likewise.
 int statementEffect(const QString &sql, const ClientRules &rules)
 {
     bool schema = false;
