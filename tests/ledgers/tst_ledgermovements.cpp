@@ -10,6 +10,7 @@
 #include "platform/remotedata/ProviderWire.h"
 #include "server/foundation/schema/LedgerMovements.h"
 #include "tests/sales/SalesInvoiceSteps.h"
+#include "tests/support/ProviderRows.h"
 #include "tests/support/SalesInvoiceServer.h"
 #include "tests/support/TestMain.h"
 
@@ -20,7 +21,9 @@
 namespace ledgermovements_test {
 
 using namespace norvane;
+using test::applyRow;
 using test::money;
+using test::refusalOf;
 
 // A save by a client: "(accepted)" or its refusal.
 using Write = std::function<QString(rpc::Client &)>;
@@ -37,17 +40,6 @@ constexpr qint32 Day = 20240115;
 
 // The call's refusal: the server's error, or the class's ErrorMessage after a false answer;
 // "(accepted)" when it went through.
-QString refusalOf(rpc::Client &c, const char *cls, const std::function<QList<rpc::Value>()> &call)
-{
-    QList<rpc::Value> answer;
-    const QString error = test::remoteError([&] { answer = call(); });
-    if (error != u"(no error)")
-        return error;
-    if (answer.isEmpty() || answer.last().toBool())
-        return QStringLiteral("(accepted)");
-    return c.call(cls, "ErrorMessage").last().toString();
-}
-
 QString custPosting(rpc::Client &c, int cust, double debits, double credits)
 {
     return refusalOf(c, "TCashLedger", [&] {
@@ -76,47 +68,6 @@ QString cashPosting(rpc::Client &c, double debits, double credits)
 QString transaction(rpc::Client &c, const char *method)
 {
     return refusalOf(c, "TMethodAdmin", [&] { return c.call("TMethodAdmin", method); });
-}
-
-// Points a screen's provider at `sql` and saves one row through it: `values` written into its
-// first row, or as a new row; with `remove`, its first row deleted. Answers "(accepted)" or the
-// refusal.
-QString applyRow(rpc::Client &c, const QString &provider, const QString &sql,
-                 const QList<std::pair<QString, QVariant>> &values, data::UpdateKind kind)
-{
-    QString answer;
-    const QString error = test::remoteError([&] {
-        c.call("TMethodAdmin", "SetProviderSQLEncr",
-               {n47::EncryptStr(provider), n47::FullEncode(sql), n47::FullEncode({})});
-        const data::DataPacket packet = remotedata::packetFromValue(
-            c.call("TMethodAdmin", "AS_GetRecords", {provider}).value(0));
-        data::Delta d;
-        d.fields = packet.fields;
-        data::DeltaRow row;
-        row.kind = kind;
-        if (kind == data::UpdateKind::Insert) {
-            row.current.resize(packet.fields.size());
-        } else {
-            QVERIFY2(!packet.rows.isEmpty(), qPrintable(sql));
-            row.original = packet.rows.first();
-            row.current = row.original;
-        }
-        for (const auto &[field, value] : values) {
-            const int at = packet.indexOf(field);
-            QVERIFY2(at >= 0, qPrintable(field));
-            row.current[at] = value;
-            if (kind == data::UpdateKind::Modify)
-                row.changed << at;
-        }
-        d.rows << row;
-        const QList<rpc::Value> applied =
-            c.call("TMethodAdmin", "AS_ApplyUpdates",
-                   {provider, remotedata::deltaValue(d, rpc::Transport::Tcp), qint32(-1)});
-        answer = applied.value(0).toInt32() == 0
-                     ? QStringLiteral("(accepted)")
-                     : c.call("TMethodAdmin", "ErrorMessage").last().toString();
-    });
-    return error != u"(no error)" ? error : answer;
 }
 
 const QString NoVoucher =

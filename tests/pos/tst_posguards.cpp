@@ -20,6 +20,7 @@
 #include "server/foundation/schema/ClientAuthority.h"
 #include "server/foundation/schema/KeptRows.h"
 #include "tests/pos/PosLineSeed.h"
+#include "tests/support/ProviderRows.h"
 #include "tests/support/TestMain.h"
 
 #include <QtTest>
@@ -30,6 +31,7 @@ namespace posguards_test {
 
 using namespace norvane;
 using remote::PosLine;
+using test::refusalOf;
 
 namespace {
 
@@ -71,17 +73,6 @@ QList<rpc::Value> post(rpc::Client &c, const char *debits, const char *credits, 
 
 // The call's refusal: the server's error, or its class's ErrorMessage after a false answer;
 // "(accepted)" when it went through.
-QString refusalOf(rpc::Client &c, const char *cls, const std::function<QList<rpc::Value>()> &call)
-{
-    QList<rpc::Value> answer;
-    const QString error = test::remoteError([&] { answer = call(); });
-    if (error != u"(no error)")
-        return error;
-    if (answer.last().toBool())
-        return QStringLiteral("(accepted)");
-    return c.call(cls, "ErrorMessage").last().toString();
-}
-
 // The answer of a statement the till sends: true, or the refusal.
 QString execAnswer(rpc::Client &c, const QString &sql)
 {
@@ -95,67 +86,15 @@ QString execAnswer(rpc::Client &c, const QString &sql)
 QString applyRow(rpc::Client &c, const QString &provider, const QString &sql,
                  const QList<std::pair<QString, QVariant>> &values, bool insert)
 {
-    QString answer;
-    const QString error = test::remoteError([&] {
-        c.call("TMethodAdmin", "SetProviderSQLEncr",
-               {n47::EncryptStr(provider), n47::FullEncode(sql), n47::FullEncode({})});
-        const data::DataPacket packet = remotedata::packetFromValue(
-            c.call("TMethodAdmin", "AS_GetRecords", {provider}).value(0));
-        data::Delta d;
-        d.fields = packet.fields;
-        data::DeltaRow row;
-        row.kind = insert ? data::UpdateKind::Insert : data::UpdateKind::Modify;
-        if (insert) {
-            row.current.resize(packet.fields.size());
-        } else {
-            QVERIFY2(!packet.rows.isEmpty(), qPrintable(sql));
-            row.original = packet.rows.first();
-            row.current = row.original;
-        }
-        for (const auto &[field, value] : values) {
-            const int at = packet.indexOf(field);
-            QVERIFY2(at >= 0, qPrintable(field));
-            row.current[at] = value;
-            if (!insert)
-                row.changed << at;
-        }
-        d.rows << row;
-        const QList<rpc::Value> applied =
-            c.call("TMethodAdmin", "AS_ApplyUpdates",
-                   {provider, remotedata::deltaValue(d, rpc::Transport::Tcp), qint32(-1)});
-        answer = applied.value(0).toInt32() == 0
-                     ? QStringLiteral("(accepted)")
-                     : c.call("TMethodAdmin", "ErrorMessage").last().toString();
-    });
-    return error != u"(no error)" ? error : answer;
+    return test::applyRow(c, provider, sql, values,
+                          insert ? data::UpdateKind::Insert : data::UpdateKind::Modify);
 }
 
 // Points a screen's provider at `sql` and deletes its first row through it. Answers
 // "(accepted)" or the refusal.
 QString deleteRow(rpc::Client &c, const QString &provider, const QString &sql)
 {
-    QString answer;
-    const QString error = test::remoteError([&] {
-        c.call("TMethodAdmin", "SetProviderSQLEncr",
-               {n47::EncryptStr(provider), n47::FullEncode(sql), n47::FullEncode({})});
-        const data::DataPacket packet = remotedata::packetFromValue(
-            c.call("TMethodAdmin", "AS_GetRecords", {provider}).value(0));
-        QVERIFY2(!packet.rows.isEmpty(), qPrintable(sql));
-        data::Delta d;
-        d.fields = packet.fields;
-        data::DeltaRow row;
-        row.kind = data::UpdateKind::Delete;
-        row.original = packet.rows.first();
-        row.current = row.original;
-        d.rows << row;
-        const QList<rpc::Value> applied =
-            c.call("TMethodAdmin", "AS_ApplyUpdates",
-                   {provider, remotedata::deltaValue(d, rpc::Transport::Tcp), qint32(-1)});
-        answer = applied.value(0).toInt32() == 0
-                     ? QStringLiteral("(accepted)")
-                     : c.call("TMethodAdmin", "ErrorMessage").last().toString();
-    });
-    return error != u"(no error)" ? error : answer;
+    return test::applyRow(c, provider, sql, {}, data::UpdateKind::Delete);
 }
 
 // DeleteRecord as the screens send it: the table encrypted, the condition encoded.
