@@ -83,7 +83,8 @@ bool surelyFits(const ShapedLine &line, double areaWidth)
 
 } // namespace
 
-Engine::Engine(Report &report) : m_report(report)
+Engine::Engine(Report &report, bool shapeForPrint)
+    : m_report(report), m_shapeForPrint(shapeForPrint)
 {}
 
 // ---- compiling
@@ -470,10 +471,11 @@ DrawItem Engine::layoutText(const ReportObject &o, const QString &source, double
     double y = 0;
     const auto layParagraph = [&](const QString &para) {
         // A paragraph that fits on one line needs no line breaking.
-        // The counting pass needs heights only: it shapes nothing for print.
+        // The counting pass needs heights only, and a sheet texts only: they shape nothing for
+        // print.
         if (memo.font != &font || memo.text != para)
             memo = {&font, para, -1, nullptr};
-        if (!memo.shaped && !m_counting)
+        if (!memo.shaped && !m_counting && m_shapeForPrint)
             memo.shaped = font.shape(para, o.rightToLeft);
         const bool fits = memo.width < 0 && memo.shaped && surelyFits(*memo.shaped, areaWidth);
         if (!fits && memo.width < 0)

@@ -20,7 +20,8 @@ namespace norvane::report {
 class Engine : public ExpressionContext
 {
 public:
-    explicit Engine(Report &report);
+    // `shapeForPrint`: lines that fit are kept shaped for the page's drawing.
+    Engine(Report &report, bool shapeForPrint);
     bool run();
 
     QVariant name(const QString &dataSet, const QString &name) override;
@@ -147,6 +148,7 @@ private:
 
     // Run state
     bool m_counting = false;
+    bool m_shapeForPrint = true;
     int m_totalPages = 0;
     int m_pageNo = 0;
     const Page *m_page = nullptr;

@@ -124,12 +124,12 @@ Page *Report::page(int index) const
     return index >= 0 && index < pageCount() ? m_template.pages[size_t(index)].get() : nullptr;
 }
 
-bool Report::prepare()
+bool Report::prepare(Use use)
 {
     m_prepared.clear();
     m_warnings.clear();
     m_error.clear();
-    Engine engine(*this);
+    Engine engine(*this, use == Use::Drawing);
     return engine.run();
 }
 

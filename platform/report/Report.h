@@ -88,7 +88,10 @@ public:
     int pageCount() const { return int(m_template.pages.size()); }
 
     // ---- running: clears the last run. False with errorString() naming object and expression.
-    bool prepare();
+    // A run only written out as a sheet (XLSX, CSV) shapes no line for print: the sheet takes
+    // the texts alone.
+    enum class Use { Drawing, Sheet };
+    bool prepare(Use use = Use::Drawing);
     const PreparedReport &prepared() const { return m_prepared; }
     // Names that nothing knew in the last run, one warning each.
     const QStringList &warnings() const { return m_warnings; }

@@ -175,7 +175,7 @@ bool exportStockTaking(frames::document::DocModel &doc, const QString &fileName,
     if (!printing::LoadReport(rep, QStringLiteral("Stock_Excel"), 0))
         return fail(QStringLiteral("no template Stock_Excel"));
     rep.bindDataSet(QStringLiteral("db"), &rows);
-    if (!rep.prepare())
+    if (!rep.prepare(report::Report::Use::Sheet))
         return fail(rep.errorString());
     QString why;
     if (!report::exportPrepared(rep.prepared(), fileName, report::ExportFormat::Xlsx, &why))
