@@ -106,17 +106,10 @@ private slots:
         QFETCH(bool, postgres);
         QFETCH(bool, arabic);
         QFETCH(QString, button);
-        const test::DesktopServer &backend = postgres ? m_postgres : m_sqlite;
-        if (!backend.server)
-            QSKIP(qPrintable(m_postgres.problem()));
-        if (!m_client || m_arabic != arabic || m_postgresClient != postgres) {
-            m_client.reset();
-            m_client = std::make_unique<test::DesktopClient>(arabic, backend.tcp);
-            m_arabic = arabic;
-            m_postgresClient = postgres;
-        }
-        QVERIFY(m_client->started);
-        TClientMainForm &form = *m_client->form;
+        TClientMainForm *client = clientOn(postgres, arabic);
+        if (!client)
+            return;
+        TClientMainForm &form = *client;
         QApplication::setActiveWindow(&form);
         QMdiArea *area = form.MdiArea;
         for (QMdiSubWindow *left : area->subWindowList())
@@ -269,17 +262,10 @@ private slots:
         QFETCH(bool, arabic);
         QFETCH(bool, dates);
         QFETCH(QString, button);
-        const test::DesktopServer &backend = postgres ? m_postgres : m_sqlite;
-        if (!backend.server)
-            QSKIP(qPrintable(m_postgres.problem()));
-        if (!m_client || m_arabic != arabic || m_postgresClient != postgres) {
-            m_client.reset();
-            m_client = std::make_unique<test::DesktopClient>(arabic, backend.tcp);
-            m_arabic = arabic;
-            m_postgresClient = postgres;
-        }
-        QVERIFY(m_client->started);
-        TClientMainForm &form = *m_client->form;
+        TClientMainForm *client = clientOn(postgres, arabic);
+        if (!client)
+            return;
+        TClientMainForm &form = *client;
         QApplication::setActiveWindow(&form);
         QMdiArea *area = form.MdiArea;
         // The options: the batch and expiry columns on or off, and a cash customer, without
@@ -328,6 +314,28 @@ private slots:
     }
 
 private:
+    // The client in that language on that engine's server, started once per pair; null (the
+    // case skipped or failed) when there is none.
+    TClientMainForm *clientOn(bool postgres, bool arabic)
+    {
+        const test::DesktopServer &backend = postgres ? m_postgres : m_sqlite;
+        if (!backend.server) {
+            QTest::qSkip(qPrintable(m_postgres.problem()), __FILE__, __LINE__);
+            return nullptr;
+        }
+        if (!m_client || m_arabic != arabic || m_postgresClient != postgres) {
+            m_client.reset();
+            m_client = std::make_unique<test::DesktopClient>(arabic, backend.tcp);
+            m_arabic = arabic;
+            m_postgresClient = postgres;
+        }
+        if (!m_client->started) {
+            QTest::qFail("the client did not start", __FILE__, __LINE__);
+            return nullptr;
+        }
+        return m_client->form.get();
+    }
+
     test::DesktopServer m_sqlite;
     test::DesktopServer m_postgres;
     std::unique_ptr<test::DesktopClient> m_client;
