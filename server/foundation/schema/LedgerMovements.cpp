@@ -1,8 +1,7 @@
 #include "server/foundation/schema/LedgerMovements.h"
 
+#include "platform/core/NumberFormat.h"
 #include "platform/db/Dialect.h"
-
-#include <QLocale>
 
 #include <cstdlib>
 #include <iterator>
@@ -162,8 +161,8 @@ QString ledgerMovementRefusal(db::Connection &conn, bool arabic, const QString &
             continue;
         if (cardDeletedWithLedger(conn, account, number))
             continue;
-        const QString amount =
-            QLocale(QLocale::English).toString(std::abs(moved.toDouble()), 'f', 2);
+        const QString amount = n47::FormatNumber(moved < Currency() ? Currency() - moved : moved,
+                                                 QStringLiteral("#,##0.00"));
         QString name;
         switch (account) {
         case Customer:
