@@ -1,10 +1,11 @@
-// A save that posts to the ledger of a customer, a vendor or the cash box writes a document or
-// voucher of that account with it, on both engines, whatever path a user with exactly one
-// screen's rights takes: a ledger posting with no document is refused at commit with a text
-// naming the account, and leaves every row count and sum of the ledgers, documents and
-// vouchers as it was; each ledger of the table of movements has such a write. The honest saves
-// (a voucher with its postings in the session's transaction, a sales invoice's line through
-// the stock service, a voucher deleted by the server) pass.
+// A save that posts to the ledger of a customer, a vendor or the cash box writes documents or
+// vouchers of that account that move it by as much, on both engines, whatever path a user with
+// exactly one screen's rights takes: a posting with no document, a document or voucher with no
+// posting or another amount, are refused at commit with a text naming the account, and leave
+// every row count and sum of the ledgers, documents and vouchers as it was; each row of the
+// table of movements has such a write. The honest saves (a voucher with its postings in the
+// session's transaction, a sales invoice's line through the stock service, a voucher deleted by
+// the server) pass.
 #include "client/sales/SalesInvoiceModel.h"
 #include "library/components/core/WireText.h"
 #include "platform/remotedata/ProviderWire.h"
@@ -179,9 +180,10 @@ private slots:
     void initTestCase_data() { test::addEngineRows(); }
     void cleanupTestCase() { m_servers.clear(); }
 
-    // A ledger posting with no document or voucher of its account in the save, as a user with
-    // exactly one screen's rights: refused at commit with the account named, nothing changed.
-    // The rows cover every ledger of the table (plantedWritesCoverEveryLedger).
+    // A ledger posting with no document or voucher of its account in the save, or postings and
+    // documents that disagree, as a user with exactly one screen's rights: refused at commit
+    // with the account named, nothing changed. The rows break every rule of the table
+    // (plantedWritesCoverEveryRule).
     void unbalancedWriteRefused_data()
     {
         QTest::addColumn<QString>("rule");
@@ -207,6 +209,87 @@ private slots:
             << "cash ledger"
             << "Cash_Deposit" << Write([](rpc::Client &c) { return cashPosting(c, 1000000, 0); })
             << box + "1,000,000.00";
+        // Postings and documents both written, in amounts that do not agree.
+        using C = rpc::Client;
+        const QString documents = QStringLiteral(" but the documents and vouchers of this save"
+                                                 " move it ");
+        QTest::newRow("receipt with no posting")
+            << "customer's money voucher"
+            << "Cust_Pay"
+            << Write([](C &c) { return newVoucher(c, "CustPaydb", 0, 2, 5, 0, 0, 70); })
+            << customer5 + "0.00" + documents + "70.00.";
+        QTest::newRow("receipt posted short")
+            << "customer's money voucher"
+            << "Cust_Pay"
+            << bracketed({[](C &c) { return newVoucher(c, "CustPaydb", 0, 2, 5, 0, 0, 70); },
+                          [](C &c) { return custPosting(c, 5, 0, 7); },
+                          [](C &c) { return cashPosting(c, 70, 0); }})
+            << customer5 + "7.00" + documents + "70.00.";
+        QTest::newRow("receipt deleted with its postings kept")
+            << "customer's money voucher"
+            << "Cust_Pay" << Write([](C &c) {
+                   return applyRow(c, QStringLiteral("CustPaydb"),
+                                   QStringLiteral("Select * From Vouchers Where Trans_type = 0"
+                                                  " And Trans_id = 1"),
+                                   {}, data::UpdateKind::Delete);
+               })
+            << customer5 + "0.00" + documents + "100.00.";
+        QTest::newRow("cash of a receipt posted twice")
+            << "cash voucher"
+            << "Cust_Pay"
+            << bracketed({[](C &c) { return newVoucher(c, "CustPaydb", 0, 2, 5, 0, 0, 70); },
+                          [](C &c) { return custPosting(c, 5, 0, 70); },
+                          [](C &c) { return cashPosting(c, 140, 0); }})
+            << box + "140.00" + documents + "70.00.";
+        QTest::newRow("invoice total changed alone")
+            << "sales invoice, postponed or returned"
+            << "Sales_Invoice" << Write([](C &c) {
+                   return applyRow(c, QStringLiteral("SInvoicedb1"),
+                                   QStringLiteral("Select * From Trans_a Where Store_id = 1 And"
+                                                  " Trans_type = 7 And Trans_ID = 21"),
+                                   {{QStringLiteral("Net_cost"), QVariant::fromValue(money(1))}},
+                                   data::UpdateKind::Modify);
+               })
+            << customer5 + "0.00" + documents + "249.00.";
+        QTest::newRow("receipt posted on another customer's ledger")
+            << "customer's money voucher"
+            << "Cust_Pay"
+            << bracketed({[](C &c) { return newVoucher(c, "CustPaydb", 0, 2, 5, 0, 0, 70); },
+                          [](C &c) { return custPosting(c, 6, 0, 70); },
+                          [](C &c) { return cashPosting(c, 70, 0); }})
+            << customer5 + "0.00" + documents + "70.00.";
+        QTest::newRow("opening balance raised on the card alone")
+            << "customer card's opening balance"
+            << "Cust_Edit" << Write([](C &c) {
+                   return applyRow(
+                       c, QStringLiteral("Cust_Edit"),
+                       QStringLiteral("Select * From Customers Where Cust_id = 5"),
+                       {{QStringLiteral("Acc_Debits"), QVariant::fromValue(money(500))}},
+                       data::UpdateKind::Modify);
+               })
+            << customer5 + "0.00" + documents + "500.00.";
+        QTest::newRow("purchase invoice total changed alone")
+            << "purchase invoice or return"
+            << "Purchase_Invoice" << Write([](C &c) {
+                   return applyRow(c, QStringLiteral("Purchase_Invoicedb1"),
+                                   QStringLiteral("Select * From Trans_a Where Store_id = 1 And"
+                                                  " Trans_type = 5 And Trans_ID = 31"),
+                                   {{QStringLiteral("Net_cost"), QVariant::fromValue(money(8))}},
+                                   data::UpdateKind::Modify);
+               })
+            << vendor3 + "0.00" + documents + "72.00.";
+        QTest::newRow("vendor payment with no posting")
+            << "vendor's money voucher"
+            << "Vendor_Outlay"
+            << Write([](C &c) { return newVoucher(c, "Vendor_Outlay", 6, 2, 0, 3, 30, 0); })
+            << vendor3 + "0.00" + documents + "30.00.";
+        QTest::newRow("cash of a vendor payment posted larger")
+            << "cash voucher of a purchase"
+            << "Vendor_Outlay"
+            << bracketed({[](C &c) { return newVoucher(c, "Vendor_Outlay", 6, 2, 0, 3, 30, 0); },
+                          [](C &c) { return vendorPosting(c, 3, 30, 0); },
+                          [](C &c) { return cashPosting(c, 0, 50); }})
+            << box + "50.00" + documents + "30.00.";
     }
     void unbalancedWriteRefused()
     {
@@ -222,15 +305,20 @@ private slots:
         QCOMPARE(fingerprint(server), before);
     }
 
-    void plantedWritesCoverEveryLedger()
+    void plantedWritesCoverEveryRule()
     {
-        QSet<QString> planted;
-        // The ledgers' rows of the table, as unbalancedWriteRefused_data gives them.
-        for (const char *rule : {"customer ledger", "vendor ledger", "cash ledger"})
-            planted.insert(QString::fromLatin1(rule));
-        for (const QString &rule : schema::ledgerMovementRules())
-            QVERIFY2(!rule.endsWith(QLatin1String(" ledger")) || planted.contains(rule),
-                     qPrintable(rule));
+        // The rules of the table, as unbalancedWriteRefused_data plants a write breaking each.
+        const QStringList planted = {"customer ledger",
+                                     "sales invoice, postponed or returned",
+                                     "customer's money voucher",
+                                     "customer card's opening balance",
+                                     "vendor ledger",
+                                     "purchase invoice or return",
+                                     "vendor's money voucher",
+                                     "cash ledger",
+                                     "cash voucher",
+                                     "cash voucher of a purchase"};
+        QCOMPARE(schema::ledgerMovementRules(), planted);
     }
 
     // The honest saves of the screens, each posting what its voucher moves in one session

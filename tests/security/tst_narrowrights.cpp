@@ -66,15 +66,16 @@ public:
                         clerk.screen && key == QLatin1String(clerk.screen) ? clerk.rights : 0});
         }
         // A receiving voucher (not posted, so that only rights stand between a clerk and its
-        // reversal), a line of another one, a customer voucher, two tills and a till voucher,
-        // an asset's document row.
+        // reversal), a line of another one, a customer voucher (by cheque, so that no posting
+        // stands behind it), two tills and a till voucher, an asset's document row.
         c.exec(QStringLiteral("Insert Into Trans_a (Store_id, Trans_type, Trans_ID, Trans_date,"
                               " Posted) Values (1, 1, 7, 20240105, 0)"));
         c.exec(QStringLiteral("Insert Into Trans_b (Store_id, Trans_type, Trans_id, Row_id,"
                               " Item_id, Trans_date, Unit_id, Unit_qty) Values (1, 1, 8, 1,"
                               " 'A1', 20240105, 1, 1)"));
         c.exec(QStringLiteral("Insert Into Vouchers (Trans_type, Trans_id, Trans_date, Credits,"
-                              " Source_type, Source_id) Values (0, 1, 20240105, 100, 7, 1)"));
+                              " Source_type, Source_id, Pay_mode) Values (0, 1, 20240105, 100,"
+                              " 7, 1, 1)"));
         c.exec(QStringLiteral("Insert Into POS (POS_id, POS_name, Is_active) Values (1, 'One', 1),"
                               " (2, 'Two', 1)"));
         c.exec(QStringLiteral("Insert Into POS_Vouchers (POS_id, Trans_type, Trans_id, Trans_date,"

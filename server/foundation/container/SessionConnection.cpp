@@ -119,15 +119,13 @@ void SessionConnection::callStarted(norvane::rpc::Session &session,
     // so do ledger postings that its documents and vouchers do not account for.
     m_rules.atGuardedCommit = nullptr;
     if (!admin)
-        m_rules.atGuardedCommit = [s = &session, settings = m_connection->SettingsTableName()](
-                                      norvane::db::Connection &c) {
+        m_rules.atGuardedCommit = [s = &session](norvane::db::Connection &c) {
             QString refusal;
             {
                 const norvane::db::ServerAuthorityScope own(c);
                 refusal = norvane::schema::keptRowRefusal(c, s->clientIsArabic());
                 if (refusal.isEmpty())
-                    refusal =
-                        norvane::schema::ledgerMovementRefusal(c, s->clientIsArabic(), settings);
+                    refusal = norvane::schema::ledgerMovementRefusal(c, s->clientIsArabic());
             }
             if (!refusal.isEmpty())
                 throw norvane::db::Error(refusal);

@@ -1,7 +1,6 @@
 #include "server/foundation/schema/LedgerMovements.h"
 
 #include "platform/core/NumberFormat.h"
-#include "platform/db/Dialect.h"
 
 #include <cstdlib>
 #include <iterator>
@@ -19,9 +18,11 @@ enum Account : qint64 {
     PurchaseCash = 4,
 };
 
-constexpr qint64 AccountStep = 1000000000000LL; // a key: account * AccountStep + its number
-// The documents' and vouchers' notes of an account: its own account number plus this.
-constexpr qint64 DocumentSide = 10;
+// What a row stands for on its account: a posting, a document or voucher, or the opening
+// balance on a party's card.
+enum Side : qint64 { Posting = 0, Document = 10, Opening = 20 };
+
+constexpr qint64 AccountStep = 1000000000000LL; // a key: (side + account) * AccountStep + number
 
 // One row of the table: rows of `table` that meet `test` move `amount` on the account
 // `account` numbered by `number` (none: the cash box). A ledger's postings move it by their
@@ -29,6 +30,7 @@ constexpr qint64 DocumentSide = 10;
 // what it stands for, negated.
 struct MovementRow {
     const char *name;
+    Side side;
     Account account;
     const char *table;
     const char *number;
@@ -40,38 +42,39 @@ struct MovementRow {
 // Net_cost, a postponed one's, its return, a purchase invoice and its return, the money vouchers
 // by party, the cash vouchers by type), deleted rows counting nothing so that deleting one takes
 // it back. A customer card's opening balance (Acc_Debits, Acc_Credits) is posted with no document
-// of its own: the card's row stands for it. A card deleted with no document or voucher left takes
-// its ledger rows with it (cardDeletedWithLedger).
+// of its own: the card's row stands for it, on a side of its own (a voucher against the opening
+// balance raises the card's paid part too). A card deleted with no document or voucher left
+// takes its ledger rows with it (cardDeletedWithLedger).
 const MovementRow Rows[] = {
-    {"customer ledger", Customer, "Cust_ledger", "Cust_id", "",
+    {"customer ledger", Posting, Customer, "Cust_ledger", "Cust_id", "",
      "COALESCE(ROW.Trans_debits, 0) - COALESCE(ROW.Trans_credits, 0)"},
-    {"sales invoice, postponed or returned", Customer, "Trans_a", "Cust_id",
+    {"sales invoice, postponed or returned", Document, Customer, "Trans_a", "Cust_id",
      "ROW.Trans_type IN (7, 8, 11) AND COALESCE(ROW.Deleted, 0) = 0 AND ROW.Cust_id >= 0",
      "CASE WHEN ROW.Trans_type IN (7, 11) THEN -COALESCE(ROW.Net_cost, 0) ELSE "
      "COALESCE(ROW.Net_cost, 0)"
      " END"},
-    {"customer's money voucher", Customer, "Vouchers", "Cust_id",
+    {"customer's money voucher", Document, Customer, "Vouchers", "Cust_id",
      "COALESCE(ROW.Deleted, 0) = 0 AND ROW.Cust_id >= 0",
      "COALESCE(ROW.Credits, 0) - COALESCE(ROW.Debits, 0)"},
-    {"customer card's opening balance", Customer, "Customers", "Cust_id", "",
+    {"customer card's opening balance", Opening, Customer, "Customers", "Cust_id", "",
      "COALESCE(ROW.Acc_Credits, 0) - COALESCE(ROW.Acc_Debits, 0)"},
-    {"vendor ledger", Vendor, "Vendors_ledger", "Vendor_id", "",
+    {"vendor ledger", Posting, Vendor, "Vendors_ledger", "Vendor_id", "",
      "COALESCE(ROW.Trans_debits, 0) - COALESCE(ROW.Trans_credits, 0)"},
-    {"purchase invoice or return", Vendor, "Trans_a", "Vendor_id",
+    {"purchase invoice or return", Document, Vendor, "Trans_a", "Vendor_id",
      "ROW.Trans_type IN (5, 6) AND COALESCE(ROW.Deleted, 0) = 0 AND ROW.Vendor_id >= 0",
      "CASE WHEN ROW.Trans_type = 5 THEN COALESCE(ROW.Net_cost, 0) ELSE -COALESCE(ROW.Net_cost, 0)"
      " END"},
-    {"vendor's money voucher", Vendor, "Vouchers", "Vendor_id",
+    {"vendor's money voucher", Document, Vendor, "Vouchers", "Vendor_id",
      "COALESCE(ROW.Deleted, 0) = 0 AND ROW.Vendor_id >= 0",
      "COALESCE(ROW.Credits, 0) - COALESCE(ROW.Debits, 0)"},
-    {"cash ledger", CashBox, "Cash_ledger", nullptr, "",
+    {"cash ledger", Posting, CashBox, "Cash_ledger", nullptr, "",
      "COALESCE(ROW.Trans_debits, 0) - COALESCE(ROW.Trans_credits, 0)"},
-    {"cash voucher", CashBox, "Vouchers", nullptr,
+    {"cash voucher", Document, CashBox, "Vouchers", nullptr,
      "ROW.Trans_type IN (0, 1, 3, 4, 8) AND COALESCE(ROW.Pay_mode, 0) = 0 AND"
      " COALESCE(ROW.Deleted, 0) = 0",
      "CASE WHEN ROW.Trans_type IN (0, 3) THEN -COALESCE(ROW.Credits, 0) ELSE"
      " COALESCE(ROW.Debits, 0) END"},
-    {"cash voucher of a purchase", PurchaseCash, "Vouchers", nullptr,
+    {"cash voucher of a purchase", Document, PurchaseCash, "Vouchers", nullptr,
      "ROW.Trans_type IN (5, 6) AND COALESCE(ROW.Pay_mode, 0) = 0 AND"
      " COALESCE(ROW.Deleted, 0) = 0",
      "CASE WHEN ROW.Trans_type = 5 THEN -COALESCE(ROW.Credits, 0) ELSE"
@@ -81,20 +84,9 @@ const MovementRow Rows[] = {
 // Sums closer to nothing than half a cent agree.
 constexpr qint64 HalfCent = Currency::Scale / 200;
 
-bool purchasesMoveCash(db::Connection &conn, const QString &settingsTable)
+bool agrees(Currency sum)
 {
-    if (settingsTable.isEmpty())
-        return true;
-    const db::Result row = conn.query(
-        QStringLiteral("SELECT Setting_value FROM ")
-            + db::Dialect(conn.engine()).quoteIdentifier(settingsTable)
-            + QStringLiteral(" WHERE User_ID = -1 AND COALESCE(Dept_ID, 0) = 0 AND"
-                             " LOWER(Setting_name) = LOWER(?) ORDER BY Setting_id LIMIT 1"),
-        {QStringLiteral("PurchaseAffectCashBox")});
-    if (row.isEmpty() || row.isNull(0, 0))
-        return true;
-    const QString value = row.text(0, 0).trimmed().toLower();
-    return value != u"0" && value != u"false" && value != u"no";
+    return std::llabs(sum.raw()) < HalfCent;
 }
 
 // A customer or vendor whose card the save deleted, with no live document or voucher left:
@@ -123,9 +115,7 @@ QHash<QString, QList<db::ClientRules::Movement>> ledgerMovements()
     QHash<QString, QList<db::ClientRules::Movement>> moves;
     for (const MovementRow &r : Rows) {
         db::ClientRules::Movement m;
-        const bool ledger = QLatin1String(r.table).endsWith(QLatin1String("_ledger"));
-        const QString base =
-            QString::number((qint64(r.account) + (ledger ? 0 : DocumentSide)) * AccountStep);
+        const QString base = QString::number((qint64(r.side) + qint64(r.account)) * AccountStep);
         m.key = r.number ? QStringLiteral("%1 + CAST(COALESCE(ROW.%2, 0) AS BIGINT)")
                                .arg(base, QLatin1String(r.number))
                          : base;
@@ -136,33 +126,50 @@ QHash<QString, QList<db::ClientRules::Movement>> ledgerMovements()
     return moves;
 }
 
-QString ledgerMovementRefusal(db::Connection &conn, bool arabic, const QString &settingsTable)
+QString ledgerMovementRefusal(db::Connection &conn, bool arabic)
 {
-    QHash<qint64, Currency> sums = conn.movedSums();
+    const QHash<qint64, Currency> sums = conn.movedSums();
     if (sums.isEmpty())
         return {};
-    QList<qint64> keys = sums.keys();
+    // Each account the save moved on any side, as its posting key.
+    QList<qint64> keys;
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
+        qint64 account = (it.key() / AccountStep) % Document;
+        if (account == PurchaseCash)
+            account = CashBox;
+        const qint64 key = account * AccountStep + it.key() % AccountStep;
+        if (!keys.contains(key))
+            keys.append(key);
+    }
     std::sort(keys.begin(), keys.end());
+    const auto side = [&sums](Side s, qint64 key) { return sums.value(key + s * AccountStep); };
+    const auto written = [&sums](Side s, qint64 key) {
+        return sums.contains(key + s * AccountStep);
+    };
     for (const qint64 key : std::as_const(keys)) {
         const qint64 account = key / AccountStep;
-        if (account >= DocumentSide)
-            continue;
-        const Currency moved = sums.value(key);
-        if (std::llabs(moved.raw()) < HalfCent)
-            continue;
         const qint64 number = key % AccountStep;
-        // A document or voucher of the account written by the save stands behind its postings;
-        // the purchases' cash vouchers stand behind the box's when they move it.
-        if (sums.contains(key + DocumentSide * AccountStep))
-            continue;
-        if (account == CashBox
-            && sums.contains((qint64(PurchaseCash) + DocumentSide) * AccountStep)
-            && purchasesMoveCash(conn, settingsTable))
+        const Currency posted = side(Posting, key);
+        const Currency documents = side(Document, key);
+        // A card's opening balance is posted with no document of its own; a voucher against
+        // it raises the card's paid part, which then posts nothing beside the voucher's own.
+        const Currency opening = side(Opening, key);
+        const bool againstOpening = written(Document, key);
+        // The purchases' cash vouchers move the box or not by a setting that a client reads
+        // at its start: either way agrees.
+        const qint64 purchases = (PurchaseCash - CashBox) * AccountStep;
+        const Currency purchaseCash =
+            account == CashBox ? side(Document, key + purchases) : Currency();
+        const Currency apart = posted + documents;
+        if (agrees(apart + opening) || agrees(apart + opening + purchaseCash)
+            || (againstOpening && (agrees(apart) || agrees(apart + purchaseCash))))
             continue;
         if (cardDeletedWithLedger(conn, account, number))
             continue;
-        const QString amount = n47::FormatNumber(moved < Currency() ? Currency() - moved : moved,
-                                                 QStringLiteral("#,##0.00"));
+        const auto shown = [](Currency c) {
+            return n47::FormatNumber(c < Currency() ? Currency() - c : c,
+                                     QStringLiteral("#,##0.00"));
+        };
         QString name;
         switch (account) {
         case Customer:
@@ -177,11 +184,21 @@ QString ledgerMovementRefusal(db::Connection &conn, bool arabic, const QString &
             name = arabic ? QStringLiteral("الصندوق") : QStringLiteral("the cash box");
             break;
         }
-        return arabic ? QStringLiteral("تحرك حساب %1 بمقدار %2 دون مستند أو سند في هذا الحفظ.")
-                            .arg(name, amount)
-                      : QStringLiteral("The ledger of %1 moved %2 with no document or voucher of"
-                                       " this save behind it.")
-                            .arg(name, amount);
+        const bool documented = written(Document, key) || written(Opening, key)
+                                || (account == CashBox && written(Document, key + purchases));
+        if (!documented)
+            return arabic ? QStringLiteral("تحرك حساب %1 بمقدار %2 دون مستند أو سند في هذا الحفظ.")
+                                .arg(name, shown(posted))
+                          : QStringLiteral("The ledger of %1 moved %2 with no document or voucher"
+                                           " of this save behind it.")
+                                .arg(name, shown(posted));
+        const Currency behind = documents + opening + purchaseCash;
+        return arabic ? QStringLiteral("تحرك حساب %1 بمقدار %2 ومستندات وسندات هذا الحفظ"
+                                       " تحركه بمقدار %3.")
+                            .arg(name, shown(posted), shown(behind))
+                      : QStringLiteral("The ledger of %1 moved %2 but the documents and vouchers"
+                                       " of this save move it %3.")
+                            .arg(name, shown(posted), shown(behind));
     }
     return {};
 }

@@ -1,14 +1,14 @@
 #pragma once
-// What a save posts to the ledgers of customers, vendors and the cash box must have a document
-// or voucher of the same account behind it in the same save, whatever path it takes (a method,
+// What a save posts to the ledgers of customers, vendors and the cash box must equal what the
+// documents and vouchers it writes move them by, whatever path it takes (a method,
 // a screen's provider, a statement, DeleteRecord). One table (LedgerMovements.cpp) says, for
 // each account, which ledger rows are its postings and which rows of documents and vouchers
 // move it; the engine sums the amounts of the rows a non-administrator writes per account and
 // side as they are written (a trigger per row, on either engine), and the session's commit
-// refuses the save when an account's ledger moved with no document or voucher of it written.
+// refuses the save when an account's postings and its documents and vouchers do not agree.
 //
 //   rules.movements = schema::ledgerMovements();        // in the client rules
-//   if (const QString no = schema::ledgerMovementRefusal(conn, arabic, settings); !no.isEmpty())
+//   if (const QString no = schema::ledgerMovementRefusal(conn, arabic); !no.isEmpty())
 //       throw db::Error(no);                             // at commit
 #include "platform/db/ClientRules.h"
 #include "platform/db/Connection.h"
@@ -19,9 +19,9 @@ namespace norvane::schema {
 QHash<QString, QList<db::ClientRules::Movement>> ledgerMovements();
 
 // The refusal for the first account whose ledger the open transaction moved with no document
-// or voucher of it, in the client's language; empty when there is none.
-// `settingsTable`: the settings table that says whether purchase vouchers move the cash box.
-QString ledgerMovementRefusal(db::Connection &conn, bool arabic, const QString &settingsTable);
+// or voucher of it or moved otherwise than they do, in the client's language; empty when there
+// is none.
+QString ledgerMovementRefusal(db::Connection &conn, bool arabic);
 
 // The names of the table's rows, in order, for tests that plant a row breaking each.
 QStringList ledgerMovementRules();
