@@ -93,6 +93,16 @@ QString newVoucher(rpc::Client &c, const char *provider, int type, int id, int c
                     data::UpdateKind::Insert);
 }
 
+// One money column of the first row `sql` selects, changed through a screen's provider.
+Write setMoney(const char *provider, const char *sql, const char *column, double amount)
+{
+    return [=](rpc::Client &c) {
+        return applyRow(c, QString::fromLatin1(provider), QString::fromLatin1(sql),
+                        {{QString::fromLatin1(column), QVariant::fromValue(money(amount))}},
+                        data::UpdateKind::Modify);
+    };
+}
+
 // Row counts and sums of every ledger, document and voucher table a posting touches.
 QString fingerprint(test::SalesInvoiceServer &s)
 {
@@ -243,13 +253,11 @@ private slots:
             << box + "140.00" + documents + "70.00.";
         QTest::newRow("invoice total changed alone")
             << "sales invoice, postponed or returned"
-            << "Sales_Invoice" << Write([](C &c) {
-                   return applyRow(c, QStringLiteral("SInvoicedb1"),
-                                   QStringLiteral("Select * From Trans_a Where Store_id = 1 And"
-                                                  " Trans_type = 7 And Trans_ID = 21"),
-                                   {{QStringLiteral("Net_cost"), QVariant::fromValue(money(1))}},
-                                   data::UpdateKind::Modify);
-               })
+            << "Sales_Invoice"
+            << setMoney("SInvoicedb1",
+                        "Select * From Trans_a Where Store_id = 1 And"
+                        " Trans_type = 7 And Trans_ID = 21",
+                        "Net_cost", 1)
             << customer5 + "0.00" + documents + "249.00.";
         QTest::newRow("receipt posted on another customer's ledger")
             << "customer's money voucher"
@@ -260,23 +268,17 @@ private slots:
             << customer5 + "0.00" + documents + "70.00.";
         QTest::newRow("opening balance raised on the card alone")
             << "customer card's opening balance"
-            << "Cust_Edit" << Write([](C &c) {
-                   return applyRow(
-                       c, QStringLiteral("Cust_Edit"),
-                       QStringLiteral("Select * From Customers Where Cust_id = 5"),
-                       {{QStringLiteral("Acc_Debits"), QVariant::fromValue(money(500))}},
-                       data::UpdateKind::Modify);
-               })
+            << "Cust_Edit"
+            << setMoney("Cust_Edit", "Select * From Customers Where Cust_id = 5", "Acc_Debits",
+                        500)
             << customer5 + "0.00" + documents + "500.00.";
         QTest::newRow("purchase invoice total changed alone")
             << "purchase invoice or return"
-            << "Purchase_Invoice" << Write([](C &c) {
-                   return applyRow(c, QStringLiteral("Purchase_Invoicedb1"),
-                                   QStringLiteral("Select * From Trans_a Where Store_id = 1 And"
-                                                  " Trans_type = 5 And Trans_ID = 31"),
-                                   {{QStringLiteral("Net_cost"), QVariant::fromValue(money(8))}},
-                                   data::UpdateKind::Modify);
-               })
+            << "Purchase_Invoice"
+            << setMoney("Purchase_Invoicedb1",
+                        "Select * From Trans_a Where Store_id = 1 And"
+                        " Trans_type = 5 And Trans_ID = 31",
+                        "Net_cost", 8)
             << vendor3 + "0.00" + documents + "72.00.";
         QTest::newRow("vendor payment with no posting")
             << "vendor's money voucher"
