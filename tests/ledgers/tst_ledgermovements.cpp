@@ -272,6 +272,18 @@ private slots:
             << setMoney("Cust_Edit", "Select * From Customers Where Cust_id = 5", "Acc_Debits",
                         500)
             << customer5 + "0.00" + documents + "500.00.";
+        // A card's totals copied from its ledger, changed on the card alone.
+        const QString totals = QStringLiteral(" do not agree with its ledger.");
+        QTest::newRow("customer's balance cleared on the card")
+            << "customer card's totals"
+            << "Cust_Edit"
+            << setMoney("Cust_Edit", "Select * From Customers Where Cust_id = 5", "Debits", 0)
+            << "The totals on the card of customer 5" + totals;
+        QTest::newRow("vendor's balance cleared on the card")
+            << "vendor card's totals"
+            << "Vendor_Edit"
+            << setMoney("Vendor_Edit", "Select * From Vendors Where Vendor_id = 3", "Credits", 0)
+            << "The totals on the card of vendor 3" + totals;
         QTest::newRow("purchase invoice total changed alone")
             << "purchase invoice or return"
             << "Purchase_Invoice"
@@ -314,9 +326,11 @@ private slots:
                                      "sales invoice, postponed or returned",
                                      "customer's money voucher",
                                      "customer card's opening balance",
+                                     "customer card's totals",
                                      "vendor ledger",
                                      "purchase invoice or return",
                                      "vendor's money voucher",
+                                     "vendor card's totals",
                                      "cash ledger",
                                      "cash voucher",
                                      "cash voucher of a purchase"};

@@ -18,9 +18,9 @@ enum Account : qint64 {
     PurchaseCash = 4,
 };
 
-// What a row stands for on its account: a posting, a document or voucher, or the opening
-// balance on a party's card.
-enum Side : qint64 { Posting = 0, Document = 10, Opening = 20 };
+// What a row stands for on its account: a posting, a document or voucher, the opening balance
+// on a party's card, or the card's copy of its ledger's latest balance.
+enum Side : qint64 { Posting = 0, Document = 10, Opening = 20, CardTotals = 30 };
 
 constexpr qint64 AccountStep = 1000000000000LL; // a key: (side + account) * AccountStep + number
 
@@ -58,6 +58,8 @@ const MovementRow Rows[] = {
      "COALESCE(ROW.Credits, 0) - COALESCE(ROW.Debits, 0)"},
     {"customer card's opening balance", Opening, Customer, "Customers", "Cust_id", "",
      "COALESCE(ROW.Acc_Credits, 0) - COALESCE(ROW.Acc_Debits, 0)"},
+    {"customer card's totals", CardTotals, Customer, "Customers", "Cust_id", "",
+     "COALESCE(ROW.Debits, 0) - COALESCE(ROW.Credits, 0)"},
     {"vendor ledger", Posting, Vendor, "Vendors_ledger", "Vendor_id", "",
      "COALESCE(ROW.Trans_debits, 0) - COALESCE(ROW.Trans_credits, 0)"},
     {"purchase invoice or return", Document, Vendor, "Trans_a", "Vendor_id",
@@ -67,6 +69,8 @@ const MovementRow Rows[] = {
     {"vendor's money voucher", Document, Vendor, "Vouchers", "Vendor_id",
      "COALESCE(ROW.Deleted, 0) = 0 AND ROW.Vendor_id >= 0",
      "COALESCE(ROW.Credits, 0) - COALESCE(ROW.Debits, 0)"},
+    {"vendor card's totals", CardTotals, Vendor, "Vendors", "Vendor_id", "",
+     "COALESCE(ROW.Debits, 0) - COALESCE(ROW.Credits, 0)"},
     {"cash ledger", Posting, CashBox, "Cash_ledger", nullptr, "",
      "COALESCE(ROW.Trans_debits, 0) - COALESCE(ROW.Trans_credits, 0)"},
     {"cash voucher", Document, CashBox, "Vouchers", nullptr,
@@ -106,6 +110,29 @@ bool cardDeletedWithLedger(db::Connection &conn, qint64 account, qint64 number)
     return conn.query(account == Customer ? customer : vendor, {number, number, number})
                .integer(0, 0)
            == 0;
+}
+
+// Whether a party card's Debits and Credits are its ledger's latest closing debits and credits,
+// as a posting leaves them; a card the save deleted agrees.
+bool cardTotalsAgree(db::Connection &conn, qint64 account, qint64 number)
+{
+    static const QString customer = QStringLiteral(
+        "SELECT COALESCE(c.Debits, 0), COALESCE(c.Credits, 0), COALESCE((SELECT l.End_debits"
+        " FROM Cust_ledger l WHERE l.Cust_id = c.Cust_id ORDER BY l.Year_id DESC, l.Month_id"
+        " DESC LIMIT 1), 0), COALESCE((SELECT l.End_credits FROM Cust_ledger l WHERE l.Cust_id"
+        " = c.Cust_id ORDER BY l.Year_id DESC, l.Month_id DESC LIMIT 1), 0) FROM Customers c"
+        " WHERE c.Cust_id = ?");
+    static const QString vendor = QStringLiteral(
+        "SELECT COALESCE(c.Debits, 0), COALESCE(c.Credits, 0), COALESCE((SELECT l.End_debits"
+        " FROM Vendors_ledger l WHERE l.Vendor_id = c.Vendor_id ORDER BY l.Year_id DESC,"
+        " l.Month_id DESC LIMIT 1), 0), COALESCE((SELECT l.End_credits FROM Vendors_ledger l"
+        " WHERE l.Vendor_id = c.Vendor_id ORDER BY l.Year_id DESC, l.Month_id DESC LIMIT 1), 0)"
+        " FROM Vendors c WHERE c.Vendor_id = ?");
+    if (account != Customer && account != Vendor)
+        return true;
+    const db::Result r = conn.query(account == Customer ? customer : vendor, {number});
+    return r.isEmpty()
+           || (agrees(r.money(0, 0) - r.money(0, 2)) && agrees(r.money(0, 1) - r.money(0, 3)));
 }
 
 } // namespace
@@ -161,10 +188,13 @@ QString ledgerMovementRefusal(db::Connection &conn, bool arabic)
         const Currency purchaseCash =
             account == CashBox ? side(Document, key + purchases) : Currency();
         const Currency apart = posted + documents;
-        if (agrees(apart + opening) || agrees(apart + opening + purchaseCash)
-            || (againstOpening && (agrees(apart) || agrees(apart + purchaseCash))))
-            continue;
-        if (cardDeletedWithLedger(conn, account, number))
+        const bool balanced =
+            agrees(apart + opening) || agrees(apart + opening + purchaseCash)
+            || (againstOpening && (agrees(apart) || agrees(apart + purchaseCash)))
+            || cardDeletedWithLedger(conn, account, number);
+        const bool totalsAgree =
+            !written(CardTotals, key) || cardTotalsAgree(conn, account, number);
+        if (balanced && totalsAgree)
             continue;
         const auto shown = [](Currency c) {
             return n47::FormatNumber(c < Currency() ? Currency() - c : c,
@@ -184,6 +214,11 @@ QString ledgerMovementRefusal(db::Connection &conn, bool arabic)
             name = arabic ? QStringLiteral("الصندوق") : QStringLiteral("the cash box");
             break;
         }
+        if (balanced)
+            return arabic ? QStringLiteral("أرصدة بطاقة %1 لا تطابق حسابه.").arg(name)
+                          : QStringLiteral("The totals on the card of %1 do not agree with its"
+                                           " ledger.")
+                                .arg(name);
         const bool documented = written(Document, key) || written(Opening, key)
                                 || (account == CashBox && written(Document, key + purchases));
         if (!documented)

@@ -5,7 +5,8 @@
 // each account, which ledger rows are its postings and which rows of documents and vouchers
 // move it; the engine sums the amounts of the rows a non-administrator writes per account and
 // side as they are written (a trigger per row, on either engine), and the session's commit
-// refuses the save when an account's postings and its documents and vouchers do not agree.
+// refuses the save when an account's postings and its documents and vouchers do not agree, or
+// when a party card's totals it wrote are not its ledger's latest balance.
 //
 //   rules.movements = schema::ledgerMovements();        // in the client rules
 //   if (const QString no = schema::ledgerMovementRefusal(conn, arabic); !no.isEmpty())
