@@ -3,6 +3,7 @@
 //
 // Columns: table|column|type|nn (not null)|default|flags
 // Indexes: table|name|columns|primary, unique, constraint or blank|flags
+// An index part that is an expression of the row is written (expression).
 // Flags: T table made by the start-up upgrade, S added by it, D dropped by it, L only in
 // databases upgraded from before 3.0.31, W widened to Varchar(254) at start-up (W<n>: to
 // Varchar(n)), M becomes MONEY at start-up.
@@ -1347,6 +1348,7 @@ Trans_b|Trans_b_Key_4|Trans_type||
 Trans_b|Trans_b_Key_5|Trans_id||
 Trans_b|Trans_b_Key_6|Item_id,Unit_id,Trans_type,Price||
 Trans_b|Trans_b_Key_7|Store_id,Trans_type,Trans_id||
+Trans_b|Trans_b_Key_8|Store_id,Trans_type,Trans_id,(expression),Qty,Price,Disc_a,Deleted||
 Trans_b_serials|PK_Trans_b_serials|Store_id,Trans_type,Trans_id,Row_id,SerialN0|primary|
 Trans_A_Action_Log|PK_Trans_A_Action_Log|Store_id,Trans_type,Trans_id,Row_id|primary|
 Trans_pos_a|PK_TRANS_POS_A|Store_id,Trans_type,Cashier_id,Trans_id|primary|

@@ -194,8 +194,9 @@ ActualIndexes readIndexes(db::Connection &conn)
         const db::Result r = conn.query(
             u"SELECT t.relname, i.relname, ix.indisunique::int, ix.indisprimary::int,"
             " COALESCE(con.contype::text, ''), array_to_string(ARRAY("
-            "   SELECT a.attname FROM unnest(ix.indkey) WITH ORDINALITY k(num, ord)"
-            "   JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = k.num ORDER BY k.ord),"
+            "   SELECT COALESCE(a.attname, '(expression)') FROM unnest(ix.indkey)"
+            "   WITH ORDINALITY k(num, ord) LEFT JOIN pg_attribute a ON a.attrelid = t.oid"
+            "   AND a.attnum = k.num ORDER BY k.ord),"
             " ',') FROM pg_index ix JOIN pg_class i ON i.oid = ix.indexrelid"
             " JOIN pg_class t ON t.oid = ix.indrelid JOIN pg_namespace s ON s.oid = t.relnamespace"
             " LEFT JOIN pg_constraint con ON con.conindid = ix.indexrelid AND con.contype = 'u'"
@@ -236,7 +237,8 @@ ActualIndexes readIndexes(db::Connection &conn)
                      : list.value(i, 1).toInt() ? u"unique"_s
                                                 : QString();
             const db::Result cols = conn.query(
-                u"SELECT name FROM pragma_index_info(?) ORDER BY seqno"_s, {list.value(i, 0)});
+                u"SELECT COALESCE(name, '(expression)') FROM pragma_index_info(?) ORDER BY seqno"_s,
+                {list.value(i, 0)});
             for (qsizetype c = 0; c < cols.rowCount(); ++c)
                 x.columns << cols.value(c, 0).toString().toLower();
             all[table.toLower()][list.value(i, 0).toString().toLower()] = x;

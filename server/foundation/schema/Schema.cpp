@@ -281,6 +281,9 @@ static void settle(Table &t)
 {
     const auto spell = [&t](QStringList &names, const char *what) {
         for (QString &n : names) {
+            // An index part in parentheses is an expression of the row's columns.
+            if (n.startsWith(u'('))
+                continue;
             const Column *c = t.column(n);
             if (!c)
                 qFatal("schema: %s of %s names unknown column %s", what, qPrintable(t.name),

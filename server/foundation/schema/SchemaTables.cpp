@@ -1,6 +1,7 @@
 // The tables of common/schema/Tables.def as builder calls: each area's description is included
 // into the function that defines the area, so that every table takes its place among the others
 // as the description orders them.
+#include "server/foundation/schema/LineAmounts.h"
 #include "server/foundation/schema/SchemaBuilder.h"
 
 namespace norvane::schema {

@@ -5,6 +5,7 @@
 #include "common/settings/SetupRecord.h"
 #include "common/shared/Totals.h"
 #include "server/foundation/kit/ServiceKit.h"
+#include "server/foundation/schema/LineAmounts.h"
 #include "server/services/ledgers/AccountLedgers.h"
 #include "server/services/stock/LineWork.h"
 #include "server/services/stock/StockTexts.h"
@@ -63,15 +64,11 @@ const QString UpdateLine =
     + InvoiceKey + QStringLiteral(" AND Row_id = ?");
 const QString DeleteLine =
     QStringLiteral("DELETE FROM Trans_b") + InvoiceKey + QStringLiteral(" AND Row_id = ?");
-// The items total of the live lines, each line's product rounded to four decimals as a
-// money product is; summed by the engine. A whole quantity times a price of four decimals has
-// no more decimals to round, so only the other lines pay for the rounding (SQLite's ROUND with
-// decimals formats and parses its value).
-const QString LineAmount = QStringLiteral("Qty * (COALESCE(Price, 0) - COALESCE(Disc_a, 0))");
-const QString ItemsCost = QStringLiteral("SELECT COALESCE(SUM(CASE WHEN ROUND(Qty) = Qty THEN ")
-                          + LineAmount + QStringLiteral(" ELSE ROUND(") + LineAmount
-                          + QStringLiteral(", 4) END), 0) FROM Trans_b") + InvoiceKey
-                          + QStringLiteral(" AND Deleted = 0");
+// The items total of the live lines, each line's amount as the index Trans_b_Key_8 keeps it,
+// summed by the engine from that index.
+const QString ItemsCost =
+    QStringLiteral("SELECT COALESCE(SUM(") + QLatin1String(schema::SalesLineAmount)
+    + QStringLiteral("), 0) FROM Trans_b") + InvoiceKey + QStringLiteral(" AND Deleted = 0");
 const QString SaveTotals =
     QStringLiteral("UPDATE Trans_a SET Items_cost = ?, Disc_a = ?, Disc_b = ?, TaxAmount = ?,"
                    " Net_cost = ?, User_id = ?")
