@@ -145,19 +145,21 @@ void TRep472Model::run()
         shared::AddCriteria(groupCondition, where);
         sql = t.sql(QStringLiteral("Details"),
                     {{QStringLiteral("criteria"), QVariant::fromValue(SqlFragment{where})}});
+        // Lines of one voucher, and vouchers of one day, keep their own order whatever index
+        // the engine reads them by.
         sql += QStringLiteral(" Order By ");
         switch (arrange) {
         case Arrange::VoucherId:
             sql += QStringLiteral("Trans_a.Store_id, Trans_a.TStore_id, Trans_a.Trans_date, "
-                                  "Trans_a.Trans_ID");
+                                  "Trans_a.Trans_ID, Trans_b.Row_id");
             break;
         case Arrange::ItemCode:
             sql += QStringLiteral("Trans_a.Store_id, Trans_a.TStore_id, Trans_b.Item_id, "
-                                  "Trans_a.Trans_date");
+                                  "Trans_a.Trans_date, Trans_a.Trans_ID, Trans_b.Row_id");
             break;
         case Arrange::ItemName:
             sql += QStringLiteral("Trans_a.Store_id, Trans_a.TStore_id, ") + nameColumn
-                   + QStringLiteral(", Trans_a.Trans_date");
+                   + QStringLiteral(", Trans_a.Trans_date, Trans_a.Trans_ID, Trans_b.Row_id");
             break;
         }
     } else if (isChecked(QStringLiteral("RTotal")) || isChecked(QStringLiteral("rSummary"))) {
