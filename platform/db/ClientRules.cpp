@@ -284,4 +284,30 @@ bool ClientRules::Movement::readsOnly(const QStringList &columns) const
     return true;
 }
 
+namespace {
+
+QString overRow(const QString &sql, const char *row)
+{
+    return QString(sql).replace(QStringLiteral("ROW."), QLatin1String(row) + u'.');
+}
+
+} // namespace
+
+QString ClientRules::Movement::keyOf(const char *row) const
+{
+    return overRow(key, row);
+}
+
+QString ClientRules::Movement::countedOf(const char *row) const
+{
+    return test.isEmpty() ? QStringLiteral("(%1)").arg(overRow(amount, row))
+                          : QStringLiteral("(CASE WHEN %1 THEN %2 ELSE 0 END)")
+                                .arg(overRow(test, row), overRow(amount, row));
+}
+
+QString ClientRules::Movement::testOf(const char *row) const
+{
+    return overRow(test, row);
+}
+
 } // namespace norvane::db

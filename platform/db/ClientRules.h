@@ -85,6 +85,12 @@ struct ClientRules {
         // Whether every column it reads is among `columns` (a table of an older schema may
         // lack one: its triggers are then left out).
         bool readsOnly(const QStringList &columns) const;
+        // The key, and the amount counted (0 where `test` fails), over a trigger's row ("OLD"
+        // or "NEW").
+        QString keyOf(const char *row) const;
+        QString countedOf(const char *row) const;
+        // `test` over the row; empty when it always holds.
+        QString testOf(const char *row) const;
     };
     // Lower-case table -> its movements.
     QHash<QString, QList<Movement>> movements;

@@ -572,17 +572,9 @@ void SqliteConnection::watchRows(const ClientRules &rules)
             const ClientRules::Movement &mv = moves.at(i);
             if (!mv.readsOnly(columns))
                 continue;
-            const auto over = [](const QString &sql, const char *row) {
-                return QString(sql).replace(QStringLiteral("ROW."), QLatin1String(row) + u'.');
-            };
-            const auto counted = [&](const char *row) {
-                return mv.test.isEmpty() ? QStringLiteral("(%1)").arg(over(mv.amount, row))
-                                         : QStringLiteral("(CASE WHEN %1 THEN %2 ELSE 0 END)")
-                                               .arg(over(mv.test, row), over(mv.amount, row));
-            };
             const auto note = [&](const char *row, const char *sign) {
                 return QStringLiteral("nv_moved(%1, %2%3)")
-                    .arg(over(mv.key, row), QLatin1String(sign), counted(row));
+                    .arg(mv.keyOf(row), QLatin1String(sign), mv.countedOf(row));
             };
             const auto trigger = [&](const char *event, const QString &when,
                                      const QString &notes) -> QString {
@@ -593,17 +585,15 @@ void SqliteConnection::watchRows(const ClientRules &rules)
                     .arg(i)
                     .arg(QString::fromLatin1(event).toLower(), QLatin1String(event), when, notes);
             };
-            const QString inTest = mv.test.isEmpty()
-                                       ? QString()
-                                       : QStringLiteral(" AND (%1)").arg(over(mv.test, "NEW"));
-            const QString outTest = mv.test.isEmpty()
-                                        ? QString()
-                                        : QStringLiteral(" AND (%1)").arg(over(mv.test, "OLD"));
-            const QString moved =
-                QStringLiteral(" AND (%1 IS NOT %2 OR %3 IS NOT %4)")
-                    .arg(counted("OLD"), counted("NEW"), over(mv.key, "OLD"), over(mv.key, "NEW"));
-            script += trigger("INSERT", inTest, note("NEW", ""))
-                      + trigger("DELETE", outTest, note("OLD", "-"))
+            const auto holds = [&](const char *row) {
+                return mv.test.isEmpty() ? QString()
+                                         : QStringLiteral(" AND (%1)").arg(mv.testOf(row));
+            };
+            const QString moved = QStringLiteral(" AND (%1 IS NOT %2 OR %3 IS NOT %4)")
+                                      .arg(mv.countedOf("OLD"), mv.countedOf("NEW"),
+                                           mv.keyOf("OLD"), mv.keyOf("NEW"));
+            script += trigger("INSERT", holds("NEW"), note("NEW", ""))
+                      + trigger("DELETE", holds("OLD"), note("OLD", "-"))
                       + trigger("UPDATE", moved, note("OLD", "-") + u", " + note("NEW", ""));
         }
         makeTriggers(table, script, m_watchedTables, m_watchedInTransaction);

@@ -223,48 +223,40 @@ QString movementTriggers(const db::Dialect &sql, const QString &table, const QSt
         const db::ClientRules::Movement &mv = moves.at(i);
         if (!mv.readsOnly(columns))
             continue;
-        const auto over = [](const QString &text, const char *row) {
-            return QString(text).replace(QStringLiteral("ROW."), QLatin1String(row) + u'.');
-        };
         const auto test = [&](const char *row) {
-            return mv.test.isEmpty() ? QStringLiteral("true") : over(mv.test, row);
-        };
-        const auto counted = [&](const char *row) {
-            return mv.test.isEmpty() ? QStringLiteral("(%1)").arg(over(mv.amount, row))
-                                     : QStringLiteral("(CASE WHEN %1 THEN %2 ELSE 0 END)")
-                                           .arg(over(mv.test, row), over(mv.amount, row));
+            return mv.test.isEmpty() ? QStringLiteral("true") : mv.testOf(row);
         };
         const auto note = [&](const char *row, const char *sign) {
             return QStringLiteral("(%1)::bigint::text || ':' || COALESCE((%2%3)::text, '0')"
                                   " || ';'")
-                .arg(over(mv.key, row), QLatin1String(sign), counted(row));
+                .arg(mv.keyOf(row), QLatin1String(sign), mv.countedOf(row));
         };
         const QString function = QStringLiteral("nv_move_%1_%2").arg(lower).arg(i);
         // The row's columns are read in the function only: a trigger's WHEN clause would hold
         // them against the schema's later changes of their types.
-        script += QStringLiteral(
-                      "CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $f$\n"
-                      "DECLARE s text := '';\n"
-                      "BEGIN\n"
-                      "  IF TG_OP = 'UPDATE' THEN\n"
-                      "    IF NOT (%2 IS DISTINCT FROM %3 OR (%4) IS DISTINCT FROM (%5)) THEN"
-                      " RETURN NULL; END IF;\n"
-                      "  END IF;\n"
-                      "  IF TG_OP <> 'INSERT' THEN\n"
-                      "    IF %6 THEN s := s || %7; END IF;\n"
-                      "  END IF;\n"
-                      "  IF TG_OP <> 'DELETE' THEN\n"
-                      "    IF %8 THEN s := s || %9; END IF;\n"
-                      "  END IF;\n"
-                      "  IF s <> '' THEN\n"
-                      "    PERFORM set_config('nv.moved', COALESCE(current_setting('nv.moved',"
-                      " true), '') || s, true);\n"
-                      "  END IF;\n"
-                      "  RETURN NULL;\n"
-                      "END $f$;\n")
-                      .arg(function, counted("OLD"), counted("NEW"), over(mv.key, "OLD"),
-                           over(mv.key, "NEW"), test("OLD"), note("OLD", "-"), test("NEW"),
-                           note("NEW", ""));
+        script +=
+            QStringLiteral(
+                "CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $f$\n"
+                "DECLARE s text := '';\n"
+                "BEGIN\n"
+                "  IF TG_OP = 'UPDATE' THEN\n"
+                "    IF NOT (%2 IS DISTINCT FROM %3 OR (%4) IS DISTINCT FROM (%5)) THEN"
+                " RETURN NULL; END IF;\n"
+                "  END IF;\n"
+                "  IF TG_OP <> 'INSERT' THEN\n"
+                "    IF %6 THEN s := s || %7; END IF;\n"
+                "  END IF;\n"
+                "  IF TG_OP <> 'DELETE' THEN\n"
+                "    IF %8 THEN s := s || %9; END IF;\n"
+                "  END IF;\n"
+                "  IF s <> '' THEN\n"
+                "    PERFORM set_config('nv.moved', COALESCE(current_setting('nv.moved',"
+                " true), '') || s, true);\n"
+                "  END IF;\n"
+                "  RETURN NULL;\n"
+                "END $f$;\n")
+                .arg(function, mv.countedOf("OLD"), mv.countedOf("NEW"), mv.keyOf("OLD"),
+                     mv.keyOf("NEW"), test("OLD"), note("OLD", "-"), test("NEW"), note("NEW", ""));
         script += QStringLiteral("DROP TRIGGER IF EXISTS nv_move_%1 ON %2;\n"
                                  "CREATE TRIGGER nv_move_%1 AFTER INSERT OR UPDATE OR DELETE ON"
                                  " %2 FOR EACH ROW WHEN (current_user = '%3') EXECUTE FUNCTION"

@@ -93,44 +93,55 @@ bool agrees(Currency sum)
     return std::llabs(sum.raw()) < HalfCent;
 }
 
+// A party's card and ledger: its table, key column, ledger and the document types it has.
+struct Party {
+    const char *card;
+    const char *id;
+    const char *ledger;
+    const char *documents;
+};
+
+const Party *partyOf(qint64 account)
+{
+    static const Party customer{"Customers", "Cust_id", "Cust_ledger", "7, 8"};
+    static const Party vendor{"Vendors", "Vendor_id", "Vendors_ledger", "5, 6"};
+    return account == Customer ? &customer : account == Vendor ? &vendor : nullptr;
+}
+
 // A customer or vendor whose card the save deleted, with no live document or voucher left:
 // its ledger rows go with the card.
 bool cardDeletedWithLedger(db::Connection &conn, qint64 account, qint64 number)
 {
-    static const QString customer = QStringLiteral(
-        "SELECT (SELECT COUNT(*) FROM Customers WHERE Cust_id = ?) + (SELECT COUNT(*) FROM"
-        " Trans_a WHERE Cust_id = ? AND Trans_type IN (7, 8) AND COALESCE(Deleted, 0) = 0) +"
-        " (SELECT COUNT(*) FROM Vouchers WHERE Cust_id = ? AND COALESCE(Deleted, 0) = 0)");
-    static const QString vendor = QStringLiteral(
-        "SELECT (SELECT COUNT(*) FROM Vendors WHERE Vendor_id = ?) + (SELECT COUNT(*) FROM"
-        " Trans_a WHERE Vendor_id = ? AND Trans_type IN (5, 6) AND COALESCE(Deleted, 0) = 0) +"
-        " (SELECT COUNT(*) FROM Vouchers WHERE Vendor_id = ? AND COALESCE(Deleted, 0) = 0)");
-    if (account != Customer && account != Vendor)
+    const Party *p = partyOf(account);
+    if (!p)
         return false;
-    return conn.query(account == Customer ? customer : vendor, {number, number, number})
-               .integer(0, 0)
-           == 0;
+    const QString sql =
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM %1 WHERE %2 = ?) + (SELECT COUNT(*) FROM"
+                       " Trans_a WHERE %2 = ? AND Trans_type IN (%3) AND COALESCE(Deleted, 0) ="
+                       " 0) + (SELECT COUNT(*) FROM Vouchers WHERE %2 = ? AND COALESCE(Deleted,"
+                       " 0) = 0)")
+            .arg(QLatin1String(p->card), QLatin1String(p->id), QLatin1String(p->documents));
+    return conn.query(sql, {number, number, number}).integer(0, 0) == 0;
 }
 
 // Whether a party card's Debits and Credits are its ledger's latest closing debits and credits,
 // as a posting leaves them; a card the save deleted agrees.
 bool cardTotalsAgree(db::Connection &conn, qint64 account, qint64 number)
 {
-    static const QString customer = QStringLiteral(
-        "SELECT COALESCE(c.Debits, 0), COALESCE(c.Credits, 0), COALESCE((SELECT l.End_debits"
-        " FROM Cust_ledger l WHERE l.Cust_id = c.Cust_id ORDER BY l.Year_id DESC, l.Month_id"
-        " DESC LIMIT 1), 0), COALESCE((SELECT l.End_credits FROM Cust_ledger l WHERE l.Cust_id"
-        " = c.Cust_id ORDER BY l.Year_id DESC, l.Month_id DESC LIMIT 1), 0) FROM Customers c"
-        " WHERE c.Cust_id = ?");
-    static const QString vendor = QStringLiteral(
-        "SELECT COALESCE(c.Debits, 0), COALESCE(c.Credits, 0), COALESCE((SELECT l.End_debits"
-        " FROM Vendors_ledger l WHERE l.Vendor_id = c.Vendor_id ORDER BY l.Year_id DESC,"
-        " l.Month_id DESC LIMIT 1), 0), COALESCE((SELECT l.End_credits FROM Vendors_ledger l"
-        " WHERE l.Vendor_id = c.Vendor_id ORDER BY l.Year_id DESC, l.Month_id DESC LIMIT 1), 0)"
-        " FROM Vendors c WHERE c.Vendor_id = ?");
-    if (account != Customer && account != Vendor)
+    const Party *p = partyOf(account);
+    if (!p)
         return true;
-    const db::Result r = conn.query(account == Customer ? customer : vendor, {number});
+    const auto latest = [p](const char *column) {
+        return QStringLiteral("COALESCE((SELECT l.%1 FROM %2 l WHERE l.%3 = c.%3 ORDER BY"
+                              " l.Year_id DESC, l.Month_id DESC LIMIT 1), 0)")
+            .arg(QLatin1String(column), QLatin1String(p->ledger), QLatin1String(p->id));
+    };
+    const db::Result r = conn.query(
+        QStringLiteral("SELECT COALESCE(c.Debits, 0), COALESCE(c.Credits, 0), %1, %2 FROM %3 c"
+                       " WHERE c.%4 = ?")
+            .arg(latest("End_debits"), latest("End_credits"), QLatin1String(p->card),
+                 QLatin1String(p->id)),
+        {number});
     return r.isEmpty()
            || (agrees(r.money(0, 0) - r.money(0, 2)) && agrees(r.money(0, 1) - r.money(0, 3)));
 }
@@ -187,11 +198,13 @@ QString ledgerMovementRefusal(db::Connection &conn, bool arabic)
         const qint64 purchases = (PurchaseCash - CashBox) * AccountStep;
         const Currency purchaseCash =
             account == CashBox ? side(Document, key + purchases) : Currency();
+        const auto agreesEitherWay = [&](Currency sum) {
+            return agrees(sum) || agrees(sum + purchaseCash);
+        };
         const Currency apart = posted + documents;
-        const bool balanced =
-            agrees(apart + opening) || agrees(apart + opening + purchaseCash)
-            || (againstOpening && (agrees(apart) || agrees(apart + purchaseCash)))
-            || cardDeletedWithLedger(conn, account, number);
+        const bool balanced = agreesEitherWay(apart + opening)
+                              || (againstOpening && agreesEitherWay(apart))
+                              || cardDeletedWithLedger(conn, account, number);
         const bool totalsAgree =
             !written(CardTotals, key) || cardTotalsAgree(conn, account, number);
         if (balanced && totalsAgree)
