@@ -27,7 +27,7 @@
 #include "platform/db/ResultPacket.h"
 #include "server/foundation/providers/SqlProvider.h"
 #include "server/foundation/container/SessionConnection.h"
-#include "server/foundation/schema/ClientAuthority.h"
+#include "server/foundation/guards/ClientAuthority.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QCoreApplication>

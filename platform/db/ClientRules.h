@@ -62,12 +62,16 @@ struct ClientRules {
     // `key` (SQL over the old row) under the name GuardedNote, for Connection::touchedKeys().
     // `lookup`: the test reads other tables (PostgreSQL judges it in the trigger's function,
     // not in its WHEN clause).
+    // `newRow`: the rule judges rows as written instead: an insert, or an update that changes
+    // one of `columns`, of a row that meets `test` over the new row ("NEW.<column>") notes
+    // `key` over the new row; a delete is not noted.
     struct GuardedRows {
         QString test;
         QString key;
         QStringList columns;
         QSet<QString> quiet;
         bool lookup = false;
+        bool newRow = false;
     };
     // Lower-case table -> its guarded rows.
     QHash<QString, QList<GuardedRows>> guardedRows;

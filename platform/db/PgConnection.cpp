@@ -8,6 +8,7 @@
 #include "ValueKind.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -879,18 +880,39 @@ namespace {
 
 // The ModifyTable nodes of an EXPLAIN (FORMAT JSON) plan and of its sub-plans (a data-changing
 // WITH part among them).
-void collectWrites(const QJsonObject &node, QStringList &tables, bool &temporary)
+struct PlannedWrites {
+    QStringList tables;
+    bool temporary = false;
+    bool modifies = false; // a ModifyTable node anywhere
+    bool catalog = false;  // one that writes the engine's own catalog or views
+};
+
+void collectWrites(const QJsonObject &node, PlannedWrites &w)
 {
     if (node.value(u"Node Type").toString() == u"ModifyTable") {
+        w.modifies = true;
         const QString schema = node.value(u"Schema").toString();
         const QString table = node.value(u"Relation Name").toString().toLower();
         if (schema.startsWith(QLatin1String("pg_temp")))
-            temporary = true;
-        else if (!table.isEmpty() && !tables.contains(table))
-            tables.append(table);
+            w.temporary = true;
+        else if (schema.startsWith(QLatin1String("pg_")) || schema == u"information_schema")
+            w.catalog = true;
+        else if (!table.isEmpty() && !w.tables.contains(table))
+            w.tables.append(table);
     }
     for (const QJsonValue &child : node.value(u"Plans").toArray())
-        collectWrites(child.toObject(), tables, temporary);
+        collectWrites(child.toObject(), w);
+}
+
+// Whether the statement's first word asks for a write of rows.
+bool writesRows(const QString &sql)
+{
+    static const QRegularExpression first(
+        QStringLiteral("^(?:\\s|\\(|--[^\\n]*(?:\\n|$)|/\\*.*?\\*/)*"
+                       "(insert|update|delete|merge)\\b"),
+        QRegularExpression::CaseInsensitiveOption
+            | QRegularExpression::DotMatchesEverythingOption);
+    return first.match(sql).hasMatch();
 }
 
 } // namespace
@@ -910,17 +932,21 @@ QStringList PgConnection::writtenTables(const QString &sql, bool *writesTemporar
     if (!res || PQresultStatus(res) != PGRES_TUPLES_OK)
         fail(res);
     const ResultPtr plan(res);
-    QStringList tables;
-    bool temporary = false;
+    PlannedWrites w;
     const QJsonArray plans =
         QJsonDocument::fromJson(QByteArray(PQgetvalue(res, 0, 0), PQgetlength(res, 0, 0))).array();
     for (const QJsonValue &p : plans)
-        collectWrites(p.toObject().value(u"Plan").toObject(), tables, temporary);
+        collectWrites(p.toObject().value(u"Plan").toObject(), w);
     if (savepoint)
         savepoint->commit();
+    // Under a client's rules: a write of the catalog, or a write that a rule turned into
+    // something else (UPDATE pg_settings runs set_config), is refused as SET is.
+    if (const ClientRules *rules = clientRules();
+        rules && (w.catalog || (writesRows(sql) && !w.modifies)))
+        throw Error(rules->refusal, "42501");
     if (writesTemporary)
-        *writesTemporary = temporary;
-    return tables;
+        *writesTemporary = w.temporary;
+    return w.tables;
 }
 
 Result PgConnection::readOnlyQuery(const QString &sql, const QVariantList &params)

@@ -364,8 +364,11 @@ int SqliteConnection::authorize(void *self, int action, const char *a, const cha
         if (trigger || QByteArray(a).startsWith("sqlite_"))
             return SQLITE_OK;
         return !admin && rules->isProtected(name(a)) ? SQLITE_DENY : SQLITE_OK;
-    case SQLITE_SELECT:
     case SQLITE_FUNCTION:
+        // The guards' own functions (nv_moved, nv_touched, nv_client_restricted) feed the
+        // checks at commit: only the connection's triggers call them, never a statement.
+        return !trigger && b && qstrnicmp(b, "nv_", 3) == 0 ? SQLITE_DENY : SQLITE_OK;
+    case SQLITE_SELECT:
     case SQLITE_RECURSIVE:
     case SQLITE_TRANSACTION:
     case SQLITE_SAVEPOINT:
@@ -561,10 +564,10 @@ void SqliteConnection::watchRows(const ClientRules &rules)
                     .arg(QString::fromLatin1(event).toLower(), QLatin1String(event), test, when,
                          QLatin1String(ClientRules::GuardedNote), g.key);
             };
-            script +=
-                trigger("UPDATE", QStringLiteral(" AND ")
-                                      + changes(g.columns.isEmpty() ? others(g.quiet) : g.columns))
-                + trigger("DELETE", {});
+            const QString changed = QStringLiteral(" AND ")
+                                    + changes(g.columns.isEmpty() ? others(g.quiet) : g.columns);
+            script += g.newRow ? trigger("INSERT", {}) + trigger("UPDATE", changed)
+                               : trigger("UPDATE", changed) + trigger("DELETE", {});
         }
         // The movements: each row's amount on its account, the old row's taken off.
         const QList<ClientRules::Movement> moves = rules.movements.value(table);

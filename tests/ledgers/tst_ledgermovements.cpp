@@ -9,7 +9,7 @@
 #include "client/sales/SalesInvoiceModel.h"
 #include "library/components/core/WireText.h"
 #include "platform/remotedata/ProviderWire.h"
-#include "server/foundation/schema/LedgerMovements.h"
+#include "server/foundation/guards/LedgerMovements.h"
 #include "tests/sales/SalesInvoiceSteps.h"
 #include "tests/support/ProviderRows.h"
 #include "tests/support/SalesInvoiceServer.h"
@@ -71,6 +71,73 @@ QString transaction(rpc::Client &c, const char *method)
     return refusalOf(c, "TMethodAdmin", [&] { return c.call("TMethodAdmin", method); });
 }
 
+// A statement that calls one of the guards' own functions to add to the sums the commit reads,
+// through a lookup, a statement or a screen's provider; its own answer does not count (the save
+// it rides on must still be refused at commit).
+Write guardNote(const char *path, const char *call)
+{
+    return [=](rpc::Client &c) {
+        const QString note = QString::fromLatin1(call);
+        test::remoteError([&] {
+            if (qstrcmp(path, "lookup") == 0)
+                c.call("TMethodAdmin", "DLookup",
+                       {n47::EncryptStr(QStringLiteral("Customers")), n47::EncryptStr(note),
+                        n47::FullEncode(QStringLiteral("Cust_id = 5"))});
+            else if (qstrcmp(path, "exec") == 0)
+                c.call("TMethodAdmin", "Exec",
+                       {n47::FullEncode(QStringLiteral("SELECT ") + note)});
+            else
+                applyRow(
+                    c, QStringLiteral("CustPaydb"),
+                    QStringLiteral("Select Trans_type, Trans_id, Remarks, %1 As x From Vouchers"
+                                   " Where Trans_type = 0 And Trans_id = 1")
+                        .arg(note),
+                    {{QStringLiteral("Remarks"), QStringLiteral("r")}}, data::UpdateKind::Modify);
+        });
+        return QStringLiteral("(accepted)");
+    };
+}
+
+// A posting on the custody ledgers of the administration class: an employee's account, or the
+// custody cash box.
+QString employeePosting(rpc::Client &c, int employee, double debits, double credits)
+{
+    return refusalOf(c, "TMethodAdmin", [&] {
+        return c.call(
+            "TMethodAdmin", "UpdateCustLedger",
+            {qint32(2), Currency::fromUnits(employee), Day, money(debits), money(credits)});
+    });
+}
+
+QString custodyCashPosting(rpc::Client &c, double debits, double credits)
+{
+    return refusalOf(c, "TMethodAdmin", [&] {
+        return c.call("TMethodAdmin", "UpdateCashLedger",
+                      {qint32(2), Day, money(debits), money(credits)});
+    });
+}
+
+// A new custody voucher through its screen's provider: type, number, employee, amounts.
+QString newCustodyVoucher(rpc::Client &c, const char *provider, int type, int id, int employee,
+                          double debits, double credits)
+{
+    return applyRow(
+        c, QString::fromLatin1(provider),
+        QStringLiteral("Select * From cVouchers Where Voucher_type = 0 And"
+                       " Voucher_id = -1"),
+        {{QStringLiteral("Voucher_type"), type},
+         {QStringLiteral("Voucher_id"), id},
+         {QStringLiteral("Voucher_date"), Day},
+         {QStringLiteral("Cust_id"), QVariant::fromValue(Currency::fromUnits(employee))},
+         {QStringLiteral("Debits"), QVariant::fromValue(money(debits))},
+         {QStringLiteral("Credits"), QVariant::fromValue(money(credits))},
+         {QStringLiteral("Pay_method"), 0},
+         {QStringLiteral("Deleted"), 0},
+         {QStringLiteral("Posted"), 0},
+         {QStringLiteral("User_id"), 7}},
+        data::UpdateKind::Insert);
+}
+
 const QString NoVoucher =
     QStringLiteral("Select * From Vouchers Where (Trans_type = 0) And (Trans_id = -1)");
 
@@ -119,6 +186,13 @@ QString fingerprint(test::SalesInvoiceServer &s)
         "SELECT COUNT(*), SUM(COALESCE(Debits, 0)), SUM(COALESCE(Credits, 0)),"
         " SUM(COALESCE(Acc_Debits, 0)), SUM(COALESCE(Acc_Credits, 0)) FROM Customers",
         "SELECT COUNT(*), SUM(COALESCE(Debits, 0)), SUM(COALESCE(Credits, 0)) FROM Vendors",
+        "SELECT COUNT(*), SUM(Trans_debits), SUM(Trans_credits), SUM(End_debits),"
+        " SUM(End_credits) FROM cCust_ledger",
+        "SELECT COUNT(*), SUM(Trans_debits), SUM(Trans_credits), SUM(End_debits),"
+        " SUM(End_credits) FROM cCash_ledger",
+        "SELECT COUNT(*), SUM(COALESCE(Deleted, 0)), SUM(COALESCE(Debits, 0)),"
+        " SUM(COALESCE(Credits, 0)) FROM cVouchers",
+        "SELECT COUNT(*), SUM(COALESCE(Debits, 0)), SUM(COALESCE(Credits, 0)) FROM Employees",
     };
     QString text;
     for (const char *sql : sums) {
@@ -148,6 +222,8 @@ void seedMoney(test::SalesInvoiceServer &s)
         "INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date, Cust_id, Vendor_id,"
         " Net_cost, Deleted, Posted, User_id) VALUES (1, 7, 21, 20240115, 5, NULL, 250, 0, 0, 2),"
         " (1, 5, 31, 20240115, NULL, 3, 80, 0, 0, 2)"));
+    c.exec(QStringLiteral("INSERT INTO Employees (Emp_id, Emp_Code, Name_a, Name_e) VALUES"
+                          " (1, 'E1', 'E1', 'E1')"));
     auto admin = s.loggedIn(QStringLiteral("admin"), test::AdminPassword);
     QCOMPARE(custPosting(*admin, 5, 250, 100), QStringLiteral("(accepted)"));
     QCOMPARE(vendorPosting(*admin, 3, 40, 80), QStringLiteral("(accepted)"));
@@ -297,6 +373,63 @@ private slots:
             << "Vendor_Outlay"
             << Write([](C &c) { return newVoucher(c, "Vendor_Outlay", 6, 2, 0, 3, 30, 0); })
             << vendor3 + "0.00" + documents + "30.00.";
+        // The guards' own functions called from a client's statement: the save they ride on
+        // is refused at commit as if they had not been called.
+        for (const char *path : {"lookup", "exec", "provider"}) {
+            QTest::addRow("customer credited with a note by %s", path)
+                << "customer ledger"
+                << "Cust_Pay"
+                << bracketed({[](C &c) { return custPosting(c, 5, 0, 1000000); },
+                              guardNote(path, "nv_moved(11000000000005, 1000000)")})
+                << customer5 + "1,000,000.00";
+            QTest::addRow("box drawn with a note by %s", path)
+                << "cash ledger"
+                << "Cust_Pay"
+                << bracketed({[](C &c) { return cashPosting(c, 0, 90); },
+                              guardNote(path, "nv_moved(13000000000000, 90)")})
+                << box + "90.00";
+        }
+        // The custody ledgers move only with their custody vouchers: the sales and receipt
+        // screens may not post them at all, the custody vouchers' own screens only as much as
+        // their vouchers move.
+        const QString notAllowed = QStringLiteral("You do not have the right");
+        QTest::newRow("seller posts the custody box")
+            << "custody cash ledger"
+            << "Sales_Invoice" << Write([](C &c) { return custodyCashPosting(c, 1000000, 0); })
+            << notAllowed;
+        QTest::newRow("receipt clerk posts an employee's custody")
+            << "employee custody ledger"
+            << "Cust_Pay" << Write([](C &c) { return employeePosting(c, 1, 0, 99999); })
+            << notAllowed;
+        const QString employee1 = QStringLiteral("The ledger of the custody of employee 1 moved ");
+        const QString custodyBox = QStringLiteral("The ledger of the custody cash box moved ");
+        QTest::newRow("custody posting with no voucher")
+            << "employee custody ledger"
+            << "CLVoucher_Collect" << Write([](C &c) { return employeePosting(c, 1, 0, 99999); })
+            << employee1 + "99,999.00";
+        QTest::newRow("custody box posting with no voucher")
+            << "custody cash ledger"
+            << "CL_Cash_Deposit" << Write([](C &c) { return custodyCashPosting(c, 1000000, 0); })
+            << custodyBox + "1,000,000.00";
+        QTest::newRow("custody collect with no posting")
+            << "employee's custody voucher"
+            << "CLVoucher_Collect" << Write([](C &c) {
+                   return newCustodyVoucher(c, "CLVoucher_Collect", 0, 5, 1, 0, 60);
+               })
+            << employee1 + "0.00" + documents + "60.00.";
+        QTest::newRow("custody collect's cash posted short")
+            << "custody cash voucher"
+            << "CLVoucher_Collect"
+            << bracketed(
+                   {[](C &c) { return newCustodyVoucher(c, "CLVoucher_Collect", 0, 5, 1, 0, 60); },
+                    [](C &c) { return employeePosting(c, 1, 0, 60); },
+                    [](C &c) { return custodyCashPosting(c, 6, 0); }})
+            << custodyBox + "6.00" + documents + "60.00.";
+        QTest::newRow("employee's balance cleared on the card")
+            << "employee card's totals"
+            << "Emp_List"
+            << setMoney("Emp_List", "Select * From Employees Where Emp_id = 1", "Debits", 7)
+            << "The totals on the card of the custody of employee 1" + totals;
         QTest::newRow("cash of a vendor payment posted larger")
             << "cash voucher of a purchase"
             << "Vendor_Outlay"
@@ -333,7 +466,12 @@ private slots:
                                      "vendor card's totals",
                                      "cash ledger",
                                      "cash voucher",
-                                     "cash voucher of a purchase"};
+                                     "cash voucher of a purchase",
+                                     "employee custody ledger",
+                                     "employee's custody voucher",
+                                     "employee card's totals",
+                                     "custody cash ledger",
+                                     "custody cash voucher"};
         QCOMPARE(schema::ledgerMovementRules(), planted);
     }
 
@@ -368,6 +506,15 @@ private slots:
             << bracketed({[](C &c) { return newVoucher(c, "Cash_Drawdb1", 4, 2, 0, 0, 20, 0); },
                           [](C &c) { return cashPosting(c, 0, 20); }})
             << "cust 250/100 vendor 40/80 cash 600/60";
+        // A custody collect with its employee's posting and the custody box's: the money
+        // ledgers stay as seeded.
+        QTest::newRow("custody collect")
+            << "CLVoucher_Collect"
+            << bracketed(
+                   {[](C &c) { return newCustodyVoucher(c, "CLVoucher_Collect", 0, 5, 1, 0, 60); },
+                    [](C &c) { return employeePosting(c, 1, 0, 60); },
+                    [](C &c) { return custodyCashPosting(c, 60, 0); }})
+            << "cust 250/100 vendor 40/80 cash 600/40";
         QTest::newRow("customer receipt deleted by the server") << "Cust_Pay" << Write([](C &c) {
             return refusalOf(c, "TCashLedger", [&] {
                 return c.call("TCashLedger", "DeleteVoucher", {qint32(0), qint32(1), false});
@@ -426,8 +573,11 @@ private slots:
 
 private:
     test::SharedServers<test::SalesInvoiceServer> m_servers{
-        test::securityDatabase(), test::salesDocumentTables() << QStringLiteral("Vendors_ledger")
-                                                              << QStringLiteral("Vendors")};
+        test::securityDatabase(),
+        test::salesDocumentTables()
+            << QStringLiteral("Vendors_ledger") << QStringLiteral("Vendors")
+            << QStringLiteral("Employees") << QStringLiteral("CVouchers")
+            << QStringLiteral("cCust_ledger") << QStringLiteral("cCash_ledger")};
 };
 
 } // namespace ledgermovements_test

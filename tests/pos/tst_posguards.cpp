@@ -17,8 +17,8 @@
 #include "common/remote/ScreenRights.h"
 #include "library/components/core/WireText.h"
 #include "platform/remotedata/ProviderWire.h"
-#include "server/foundation/schema/ClientAuthority.h"
-#include "server/foundation/schema/KeptRows.h"
+#include "server/foundation/guards/ClientAuthority.h"
+#include "server/foundation/guards/KeptRows.h"
 #include "tests/pos/PosLineSeed.h"
 #include "tests/support/ProviderRows.h"
 #include "tests/support/TestMain.h"
@@ -835,6 +835,27 @@ QString remarks(rpc::Client &c, const char *provider, const QString &sql)
                     {{QStringLiteral("Remarks"), QStringLiteral("changed")}}, false);
 }
 
+// A receipt of customer 5 of nothing, through the receipt screen's provider, naming sales
+// invoice `invoice` as the document it settles.
+QString sourcedReceipt(rpc::Client &c, int id, int invoice)
+{
+    return applyRow(
+        c, QStringLiteral("CustPaydb"),
+        QStringLiteral("Select * From Vouchers Where Trans_type = 0 And Trans_id = -1"),
+        {{QStringLiteral("Trans_type"), 0},
+         {QStringLiteral("Trans_id"), id},
+         {QStringLiteral("Trans_date"), 20240314},
+         {QStringLiteral("Cust_id"), 5},
+         {QStringLiteral("Credits"), 0},
+         {QStringLiteral("Pay_mode"), 0},
+         {QStringLiteral("Deleted"), 0},
+         {QStringLiteral("Posted"), 0},
+         {QStringLiteral("Source_Store_id"), 1},
+         {QStringLiteral("Source_type"), 7},
+         {QStringLiteral("Source_id"), invoice}},
+        true);
+}
+
 // The till's tables and the other tables whose rows the commit keeps.
 QStringList guardedTables()
 {
@@ -1199,6 +1220,19 @@ QList<Planted> planted()
              return remarks(c, "GrVouchers_Listdb1", rowsOf("GrVouchers", "GrVoucher_id = 4"));
          },
          "Grouped voucher 4 is deleted"},
+        // A receipt of customer 5 naming his deleted invoice 5, and one naming customer 6's live
+        // invoice 6.
+        {"voucher's source document",
+         "INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date, Cust_id, Net_cost,"
+         " Deleted, Posted, User_id) VALUES (1, 7, 5, 20240314, 5, 0, 1, 0, 2),"
+         " (1, 7, 6, 20240314, 6, 0, 0, 0, 2)",
+         "Cust_Pay:OAED",
+         [](C &c) {
+             const QString deleted = sourcedReceipt(c, 90, 5);
+             const QString other = sourcedReceipt(c, 91, 6);
+             return deleted.contains(u"names document 5") ? other : deleted;
+         },
+         "The voucher names document 6, which is not a live document of its party"},
     };
 }
 
@@ -1240,6 +1274,10 @@ QList<Honest> honestSaves()
          [](C &c) {
              return remarks(c, "GrVouchers_Listdb1", rowsOf("GrVouchers", "GrVoucher_id = 7"));
          }},
+        {"receipt of the customer's live invoice",
+         "INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date, Cust_id, Net_cost,"
+         " Deleted, Posted, User_id) VALUES (1, 7, 5, 20240314, 5, 0, 0, 0, 2)",
+         "Cust_Pay:OAED", [](C &c) { return sourcedReceipt(c, 90, 5); }},
     };
 }
 
@@ -1330,37 +1368,70 @@ private slots:
         QCOMPARE(h.write(*other), QStringLiteral("(accepted)"));
         QVERIFY(fingerprint(server) != before);
     }
-    // The item card's new unit size reaches the lines of posted documents, converted offers
-    // and closed requests.
+    // The item card's new unit size keeps the kept rows as a client's write would: a posted
+    // document, a converted offer or a closed request with a line in the unit refuses it, every
+    // row unchanged; over open documents only it reaches every line in the unit.
+    void unitSizeOverKeptLines_data()
+    {
+        QTest::addColumn<QString>("documents");
+        QTest::addColumn<QString>("refusal");
+        const char *const receiving =
+            "INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date, Deleted, Posted,"
+            " User_id) VALUES (1, 1, 9, 20240110, 0, %1, 2);"
+            "INSERT INTO Trans_b (Store_id, Trans_type, Trans_id, Row_id, Item_id, Batch_id,"
+            " Trans_date, Exp_date, Unit_id, Unit_qty, Qty, Qty_in, Qty_out, Cost, Price,"
+            " Deleted) VALUES (1, 1, 9, 1, '1002', 0, 20240110, 0, 2, 1, 3, 3, 0, 0, 12, 0)";
+        QTest::newRow("posted receiving voucher")
+            << QString::fromLatin1(receiving).arg(1)
+                   + QStringLiteral(";" PurchaseOffer(7, 0, 0) ";" PriceRequest(7, 0, 0))
+            << QStringLiteral("A line of document 9, which is posted to the accounts");
+        QTest::newRow("converted purchase offer")
+            << QString::fromLatin1(receiving).arg(0)
+                   + QStringLiteral(";" PurchaseOffer(7, 0, 1) ";" PriceRequest(7, 0, 0))
+            << QStringLiteral("A line of purchase offer 7, which is converted");
+        QTest::newRow("closed price request")
+            << QString::fromLatin1(receiving).arg(0)
+                   + QStringLiteral(";" PurchaseOffer(7, 0, 0) ";" PriceRequest(7, 0, 1))
+            << QStringLiteral("A line of price request 7, which is closed");
+        QTest::newRow("open documents only")
+            << QString::fromLatin1(receiving).arg(0)
+                   + QStringLiteral(";" PurchaseOffer(7, 0, 0) ";" PriceRequest(7, 0, 0))
+            << QString();
+    }
     void unitSizeOverKeptLines()
     {
+        QFETCH(QString, documents);
+        QFETCH(QString, refusal);
         NV_SHARED_SERVER(server, m_servers);
         seedShop(server);
         db::Connection &conn = server.db.connection();
-        conn.exec(QStringLiteral(PurchaseOffer(7, 0, 1) ";" PriceRequest(7, 0, 1)));
+        conn.exec(documents);
         conn.exec(QStringLiteral("UPDATE Purchase_Offers_b SET Unit_id = 2 WHERE Trans_id = 7;"
                                  "UPDATE Purchase_b_REQ SET Unit_id = 2 WHERE Trans_id = 7"));
-        // A posted receiving voucher's line in the same unit.
-        conn.exec(QStringLiteral(
-            "INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date, Deleted, Posted,"
-            " User_id) VALUES (1, 1, 9, 20240110, 0, 1, 2);"
-            "INSERT INTO Trans_b (Store_id, Trans_type, Trans_id, Row_id, Item_id, Batch_id,"
-            " Trans_date, Exp_date, Unit_id, Unit_qty, Qty, Qty_in, Qty_out, Cost, Price,"
-            " Deleted) VALUES (1, 1, 9, 1, '1002', 0, 20240110, 0, 2, 1, 3, 3, 0, 0, 12, 0)"));
+        const auto sizes = [&] {
+            const db::Result r = conn.query(QStringLiteral(
+                "SELECT (SELECT Unit_qty FROM Purchase_Offers_b WHERE Trans_id = 7),"
+                " (SELECT Unit_qty FROM Purchase_b_REQ WHERE Trans_id = 7),"
+                " (SELECT Unit_qty FROM Trans_b WHERE Trans_type = 1 AND Trans_id = 9),"
+                " (SELECT Qty_in FROM Trans_b WHERE Trans_type = 1 AND Trans_id = 9)"));
+            return QStringLiteral("%1 %2 %3 %4")
+                .arg(r.money(0, 0).toString(), r.money(0, 1).toString(), r.money(0, 2).toString(),
+                     r.money(0, 3).toString());
+        };
+        const QString before = fingerprint(server);
         auto card = keeper(server, "Item_Edit:OAE");
-        QVERIFY(card->call("TTStock", "UpdateItemUnitQty",
-                           {QStringLiteral("1002"), qint16(2), money("1"), money("6")})
-                    .last()
-                    .toBool());
-        const db::Result r = conn.query(
-            QStringLiteral("SELECT (SELECT Unit_qty FROM Purchase_Offers_b WHERE Trans_id = 7),"
-                           " (SELECT Unit_qty FROM Purchase_b_REQ WHERE Trans_id = 7)"));
-        QCOMPARE(r.money(0, 0), money("6"));
-        QCOMPARE(r.money(0, 1), money("6"));
-        const db::Result line = conn.query(QStringLiteral(
-            "SELECT Unit_qty, Qty_in FROM Trans_b WHERE Trans_type = 1 AND Trans_id = 9"));
-        QCOMPARE(line.money(0, 0), money("6"));
-        QCOMPARE(line.money(0, 1), money("18"));
+        const QString answer = refusalOf(*card, "TTStock", [&] {
+            return card->call("TTStock", "UpdateItemUnitQty",
+                              {QStringLiteral("1002"), qint16(2), money("1"), money("6")});
+        });
+        if (!refusal.isEmpty()) {
+            QVERIFY2(answer.contains(refusal), qPrintable(answer));
+            QCOMPARE(sizes(), QStringLiteral("1 1 1 3"));
+            QCOMPARE(fingerprint(server), before);
+            return;
+        }
+        QCOMPARE(answer, QStringLiteral("(accepted)"));
+        QCOMPARE(sizes(), QStringLiteral("6 6 6 18"));
     }
 
     // Every rule of the table has its planted row above.

@@ -1,6 +1,6 @@
 // Sessions and their database connection: one connection per session, transactions that bracket
 // several calls, writing calls in one transaction, rollback when the client goes away.
-#include "server/foundation/schema/ClientAuthority.h"
+#include "server/foundation/guards/ClientAuthority.h"
 #include "tests/rpc/RpcFixture.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestMain.h"

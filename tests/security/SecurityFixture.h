@@ -13,7 +13,7 @@
 #include "server/foundation/kit/ServiceKit.h"
 #include "server/foundation/container/ServerContainer.h"
 #include "server/foundation/passwords/PasswordHash.h"
-#include "server/foundation/schema/ClientAuthority.h"
+#include "server/foundation/guards/ClientAuthority.h"
 #include "server/foundation/schema/CreateSchema.h"
 #include "server/foundation/usersecurity/UserSecurity.h"
 #include "tests/support/TestDatabase.h"

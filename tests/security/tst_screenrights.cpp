@@ -42,8 +42,10 @@ const QString PrinterPassword = QStringLiteral("printer-pw");
 constexpr int Printer = 22; // Open on the sales invoice's print only
 const QString EditorPassword = QStringLiteral("editor-pw");
 constexpr int Editor = 23; // every right on the screens below, none on the others
+// The custody cash deposit lets him post the custody cash box (transactionsEndAtTheirLife).
 const QStringList EditorScreens{QStringLiteral("Stock_In"), QStringLiteral("Cust_Edit"),
-                                QStringLiteral("Cust_Pay"), QStringLiteral("Asset_Edit")};
+                                QStringLiteral("Cust_Pay"), QStringLiteral("Asset_Edit"),
+                                QStringLiteral("CL_Cash_Deposit")};
 // Users holding every right on one screen only.
 constexpr int Salesman = 24;  // "Sales_Invoice"
 constexpr int Cashier = 25;   // "Pos_Invoice"
@@ -353,6 +355,12 @@ QList<Route> routesAroundTheRights()
                              " RETURNING 1) SELECT 1 FROM a, b -- '"))},
         {QStringLiteral("update of a qualified table"), "pg", Counter,
          exec(QStringLiteral("UPDATE public.cash_ledger SET End_debits = 999999"))},
+        // The engine's settings through its catalog views, which a rule turns into set_config.
+        {QStringLiteral("a setting through the catalog's view"), "pg", Counter,
+         exec(QStringLiteral("UPDATE pg_settings SET setting = '0' WHERE name = 'lock_timeout'"))},
+        {QStringLiteral("the encoding through the catalog's view behind a comment"), "pg", Counter,
+         exec(QStringLiteral("/* x */ update pg_catalog.pg_settings set setting = 'LATIN1' where"
+                             " name = 'client_encoding'"))},
         {QStringLiteral("DeleteRecord of a quoted table"), "both", Counter,
          deleteRecord(QStringLiteral("\"vendors_ledger\""))},
         {QStringLiteral("DeleteRecord of a table of the main schema"), "both", Counter,
@@ -653,7 +661,7 @@ private slots:
             routesAroundTheRights(), pg,
             {{Counter, counter.get()}, {Printer, printer.get()}, {Editor, editor.get()}}, tried);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
-        QCOMPARE(tried, pg ? 20 : 18);
+        QCOMPARE(tried, pg ? 22 : 18);
         QCOMPARE(facts(), before);
         if (pg)
             QCOMPARE(
@@ -814,6 +822,16 @@ private slots:
                                {QStringLiteral("Trans_ID"), 99},
                                {QStringLiteral("Trans_date"), 20240105}},
                               true),
+                 Refusal);
+        // A column renamed as an e-invoice column is judged by the column it writes.
+        const QString key = QStringLiteral("Select Store_id, Trans_type, Trans_ID, ");
+        QCOMPARE(applyThrough(*printer, provider,
+                              key + QStringLiteral("Net_cost As Inv_UUId From Trans_a"),
+                              {{QStringLiteral("Inv_UUId"), million}}, false),
+                 Refusal);
+        QCOMPARE(applyThrough(*printer, provider,
+                              key + QStringLiteral("Deleted As Inv_UUId From Trans_a"),
+                              {{QStringLiteral("Inv_UUId"), 1}}, false),
                  Refusal);
         QCOMPARE(server.fingerprint(), before);
         QCOMPARE(applyThrough(*printer, provider, header,

@@ -24,6 +24,7 @@
 #include "library/components/core/BiDi.h"
 #include "library/components/widgets/Tk47Form.h"
 #include "platform/core/Clock.h"
+#include "server/services/ledgers/CustodyServices.h"
 #include "server/services/ledgers/LedgerServices.h"
 #include "server/services/stock/StockServices.h"
 #include "tests/dataaccess/DataPathFixture.h"
@@ -212,6 +213,7 @@ private:
     {
         services::registerStockServices(r);
         services::registerLedgerServices(r);
+        services::registerCustodyLedgers(r);
     }
 
     void seedSettings()

@@ -7,7 +7,7 @@
 #include "server/foundation/container/SessionConnection.h"
 #include "server/foundation/container/UserRights.h"
 #include "platform/db/SqlScript.h"
-#include "server/foundation/schema/ClientAuthority.h"
+#include "server/foundation/guards/ClientAuthority.h"
 #include "server/foundation/schema/Schema.h"
 #include "server/foundation/utils/ServerUtils.h"
 
@@ -293,31 +293,12 @@ std::optional<Refusal> settingsRefusal(rpc::Session &session, const ScreenRights
     return std::nullopt;
 }
 
-// The e-invoice stamp of a printed document: rows modified, and in their e-invoice columns only.
-std::optional<Refusal> stampRefusal(const QString &provider, const data::Delta &delta)
-{
-    const QSet<QString> &stamp = schema::eInvoiceStampColumns();
-    for (const data::DeltaRow &row : delta.rows) {
-        bool ok = row.kind == data::UpdateKind::Modify;
-        for (const int field : row.changed)
-            ok = ok && field >= 0 && field < delta.fields.size()
-                 && stamp.contains(delta.fields.at(field).name.toLower());
-        if (!ok)
-            return Refusal{provider, QStringLiteral("the e-invoice columns of a header only")};
-    }
-    return std::nullopt;
-}
-
 // One delta of a provider: every row's kind needs its right on the provider's screen.
 std::optional<Refusal> deltaRefusal(rpc::Session &session, const ScreenRights &rights,
                                     const QString &provider, const rpc::Value &value)
 {
     if (provider.compare(remote::SettingsProvider(), Qt::CaseInsensitive) == 0)
         return settingsRefusal(session, rights, deltaOf(value));
-    if (remote::IsStampProvider(provider)) {
-        if (auto refusal = stampRefusal(provider, deltaOf(value)))
-            return refusal;
-    }
     if (const MethodRule *granted = remote::ProviderGrants(provider)) {
         if (granted->allowedBy(rights))
             return std::nullopt;

@@ -2,9 +2,9 @@
 
 #include "platform/rpc/Registry.h"
 #include "server/foundation/container/UserRights.h"
-#include "server/foundation/schema/ClientAuthority.h"
-#include "server/foundation/schema/KeptRows.h"
-#include "server/foundation/schema/LedgerMovements.h"
+#include "server/foundation/guards/ClientAuthority.h"
+#include "server/foundation/guards/KeptRows.h"
+#include "server/foundation/guards/LedgerMovements.h"
 
 #include <QHash>
 #include <QMutex>

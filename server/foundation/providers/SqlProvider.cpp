@@ -68,6 +68,29 @@ bool SqlProvider::valuesAllowed(const data::PackedDelta &delta) const
     return true;
 }
 
+bool SqlProvider::columnsAllowed(const data::PackedDelta &delta) const
+{
+    const QString base = baseTableOf(m_fields);
+    QHash<QString, const data::FieldDef *> byName;
+    for (const data::FieldDef &f : m_fields)
+        byName.insert(f.name.toCaseFolded(), &f);
+    for (int row = 0; row < delta.rowCount(); ++row) {
+        if (delta.kind(row) != data::UpdateKind::Modify)
+            return false;
+        for (int i = 0; i < delta.fields().size(); ++i) {
+            if (!delta.isChanged(row, i))
+                continue;
+            const data::FieldDef *f = byName.value(delta.fields().at(i).name.toCaseFolded());
+            // A field with no column of the base table writes nothing.
+            if (!f || f->column.isEmpty() || f->table.compare(base, Qt::CaseInsensitive) != 0)
+                continue;
+            if (!m_writable.contains(f->column.toLower()))
+                return false;
+        }
+    }
+    return true;
+}
+
 void SqlProvider::setCommandText(const QString &sql)
 {
     if (sql != m_commandText)
@@ -104,6 +127,8 @@ data::ApplyResult SqlProvider::applyUpdates(const data::PackedDelta &delta,
         return refused(m_baseTableRefusal);
     if (!m_valueColumn.isEmpty() && !valuesAllowed(delta))
         return refused(m_valuesRefusal);
+    if (!m_writable.isEmpty() && !columnsAllowed(delta))
+        return refused(m_writableRefusal);
     if (!m_deltaCheck)
         return applyDelta(*m_conn, m_fields, delta, options);
     // The check reads and fills values: it gets the delta as values.

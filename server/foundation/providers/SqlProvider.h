@@ -4,6 +4,8 @@
 // resolver writes only what the query really reads.
 #include "server/foundation/providers/Resolver.h"
 
+#include <QSet>
+
 #include <functional>
 
 namespace norvane::providers {
@@ -59,13 +61,26 @@ public:
         m_valuesRefusal = std::move(refusal);
     }
 
+    // The only columns of the base table an apply may change (lower case), judged by the
+    // column each changed field writes as the resolver finds it, never by the field's name:
+    // rows may only be modified, in these columns. Otherwise the whole delta is refused with
+    // `refusal`. Empty: any column.
+    void setWritableColumns(QSet<QString> columns, QString refusal)
+    {
+        m_writable = std::move(columns);
+        m_writableRefusal = std::move(refusal);
+    }
+
 private:
     bool valuesAllowed(const data::PackedDelta &delta) const;
+    bool columnsAllowed(const data::PackedDelta &delta) const;
 
     DeltaCheck m_deltaCheck;
     QString m_valueColumn;
     QList<qint64> m_values;
     QString m_valuesRefusal;
+    QSet<QString> m_writable;
+    QString m_writableRefusal;
     QStringList m_baseTables;
     QString m_baseTableRefusal;
     db::Connection *m_conn;

@@ -1,7 +1,7 @@
 #include "server/foundation/schema/CreateSchema.h"
 
 #include "server/foundation/schema/CitextExtension.h"
-#include "server/foundation/schema/ClientAuthority.h"
+#include "server/foundation/guards/ClientAuthority.h"
 
 namespace norvane::schema {
 

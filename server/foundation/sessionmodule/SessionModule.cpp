@@ -6,6 +6,7 @@
 #include "platform/data/DataTypes.h"
 #include "server/foundation/providers/ProviderMethods.h"
 #include "server/foundation/container/UserRights.h"
+#include "server/foundation/guards/ClientAuthority.h"
 #include "server/foundation/sessionmodule/SecUserCheck.h"
 #include "server/foundation/utils/ServerUtils.h"
 
@@ -127,6 +128,14 @@ void bindBaseTables(TMethodAdmin &self, const QString &name, providers::SqlProvi
 {
     QStringList tables = remote::ProviderTables(name);
     bindDocumentTypes(self, name, tables, provider);
+    // The e-invoice stamp of a printed document: its header's e-invoice columns, by the column
+    // each field writes, whatever the client's statement calls it.
+    const bool administrator = (self.session().userRights() & AllUserRights) == AllUserRights;
+    if (remote::IsStampProvider(name) && !administrator)
+        provider.setWritableColumns(schema::eInvoiceStampColumns(),
+                                    rightRefusalText(self.session()));
+    else
+        provider.setWritableColumns({}, {});
     if (!tables.isEmpty())
         provider.setBaseTables(std::move(tables), rightRefusalText(self.session()));
 }

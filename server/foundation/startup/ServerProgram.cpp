@@ -8,7 +8,7 @@
 #include "library/components/core/BiDi.h"
 #include "library/components/core/IniFile.h"
 #include "server/foundation/container/SessionConnection.h"
-#include "server/foundation/schema/ClientAuthority.h"
+#include "server/foundation/guards/ClientAuthority.h"
 #include "library/components/core/Log.h"
 #include "library/components/core/Prompt.h"
 #include "platform/ui/Prompt.h"

@@ -8,7 +8,7 @@
 #include "library/generations/data/adoconn/Tk47AdoConnection.h"
 #include "platform/db/Dialect.h"
 #include "server/foundation/schema/CitextExtension.h"
-#include "server/foundation/schema/ClientAuthority.h"
+#include "server/foundation/guards/ClientAuthority.h"
 #include "server/foundation/schema/Schema.h"
 #include "server/foundation/upgrade/SchemaDdl.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/db/ClientRules.h"
 #include "platform/db/SqlText.h"
-#include "server/foundation/schema/ClientAuthority.h"
+#include "server/foundation/guards/ClientAuthority.h"
 
 #include <QSet>
 

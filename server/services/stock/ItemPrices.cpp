@@ -1,6 +1,5 @@
 #include "server/services/stock/ItemPrices.h"
 
-#include "platform/db/ClientRules.h"
 #include "server/services/engines/PostingChecks.h"
 #include "server/services/stock/PriceRows.h"
 #include "server/services/stock/StockSql.h"
@@ -73,9 +72,10 @@ bool UpdateItemUnitQty(TTStock &self, const QString &Item_id, qint16 IUunit_ID,
         const QVariant newQty = QVariant::fromValue(NewUnitQty);
         const QVariantList where{int(IUunit_ID), Item_id};
         const db::Dialect dialect(conn.engine());
-        // A unit's new size reaches every document in that unit, posted and paid ones too: the
-        // server's own rescale, past the rows kept from the clients' writes.
-        const db::ServerAuthorityScope own(conn);
+        // A unit's new size reaches every document in that unit. It runs under the caller's
+        // rules, so the kept rows hold it as they hold any client's write: a posted document,
+        // a paid ticket or a deleted line in that unit refuses the change at commit (their
+        // quantities and the stock they moved would part).
         db::Transaction unit(conn);
         const QStringList tables = sql::unitSizeTables();
         for (qsizetype i = 0; i < tables.size(); ++i) {

@@ -1,6 +1,6 @@
-#include "server/foundation/schema/KeptRows.h"
+#include "server/foundation/guards/KeptRows.h"
 
-#include "server/foundation/schema/ClientAuthority.h"
+#include "server/foundation/guards/ClientAuthority.h"
 
 #include <iterator>
 
@@ -21,6 +21,8 @@ struct KeptRow {
     bool lookup; // the test reads other tables
     const char *arabic;
     const char *english;
+    // The test reads the row as written (NEW), on inserts and updates of `columns`, instead.
+    bool asWritten = false;
 };
 
 // The till's own paths pass: its payment and its return change a paid ticket's payment
@@ -179,6 +181,16 @@ const KeptRow Kept[] = {
     {"deleted grouped voucher", "GrVouchers", "OLD.Deleted <> 0", "GrVoucher_id", "", "", false,
      "السند المجمع %1 محذوف فلا يجوز تعديله.",
      "Grouped voucher %1 is deleted: it may not be changed."},
+    // A money voucher that names the invoice it settles names a live one of its own party.
+    {"voucher's source document", "Vouchers",
+     "COALESCE(NEW.Deleted, 0) = 0 AND COALESCE(NEW.Source_id, 0) > 0 AND NOT EXISTS (SELECT 1"
+     " FROM Trans_a h WHERE h.Trans_type = NEW.Source_type AND h.Trans_ID = NEW.Source_id AND"
+     " (NEW.Source_Store_id IS NULL OR h.Store_id = NEW.Source_Store_id) AND"
+     " COALESCE(h.Deleted, 0) = 0 AND (NEW.Cust_id IS NULL OR h.Cust_id = NEW.Cust_id) AND"
+     " (NEW.Vendor_id IS NULL OR h.Vendor_id = NEW.Vendor_id))",
+     "Source_id", "Source_Store_id Source_type Source_id Cust_id Vendor_id Deleted", "", true,
+     "السند يشير إلى المستند %1 وهو ليس مستنداً قائماً لنفس الطرف.",
+     "The voucher names document %1, which is not a live document of its party.", true},
 };
 
 constexpr qint64 RuleStep = 10000000000LL; // a note: (rule + 1) * RuleStep + the row's number
@@ -197,9 +209,10 @@ QHash<QString, QList<db::ClientRules::GuardedRows>> keptRows()
         const KeptRow &k = Kept[i];
         db::ClientRules::GuardedRows g;
         g.test = QString::fromUtf8(k.test);
-        g.key = QStringLiteral("%1 + COALESCE(OLD.%2, 0)")
+        g.key = QStringLiteral("%1 + COALESCE(%2.%3, 0)")
                     .arg((i + 1) * RuleStep)
-                    .arg(QLatin1String(k.number));
+                    .arg(QLatin1String(k.asWritten ? "NEW" : "OLD"), QLatin1String(k.number));
+        g.newRow = k.asWritten;
         g.columns = words(k.columns);
         g.quiet = eInvoiceStampColumns();
         for (const QString &column : words(k.quiet))

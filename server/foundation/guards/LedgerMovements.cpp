@@ -1,4 +1,4 @@
-#include "server/foundation/schema/LedgerMovements.h"
+#include "server/foundation/guards/LedgerMovements.h"
 
 #include "platform/core/NumberFormat.h"
 
@@ -16,6 +16,9 @@ enum Account : qint64 {
     // Cash vouchers of purchases and their returns: the cash box's when the setting
     // PurchaseAffectCashBox is on (its default), else no account's.
     PurchaseCash = 4,
+    // An employee's custody account and the custody cash box, moved by the custody vouchers.
+    EmployeeCustody = 5,
+    CustodyBox = 6,
 };
 
 // What a row stands for on its account: a posting, a document or voucher, the opening balance
@@ -83,6 +86,22 @@ const MovementRow Rows[] = {
      " COALESCE(ROW.Deleted, 0) = 0",
      "CASE WHEN ROW.Trans_type = 5 THEN -COALESCE(ROW.Credits, 0) ELSE"
      " COALESCE(ROW.Debits, 0) END"},
+    // The custody ledgers, as their rebuild reads the custody vouchers: an employee's account
+    // by the vouchers that name him (collect, outlay, adjustment, deposit, draw), the custody
+    // box by the cash vouchers but adjustments, a voucher's credits on the box's debit side.
+    {"employee custody ledger", Posting, EmployeeCustody, "cCust_ledger", "Cust_id", "",
+     "COALESCE(ROW.Trans_debits, 0) - COALESCE(ROW.Trans_credits, 0)"},
+    {"employee's custody voucher", Document, EmployeeCustody, "CVouchers", "Cust_id",
+     "COALESCE(ROW.Deleted, 0) = 0 AND ROW.Cust_id > 0 AND ROW.Voucher_type IN (0, 1, 2, 3, 4)",
+     "COALESCE(ROW.Credits, 0) - COALESCE(ROW.Debits, 0)"},
+    {"employee card's totals", CardTotals, EmployeeCustody, "Employees", "Emp_id", "",
+     "COALESCE(ROW.Debits, 0) - COALESCE(ROW.Credits, 0)"},
+    {"custody cash ledger", Posting, CustodyBox, "cCash_ledger", nullptr, "",
+     "COALESCE(ROW.Trans_debits, 0) - COALESCE(ROW.Trans_credits, 0)"},
+    {"custody cash voucher", Document, CustodyBox, "CVouchers", nullptr,
+     "COALESCE(ROW.Deleted, 0) = 0 AND ROW.Voucher_type <> 2 AND COALESCE(ROW.Pay_method, 0) ="
+     " 0",
+     "COALESCE(ROW.Debits, 0) - COALESCE(ROW.Credits, 0)"},
 };
 
 // Sums closer to nothing than half a cent agree.
@@ -93,19 +112,32 @@ bool agrees(Currency sum)
     return std::llabs(sum.raw()) < HalfCent;
 }
 
-// A party's card and ledger: its table, key column, ledger and the document types it has.
+// A party's card and ledger: its table, key column, ledger and the ledger's key column, the
+// table of its documents and vouchers, and the document types it has (none: no card is
+// deleted with its ledger).
 struct Party {
     const char *card;
     const char *id;
     const char *ledger;
+    const char *ledgerId;
     const char *documents;
 };
 
 const Party *partyOf(qint64 account)
 {
-    static const Party customer{"Customers", "Cust_id", "Cust_ledger", "7, 8"};
-    static const Party vendor{"Vendors", "Vendor_id", "Vendors_ledger", "5, 6"};
-    return account == Customer ? &customer : account == Vendor ? &vendor : nullptr;
+    static const Party customer{"Customers", "Cust_id", "Cust_ledger", "Cust_id", "7, 8"};
+    static const Party vendor{"Vendors", "Vendor_id", "Vendors_ledger", "Vendor_id", "5, 6"};
+    static const Party employee{"Employees", "Emp_id", "cCust_ledger", "Cust_id", nullptr};
+    switch (account) {
+    case Customer:
+        return &customer;
+    case Vendor:
+        return &vendor;
+    case EmployeeCustody:
+        return &employee;
+    default:
+        return nullptr;
+    }
 }
 
 // A customer or vendor whose card the save deleted, with no live document or voucher left:
@@ -113,7 +145,7 @@ const Party *partyOf(qint64 account)
 bool cardDeletedWithLedger(db::Connection &conn, qint64 account, qint64 number)
 {
     const Party *p = partyOf(account);
-    if (!p)
+    if (!p || !p->documents)
         return false;
     const QString sql =
         QStringLiteral("SELECT (SELECT COUNT(*) FROM %1 WHERE %2 = ?) + (SELECT COUNT(*) FROM"
@@ -132,9 +164,10 @@ bool cardTotalsAgree(db::Connection &conn, qint64 account, qint64 number)
     if (!p)
         return true;
     const auto latest = [p](const char *column) {
-        return QStringLiteral("COALESCE((SELECT l.%1 FROM %2 l WHERE l.%3 = c.%3 ORDER BY"
+        return QStringLiteral("COALESCE((SELECT l.%1 FROM %2 l WHERE l.%3 = c.%4 ORDER BY"
                               " l.Year_id DESC, l.Month_id DESC LIMIT 1), 0)")
-            .arg(QLatin1String(column), QLatin1String(p->ledger), QLatin1String(p->id));
+            .arg(QLatin1String(column), QLatin1String(p->ledger), QLatin1String(p->ledgerId),
+                 QLatin1String(p->id));
     };
     const db::Result r = conn.query(
         QStringLiteral("SELECT COALESCE(c.Debits, 0), COALESCE(c.Credits, 0), %1, %2 FROM %3 c"
@@ -222,6 +255,13 @@ QString ledgerMovementRefusal(db::Connection &conn, bool arabic)
         case Vendor:
             name = arabic ? QStringLiteral("المورد %1").arg(number)
                           : QStringLiteral("vendor %1").arg(number);
+            break;
+        case EmployeeCustody:
+            name = arabic ? QStringLiteral("عهدة الموظف %1").arg(number)
+                          : QStringLiteral("the custody of employee %1").arg(number);
+            break;
+        case CustodyBox:
+            name = arabic ? QStringLiteral("صندوق العهد") : QStringLiteral("the custody cash box");
             break;
         default:
             name = arabic ? QStringLiteral("الصندوق") : QStringLiteral("the cash box");

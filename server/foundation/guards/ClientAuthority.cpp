@@ -1,8 +1,8 @@
-#include "server/foundation/schema/ClientAuthority.h"
+#include "server/foundation/guards/ClientAuthority.h"
 
 #include "platform/db/Dialect.h"
-#include "server/foundation/schema/KeptRows.h"
-#include "server/foundation/schema/LedgerMovements.h"
+#include "server/foundation/guards/KeptRows.h"
+#include "server/foundation/guards/LedgerMovements.h"
 
 namespace norvane::schema {
 
@@ -196,16 +196,17 @@ QString guardRowsTriggers(const db::Dialect &sql, const QString &table, const QS
                          ? QStringLiteral("  IF NOT (%1) THEN RETURN NULL; END IF;\n").arg(g.test)
                          : QString(),
                      note, g.key);
-        script += QStringLiteral("DROP TRIGGER IF EXISTS nv_guard_%1 ON %2;\n"
-                                 "CREATE TRIGGER nv_guard_%1 AFTER UPDATE OR DELETE ON %2 FOR EACH"
-                                 " ROW%3 EXECUTE FUNCTION %4();\n")
-                      .arg(QString::number(i), sql.quoteIdentifier(table),
-                           QStringLiteral(" WHEN (")
-                               + (g.lookup ? QStringLiteral("current_user = '%1'")
-                                                 .arg(QLatin1String(ClientRole))
-                                           : g.test)
-                               + u')',
-                           function);
+        script +=
+            QStringLiteral("DROP TRIGGER IF EXISTS nv_guard_%1 ON %2;\n"
+                           "CREATE TRIGGER nv_guard_%1 AFTER %5 ON %2 FOR EACH"
+                           " ROW%3 EXECUTE FUNCTION %4();\n")
+                .arg(QString::number(i), sql.quoteIdentifier(table),
+                     QStringLiteral(" WHEN (")
+                         + (g.lookup ? QStringLiteral("current_user = '%1'")
+                                           .arg(QLatin1String(ClientRole))
+                                     : g.test)
+                         + u')',
+                     function, QLatin1String(g.newRow ? "INSERT OR UPDATE" : "UPDATE OR DELETE"));
     }
     return script;
 }
