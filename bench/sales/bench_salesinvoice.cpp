@@ -217,7 +217,7 @@ void benchEngine(db::Engine engine)
     QStringList counts;
     for (auto it = byMethod.cbegin(); it != byMethod.cend(); ++it)
         counts << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
-    std::printf("  server calls per line save %.1f: %s%s\n", callsPerSave,
+    std::printf("  server calls per line save %.1f (at most 2): %s%s\n", callsPerSave,
                 qPrintable(counts.join(QStringLiteral(", "))),
                 begunWith.isEmpty()
                     ? ""

@@ -26,6 +26,7 @@
 #include <QScopedValueRollback>
 
 #include <optional>
+#include <utility>
 
 namespace norvane::sales {
 
@@ -532,6 +533,8 @@ void SalesInvoiceRules::addInvoice()
 
 void SalesInvoiceRules::linesOpened(frames::document::DocModel &)
 {
+    // Lines read anew may show what another screen did since the last save's answer.
+    m_openAsSaved = 0;
     if (!doc.db2.isActive())
         return;
     wireDates(doc.db2);
@@ -548,8 +551,9 @@ void SalesInvoiceRules::lineInserting(frames::document::DocModel &)
     if (!doc.pNewRecord)
         clientui::RequireEditRight(ScreenKey);
     clientui::RequireAddRight(ScreenKey);
-    // One question for both locks; which one holds is asked only when one does.
-    if (!isLocked())
+    // The line's save just answered for both locks; otherwise one question for both, and which
+    // one holds is asked only when one does.
+    if (std::exchange(m_openAsSaved, 0) == doc.currentTransId() || !isLocked())
         return;
     if (hasReturnedLines())
         n47::RaiseError(msg(SInvMsg::Returned));
@@ -809,6 +813,7 @@ bool SalesInvoiceRules::saveLineItself(frames::document::DocModel &)
                                     totals.items, totals.discA, totals.discB, totals.tax,
                                     totals.net))
         n47::RaiseError(stockService.ErrorMessage());
+    m_openAsSaved = doc.currentTransId();
     // The line as the server stored it.
     SalesPosting::setLineAmounts(doc);
     l.fieldByName(fld::Row_id)->setAsInteger(row);

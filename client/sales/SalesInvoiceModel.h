@@ -207,6 +207,10 @@ private:
 
     SalesLineKeys m_lines;
     SalesLinePricing m_pricing;
+    // The invoice whose line the server just saved: its answer said the invoice was open, so
+    // the next line starts without asking again (the server refuses a locked one anyway). The
+    // lines read anew forget it.
+    qint32 m_openAsSaved = 0;
     // The line's calculated totals, written on every change of the line.
     struct LineTotalFields {
         explicit LineTotalFields(const data::DataSet &l)

@@ -4,11 +4,13 @@
 // posting, the ticket's figures); a payment that a till may not make (another station's
 // ticket, a card above the ticket, a ticket paid in full, no right on the till) is refused with
 // its text and leaves every row as it was; a cashier with the till's rights pays on his own
-// station.
+// station; the money a cashier took stays taken (no net but the stored one, no receipt lowered,
+// no paid ticket deleted) and a till's line takes only a unit its item has, at its stored size.
 #include "common/remote/PosRecords.h"
 #include "common/remote/RemoteTable.h"
 #include "library/components/core/WireText.h"
 #include "tests/pos/PosLineSeed.h"
+#include "tests/support/ProviderRows.h"
 #include "tests/support/TestMain.h"
 
 #include <QtTest>
@@ -151,17 +153,53 @@ void screensCalls(rpc::Client &c, int ticket, Currency net, Currency cash, Curre
                         .arg(ticket)));
 }
 
-// A cashier holding the till's rights, or none of them.
-std::unique_ptr<rpc::Client> cashier(test::PosLineServer &s, bool tillRights)
+// A cashier holding the till's rights (its Delete with `del`), or none of them.
+std::unique_ptr<rpc::Client> cashier(test::PosLineServer &s, bool tillRights, bool del = false)
 {
     for (const QString &key : test::tableScreens())
         s.grantScreen(7, key, false, false, false, false);
     for (const char *key : {"Pos_Invoice", "Pos_Invoice_Touch"})
-        s.grantScreen(7, QString::fromLatin1(key), true, tillRights, tillRights, false);
+        s.grantScreen(7, QString::fromLatin1(key), true, tillRights, tillRights, del);
     auto c = s.loggedIn(QStringLiteral("Seller"), QStringLiteral("seller"));
     // The till claims its station as it opens.
     exec(*c, QStringLiteral("Update POS Set Is_Active=1 Where POS_id=1"));
     return c;
+}
+
+// One call of a cashier on ticket 1 of station 1 (net 100): "pay NET CASH CARD",
+// "delete" (DelPOSTransaction) or "line UNIT" (SavePOSLine of 3 bolts in that unit).
+// Answers "(accepted)" or the refusal, the commit's own in a session transaction.
+QString tillCall(rpc::Client &c, const QString &call, bool inSave)
+{
+    const QStringList w = call.split(u' ');
+    const auto run = [&]() -> QList<rpc::Value> {
+        if (w.at(0) == u"pay")
+            return pay(c, 1, 1, w.at(1), w.at(2), w.at(3));
+        if (w.at(0) == u"delete")
+            return c.call("TTStock", "DelPOSTransaction",
+                          {qint16(1), qint16(7), qint16(1), qint32(1)});
+        PosLine l;
+        l.store = 1;
+        l.cashier = 1;
+        l.transId = 1;
+        l.item = QStringLiteral("1002");
+        l.unit = qint16(w.at(1).toInt());
+        l.unitQty = Currency::fromUnits(1);
+        l.qty = Currency::fromUnits(3);
+        l.price = Currency::fromUnits(10);
+        return c.call("TTStock", "SavePOSLine", {QJsonValue(remote::WriteRecords<PosLine>({l}))});
+    };
+    const char *cls = w.at(0) == u"pay" ? "TCashLedger" : "TTStock";
+    if (!inSave)
+        return test::refusalOf(c, cls, run);
+    c.call("TMethodAdmin", "BeginTrans");
+    const QString step = test::refusalOf(c, cls, run);
+    if (step != u"(accepted)") {
+        c.call("TMethodAdmin", "RollbackTrans");
+        return step;
+    }
+    return test::refusalOf(c, "TMethodAdmin",
+                           [&] { return c.call("TMethodAdmin", "CommitTrans"); });
 }
 
 } // namespace
@@ -282,6 +320,112 @@ private slots:
         QCOMPARE(answer.at(4).toInt32(), msgId);
         const QString apart = differences(before, everyRow(conn));
         QVERIFY2(apart.isEmpty(), qPrintable(apart));
+    }
+
+    // A cashier's call that would make the ticket's payment other than the money taken, in a
+    // call of its own or inside a session transaction: refused with its text, every row of
+    // every table as it was, and the ticket still takes the honest payment of what is left.
+    void paymentStaysTaken_data()
+    {
+        QTest::addColumn<QString>("paid"); // cash/card paid first by the cashier, or ""
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<bool>("inSave");
+        const QString taken = QStringLiteral("A payment once recorded is not lowered");
+        const QString closed = QStringLiteral("Some payments or some items has been rejected.");
+        const QString lacks = QStringLiteral("Incorrect measurement unit: item 1002 has no unit");
+        const struct {
+            const char *name, *paid, *call;
+            QString refusal;
+        } cases[] = {
+            {"a net of 1 for the stored 100", "", "pay 1 100 0",
+             QStringLiteral(
+                 "The payment was taken on a net of 1; the ticket's stored net is 100.")},
+            {"part cash lowered", "40/0", "pay 100 20 0", taken},
+            {"part cash set to 0", "40/0", "pay 100 0 0", taken},
+            {"part card moved to cash", "0/50", "pay 100 100 0", taken},
+            {"paid in full, then nothing", "100/0", "pay 100 0 0", closed},
+            {"paid in full, deleted", "100/0", "delete", closed},
+            {"part paid, deleted", "40/0", "delete", closed},
+            {"a line in a unit nowhere", "", "line 9", lacks + QStringLiteral(" 9.")},
+            {"a line in a box the bolt lacks", "", "line 2", lacks + QStringLiteral(" 2.")},
+        };
+        for (const auto &c : cases)
+            for (const bool inSave : {false, true})
+                QTest::addRow("%s, %s", c.name, inSave ? "in a session transaction" : "alone")
+                    << QString::fromLatin1(c.paid) << QString::fromLatin1(c.call) << c.refusal
+                    << inSave;
+    }
+    void paymentStaysTaken()
+    {
+        QFETCH(QString, paid);
+        QFETCH(QString, call);
+        QFETCH(QString, refusal);
+        QFETCH(bool, inSave);
+        NV_SHARED_SERVER(server, m_servers);
+        db::Connection &conn = server.db.connection();
+        auto admin = server.loggedIn(QStringLiteral("admin"), test::AdminPassword);
+        sellTen(server, *admin, 1, 1);
+        auto c = cashier(server, true, true);
+        Currency cash, card;
+        if (!paid.isEmpty()) {
+            cash = money(paid.section(u'/', 0, 0));
+            card = money(paid.section(u'/', 1));
+            QVERIFY(pay(*c, 1, 1, "100", cash.toString(), card.toString()).last().toBool());
+        }
+        const auto before = everyRow(conn);
+        const QString answer = tillCall(*c, call, inSave);
+        QVERIFY2(answer.contains(refusal), qPrintable(answer));
+        const QString apart = differences(before, everyRow(conn));
+        QVERIFY2(apart.isEmpty(), qPrintable(apart));
+        // What is left of the ticket is still paid honestly, in cash beside the card.
+        if (cash + card == money("100"))
+            return;
+        const QList<rpc::Value> rest =
+            pay(*c, 1, 1, "100", (money("100") - card).toString(), card.toString());
+        QVERIFY2(rest.last().toBool(),
+                 qPrintable(c->call("TCashLedger", "ErrorMessage").last().toString()));
+        const db::Result t = conn.query(QStringLiteral(
+            "SELECT Amount_Cash + Amount_Credit FROM Trans_pos_a WHERE Cashier_id = 1 AND"
+            " Trans_id = 1"));
+        QCOMPARE(t.money(0, 0), money("100"));
+    }
+
+    // A till's line takes its unit's stored size: 2 boxes of 12 bottles sent with a size of
+    // 0.0001 take 24 bottles out, and the line keeps 12.
+    void lineTakesTheStoredUnitSize()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        db::Connection &conn = server.db.connection();
+        auto admin = server.loggedIn(QStringLiteral("admin"), test::AdminPassword);
+        server.addTicket(1, 1);
+        auto c = cashier(server, true);
+        const auto out = [&conn] {
+            return conn
+                .query(QStringLiteral("SELECT COALESCE(SUM(Qty_out), 0) FROM Items_stock WHERE"
+                                      " Item_id = '1004'"))
+                .money(0, 0);
+        };
+        const Currency before = out();
+        PosLine l;
+        l.store = 1;
+        l.cashier = 1;
+        l.transId = 1;
+        l.item = QStringLiteral("1004");
+        l.unit = 2;
+        l.unitQty = money("0.0001");
+        l.qty = Currency::fromUnits(2);
+        l.price = Currency::fromUnits(120);
+        const QString answer = test::refusalOf(*c, "TTStock", [&] {
+            return c->call("TTStock", "SavePOSLine",
+                           {QJsonValue(remote::WriteRecords<PosLine>({l}))});
+        });
+        QCOMPARE(answer, QStringLiteral("(accepted)"));
+        QCOMPARE(out() - before, money("24"));
+        const db::Result line = conn.query(QStringLiteral(
+            "SELECT Unit_qty, Qty_out FROM Trans_pos_b WHERE Cashier_id = 1 AND Trans_id = 1"));
+        QCOMPARE(line.money(0, 0), money("12"));
+        QCOMPARE(line.money(0, 1), money("24"));
     }
 
     // The call's rights: a cashier with the till's Add and Edit pays on his own station; with

@@ -3,14 +3,16 @@
 // and the customer's ledger going in one call of the stock service; whatever a save does to the
 // invoice's total, the customer's ledger moves by exactly as much; the rows and ledger months
 // the call stores are those of the frame's own line save with the header saved after it; the
-// call answers only to the invoice's rights; and the stock service's sale of lines never posts
-// a customer figure of the caller's.
+// call answers only to the invoice's rights; the stock service's sale of lines never posts
+// a customer figure of the caller's; and every line call takes only a unit its item has, at the
+// unit's stored size.
 #include "client/foundation/access/Registries.h"
 #include "client/sales/SalesInvoiceModel.h"
 #include "common/remote/SalesRecords.h"
 #include "common/remote/StockRecords.h"
 #include "tests/support/TableRows.h"
 #include "tests/sales/SalesInvoiceSteps.h"
+#include "tests/support/ProviderRows.h"
 #include "tests/support/SalesInvoiceServer.h"
 #include "tests/support/TestMain.h"
 
@@ -770,6 +772,97 @@ private slots:
             QVERIFY(callSaveLine(c, l).last().toBool());
         }
         QCOMPARE(inOneCall, storedRows(server));
+    }
+
+    // A seller's line call with a unit its item lacks (unit 9 exists nowhere, the bolt has only
+    // unit 1), in a call of its own or inside the screen's session transaction: refused with
+    // the item and the unit named, every stored row as it was, and the invoice still takes
+    // an honest line afterwards.
+    void unitTheItemLacks_data()
+    {
+        QTest::addColumn<bool>("bulk");   // DoSellLines, else SaveSalesLine
+        QTest::addColumn<bool>("inSave"); // inside BeginTrans ... CommitTrans
+        QTest::addColumn<int>("unit");
+        for (const bool bulk : {false, true})
+            for (const bool inSave : {false, true})
+                for (const int unit : {9, 2})
+                    QTest::addRow("%s, %s, unit %d", bulk ? "DoSellLines" : "SaveSalesLine",
+                                  inSave ? "in a session transaction" : "a call of its own", unit)
+                        << bulk << inSave << unit;
+    }
+    void unitTheItemLacks()
+    {
+        QFETCH(bool, bulk);
+        QFETCH(bool, inSave);
+        QFETCH(int, unit);
+        NV_SALES_INVOICE_SERVER(server);
+        const int number = invoiceWithAWidgetLine(server);
+        QVERIFY(number > 0);
+        const QString before = storedRows(server);
+        auto session = server.screenUserSession(QStringLiteral("Sales_Invoice"));
+        rpc::Client &c = *session->client;
+        remote::SalesLine bolt = boltLine(number, 0, 3);
+        bolt.unit = qint16(unit);
+        const auto call = [&]() -> QString {
+            if (bulk)
+                return sellLines(c, 7, number, remote::WriteRecords<remote::SalesLine>({bolt}), 5)
+                    .second;
+            return test::refusalOf(c, "TTStock", [&] { return callSaveLine(c, bolt); });
+        };
+        QString refusal;
+        if (inSave) {
+            c.call("TMethodAdmin", "BeginTrans");
+            refusal = call();
+            c.call("TMethodAdmin", "RollbackTrans");
+        } else {
+            refusal = call();
+        }
+        const QString expected =
+            QStringLiteral("Incorrect measurement unit: item 1002 has no unit %1.").arg(unit);
+        QVERIFY2(refusal.contains(expected), qPrintable(refusal));
+        QCOMPARE(storedRows(server), before);
+        bolt.unit = 1;
+        QCOMPARE(test::refusalOf(c, "TTStock", [&] { return callSaveLine(c, bolt); }),
+                 QStringLiteral("(accepted)"));
+        QCOMPARE(server.stockText(1, QStringLiteral("1002")), QStringLiteral("50/3"));
+    }
+
+    // The unit's size is the one stored with the item, whatever the caller sent: 5 boxes of 12
+    // widgets sent with a size of 0.0001 take 60 widgets out, and the line keeps 12.
+    void lineTakesTheStoredUnitSize_data()
+    {
+        QTest::addColumn<bool>("bulk");
+        QTest::newRow("SaveSalesLine") << false;
+        QTest::newRow("DoSellLines") << true;
+    }
+    void lineTakesTheStoredUnitSize()
+    {
+        QFETCH(bool, bulk);
+        NV_SALES_INVOICE_SERVER(server);
+        const int number = invoiceWithAWidgetLine(server);
+        QVERIFY(number > 0);
+        auto session = server.screenUserSession(QStringLiteral("Sales_Invoice"));
+        rpc::Client &c = *session->client;
+        remote::SalesLine boxes = soldLine(0, QStringLiteral("1001"), 5, 200);
+        boxes.store = 1;
+        boxes.transId = number;
+        boxes.unit = 2;
+        boxes.unitQty = Currency::fromString(QStringLiteral("0.0001"));
+        if (bulk)
+            QCOMPARE(
+                sellLines(c, 7, number, remote::WriteRecords<remote::SalesLine>({boxes}), 5).first,
+                3);
+        else
+            QCOMPARE(test::refusalOf(c, "TTStock", [&] { return callSaveLine(c, boxes); }),
+                     QStringLiteral("(accepted)"));
+        QCOMPARE(server.stockText(1, QStringLiteral("1001")), QStringLiteral("100/62"));
+        QCOMPARE(server.ledgerOut(1, QStringLiteral("1001"), 2024, 1), money(62));
+        const db::Result line = server.db.connection().query(
+            QStringLiteral("SELECT Unit_qty, Qty_out FROM Trans_b WHERE Trans_type = 7 AND"
+                           " Trans_id = ? AND Row_id = 2"),
+            {number});
+        QCOMPARE(line.money(0, 0), money(12));
+        QCOMPARE(line.money(0, 1), money(60));
     }
 };
 

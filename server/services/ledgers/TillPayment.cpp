@@ -1,5 +1,7 @@
 #include "server/services/ledgers/TillPayment.h"
 
+#include "platform/db/ClientRules.h"
+#include "server/foundation/kit/SessionAccess.h"
 #include "server/foundation/kit/TillStation.h"
 #include "server/services/ledgers/LedgerSql.h"
 #include "server/services/ledgers/LedgerTexts.h"
@@ -51,6 +53,8 @@ const QString ReceiptKey =
 const QString StoredReceipt =
     QStringLiteral("SELECT Trans_date, COALESCE(Credits, 0) FROM POS_Vouchers") + ReceiptKey;
 const QString ReamountReceipt = QStringLiteral("UPDATE POS_Vouchers SET Credits = ?") + ReceiptKey;
+const QString StoredNet =
+    QStringLiteral("SELECT COALESCE(Net_cost, 0) FROM Trans_pos_a") + TicketKey;
 // Emptied: kept as deleted, so that its printed number still names a row.
 const QString DropReceipt =
     QStringLiteral("UPDATE POS_Vouchers SET Credits = 0, Deleted = 1") + ReceiptKey;
@@ -78,6 +82,24 @@ QString postedText(bool arabic)
 {
     return rpc::Session::text(arabic, QStringLiteral("الفاتورة مرحلة، لا يمكن تعديل سدادها."),
                               QStringLiteral("The ticket is posted: its payment cannot change."));
+}
+
+QString loweredText(bool arabic)
+{
+    return rpc::Session::text(
+        arabic, QStringLiteral("لا يمكن تخفيض مبلغ مسدد بعد تسجيله، يرد المبلغ من خلال المرتجع."),
+        QStringLiteral("A payment once recorded is not lowered: money goes back through a"
+                       " return."));
+}
+
+QString netApartText(bool arabic, Currency paidOn, Currency stored)
+{
+    return rpc::Session::text(
+        arabic,
+        QStringLiteral("تم السداد على إجمالي %1 والإجمالي المحفوظ للفاتورة %2.")
+            .arg(paidOn.toString(), stored.toString()),
+        QStringLiteral("The payment was taken on a net of %1; the ticket's stored net is %2.")
+            .arg(paidOn.toString(), stored.toString()));
 }
 
 QString paidAboveNetText(bool arabic)
@@ -150,6 +172,10 @@ struct Payment {
         const Currency before = stored.isEmpty() ? Currency() : stored.money(0, 1);
         if (way.amount == before)
             return true;
+        // Money taken stays taken: a till gives it back through a return, with its own
+        // refund voucher. The back office may still mend a receipt.
+        if (way.amount < before && !isAdministrator(self.session()))
+            return refuse(loweredText(arabic()), TicketNotTaken);
         if (way.inBox) {
             // The till's box must hold what the change takes out.
             const qint32 day = stored.isEmpty() ? date : qint32(stored.integer(0, 0));
@@ -175,6 +201,23 @@ struct Payment {
         if (way.voucher > 0)
             return changedReceipt(way);
         return way.amount > Currency() ? newReceipt(way) : true;
+    }
+
+    // The payment is worked out on the net the till sent; the ticket as it is saved must have
+    // that net (the header's own save, in the same transaction, may still change it).
+    void netHoldsAtCommit(Currency net)
+    {
+        const QString name = QStringLiteral("TicketNet|%1|%2|%3|%4")
+                                 .arg(ticket.at(0).toInt())
+                                 .arg(station())
+                                 .arg(ticket.at(3).toInt())
+                                 .arg(net.toString());
+        conn.addCommitCheck(name, [c = &conn, key = ticket, net, arabic = arabic()] {
+            const db::ServerAuthorityScope own(*c);
+            const Currency stored = c->query(paySql::StoredNet, key).money(0, 0);
+            if (stored != net)
+                throw db::Error(netApartText(arabic, net, stored));
+        });
     }
 
     bool ownStation(qint32 named)
@@ -256,6 +299,7 @@ bool PayPOSTicket(TCashLedger &self, qint16 Store_id, qint16 Cashier_id, qint32 
                              reference(card, 0),
                              reference(card, card.station)};
         ticketWrite(msgId, [&] { return conn.exec(paySql::PaidFigures, figures + p.ticket); });
+        p.netHoldsAtCommit(Net_cost);
         // The box and the receipts agree with the tickets when the save commits.
         tillBoxAgreesAtCommit(self.session(), conn, Cashier_id);
         Cash_kept = cashKept;

@@ -40,6 +40,10 @@ const QString Ticket =
 const QString Returns = QStringLiteral(
     "SELECT COUNT(*) FROM Trans_pos_a WHERE Rej_Store_id = ? AND Rej_Trans_type = ? AND"
     " Rej_Cashier_id = ? AND Rej_Trans_id = ? AND Deleted = 0");
+// The live receipts that pay the ticket, whatever its header says.
+const QString LiveReceipts = QStringLiteral(
+    "SELECT COUNT(*) FROM POS_Vouchers WHERE POS_id = ? AND Trans_type = 0 AND Source_type = ?"
+    " AND Source_id = ? AND Deleted = 0");
 const QString ReturnedLines = QStringLiteral("SELECT COUNT(*) FROM Trans_pos_b") + TicketKey
                               + QStringLiteral(" AND Deleted = 0 AND COALESCE(Qty_in, 0) > 0");
 const QString StoredLine =
@@ -331,7 +335,7 @@ bool SavePOSLine(TTStock &self, const QJsonValue &Line, rpc::Out<qint16> &Row_id
     if (list.size() != 1)
         throw rpc::Error(self.session().text(QStringLiteral("يجب إرسال سطر واحد"),
                                              QStringLiteral("One line is expected")));
-    const remote::PosLine &l = list.first();
+    remote::PosLine l = list.first();
     TotalsOut totals{Items_cost, Disc_a, Disc_b, TaxAmount, Net_cost};
     return stockCall(self, SavePOSLineTag, [&](StockWork &w) {
         if (l.type != Sale)
@@ -339,6 +343,11 @@ bool SavePOSLine(TTStock &self, const QJsonValue &Line, rpc::Out<qint16> &Row_id
         if (!ownStation(w, l.cashier, SavePOSLineTag))
             return false;
         const engines::PostingChecks check = checkLine(w, l.store, l.item);
+        // The unit is one the item has, at its stored size.
+        const std::optional<Currency> size = w.unitSize(l.item, l.unit);
+        if (!size)
+            return refuse(w, SavePOSLineTag, w.unitText(l.item, l.unit));
+        l.unitQty = *size;
         check.notNegative(u"Price", l.price);
         check.notNegative(u"Cost", l.cost);
         check.notNegative(u"Disc_a", l.discA);
@@ -451,7 +460,10 @@ bool DelPOSTransaction(TTStock &self, qint16 Store_id, qint16 Trans_type, qint16
         }
         if (!ticketOpen(w, t, DelPOSTransactionTag))
             return false;
-        if (w.conn.query(posSql::ReturnedLines, t.key).integer(0, 0) > 0)
+        // A paid ticket is taken back through a return, never deleted.
+        if (w.conn.query(posSql::ReturnedLines, t.key).integer(0, 0) > 0
+            || w.conn.query(posSql::LiveReceipts, {Cashier_id, Trans_type, Trans_id}).integer(0, 0)
+                   > 0)
             return refuse(w, DelPOSTransactionTag, paidText(w.arabic()));
         StockPoster poster(w);
         engines::DocumentWalker walker(w.conn, posSql::posDocuments(), poster);

@@ -9,7 +9,8 @@
 // Refusals: a ticket of another station than the session's till (TillStation.h), a ticket
 // that is paid, has returns or is deleted ("Some payments or some items has been rejected.
 // ..."), one posted to the accounts, a line with a returned quantity ("Some quantity has been
-// rejected. ..."), a quantity or unit size not above 0, a discount above the price or above
+// rejected. ..."), a unit the item does not have in Items_units (the line takes the unit's
+// stored size, never the caller's), a quantity not above 0, a discount above the price or above
 // 100 percent, a tax percent outside 0 to 100, and what the stock service refuses (the balance
 // of the item). The answer: the line's number, the ticket's totals and what the store holds of
 // the line's item, batch and expiry afterwards.

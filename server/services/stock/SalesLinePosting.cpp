@@ -11,6 +11,7 @@
 #include "server/services/stock/StockTexts.h"
 #include "server/services/stock/StockWork.h"
 
+#include <algorithm>
 #include <optional>
 #include <shared_mutex>
 
@@ -38,10 +39,13 @@ const QString ClaimInvoice =
                      " COALESCE(Trans_date, 0), Trans_dateH, COALESCE(TaxPercent, 0),"
                      " COALESCE(Disc_a, 0), COALESCE(Disc_b, 0), COALESCE(Extra_cost, 0),"
                      " COALESCE(Amount, 0), COALESCE(Net_cost, 0), COALESCE(Voucher_Id, 0)");
-// Vouchers other than the invoice's own receipt that refer to it.
-const QString OtherVouchers = QStringLiteral(
-    "SELECT COUNT(*) FROM Vouchers WHERE Source_type IN (7, ?) AND Source_id = ? AND"
-    " Deleted = 0 AND Trans_type IN (0, 1, 2) AND NOT (Trans_type = 0 AND Trans_id = ?)");
+// What locks the invoice: vouchers other than its own receipt that refer to it, and (for a
+// new line) a line of it with a returned quantity.
+const QString InvoiceLocks = QStringLiteral(
+    "SELECT (SELECT COUNT(*) FROM Vouchers WHERE Source_type IN (7, ?) AND Source_id = ? AND"
+    " Deleted = 0 AND Trans_type IN (0, 1, 2) AND NOT (Trans_type = 0 AND Trans_id = ?)),"
+    " CASE WHEN EXISTS (SELECT 1 FROM Trans_b WHERE Store_id = ? AND Trans_type = ? AND"
+    " Trans_id = ? AND COALESCE(Qty_in, 0) > 0) THEN 1 ELSE 0 END");
 const QString SoldLine =
     QStringLiteral("SELECT Item_id, COALESCE(Batch_id, 0), COALESCE(Exp_date, 0),"
                    " COALESCE(Qty_out, 0), COALESCE(Qty_in, 0), COALESCE(Trans_date, 0),"
@@ -102,10 +106,6 @@ QString lineReturnedText(bool arabic)
 {
     return text(arabic, u"تم إرجاع كمية من الصنف. لايمكن التعديل أو الإلغاء.",
                 u"Some quantity has been rejected. Can't edit or delete record.");
-}
-QString badUnitText(bool arabic)
-{
-    return text(arabic, u"وحدة القياس غير صحيحة.", u"Incorrect measurement unit.");
 }
 QString badQtyText(bool arabic)
 {
@@ -189,8 +189,9 @@ StoredInvoice claimInvoice(db::Connection &conn, qint16 store, qint16 type, qint
 }
 
 // Whether the invoice's lines may change: a found, live invoice, not posted, with no voucher
-// but its own receipt referring to it.
-bool invoiceOpen(StockWork &w, const StoredInvoice &v, const QString &tag)
+// but its own receipt referring to it; a line is added only while no line of it was returned.
+// The screen asks nothing of its own before a line's save: this answer is its lock.
+bool invoiceOpen(StockWork &w, const StoredInvoice &v, const QString &tag, bool adding = false)
 {
     if (!v.found)
         return refuseSale(w, tag, noInvoiceText(w.arabic()));
@@ -198,9 +199,13 @@ bool invoiceOpen(StockWork &w, const StoredInvoice &v, const QString &tag)
         return refuseSale(w, tag, deletedText(w.arabic()));
     if (v.posted)
         return refuseSale(w, tag, postedDocumentText(w.arabic()));
-    if (w.conn.query(salesSql::OtherVouchers, {v.key.at(1), v.key.at(2), v.voucher}).integer(0, 0)
-        > 0)
+    QVariantList params{v.key.at(1), v.key.at(2), v.voucher};
+    params.append(v.key);
+    const db::Result locks = w.conn.query(salesSql::InvoiceLocks, params);
+    if (locks.integer(0, 0) > 0)
         return refuseSale(w, tag, otherVoucherText(w.arabic()));
+    if (adding && locks.integer(0, 1) != 0)
+        return refuseSale(w, tag, lineReturnedText(w.arabic()));
     return true;
 }
 
@@ -316,13 +321,16 @@ struct InvoiceTotalsOut {
     }
 };
 
-// The line's own values within the screen's bounds.
-bool lineChecked(StockWork &w, const remote::SalesLine &l, const QString &tag)
+// The line's own values within the screen's bounds; its unit one the item has, at the unit's
+// stored size.
+bool lineChecked(StockWork &w, remote::SalesLine &l, const QString &tag)
 {
     const Currency hundred = Currency::fromUnits(100);
     const bool arabic = w.arabic();
-    if (l.unit < 1 || l.unitQty <= Currency())
-        return refuseSale(w, tag, badUnitText(arabic));
+    const std::optional<Currency> size = w.unitSize(l.item, l.unit);
+    if (!size)
+        return refuseSale(w, tag, w.unitText(l.item, l.unit));
+    l.unitQty = *size;
     if (l.qty < Currency::fromUnits(1) || l.bonusQty < Currency())
         return refuseSale(w, tag, badQtyText(arabic));
     if (l.price < Currency() || l.cost < Currency())
@@ -449,7 +457,7 @@ bool SaveSalesLine(TTStock &self, const QJsonValue &Line, rpc::Out<qint32> &Row_
     if (list.size() != 1)
         throw rpc::Error(self.session().text(QStringLiteral("يجب إرسال سطر واحد"),
                                              QStringLiteral("One line is expected")));
-    const remote::SalesLine &l = list.first();
+    remote::SalesLine l = list.first();
     InvoiceTotalsOut totals{Items_cost, Disc_a, Disc_b, TaxAmount, Net_cost};
     return stockCall(self, SaveSalesLineTag, [&](StockWork &w) {
         if (l.type != Invoice && l.type != Postponed)
@@ -457,7 +465,7 @@ bool SaveSalesLine(TTStock &self, const QJsonValue &Line, rpc::Out<qint32> &Row_
         if (!lineChecked(w, l, SaveSalesLineTag))
             return false;
         const StoredInvoice v = claimInvoice(w.conn, l.store, l.type, l.transId);
-        if (!invoiceOpen(w, v, SaveSalesLineTag))
+        if (!invoiceOpen(w, v, SaveSalesLineTag, l.row <= 0))
             return false;
         LineWork work(w);
         const qint32 row = storeLine(work, v, l, SaveSalesLineTag);
@@ -531,7 +539,9 @@ qint32 DoSellLines(TTStock &self, const QString &Store_id, qint32 Trans_type, qi
         if (Trans_type != Invoice && Trans_type != Postponed)
             return refuseSale(w, tag, noInvoiceText(w.arabic()));
         const StoredInvoice v = claimInvoice(w.conn, qint16(store), qint16(Trans_type), Trans_id);
-        if (!invoiceOpen(w, v, tag))
+        const bool adding = std::any_of(list.cbegin(), list.cend(),
+                                        [](const remote::SalesLine &l) { return l.row <= 0; });
+        if (!invoiceOpen(w, v, tag, adding))
             return false;
         if (Cust_id >= 0 && Cust_id != v.customer)
             return refuseSale(w, tag,

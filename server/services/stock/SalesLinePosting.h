@@ -17,9 +17,11 @@
 //
 // Refusals, in the invoice screen's words: an invoice that does not exist, is deleted (4), is
 // posted to the accounts (17) or has another voucher than its own receipt referring to it
-// (18); a line with a returned quantity (16); a unit (12), quantity (13), price (14),
-// discount (10) or tax percent out of range; what the stock service refuses (the balance of
-// the item); a paid amount the new total would fall below (132).
+// (18); a line with a returned quantity (16); a unit the item does not have in Items_units
+// (12, naming the item and the unit: a line always takes its unit's stored size, never the
+// caller's); a quantity (13), price (14), discount (10) or tax percent out of range; what the
+// stock service refuses (the balance of the item); a paid amount the new total would fall below
+// (132).
 #include "platform/core/Currency.h"
 #include "platform/rpc/Value.h"
 #include "server/foundation/container/ServerClasses.h"

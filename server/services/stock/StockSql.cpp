@@ -44,6 +44,8 @@ const QString AllGroups =
 const QString ItemCount = QStringLiteral("SELECT COUNT(*) FROM Items WHERE Item_id = ?");
 const QString ItemUnitCount =
     QStringLiteral("SELECT COUNT(*) FROM Items_units WHERE Item_id = ? AND Unit_id = ?");
+const QString ItemUnitSize =
+    QStringLiteral("SELECT COALESCE(Qty, 0) FROM Items_units WHERE Item_id = ? AND Unit_id = ?");
 const QString ItemFlags =
     QStringLiteral("SELECT Can_buy, Can_sell, Use_date FROM Items WHERE Item_id = ?");
 const QString LineItemFacts = QStringLiteral(

@@ -35,6 +35,7 @@ extern const QString PositionRow;
 extern const QString AllGroups;     // Group_id, Parent_id of every group
 extern const QString ItemCount;     // (Item_id)
 extern const QString ItemUnitCount; // (Item_id, Unit_id)
+extern const QString ItemUnitSize;  // (Item_id, Unit_id): Items_units.Qty
 extern const QString ItemFlags;     // Can_buy, Can_sell, Use_date          (Item_id)
 // Can_buy, Is_Asm, Has_VAT, Use_date, Default_Unit_id, Unit_id, Can_sell  (Item_id)
 extern const QString LineItemFacts;

@@ -60,6 +60,22 @@ QList<Component> StockWork::components(const QString &item)
     return list;
 }
 
+std::optional<Currency> StockWork::unitSize(const QString &item, qint32 unit)
+{
+    const db::Result r = conn.query(sql::ItemUnitSize, {item, unit});
+    if (r.isEmpty() || r.money(0, 0) <= Currency())
+        return std::nullopt;
+    return r.money(0, 0);
+}
+
+QString StockWork::unitText(const QString &item, qint32 unit) const
+{
+    return rpc::Session::text(
+        arabic(),
+        QStringLiteral("وحدة القياس غير صحيحة: الصنف %1 ليس له الوحدة %2.").arg(item).arg(unit),
+        QStringLiteral("Incorrect measurement unit: item %1 has no unit %2.").arg(item).arg(unit));
+}
+
 QString StockWork::itemName(const QString &item)
 {
     const db::Result r = conn.query(sql::ItemNames, {item});

@@ -9,6 +9,7 @@
 #include "server/services/engines/PositionBook.h"
 
 #include <QHash>
+#include <optional>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -61,6 +62,11 @@ public:
     QList<Component> components(const QString &item);
     // The item's name in the session's language; "" when the item does not exist.
     QString itemName(const QString &item);
+    // The stored size (main units) of the item's unit: a line takes a unit its item has in
+    // Items_units, at that size, whatever size the caller sent. Empty for a unit the item
+    // lacks (or one of no size); unitText() is then the refusal.
+    std::optional<Currency> unitSize(const QString &item, qint32 unit);
+    QString unitText(const QString &item, qint32 unit) const;
     // The balance text of a refusal for the item.
     QString balanceText(const QString &item, Currency balance);
     // The available quantity: the position's balance, or for an assembled item the smallest
