@@ -10,6 +10,7 @@
 #include "library/components/core/WireText.h"
 #include "platform/remotedata/ProviderWire.h"
 #include "server/foundation/guards/LedgerMovements.h"
+#include "server/services/ledgers/CustodyServices.h"
 #include "tests/sales/SalesInvoiceSteps.h"
 #include "tests/support/ProviderRows.h"
 #include "tests/support/SalesInvoiceServer.h"
@@ -38,6 +39,16 @@ namespace ledgermovements_test {
 namespace {
 
 constexpr qint32 Day = 20240115;
+
+// The sales invoice's server with the custody ledgers of the administration class.
+class MovementsServer : public test::SalesInvoiceServer
+{
+public:
+    explicit MovementsServer(test::TestDatabase &database) : test::SalesInvoiceServer(database)
+    {
+        services::registerCustodyLedgers(container.registry());
+    }
+};
 
 // The call's refusal: the server's error, or the class's ErrorMessage after a false answer;
 // "(accepted)" when it went through.
@@ -171,7 +182,7 @@ Write setMoney(const char *provider, const char *sql, const char *column, double
 }
 
 // Row counts and sums of every ledger, document and voucher table a posting touches.
-QString fingerprint(test::SalesInvoiceServer &s)
+QString fingerprint(MovementsServer &s)
 {
     static const char *const sums[] = {
         "SELECT COUNT(*), SUM(Trans_debits), SUM(Trans_credits), SUM(End_debits),"
@@ -207,7 +218,7 @@ QString fingerprint(test::SalesInvoiceServer &s)
 // Vendor 3; customer 5's receipt 1 of 100 in cash, vendor 3's outlay 1 of 40 in cash and a
 // deposit of 500, each with its postings; the sales invoice 21 of C5 of 250 and the purchase
 // invoice 31 of vendor 3 of 80, each with its posting. Written by the administrator.
-void seedMoney(test::SalesInvoiceServer &s)
+void seedMoney(MovementsServer &s)
 {
     db::Connection &c = s.db.connection();
     c.exec(QStringLiteral("INSERT INTO Vendors (Vendor_id, Vendor_Code, Vendor_name,"
@@ -231,7 +242,7 @@ void seedMoney(test::SalesInvoiceServer &s)
 }
 
 // The user "Seller" holding Open, Add, Edit and Delete on the screens named, nothing else.
-std::unique_ptr<rpc::Client> screenUser(test::SalesInvoiceServer &s, const QStringList &screens)
+std::unique_ptr<rpc::Client> screenUser(MovementsServer &s, const QStringList &screens)
 {
     for (const QString &key : test::tableScreens())
         s.grantScreen(7, key, false, false, false, false);
@@ -572,7 +583,7 @@ private slots:
     }
 
 private:
-    test::SharedServers<test::SalesInvoiceServer> m_servers{
+    test::SharedServers<MovementsServer> m_servers{
         test::securityDatabase(),
         test::salesDocumentTables()
             << QStringLiteral("Vendors_ledger") << QStringLiteral("Vendors")

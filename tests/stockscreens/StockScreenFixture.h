@@ -24,7 +24,6 @@
 #include "library/components/core/BiDi.h"
 #include "library/components/widgets/Tk47Form.h"
 #include "platform/core/Clock.h"
-#include "server/services/ledgers/CustodyServices.h"
 #include "server/services/ledgers/LedgerServices.h"
 #include "server/services/stock/StockServices.h"
 #include "tests/dataaccess/DataPathFixture.h"
@@ -213,7 +212,6 @@ private:
     {
         services::registerStockServices(r);
         services::registerLedgerServices(r);
-        services::registerCustodyLedgers(r);
     }
 
     void seedSettings()

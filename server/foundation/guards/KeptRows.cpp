@@ -181,13 +181,14 @@ const KeptRow Kept[] = {
     {"deleted grouped voucher", "GrVouchers", "OLD.Deleted <> 0", "GrVoucher_id", "", "", false,
      "السند المجمع %1 محذوف فلا يجوز تعديله.",
      "Grouped voucher %1 is deleted: it may not be changed."},
-    // A money voucher that names the invoice it settles names a live one of its own party.
+    // A money voucher that names the invoice it settles names a live one of its own party (a
+    // voucher's party column of no party holds -1 or nothing).
     {"voucher's source document", "Vouchers",
      "COALESCE(NEW.Deleted, 0) = 0 AND COALESCE(NEW.Source_id, 0) > 0 AND NOT EXISTS (SELECT 1"
      " FROM Trans_a h WHERE h.Trans_type = NEW.Source_type AND h.Trans_ID = NEW.Source_id AND"
-     " (NEW.Source_Store_id IS NULL OR h.Store_id = NEW.Source_Store_id) AND"
-     " COALESCE(h.Deleted, 0) = 0 AND (NEW.Cust_id IS NULL OR h.Cust_id = NEW.Cust_id) AND"
-     " (NEW.Vendor_id IS NULL OR h.Vendor_id = NEW.Vendor_id))",
+     " (COALESCE(NEW.Source_Store_id, 0) <= 0 OR h.Store_id = NEW.Source_Store_id) AND"
+     " COALESCE(h.Deleted, 0) = 0 AND (COALESCE(NEW.Cust_id, -1) < 0 OR h.Cust_id ="
+     " NEW.Cust_id) AND (COALESCE(NEW.Vendor_id, -1) < 0 OR h.Vendor_id = NEW.Vendor_id))",
      "Source_id", "Source_Store_id Source_type Source_id Cust_id Vendor_id Deleted", "", true,
      "السند يشير إلى المستند %1 وهو ليس مستنداً قائماً لنفس الطرف.",
      "The voucher names document %1, which is not a live document of its party.", true},
