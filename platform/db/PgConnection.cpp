@@ -933,16 +933,18 @@ QStringList PgConnection::writtenTables(const QString &sql, bool *writesTemporar
         fail(res);
     const ResultPtr plan(res);
     PlannedWrites w;
-    const QJsonArray plans =
-        QJsonDocument::fromJson(QByteArray(PQgetvalue(res, 0, 0), PQgetlength(res, 0, 0))).array();
+    const QByteArray planText(PQgetvalue(res, 0, 0), PQgetlength(res, 0, 0));
+    const QJsonArray plans = QJsonDocument::fromJson(planText).array();
     for (const QJsonValue &p : plans)
         collectWrites(p.toObject().value(u"Plan").toObject(), w);
     if (savepoint)
         savepoint->commit();
     // Under a client's rules: a write of the catalog, or a write that a rule turned into
-    // something else (UPDATE pg_settings runs set_config), is refused as SET is.
+    // something else (UPDATE pg_settings runs set_config, also behind a WITH part; the text
+    // itself may not name set_config), is refused as SET is.
     if (const ClientRules *rules = clientRules();
-        rules && (w.catalog || (writesRows(sql) && !w.modifies)))
+        rules
+        && (w.catalog || (writesRows(sql) && !w.modifies) || planText.contains("set_config(")))
         throw Error(rules->refusal, "42501");
     if (writesTemporary)
         *writesTemporary = w.temporary;

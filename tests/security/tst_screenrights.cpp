@@ -358,6 +358,9 @@ QList<Route> routesAroundTheRights()
         // The engine's settings through its catalog views, which a rule turns into set_config.
         {QStringLiteral("a setting through the catalog's view"), "pg", Counter,
          exec(QStringLiteral("UPDATE pg_settings SET setting = '0' WHERE name = 'lock_timeout'"))},
+        {QStringLiteral("a setting through the catalog's view behind a WITH part"), "pg", Counter,
+         exec(QStringLiteral("WITH x AS (SELECT 1) UPDATE pg_settings SET setting = '0' WHERE"
+                             " name = 'statement_timeout'"))},
         {QStringLiteral("the encoding through the catalog's view behind a comment"), "pg", Counter,
          exec(QStringLiteral("/* x */ update pg_catalog.pg_settings set setting = 'LATIN1' where"
                              " name = 'client_encoding'"))},
@@ -661,7 +664,7 @@ private slots:
             routesAroundTheRights(), pg,
             {{Counter, counter.get()}, {Printer, printer.get()}, {Editor, editor.get()}}, tried);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
-        QCOMPARE(tried, pg ? 22 : 18);
+        QCOMPARE(tried, pg ? 23 : 18);
         QCOMPARE(facts(), before);
         if (pg)
             QCOMPARE(
