@@ -545,6 +545,7 @@ struct RightsTable {
     QHash<QString, QStringList> providerTables; // lower-case provider -> lower-case tables
     QList<MethodRule> grantedProviders;         // method: the provider's name
     QStringList stampProviders;                 // lower case
+    QStringList serverLinesProviders;           // lower case
     QList<GrantedStatement> grantedStatements;
     QList<TextStatement> textStatements;
     QHash<QString, QList<qsizetype>> textStatementIndex; // formKey -> textStatements rows
@@ -674,6 +675,7 @@ RightsTable buildRightsTable()
     t.grantedStatements.append(                                                                   \
         {methodRule("statement", Name, Grants), sqlTokens(QStringLiteral(Text), true)});
 #define NV_STAMP_PROVIDER(Name) t.stampProviders << QStringLiteral(Name).toLower();
+#define NV_SERVER_LINES_PROVIDER(Name) t.serverLinesProviders << QStringLiteral(Name).toLower();
 #define NV_SETTINGS_PROVIDER(Name, Screen)                                                        \
     t.settingsProvider = QStringLiteral(Name);                                                    \
     t.settingsScreen = QStringLiteral(Screen);
@@ -703,6 +705,7 @@ RightsTable buildRightsTable()
 #undef NV_GRANTED_PROVIDER
 #undef NV_GRANTED_STATEMENT
 #undef NV_STAMP_PROVIDER
+#undef NV_SERVER_LINES_PROVIDER
 #undef NV_SETTINGS_PROVIDER
 #undef NV_SETTINGS_ROWS
 #undef NV_TEXT_SCREENS
@@ -860,6 +863,11 @@ const MethodRule *ProviderGrants(const QString &providerName)
 bool IsStampProvider(const QString &providerName)
 {
     return rightsTable().stampProviders.contains(providerName.toLower());
+}
+
+bool IsServerLinesProvider(const QString &providerName)
+{
+    return rightsTable().serverLinesProviders.contains(providerName.toLower());
 }
 
 const MethodRule *StatementGrants(const QString &sql, QHash<QString, QString> *values)

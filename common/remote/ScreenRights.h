@@ -99,6 +99,9 @@ const MethodRule *ProviderGrants(const QString &providerName);
 // True for a provider (its whole name, any case) whose applies only stamp existing document
 // headers with their e-invoice columns (NV_STAMP_PROVIDER).
 bool IsStampProvider(const QString &providerName);
+// True for a line provider (its whole name, any case) whose rows only the server's line calls
+// write (NV_SERVER_LINES_PROVIDER).
+bool IsServerLinesProvider(const QString &providerName);
 
 // The row of a client statement that a grant allows whatever tables it writes: the statement
 // is one of the table's statement forms (words and symbols as they stand, a number or quoted

@@ -643,6 +643,67 @@ private slots:
         QCOMPARE(server.custDebits(5, 2024, 1) - storedNet(server, number), ledgerBeside);
     }
 
+    // The invoice's lines are the line calls' own: a seller's write through the screen's line
+    // provider (a quantity or price changed, a line added or deleted), alone or inside a session
+    // transaction, is refused and leaves every row as it was; the line calls still save.
+    void lineProviderWritesNothing_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("bracketed");
+        for (const bool inSave : {false, true}) {
+            const char *how = inSave ? "in a transaction" : "alone";
+            for (const char *change : {"quantity", "price", "new line", "deleted line"})
+                QTest::addRow("%s %s", change, how) << QString::fromLatin1(change) << inSave;
+        }
+    }
+    void lineProviderWritesNothing()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, bracketed);
+        NV_SALES_INVOICE_SERVER(server);
+        const int number = invoiceWithAWidgetLine(server);
+        QVERIFY(number > 0);
+        const QString before = storedRows(server);
+        auto session = server.screenUserSession(QStringLiteral("Sales_Invoice"));
+        rpc::Client &c = *session->client;
+        const QString lines = QStringLiteral("Select * From Trans_b Where Store_id = 1 And"
+                                             " Trans_type = 7 And Trans_id = %1")
+                                  .arg(number);
+        if (bracketed)
+            c.call("TMethodAdmin", "BeginTrans");
+        QString answer;
+        if (change == u"quantity")
+            answer = test::applyRow(c, QStringLiteral("SInvoicedb2"), lines,
+                                    {{QStringLiteral("Qty"), QVariant::fromValue(money(500))},
+                                     {QStringLiteral("Qty_out"), QVariant::fromValue(money(500))}},
+                                    data::UpdateKind::Modify);
+        else if (change == u"price")
+            answer = test::applyRow(c, QStringLiteral("SInvoicedb2"), lines,
+                                    {{QStringLiteral("Price"), QVariant::fromValue(money(0.01))}},
+                                    data::UpdateKind::Modify);
+        else if (change == u"new line")
+            answer = test::applyRow(c, QStringLiteral("SInvoicedb2"), lines,
+                                    {{QStringLiteral("Store_id"), 1},
+                                     {QStringLiteral("Trans_type"), 7},
+                                     {QStringLiteral("Trans_id"), number},
+                                     {QStringLiteral("Row_id"), 99},
+                                     {QStringLiteral("Item_id"), QStringLiteral("1002")},
+                                     {QStringLiteral("Unit_id"), 1},
+                                     {QStringLiteral("Qty"), QVariant::fromValue(money(1000))},
+                                     {QStringLiteral("Qty_out"), QVariant::fromValue(money(1000))},
+                                     {QStringLiteral("Deleted"), 0}},
+                                    data::UpdateKind::Insert);
+        else
+            answer = test::applyRow(c, QStringLiteral("SInvoicedb2"), lines, {},
+                                    data::UpdateKind::Delete);
+        if (bracketed)
+            c.call("TMethodAdmin", "CommitTrans");
+        QVERIFY2(answer.contains(u"saved only by its line save"), qPrintable(answer));
+        QCOMPARE(storedRows(server), before);
+        // The line call still saves a line.
+        QCOMPARE(callSaveLine(c, boltLine(number, 0, 3)).last().toBool(), true);
+    }
+
     // The bulk sale of lines takes goods out only with lines it stores on a stored, open sales
     // invoice of the call's customer: every other call is refused, and stock, ledgers and rows
     // stay as they were, the first line of a list included.

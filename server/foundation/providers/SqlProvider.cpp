@@ -84,7 +84,7 @@ bool SqlProvider::columnsAllowed(const data::PackedDelta &delta) const
             // A field with no column of the base table writes nothing.
             if (!f || f->column.isEmpty() || f->table.compare(base, Qt::CaseInsensitive) != 0)
                 continue;
-            if (!m_writable.contains(f->column.toLower()))
+            if (!m_writable->contains(f->column.toLower()))
                 return false;
         }
     }
@@ -127,7 +127,7 @@ data::ApplyResult SqlProvider::applyUpdates(const data::PackedDelta &delta,
         return refused(m_baseTableRefusal);
     if (!m_valueColumn.isEmpty() && !valuesAllowed(delta))
         return refused(m_valuesRefusal);
-    if (!m_writable.isEmpty() && !columnsAllowed(delta))
+    if (m_writable && !columnsAllowed(delta))
         return refused(m_writableRefusal);
     if (!m_deltaCheck)
         return applyDelta(*m_conn, m_fields, delta, options);

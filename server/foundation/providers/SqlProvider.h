@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <functional>
+#include <optional>
 
 namespace norvane::providers {
 
@@ -63,9 +64,9 @@ public:
 
     // The only columns of the base table an apply may change (lower case), judged by the
     // column each changed field writes as the resolver finds it, never by the field's name:
-    // rows may only be modified, in these columns. Otherwise the whole delta is refused with
-    // `refusal`. Empty: any column.
-    void setWritableColumns(QSet<QString> columns, QString refusal)
+    // rows may only be modified, in these columns (none: nothing is written). Otherwise the
+    // whole delta is refused with `refusal`. No set: any column.
+    void setWritableColumns(std::optional<QSet<QString>> columns, QString refusal)
     {
         m_writable = std::move(columns);
         m_writableRefusal = std::move(refusal);
@@ -79,7 +80,7 @@ private:
     QString m_valueColumn;
     QList<qint64> m_values;
     QString m_valuesRefusal;
-    QSet<QString> m_writable;
+    std::optional<QSet<QString>> m_writable;
     QString m_writableRefusal;
     QStringList m_baseTables;
     QString m_baseTableRefusal;

@@ -131,11 +131,20 @@ void bindBaseTables(TMethodAdmin &self, const QString &name, providers::SqlProvi
     // The e-invoice stamp of a printed document: its header's e-invoice columns, by the column
     // each field writes, whatever the client's statement calls it.
     const bool administrator = (self.session().userRights() & AllUserRights) == AllUserRights;
-    if (remote::IsStampProvider(name) && !administrator)
+    if (administrator)
+        provider.setWritableColumns(std::nullopt, {});
+    else if (remote::IsStampProvider(name))
         provider.setWritableColumns(schema::eInvoiceStampColumns(),
                                     rightRefusalText(self.session()));
+    else if (remote::IsServerLinesProvider(name))
+        // The lines' figures are the line calls' own: the provider writes no column.
+        provider.setWritableColumns(
+            QSet<QString>{},
+            self.session().text(
+                QStringLiteral("أسطر هذا المستند تحفظ من خلال حفظ السطر فقط."),
+                QStringLiteral("The lines of this document are saved only by its line save.")));
     else
-        provider.setWritableColumns({}, {});
+        provider.setWritableColumns(std::nullopt, {});
     if (!tables.isEmpty())
         provider.setBaseTables(std::move(tables), rightRefusalText(self.session()));
 }
