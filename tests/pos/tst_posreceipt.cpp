@@ -328,6 +328,16 @@ private slots:
         QCOMPARE(itemsTotal - Currency::fromString(value("ValueDiscount")) + printedExtra
                      + Currency::fromString(value("ValueTax")),
                  net);
+        // Each line's VAT is its quantity's; with the VAT that the ticket's discount and extra
+        // cost change, shown on its own row, they add up to the VAT printed.
+        Currency linesVat;
+        for (const QString &t : texts.values(QStringLiteral("LineVat")))
+            linesVat += Currency::fromString(QString(t).remove(u','));
+        const Currency adjust = texts.contains(QStringLiteral("ValueVatAdjust"))
+                                    ? Currency::fromString(value("ValueVatAdjust"))
+                                    : Currency();
+        QCOMPARE(linesVat + adjust, Currency::fromString(value("ValueTax")));
+        QCOMPARE(texts.contains(QStringLiteral("CaptionVatAdjust")), !adjust.isZero());
     }
 
     // The QR code on the receipt holds the ticket's e-invoice payload.

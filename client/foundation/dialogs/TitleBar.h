@@ -1,0 +1,13 @@
+#pragma once
+// The room a dialog's title bar needs, so that a small dialog is made wide enough for its title
+// not to be cut.
+#include <QString>
+
+namespace norvane::dialogs {
+
+// The width a title bar needs for the title as the window system shows it (the program's name
+// after it) in a bold face, beside the window's icon and its buttons. The window system's own
+// face may be wider than the program's (Arabic falls back to a broader one): a quarter more.
+int TitleBarWidth(const QString &title);
+
+} // namespace norvane::dialogs
