@@ -219,21 +219,28 @@ private slots:
                 }
             }
         }
-        // The side menu opened and folded again with the screens open: each window is fitted
-        // into the room the menu leaves, whole.
+        // The side menu opened and folded again with the screens open, each first stretched
+        // over the whole area the folded menu leaves: each window is fitted into the room the
+        // menu leaves, whole.
         const bool itemsWere = form.ItemPanelOpen();
         const bool groupsWere = form.GroupPanelOpen();
+        form.SetItemPanelOpen(false);
+        form.SetGroupPanelOpen(false);
+        QTest::qWait(20);
+        for (QMdiSubWindow *sub : area->subWindowList())
+            if (!sub->isMaximized())
+                sub->setGeometry(area->viewport()->rect());
         for (const auto &[items, groups] :
-             {std::pair{true, true}, std::pair{false, false}, std::pair{itemsWere, groupsWere}}) {
+             {std::pair{true, true}, std::pair{false, true}, std::pair{itemsWere, groupsWere}}) {
             form.SetItemPanelOpen(items);
             form.SetGroupPanelOpen(groups);
             for (QMdiSubWindow *sub : area->subWindowList())
-                QTRY_VERIFY2(
-                    area->viewport()->rect().contains(sub->geometry()),
-                    qPrintable(QStringLiteral("menu %1/%2: ")
-                                   .arg(items ? "open" : "closed", groups ? "open" : "folded")
-                               + test::describe(sub) + QStringLiteral(" in ")
-                               + test::describe(area->viewport())));
+                QTRY_VERIFY2(area->viewport()->rect().contains(sub->geometry()),
+                             qPrintable(QStringLiteral("menu %1/%2: ")
+                                            .arg(items ? "open" : "closed",
+                                                 groups ? "open" : "folded")
+                                        + test::describe(sub) + QStringLiteral(" in ")
+                                        + test::describe(area->viewport())));
         }
         QStringList rawMessages;
         for (const QString &text : boxes.texts())

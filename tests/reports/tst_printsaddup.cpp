@@ -11,6 +11,7 @@
 #include "tests/reports/SeedDocumentPrints.h"
 #include "tests/support/TestMain.h"
 
+#include <QDir>
 #include <QtTest>
 
 #include <functional>
@@ -67,13 +68,32 @@ QStringList arabicOnEnglishPage(const QJsonObject &job)
     return found;
 }
 
-// The one preview the print gives, else an empty object.
-QJsonObject previewOf(const Print &print)
+// The first page of the sink's last PDF as a picture of that name, once (on SQLite), for the
+// reader of the pages.
+void savePage(const test::ReportSink &sink, const QString &picture)
+{
+    if (test::currentEngine() != db::Engine::SQLite)
+        return;
+    const QStringList pdfs =
+        QDir(sink.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
+    if (!pdfs.isEmpty())
+        test::renderFirstPage(sink.filePath(pdfs.first()), picture);
+}
+
+// The one preview the print gives, else an empty object; its first page saved as the picture.
+QJsonObject previewOf(const Print &print, const QString &picture)
 {
     test::ReportSink sink;
     print();
     const QList<QJsonObject> jobs = sink.jobs(QStringLiteral("preview"));
+    savePage(sink, picture);
     return jobs.size() == 1 ? jobs.first() : QJsonObject();
+}
+
+QString pageName(const char *report, bool arabic)
+{
+    return QStringLiteral("printsaddup-%1-%2")
+        .arg(QLatin1String(report), arabic ? QStringLiteral("ar") : QStringLiteral("en"));
 }
 
 // The vertical place of a named object on the first page.
@@ -120,7 +140,8 @@ private slots:
         seedFigures(server);
         test::SettingsGuard settings;
         m_setup.direction.set(arabic);
-        const QJsonObject job = previewOf([] { printing::PrintPurchaseInvoice(4, 3); });
+        const QJsonObject job = previewOf([] { printing::PrintPurchaseInvoice(4, 3); },
+                                            pageName("437", arabic));
         QVERIFY(!job.isEmpty());
         const QMultiHash<QString, QString> texts = test::namedTexts(job);
         const auto figure = [&texts](const char *name) {
@@ -175,6 +196,7 @@ private slots:
         m.applyDefaults();
         m.setText(QStringLiteral("F1"), QStringLiteral("4"));
         QVERIFY2(m.ok(), qPrintable(m.lastSql()));
+        savePage(sink, pageName("402", arabic));
         const QList<QJsonObject> jobs = sink.jobs(QStringLiteral("preview"));
         QCOMPARE(jobs.size(), 1);
         const QJsonObject &job = jobs.first();
@@ -200,7 +222,8 @@ private slots:
         NV_DOCUMENT_SERVER(server);
         test::SettingsGuard settings;
         m_setup.direction.set(arabic);
-        const QJsonObject job = previewOf([] { printing::PrintOutlayReceipt(5, 6); });
+        const QJsonObject job = previewOf([] { printing::PrintOutlayReceipt(5, 6); },
+                                            pageName("414", arabic));
         QVERIFY(!job.isEmpty());
         QCOMPARE(test::namedTexts(job).value(QStringLiteral("PartyName")),
                  arabic ? QStringLiteral("أغذية الخليج") : QStringLiteral("Gulf Foods"));
