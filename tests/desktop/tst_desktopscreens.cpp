@@ -235,12 +235,12 @@ private slots:
             form.SetItemPanelOpen(items);
             form.SetGroupPanelOpen(groups);
             for (QMdiSubWindow *sub : area->subWindowList())
-                QTRY_VERIFY2(area->viewport()->rect().contains(sub->geometry()),
-                             qPrintable(QStringLiteral("menu %1/%2: ")
-                                            .arg(items ? "open" : "closed",
-                                                 groups ? "open" : "folded")
-                                        + test::describe(sub) + QStringLiteral(" in ")
-                                        + test::describe(area->viewport())));
+                QTRY_VERIFY2(
+                    area->viewport()->rect().contains(sub->geometry()),
+                    qPrintable(QStringLiteral("menu %1/%2: ")
+                                   .arg(items ? "open" : "closed", groups ? "open" : "folded")
+                               + test::describe(sub) + QStringLiteral(" in ")
+                               + test::describe(area->viewport())));
         }
         QStringList rawMessages;
         for (const QString &text : boxes.texts())

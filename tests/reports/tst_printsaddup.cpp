@@ -140,8 +140,8 @@ private slots:
         seedFigures(server);
         test::SettingsGuard settings;
         m_setup.direction.set(arabic);
-        const QJsonObject job = previewOf([] { printing::PrintPurchaseInvoice(4, 3); },
-                                            pageName("437", arabic));
+        const QJsonObject job =
+            previewOf([] { printing::PrintPurchaseInvoice(4, 3); }, pageName("437", arabic));
         QVERIFY(!job.isEmpty());
         const QMultiHash<QString, QString> texts = test::namedTexts(job);
         const auto figure = [&texts](const char *name) {
@@ -150,8 +150,8 @@ private slots:
         // The lines' gross (VAT in) makes the items total; less the discount, plus the extra
         // cost, the net.
         QStringList captions = test::jobNamed(job, QStringLiteral("Heading"));
-        const int gross = captions.indexOf(arabic ? QStringLiteral("الإجمالي")
-                                                  : QStringLiteral("Gross"));
+        const int gross =
+            captions.indexOf(arabic ? QStringLiteral("الإجمالي") : QStringLiteral("Gross"));
         QVERIFY2(gross >= 0, qPrintable(captions.join(u'|')));
         Currency lines;
         for (const auto &row : test::jobRows(job))
@@ -167,12 +167,12 @@ private slots:
         QVERIFY2(vatCaption.contains(arabic ? QStringLiteral("منها") : QStringLiteral("Of which")),
                  qPrintable(vatCaption));
         // The line discount is printed on its line.
-        const int discount = captions.indexOf(arabic ? QStringLiteral("خصم الوحدة")
-                                                     : QStringLiteral("Unit disc."));
+        const int discount =
+            captions.indexOf(arabic ? QStringLiteral("خصم الوحدة") : QStringLiteral("Unit disc."));
         QVERIFY2(discount >= 0, qPrintable(captions.join(u'|')));
-        QCOMPARE(test::jobRows(job).first().value(QStringLiteral("Cell")
-                                                  + QString::number(discount)),
-                 QStringLiteral("2.00"));
+        QCOMPARE(
+            test::jobRows(job).first().value(QStringLiteral("Cell") + QString::number(discount)),
+            QStringLiteral("2.00"));
         QCOMPARE(texts.value(QStringLiteral("VendorName")),
                  arabic ? QStringLiteral("شركة العدد") : QStringLiteral("Tools Co"));
         if (!arabic)
@@ -222,8 +222,8 @@ private slots:
         NV_DOCUMENT_SERVER(server);
         test::SettingsGuard settings;
         m_setup.direction.set(arabic);
-        const QJsonObject job = previewOf([] { printing::PrintOutlayReceipt(5, 6); },
-                                            pageName("414", arabic));
+        const QJsonObject job =
+            previewOf([] { printing::PrintOutlayReceipt(5, 6); }, pageName("414", arabic));
         QVERIFY(!job.isEmpty());
         QCOMPARE(test::namedTexts(job).value(QStringLiteral("PartyName")),
                  arabic ? QStringLiteral("أغذية الخليج") : QStringLiteral("Gulf Foods"));
