@@ -43,9 +43,16 @@ QString isolateLeftToRightRuns(const QString &text)
                 last = j;
             }
         }
-        // One word or number keeps its order by itself; only a run with separators or spaces
-        // inside is isolated.
-        const QStringView run = QStringView(text).mid(i, last - i + 1);
+        // A sign before a number is the number's ("-3.90"), not the line's.
+        qsizetype first = i;
+        if (i > 0 && (text.at(i - 1) == u'-' || text.at(i - 1) == u'+')
+            && text.at(i).direction() == QChar::DirEN) {
+            first = i - 1;
+            out.chop(1);
+        }
+        // One word or number keeps its order by itself; only a run with separators, spaces or
+        // a sign inside is isolated.
+        const QStringView run = QStringView(text).mid(first, last - first + 1);
         bool separated = inner;
         for (const QChar c : run)
             separated = separated || !leftToRight(c.direction());

@@ -9,8 +9,8 @@ namespace norvane::report {
 
 // The text with every left-to-right run that holds separators or spaces (from its first Latin
 // letter or digit to its last) put between LRI and PDI. Neutral characters and brackets around
-// a run stay outside it and take the direction of the line; a lone word or number needs no
-// isolation and stays as it is.
+// a run stay outside it and take the direction of the line, but a sign before a number goes
+// with the number; a lone word or number needs no isolation and stays as it is.
 QString isolateLeftToRightRuns(const QString &text);
 
 } // namespace norvane::report

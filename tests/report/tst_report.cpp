@@ -91,6 +91,10 @@ private slots:
                                    << "A1 صنف B2.";
         QTest::newRow("number") << "هاتف 1"
                                 << "هاتف 1";
+        QTest::newRow("negative") << "-3.9"
+                                  << "<-3.9>";
+        QTest::newRow("range") << "الأصناف 1-5"
+                               << "الأصناف <1-5>";
         QTest::newRow("arabic only") << "مستودع"
                                      << "مستودع";
         QTest::newRow("lines") << "12 Main\nشارع"
