@@ -412,6 +412,11 @@ private slots:
         for (QMdiSubWindow *sub : area->subWindowList())
             QTRY_VERIFY2(area->viewport()->rect().contains(sub->geometry()),
                          qPrintable(test::describe(sub)));
+        if (!postgres && openerFirst)
+            test::saveScreenshot(
+                &form, QStringLiteral("opener-%1-menu-%2")
+                           .arg(arabic ? QStringLiteral("ar") : QStringLiteral("en"),
+                                menuOpen ? QStringLiteral("open") : QStringLiteral("closed")));
         QWidget *screen = clientui::ScreenIn(third);
         QWidget *target = screen->isAncestorOf(QApplication::focusWidget())
                               ? QApplication::focusWidget()
