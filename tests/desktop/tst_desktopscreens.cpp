@@ -6,6 +6,7 @@
 // sideways, and Ctrl+W closes it leaving no sub-window behind. A dialog a menu item shows is
 // measured the same way on the screen, then cancelled. The pages of a screen with tabs are saved
 // as pictures.
+#include "client/foundation/access/Registries.h"
 #include "client/foundation/mainwindow/ClientMainForm.h"
 #include "client/foundation/ui/MainArea.h"
 #include "client/frames/document/DocScreen.h"
@@ -22,6 +23,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -99,6 +101,20 @@ private slots:
         QVERIFY2(test::rawTexts(&window).isEmpty(),
                  qPrintable(test::rawTexts(&window).join(u'\n')));
         QVERIFY(test::rawMessage(QStringLiteral("Invalid date value.")).isEmpty());
+    }
+
+    // The rights grid lists every screen by its titles: no title of a registered screen is a
+    // key or field name ("User_Details", "CLVoucher_Collect Custody").
+    void screenTitlesAreCaptions()
+    {
+        static const QRegularExpression raw(QStringLiteral("\\b[A-Za-z]+_[A-Za-z0-9_]+\\b"));
+        QVERIFY(access::ScreenList().size() > 100);
+        QStringList found;
+        for (const access::TScreen_List &s : access::ScreenList())
+            for (const QString &title : {s.ScreenNameE, s.ScreenNameA})
+                if (raw.match(title).hasMatch())
+                    found << s.Key + QStringLiteral(": ") + title;
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }
 
     void screenFitsAndCloses_data()

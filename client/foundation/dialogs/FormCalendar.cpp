@@ -1,5 +1,4 @@
 #include "FormCalendar.h"
-#include "TitleBar.h"
 
 #include "client/foundation/theme/FormRestyle.h"
 #include "common/shared/DateFormats.h"
@@ -14,8 +13,6 @@
 #include <QKeyEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace norvane::dialogs {
 
@@ -119,15 +116,6 @@ void TTFormCalendar::Prepare()
     theme::RestyleForm(this, false);
     n47::TN47FormCalendar::Prepare();
     ShowDate();
-    // Wide enough for its title whole; the month view and the edits stay in the middle.
-    const int wanted = std::max(kWidth, TitleBarWidth(windowTitle()));
-    if (wanted > width()) {
-        const int shift = (wanted - width()) / 2;
-        setFixedSize(wanted, kHeight);
-        for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (!child->isWindow())
-                child->move(child->x() + shift, child->y());
-    }
 }
 
 int TTFormCalendar::Open()
