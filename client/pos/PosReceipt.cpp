@@ -45,17 +45,27 @@ void setReceiptVariables(report::Report &rep, PosTicketRules &rules)
     rep.setVariableText(QStringLiteral("Footer2"), info.Footer2);
     rep.setVariableText(QStringLiteral("Footer3"), info.Footer3);
     rep.setVariableText(QStringLiteral("Tax"), moneyOf(h, fld::TaxAmount).toString());
-    // The ticket's discount and every line's discount (a line's is per unit).
+    // The ticket's discount and every line's discount (a line's is per unit); the VAT the
+    // lines print (each its quantity times its VAT per unit).
     Currency lineDiscounts;
+    Currency linesVat;
     const data::DataSet &lines = rules.doc.db2;
     if (lines.isActive()) {
         const data::Field *qty = lines.fieldByName(fld::Qty);
         const data::Field *lineDiscount = lines.fieldByName(fld::Disc_a);
+        const data::Field *lineVat = lines.fieldByName(fld::TaxAmount);
         for (int row = 0; row < lines.recordCount(); ++row)
             lines.withRow(row, [&] {
                 lineDiscounts = lineDiscounts + qty->asCurrency() * lineDiscount->asCurrency();
+                linesVat = linesVat + qty->asCurrency() * lineVat->asCurrency();
             });
     }
+    // The ticket's VAT is worked out on its discounted items and its extra cost: what it
+    // differs from the lines' VAT prints on its own row, so that the lines' VAT and that row
+    // add up to the VAT printed.
+    const Currency vatAdjust = moneyOf(h, fld::TaxAmount) - linesVat;
+    rep.setVariableText(QStringLiteral("VatAdjust"),
+                        vatAdjust.isZero() ? QString() : vatAdjust.toString());
     rep.setVariableText(QStringLiteral("Discount"),
                         (moneyOf(h, fld::Disc_a) + lineDiscounts).toString());
     // The items at their prices before any discount: the sum of the printed lines (each Qty x

@@ -57,7 +57,7 @@ frames::document::DocType PosRejectType()
     t.commandName = QStringLiteral("POSReject");
     t.screenKey = PosRejectRules::ScreenKey;
     t.titleE = QStringLiteral("Returned POS");
-    t.titleA = QStringLiteral("مرتجع مبيعات");
+    t.titleA = QStringLiteral("مرتجع نقاط البيع");
     t.textTable = PosRejectRules::ScreenKey;
     t.headerTable = QStringLiteral("Trans_pos_a");
     t.lineTable = QStringLiteral("Trans_pos_b");

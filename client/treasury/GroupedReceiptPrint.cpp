@@ -78,7 +78,7 @@ void registerGroupedReceiptPrint()
 {
     access::RegisterScreen(ReportKey, QStringLiteral("Group Collecting receipt"),
                            QStringLiteral(" سند قبض مجموعة"));
-    access::RegisterScreen(QStringLiteral("Vouchers_Preview"), QStringLiteral("Vouchers_Preview"),
+    access::RegisterScreen(QStringLiteral("Vouchers_Preview"), QStringLiteral("Vouchers preview"),
                            QStringLiteral("استعراض السندات"));
 }
 

@@ -1,5 +1,6 @@
 #include "SettingKeys.h"
 
+#include "library/components/core/IniFile.h"
 #include "library/components/core/ProgramPaths.h"
 #include "platform/core/ProgramVersion.h"
 
@@ -309,8 +310,28 @@ int TSettingKey::scopeId(int userId) const
     return userId;
 }
 
+namespace {
+
+// The defaults a user reads (the firm's name and address) of a home whose interface is English;
+// the table's own defaults are the Arabic home's.
+QString englishDefault(const QString &key)
+{
+    if (key == u"FirmInfo.FirmName")
+        return QStringLiteral("Firm name");
+    if (key == u"FirmInfo.Address")
+        return QStringLiteral("Address");
+    return QString();
+}
+
+} // namespace
+
 QString TSettingKey::defaultText() const
 {
+    // The home's interface language as the client keeps it: 1 is Arabic.
+    const QString english = englishDefault(key);
+    if (!english.isEmpty()
+        && n47::ReadSetting(QStringLiteral("Global"), QStringLiteral("GUI"), 0).toInt() != 1)
+        return english;
     return homeRelative ? n47::ProgPath() + def : def;
 }
 

@@ -34,7 +34,8 @@ struct TSettingKey {
 
     // The User_ID of this key's row for a user.
     int scopeId(int userId) const;
-    // The default's text, with the program's home in front where the key wants it.
+    // The default's text, with the program's home in front where the key wants it, in the
+    // language of the home's interface where the key has one in each.
     QString defaultText() const;
 };
 

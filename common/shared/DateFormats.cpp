@@ -143,7 +143,9 @@ QString LongDateText(int date, bool withDayName)
     const QStringView monthName = n47::IsHijri(date) ? n47::TxHijriMonthName[lang][month - 1]
                                                      : n47::TxMonthName[lang][month - 1];
     const QString dayName = withDayName ? n47::TxDayName[lang][weekDay - 1].toString() : QString();
-    return dayName + u' ' + QString::number(day) + u' ' + monthName + u", "
+    // The year after the month with the comma of the language ("،" in Arabic).
+    const QStringView comma = lang == n47::TxArabic ? u"، " : u", ";
+    return dayName + u' ' + QString::number(day) + u' ' + monthName + comma
            + QString::number(year);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/data/IntegerDates.h"
 #include "platform/gui/Fonts.h"
 #include "platform/report/Barcode.h"
+#include "platform/report/BidiRuns.h"
 #include "platform/report/QrSymbol.h"
 #include "platform/report/Units.h"
 
@@ -504,6 +505,10 @@ DrawItem Engine::layoutText(const ReportObject &o, const QString &source, double
         }
         layout.endLayout();
     };
+    // Right to left, the left-to-right runs keep their order: they are laid out isolated,
+    // while the text the page reports stays as the expressions gave it.
+    if (o.rightToLeft)
+        text = isolateLeftToRightRuns(text);
     // Paragraphs at each line feed; a text of one paragraph is laid out as it stands.
     for (qsizetype from = 0; !full(y);) {
         const qsizetype end = text.indexOf(u'\n', from);

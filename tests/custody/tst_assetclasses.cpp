@@ -80,7 +80,8 @@ void tst_assetclasses::texts()
     const auto &labels = frames::card::CardLabels::of(u"List05"_s);
     QCOMPARE(labels.arabic(u"title"_s), u"تصنيف الأصول"_s);
     QCOMPARE(labels.english(u"column.Item_id"_s), u"#"_s);
-    QCOMPARE(labels.english(u"column.Name_a"_s), u"الاسم"_s);
+    QCOMPARE(labels.english(u"column.Name_a"_s), u"Arabic name"_s);
+    QCOMPARE(labels.arabic(u"column.Name_e"_s), u"الاسم الإنجليزي"_s);
 }
 
 // The first class of an empty table is 1; one name fills both; a name is cut to 30 characters;

@@ -86,8 +86,11 @@ void tst_custodycodelists::texts()
         QVERIFY(texts.hasSql(frames::card::CardSql::List));
         const auto &labels = frames::card::CardLabels::of(screen->texts);
         QCOMPARE(labels.english(u"column."_s + screen->keyField), u"#"_s);
-        QCOMPARE(labels.arabic(u"column.Name_a"_s), u"الاسم"_s);
-        QCOMPARE(labels.arabic(u"column.Name_e"_s), u"Name"_s);
+        // Both name columns are headed in the page's language, each saying which name it is.
+        QCOMPARE(labels.arabic(u"column.Name_a"_s), u"الاسم العربي"_s);
+        QCOMPARE(labels.arabic(u"column.Name_e"_s), u"الاسم الإنجليزي"_s);
+        QCOMPARE(labels.english(u"column.Name_a"_s), u"Arabic name"_s);
+        QCOMPARE(labels.english(u"column.Name_e"_s), u"English name"_s);
     }
     QCOMPARE(frames::card::CardLabels::of(u"Custody_Type"_s).arabic(u"title"_s),
              u"انواع العهدة"_s);

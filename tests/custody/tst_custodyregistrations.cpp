@@ -85,7 +85,7 @@ void tst_custodyregistrations::titles_data()
                                   << "Custody  Cash Check out"
                                   << " تسليم عهدة نقدى من الصندوق";
     QTest::newRow("first of two, voucher") << "CLVoucher_Collect"
-                                           << "CLVoucher_Collect Custody "
+                                           << "Custody collecting voucher"
                                            << " عهدة  إصدار/تعديل سند قبض";
     QTest::newRow("spaces kept") << "CustodyRep_Generic"
                                  << "Custody Generic Report"

@@ -115,6 +115,24 @@ bool namesADate(const QString &name)
            || name.contains(QStringLiteral("تاريخ")) || name.contains(QStringLiteral("ت."));
 }
 
+// A column title or a caption that names a choice by its number or kind ("Employee no.",
+// "Type", "Stocktaking unit"): a 0 under it is nothing chosen, which shows blank.
+bool namesAChoice(const QString &name)
+{
+    static const QRegularExpression choice(
+        QStringLiteral("(\\bno\\.|\\bnumber\\b|\\btype\\b|\\bunit\\b|رقم|نوع|وحدة)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return choice.match(name).hasMatch();
+}
+
+// A caption with its value run together, the value a 0 for nothing chosen ("Voucher no. 0").
+bool showsNothingChosenAsZero(const QString &text)
+{
+    static const QRegularExpression zero(QStringLiteral("^(.*\\S)\\s*:?\\s+0$"));
+    const QRegularExpressionMatch m = zero.match(plain(text).trimmed());
+    return m.hasMatch() && namesAChoice(m.captured(1));
+}
+
 QStringList rawCells(const QTableView *view, const QString &place)
 {
     QStringList faults;
@@ -130,7 +148,9 @@ QStringList rawCells(const QTableView *view, const QString &place)
             faults << place + QStringLiteral(" column title: ") + title;
         for (int r = 0; r < std::min(model->rowCount(), 50); ++r) {
             const QString text = model->data(model->index(r, c)).toString();
-            if (isStoredDate(text) || (namesADate(title) && text.trimmed() == u"0"))
+            const bool zero = text.trimmed() == u"0";
+            if (isStoredDate(text) || (namesADate(title) && zero) || (namesAChoice(title) && zero)
+                || isRawName(text))
                 faults << place + QStringLiteral(" column ") + title + QStringLiteral(": ") + text;
         }
     }
@@ -161,14 +181,15 @@ QStringList rawTexts(QWidget *window)
         if (w->isWindow() || !w->isVisibleTo(window))
             continue;
         if (auto *label = qobject_cast<QLabel *>(w)) {
-            if (isRawName(label->text()))
+            if (isRawName(label->text()) || showsNothingChosenAsZero(label->text()))
                 faults << placeOf(w, window) + QStringLiteral(": ") + label->text();
         } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
             if (isRawName(button->text()))
                 faults << placeOf(w, window) + QStringLiteral(": ") + button->text();
         } else if (auto *box = qobject_cast<QLineEdit *>(w)) {
             const QString text = box->text();
-            if (isStoredDate(text) || (namesADate(box->objectName()) && text.trimmed() == u"0"))
+            if (isStoredDate(text) || (namesADate(box->objectName()) && text.trimmed() == u"0")
+                || showsNothingChosenAsZero(text))
                 faults << placeOf(w, window) + QStringLiteral(" shows ") + text;
         } else if (auto *view = qobject_cast<QTableView *>(w)) {
             faults << rawCells(view, placeOf(w, window));

@@ -6,6 +6,7 @@
 // sideways, and Ctrl+W closes it leaving no sub-window behind. A dialog a menu item shows is
 // measured the same way on the screen, then cancelled. The pages of a screen with tabs are saved
 // as pictures.
+#include "client/foundation/access/Registries.h"
 #include "client/foundation/mainwindow/ClientMainForm.h"
 #include "client/foundation/ui/MainArea.h"
 #include "client/frames/document/DocScreen.h"
@@ -17,10 +18,12 @@
 #include "tests/support/TestMain.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -60,20 +63,28 @@ private slots:
     }
 
     // The measure of what a user should never read catches a planted field name as a column
-    // title and as a message, and a planted stored date, in a grid and in a date box.
+    // title and as a message, a screen listed by its key, a planted stored date in a grid and
+    // in a date box, and a 0 for nothing chosen under a number's caption and beside it.
     void plantedRawTextsFail()
     {
         QWidget window;
-        auto *grid = new QTableWidget(2, 2, &window);
-        grid->setHorizontalHeaderLabels({QStringLiteral("Custody_id"), QStringLiteral("Date")});
+        auto *grid = new QTableWidget(2, 4, &window);
+        grid->setHorizontalHeaderLabels({QStringLiteral("Custody_id"), QStringLiteral("Date"),
+                                         QStringLiteral("Screen"), QStringLiteral("Type")});
         grid->setItem(0, 1, new QTableWidgetItem(QStringLiteral("20240110")));
         grid->setItem(1, 1, new QTableWidgetItem(QStringLiteral("0")));
+        grid->setItem(0, 2, new QTableWidgetItem(QStringLiteral("User_Details")));
+        grid->setItem(0, 3, new QTableWidgetItem(QStringLiteral("0")));
         auto *box = new QLineEdit(QStringLiteral("0"), &window);
         box->setObjectName(QStringLiteral("xDate_out"));
+        auto *label = new QLabel(QStringLiteral("Employee no. 0"), &window);
+        auto *arabicLabel = new QLabel(QStringLiteral("رقم السند 0"), &window);
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(grid);
         layout->addWidget(box);
-        QCOMPARE(test::rawTexts(&window).size(), 4);
+        layout->addWidget(label);
+        layout->addWidget(arabicLabel);
+        QCOMPARE(test::rawTexts(&window).size(), 8);
         QCOMPARE(test::rawMessage(QStringLiteral("'2024-01-10' is not a valid value for field "
                                                  "'Date_out'"))
                      .size(),
@@ -82,10 +93,28 @@ private slots:
         grid->setHorizontalHeaderLabels({QStringLiteral("Custody no."), QStringLiteral("Date")});
         grid->item(0, 1)->setText(QStringLiteral("10-01-2024"));
         grid->item(1, 1)->setText(QString());
+        grid->item(0, 2)->setText(QStringLiteral("User details"));
+        grid->item(0, 3)->setText(QString());
         box->clear();
+        label->setText(QStringLiteral("Employee no."));
+        arabicLabel->setText(QStringLiteral("رقم السند"));
         QVERIFY2(test::rawTexts(&window).isEmpty(),
                  qPrintable(test::rawTexts(&window).join(u'\n')));
         QVERIFY(test::rawMessage(QStringLiteral("Invalid date value.")).isEmpty());
+    }
+
+    // The rights grid lists every screen by its titles: no title of a registered screen is a
+    // key or field name ("User_Details", "CLVoucher_Collect Custody").
+    void screenTitlesAreCaptions()
+    {
+        static const QRegularExpression raw(QStringLiteral("\\b[A-Za-z]+_[A-Za-z0-9_]+\\b"));
+        QVERIFY(access::ScreenList().size() > 100);
+        QStringList found;
+        for (const access::TScreen_List &s : access::ScreenList())
+            for (const QString &title : {s.ScreenNameE, s.ScreenNameA})
+                if (raw.match(title).hasMatch())
+                    found << s.Key + QStringLiteral(": ") + title;
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }
 
     void screenFitsAndCloses_data()
@@ -206,6 +235,29 @@ private slots:
                 }
             }
         }
+        // The side menu opened and folded again with the screens open, each first stretched
+        // over the whole area the folded menu leaves: each window is fitted into the room the
+        // menu leaves, whole.
+        const bool itemsWere = form.ItemPanelOpen();
+        const bool groupsWere = form.GroupPanelOpen();
+        form.SetItemPanelOpen(false);
+        form.SetGroupPanelOpen(false);
+        QTest::qWait(20);
+        for (QMdiSubWindow *sub : area->subWindowList())
+            if (!sub->isMaximized())
+                sub->setGeometry(area->viewport()->rect());
+        for (const auto &[items, groups] :
+             {std::pair{true, true}, std::pair{false, true}, std::pair{itemsWere, groupsWere}}) {
+            form.SetItemPanelOpen(items);
+            form.SetGroupPanelOpen(groups);
+            for (QMdiSubWindow *sub : area->subWindowList())
+                QTRY_VERIFY2(
+                    area->viewport()->rect().contains(sub->geometry()),
+                    qPrintable(QStringLiteral("menu %1/%2: ")
+                                   .arg(items ? "open" : "closed", groups ? "open" : "folded")
+                               + test::describe(sub) + QStringLiteral(" in ")
+                               + test::describe(area->viewport())));
+        }
         QStringList rawMessages;
         for (const QString &text : boxes.texts())
             rawMessages << test::rawMessage(text);
@@ -311,6 +363,84 @@ private slots:
         const QStringList beyond = test::columnsBeyondEdge(screen->G);
         QVERIFY2(beyond.isEmpty(),
                  qPrintable(test::describe(screen->G) + u'\n' + beyond.join(u'\n')));
+    }
+
+    // A window opened from another one gives the activation back to it when it closes, not to
+    // whichever window was opened first or last; with the side menu open and closed.
+    void openerComesBack_data()
+    {
+        QTest::addColumn<bool>("postgres");
+        QTest::addColumn<bool>("arabic");
+        QTest::addColumn<bool>("openerFirst"); // the opener opened before the other window
+        QTest::addColumn<bool>("menuOpen");
+        for (const bool postgres : {false, true})
+            for (const bool arabic : {false, true})
+                for (const bool openerFirst : {true, false})
+                    for (const bool menuOpen : {true, false})
+                        QTest::addRow("%s%s opener %s, menu %s", postgres ? "postgres " : "",
+                                      arabic ? "ar" : "en", openerFirst ? "first" : "last",
+                                      menuOpen ? "open" : "closed")
+                            << postgres << arabic << openerFirst << menuOpen;
+    }
+    void openerComesBack()
+    {
+        QFETCH(bool, postgres);
+        QFETCH(bool, arabic);
+        QFETCH(bool, openerFirst);
+        QFETCH(bool, menuOpen);
+        TClientMainForm *client = clientOn(postgres, arabic);
+        if (!client)
+            return;
+        TClientMainForm &form = *client;
+        QApplication::setActiveWindow(&form);
+        QMdiArea *area = form.MdiArea;
+        const QSet<QWidget *> before = topWindows();
+        const auto leftovers = qScopeGuard([&form, area, before] {
+            form.SetItemPanelOpen(true);
+            for (QMdiSubWindow *sub : area->subWindowList())
+                delete sub;
+            for (QWidget *w : topWindows() - before)
+                delete w;
+        });
+        test::PromptRecorder boxes;
+        const auto open = [&](const char *button) -> QMdiSubWindow * {
+            const QList<QMdiSubWindow *> was = area->subWindowList();
+            form.SetItemPanelOpen(menuOpen);
+            form.ClickMenuButton(QString::fromLatin1(button));
+            form.SetItemPanelOpen(menuOpen);
+            QMdiSubWindow *added = nullptr;
+            QTest::qWaitFor([&] {
+                for (QMdiSubWindow *sub : area->subWindowList())
+                    if (!was.contains(sub) && sub->isVisible())
+                        added = sub;
+                return added && area->activeSubWindow() == added;
+            });
+            return added;
+        };
+        QMdiSubWindow *first = open("btn_Salesoffers");
+        QMdiSubWindow *second = open("btn_Booking");
+        QVERIFY2(first && second, qPrintable(boxes.texts().join(u' ')));
+        QMdiSubWindow *opener = openerFirst ? first : second;
+        area->setActiveSubWindow(opener);
+        QTRY_COMPARE(area->activeSubWindow(), opener);
+        QPointer<QMdiSubWindow> third = open("btn_Receivingvouchers");
+        QVERIFY2(third, qPrintable(boxes.texts().join(u' ')));
+        for (QMdiSubWindow *sub : area->subWindowList())
+            QTRY_VERIFY2(area->viewport()->rect().contains(sub->geometry()),
+                         qPrintable(test::describe(sub)));
+        if (!postgres && openerFirst)
+            test::saveScreenshot(
+                &form, QStringLiteral("opener-%1-menu-%2")
+                           .arg(arabic ? QStringLiteral("ar") : QStringLiteral("en"),
+                                menuOpen ? QStringLiteral("open") : QStringLiteral("closed")));
+        QWidget *screen = clientui::ScreenIn(third);
+        QWidget *target = screen->isAncestorOf(QApplication::focusWidget())
+                              ? QApplication::focusWidget()
+                              : screen;
+        QTest::keyClick(target, Qt::Key_W, Qt::ControlModifier);
+        QTRY_VERIFY(!third || !third->isVisible());
+        QTest::qWait(20);
+        QTRY_COMPARE(area->activeSubWindow(), opener);
     }
 
 private:

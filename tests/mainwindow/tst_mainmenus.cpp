@@ -150,6 +150,31 @@ private slots:
         QCOMPARE(captions(w.form->ItemButtons()), found);
     }
 
+    // The items a search lists for the till's box and the treasury's box read apart, whatever
+    // their letters' case.
+    void searchCaptionsTellItemsApart_data()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("english") << false << "cash";
+        QTest::newRow("arabic") << true << QStringLiteral("صندوق");
+    }
+    void searchCaptionsTellItemsApart()
+    {
+        QFETCH(bool, arabic);
+        QFETCH(QString, text);
+        Window w(arabic);
+        w.form->sEdit1->setText(text);
+        const QStringList found = captions(w.form->ItemButtons());
+        QVERIFY(found.size() >= 4);
+        QSet<QString> seen;
+        for (const QString &caption : found) {
+            const QString key = caption.trimmed().toLower();
+            QVERIFY2(!seen.contains(key), qPrintable(found.join(u'|')));
+            seen.insert(key);
+        }
+    }
+
     void clearedSearchListsEveryItemOnceSorted()
     {
         Window w(true);

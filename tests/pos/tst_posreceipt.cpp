@@ -14,6 +14,7 @@
 #include "tests/support/TestMain.h"
 
 #include <QJsonArray>
+#include <QProcess>
 #include <sqlite3.h>
 #include <QtTest>
 
@@ -328,6 +329,29 @@ private slots:
         QCOMPARE(itemsTotal - Currency::fromString(value("ValueDiscount")) + printedExtra
                      + Currency::fromString(value("ValueTax")),
                  net);
+        // Each line's VAT is its quantity's; with the VAT that the ticket's discount and extra
+        // cost change, shown on its own row, they add up to the VAT printed.
+        Currency linesVat;
+        for (const QString &t : texts.values(QStringLiteral("LineVat")))
+            linesVat += Currency::fromString(QString(t).remove(u','));
+        const Currency adjust = texts.contains(QStringLiteral("ValueVatAdjust"))
+                                    ? Currency::fromString(value("ValueVatAdjust"))
+                                    : Currency();
+        QCOMPARE(linesVat + adjust, Currency::fromString(value("ValueTax")));
+        QCOMPARE(texts.contains(QStringLiteral("CaptionVatAdjust")), !adjust.isZero());
+        // The receipt of a ticket discount as a picture, once, for the reader of the pages.
+        if (test::currentEngine() == db::Engine::SQLite && lines.size() == 1 && discount != u"0"
+            && extra == u"0") {
+            const QString dir = QDir(qEnvironmentVariable("NORVANE_BIN_DIR"))
+                                    .absoluteFilePath(QStringLiteral("../screenshots"));
+            QDir().mkpath(dir);
+            QProcess::execute(QStringLiteral("pdftoppm"),
+                              {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
+                               QStringLiteral("-singlefile"), firstPdf(till.sink),
+                               dir + QStringLiteral("/posreceipt-")
+                                   + (arabic ? QStringLiteral("ar") : QStringLiteral("en"))
+                                   + QStringLiteral("-") + discount});
+        }
     }
 
     // The QR code on the receipt holds the ticket's e-invoice payload.

@@ -4,6 +4,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/data/DataSource.h"
+#include "platform/report/BidiRuns.h"
 #include "platform/report/ReportFiles.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/report/Units.h"
@@ -75,6 +76,38 @@ private:
     }
 
 private slots:
+    // Right to left, a left-to-right run with separators or spaces inside is isolated from its
+    // first Latin letter or digit to its last, neutrals and brackets around it left to the
+    // line; a run never spans Arabic text or a bracket; a word or number alone stays as it is.
+    void leftToRightRunsAreIsolated_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("isolated"); // "<" for LRI, ">" for PDI
+        QTest::newRow("address") << "العنوان: Olaya St. Riyadh 12"
+                                 << "العنوان: <Olaya St. Riyadh 12>";
+        QTest::newRow("period") << "الفترة (15-01-2024)  -  (31-01-2024)"
+                                << "الفترة (<15-01-2024>)  -  (<31-01-2024>)";
+        QTest::newRow("two words") << "A1 صنف B2."
+                                   << "A1 صنف B2.";
+        QTest::newRow("number") << "هاتف 1"
+                                << "هاتف 1";
+        QTest::newRow("negative") << "-3.9"
+                                  << "<-3.9>";
+        QTest::newRow("range") << "الأصناف 1-5"
+                               << "الأصناف <1-5>";
+        QTest::newRow("arabic only") << "مستودع"
+                                     << "مستودع";
+        QTest::newRow("lines") << "12 Main\nشارع"
+                               << "<12 Main>\nشارع";
+    }
+    void leftToRightRunsAreIsolated()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, isolated);
+        isolated.replace(u'<', QChar(0x2066)).replace(u'>', QChar(0x2069));
+        QCOMPARE(report::isolateLeftToRightRuns(text), isolated);
+    }
+
     void expressions_data()
     {
         QTest::addColumn<QString>("text");

@@ -177,7 +177,7 @@ void tst_documentprints::prints_data()
         << Print([] { printing::PrintPurchaseInvoice(4, 3); }) << "437_e"
         << QStringList{"B200", "C300"}
         << Texts{{"VendorName", s("Tools Co")},
-                 {"Cell7", {QStringLiteral("230.00"), QStringLiteral("2.00")}},
+                 {"Cell8", {QStringLiteral("230.00"), QStringLiteral("2.00")}},
                  {"StoreName", s("Warehouse")},
                  {"UserName", s("admin")}};
     QTest::newRow("purchase invoice of store 1")

@@ -195,11 +195,13 @@ void tst_listreports::purchases()
         if (!expectedKinds.contains(kind))
             expectedKinds << kind;
         perKind[kind] += row.section(u'=', 1).toDouble();
-        all += row.section(u'=', 1).toDouble();
+        // The grand total is what was bought net of what went back.
+        all += (kind == u"Rejected" ? -1 : 1) * row.section(u'=', 1).toDouble();
     }
     QCOMPARE(printed, expected);
     QCOMPARE(kinds, expectedKinds);
-    // The net cost summed per kind under each kind, and over all.
+    // The net cost summed per kind under each kind, and over all the purchases less the
+    // returns.
     QStringList totals;
     for (const QString &kind : expectedKinds)
         totals << QString::number(perKind.value(kind), 'f', 2);

@@ -45,6 +45,32 @@ private slots:
         QCOMPARE(readOnly, 4);
     }
 
+    // The firm's name and address start in the language of the home's interface: an English
+    // home does not start with Arabic words as its firm's name.
+    void firmDefaultsFollowTheHomesLanguage_data()
+    {
+        QTest::addColumn<int>("gui"); // the home's interface: 1 Arabic
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("english") << 0 << "Firm name"
+                                 << "Address";
+        QTest::newRow("arabic") << 1 << QStringLiteral(u"إسم المنشأة")
+                                << QStringLiteral(u"العنوان");
+    }
+    void firmDefaultsFollowTheHomesLanguage()
+    {
+        QFETCH(int, gui);
+        QFETCH(QString, name);
+        QFETCH(QString, address);
+        norvane::test::TestHome home;
+        n47::SaveSetting(QStringLiteral("Global"), QStringLiteral("GUI"), gui);
+        QMap<QString, QString> defaults;
+        for (const TSettingKey &k : SettingKeys())
+            defaults.insert(k.key, k.defaultText());
+        QCOMPARE(defaults.value(QStringLiteral("FirmInfo.FirmName")), name);
+        QCOMPARE(defaults.value(QStringLiteral("FirmInfo.Address")), address);
+    }
+
     // Each key fills its own field: writing through every key's field leaves no two keys on
     // one field.
     void keysFillDistinctFields()

@@ -132,7 +132,8 @@ private slots:
         QCOMPARE(CurrencyNamesA()[1], QStringLiteral(u"ريال سعودى"));
         QCOMPARE(rec.fontbutton.Name, QStringLiteral("Tahoma"));
         QCOMPARE(rec.fontbutton.Size, n47::TxFontSpec().Size);
-        QCOMPARE(rec.FirmInfo.firmName, QStringLiteral(u"إسم المنشأة"));
+        // An English home's firm starts with an English name.
+        QCOMPARE(rec.FirmInfo.firmName, QStringLiteral("Firm name"));
         QCOMPARE(int(rec.MSStyle), int(theme::tsWindows10));
         QCOMPARE(rec.Photos, n47::ProgPath() + QStringLiteral("Data/Photos/"));
         QVERIFY(QFileInfo(rec.Photos).isDir());

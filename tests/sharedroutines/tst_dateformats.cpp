@@ -215,6 +215,13 @@ private slots:
         QCOMPARE(LongDateText(20240315, false), " 15 March, 2024");
         QCOMPARE(LongDateText(14450902, true), "Mon. 2 Ramadan, 1445");
         QCOMPARE(LongDateText(20241301, true), "");
+        {
+            // In Arabic the year follows the Arabic comma, not the Latin one.
+            const test::ScopedGlobal arabic(n47::IsRightToLeft, n47::SetRightToLeft, true);
+            const QString text = LongDateText(20240315, false);
+            QVERIFY2(text.endsWith(QStringLiteral(u"، 2024")) && !text.contains(u','),
+                     qPrintable(text));
+        }
         SetupData().UseHijri = true;
         QCOMPARE(DateIntToLongText(20240311), "Mon 11 March 2024");
         QCOMPARE(DateIntToLongText(20240311, 1), "Sun 11 March 2024");

@@ -270,6 +270,21 @@ private slots:
         QVERIFY(f.form.findChild<ts::TsSpeedButtonMod *>(QStringLiteral("btnColour")));
     }
 
+    // The screen enables and disables the button it made; its replacement follows, both ways.
+    void replacementFollowsTheScreensEnabling()
+    {
+        SampleThemeForm f;
+        f.btnFind->setEnabled(false);
+        theme::RestyleForm(&f.form, true);
+        auto *fresh = f.form.findChild<ts::TsSpeedButtonMod *>(QStringLiteral("btnFindItem"));
+        QVERIFY(fresh);
+        QVERIFY(!fresh->isEnabled());
+        f.btnFind->setEnabled(true);
+        QVERIFY(fresh->isEnabled());
+        f.btnFind->setEnabled(false);
+        QVERIFY(!fresh->isEnabled());
+    }
+
     void replacementFollowsLanguageSwitches()
     {
         const norvane::test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, true);

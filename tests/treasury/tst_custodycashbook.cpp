@@ -277,9 +277,10 @@ private slots:
         list.sort();
         QCOMPARE(shown, list);
         QCOMPARE(figures(*book.panel()), panel);
-        // The current row's user and remarks under the list.
+        // The current row's clerk, named as such apart from the day's user, and remarks under
+        // the list.
         go(book, 0, 1);
-        QCOMPARE(book.UserName->text(), QStringLiteral("admin"));
+        QCOMPARE(book.UserName->text(), QStringLiteral("Entered by: admin"));
         QCOMPARE(book.Remarks->text(), QStringLiteral("first collect"));
         if (user == 0)
             QCOMPARE(test::saveScreenshots(&book, QStringLiteral("CustodyCashBook")).size(), 2);

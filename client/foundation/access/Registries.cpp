@@ -177,13 +177,13 @@ void registerClientFoundation()
     if (done)
         return;
     done = true;
-    RegisterScreen(QStringLiteral("Group_Details"), QStringLiteral("Group_Details"),
+    RegisterScreen(QStringLiteral("Group_Details"), QStringLiteral("Group details"),
                    QStringLiteral("بيانات مجموعة"));
-    RegisterScreen(QStringLiteral("User_Details"), QStringLiteral("User_Details"),
+    RegisterScreen(QStringLiteral("User_Details"), QStringLiteral("User details"),
                    QStringLiteral("بيانات مستخدم"));
-    RegisterScreen(QStringLiteral("Group_Sec"), QStringLiteral("Group_Sec"),
+    RegisterScreen(QStringLiteral("Group_Sec"), QStringLiteral("Groups and users"),
                    QStringLiteral("المجموعات والمستخدمين"));
-    RegisterScreen(QStringLiteral("Settings_General"), QStringLiteral("Settings_General"),
+    RegisterScreen(QStringLiteral("Settings_General"), QStringLiteral("General settings"),
                    QStringLiteral("خيارات عامة"));
     RegisterScreen(QStringLiteral("Recalc_Ledger"), QStringLiteral("Recalc items ledger"),
                    QStringLiteral("اعادة حساب ارصدة الاصناف"));

@@ -5,6 +5,7 @@
 #include "client/foundation/startup/TDM.h"
 #include "client/foundation/theme/FormRestyle.h"
 #include "client/foundation/ui/ClientUtilities.h"
+#include "client/foundation/ui/ProgramIcon.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/IniFile.h"
 #include "library/components/widgets/BiLang.h"
@@ -208,6 +209,8 @@ TClientMainForm::TClientMainForm(QWidget *parent) : QMainWindow(parent)
     Fx->Loaded();
 
     clientui::SetMainMdiArea(MdiArea);
+    setWindowIcon(clientui::ProgramIcon());
+    QApplication::setWindowIcon(clientui::ProgramIcon());
     Timer.setInterval(1000);
     connect(&Timer, &QTimer::timeout, this, &TClientMainForm::StartupTick);
     Timer.start();

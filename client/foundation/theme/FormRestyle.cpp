@@ -17,6 +17,7 @@
 #include "library/generations/data/skins/SkinnedControls.h"
 #include "platform/ui/Theme.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QLayout>
 #include <QMetaMethod>
@@ -403,6 +404,32 @@ void takeClick(n47::BiButton *b, n47::BiButton *old)
     QObject::connect(b, &QAbstractButton::clicked, old, [old] { emit old->clicked(false); });
 }
 
+// The screen keeps enabling and disabling the button it made (the old one, which it holds):
+// the replacement follows, so that it is never left greyed with its action available.
+class EnabledFollower : public QObject
+{
+public:
+    EnabledFollower(QWidget *fresh, QWidget *old) : QObject(fresh), m_fresh(fresh)
+    {
+        old->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::EnabledChange)
+            m_fresh->setEnabled(static_cast<QWidget *>(watched)->isEnabled());
+        return false;
+    }
+
+private:
+    QWidget *m_fresh;
+};
+
+void followEnabled(n47::BiButton *b, n47::BiButton *old)
+{
+    b->setEnabled(old->isEnabled());
+    new EnabledFollower(b, old);
+}
+
 void hideOld(n47::BiButton *old, bool dataButton)
 {
     old->hide();
@@ -619,7 +646,7 @@ n47::BiButton *ReplaceWithSpeedButton(n47::BiButton *old, const QString &name,
 {
     auto *b = replacePlain<ts::TsSpeedButtonMod>(old, name, captionA, captionE);
     setSettingsButtonFont(b);
-    b->setEnabled(old->isEnabled());
+    followEnabled(b, old);
     const QString file = FindButtonGlyph(rules, name, atUserOnClick, false);
     if (!LoadButtonGlyph(b, file) && !qobject_cast<n52::Tk52ColorButton *>(old))
         carryGlyph(b, old);
@@ -632,7 +659,7 @@ n47::BiButton *ReplaceWithButton(n47::BiButton *old, const QString &name, const 
                                  const QString &captionE)
 {
     auto *b = replacePlain<ts::TsButtonMod>(old, name, captionA, captionE);
-    b->setEnabled(old->isEnabled());
+    followEnabled(b, old);
     hugeButton(b);
     takeClick(b, old);
     hideOld(old, isDataButton(old));

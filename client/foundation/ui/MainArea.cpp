@@ -1,6 +1,7 @@
 #include "client/foundation/ui/MainArea.h"
 
 #include "client/foundation/ui/ClientUtilities.h"
+#include "client/foundation/ui/ProgramIcon.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -9,6 +10,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -78,6 +80,12 @@ public:
         area->viewport()->installEventFilter(this);
         for (QMdiSubWindow *sub : area->subWindowList())
             watch(sub);
+        connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
+            // The window that just lost the activation, for a close that caused it.
+            m_left = m_active;
+            m_active = sub;
+            QTimer::singleShot(0, this, [this] { m_left = nullptr; });
+        });
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -88,8 +96,13 @@ public:
             if (!child->isWidgetType())
                 break;
             if (watched == m_area->viewport()) {
-                // A sub-window still being made: watched from its first event on.
+                // A sub-window still being made: watched from its first event on. The window
+                // active now is the one it was opened from.
                 child->installEventFilter(this);
+                if (QMdiSubWindow *opener = m_area->activeSubWindow(); opener && opener != child)
+                    m_openers.insert(child, opener);
+                connect(child, &QObject::destroyed, this,
+                        [this](QObject *gone) { m_openers.remove(gone); });
             } else if (watched->parent() == m_area->viewport()) {
                 // A screen going into its sub-window: the size it was given is the size it
                 // wants, before the sub-window's layout shrinks it to a first guess.
@@ -103,6 +116,7 @@ public:
         }
         case QEvent::Show:
             if (auto *sub = qobject_cast<QMdiSubWindow *>(watched)) {
+                sub->setWindowIcon(ProgramIcon());
                 // Fitted once its screen has taken its size (saved sizes, first layout).
                 QPointer<QMdiSubWindow> guard(sub);
                 QTimer::singleShot(0, this, [this, guard] {
@@ -114,6 +128,16 @@ public:
                 });
             }
             break;
+        case QEvent::Hide:
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(watched);
+                sub && (sub == m_active || sub == m_left))
+                returnToOpener(sub);
+            break;
+        case QEvent::Move:
+            // A window placed by its screen after it showed (a saved position) is kept inside.
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(watched); sub && sub->isVisible())
+                fitLater(sub);
+            break;
         case QEvent::ShowToParent:
             // A screen shown by its own show() brings its sub-window along.
             if (QMdiSubWindow *sub = watched->isWidgetType()
@@ -123,8 +147,14 @@ public:
                 sub->show();
             break;
         case QEvent::Resize:
-            if (watched == m_area->viewport())
+            if (watched == m_area->viewport()) {
                 keepRightEdges(static_cast<QResizeEvent *>(event));
+                // The side menu opening or closing changes the room: every window is fitted
+                // into what is left.
+                for (QMdiSubWindow *sub : m_area->subWindowList())
+                    if (sub->isVisible())
+                        fitLater(sub);
+            }
             break;
         case QEvent::Close:
             if (watched->isWidgetType() && watched->parent() != m_area->viewport())
@@ -175,6 +205,30 @@ private:
         }
     }
 
+    // Fits the window once the events under way are done (a resize of the area is seen
+    // before the area's own layout has settled).
+    void fitLater(QMdiSubWindow *sub)
+    {
+        QPointer<QMdiSubWindow> guard(sub);
+        QTimer::singleShot(0, this, [guard] {
+            if (guard && guard->isVisible())
+                FitIntoArea(guard);
+        });
+    }
+
+    // The window a closed window was opened from comes forward again, not whichever the area
+    // would pick.
+    void returnToOpener(QMdiSubWindow *sub)
+    {
+        const QPointer<QMdiSubWindow> opener = m_openers.value(sub);
+        QPointer<QMdiSubWindow> closed(sub);
+        QTimer::singleShot(0, this, [this, opener, closed] {
+            if (opener && opener->isVisible() && !opener->isMinimized()
+                && (!closed || !closed->isVisible()))
+                m_area->setActiveSubWindow(opener);
+        });
+    }
+
     void watch(QMdiSubWindow *sub)
     {
         sub->installEventFilter(this);
@@ -217,6 +271,9 @@ private:
     }
 
     QMdiArea *m_area;
+    QHash<QObject *, QPointer<QMdiSubWindow>> m_openers;
+    QPointer<QMdiSubWindow> m_active;
+    QPointer<QMdiSubWindow> m_left;
 };
 
 } // namespace

@@ -90,8 +90,10 @@ void insetNumber(ReportObject &o, const ListColumn &c)
 }
 
 // The text of a total under a summed column: the sum over the rows the band closes.
-QString sumText(const ListColumn &c, bool arabic)
+QString sumText(const ListColumn &c, bool arabic, bool grand)
 {
+    if (grand && !c.grandTotal.isEmpty())
+        return QLatin1Char('[') + c.grandTotal + QLatin1Char(']');
     if (!c.total.isEmpty())
         return QLatin1Char('[') + c.total + QLatin1Char(']');
     return QStringLiteral("[SUM(") + c.expressionIn(arabic) + QStringLiteral(")]");
@@ -110,7 +112,7 @@ void alignCell(ReportObject &o, const ListColumn &c, bool arabic)
 // The totals row of a group footer or the report summary. The label spans the columns before
 // the first sum.
 void addTotals(Band &band, const ListManifest &m, const Row &row, bool arabic, const BiText &label,
-               const QString &prefix)
+               const QString &prefix, bool grand = false)
 {
     double labelMm = 0;
     for (const ListColumn &c : m.columns) {
@@ -130,7 +132,7 @@ void addTotals(Band &band, const ListManifest &m, const Row &row, bool arabic, c
                     + QStringLiteral(" <> 0, 0, ") + c.expressionIn(arabic) + u')';
             ReportObject &o =
                 addText(band, prefix + QString::number(i + 1), row.leftOf(x, c.widthMm), 1,
-                        c.widthMm, RowMm, sumText(summed, arabic), arabic);
+                        c.widthMm, RowMm, sumText(summed, arabic, grand), arabic);
             alignCell(o, c, arabic);
             insetNumber(o, c);
             o.bold = true;
@@ -210,6 +212,9 @@ void addTitle(Sheet &sheet, const ListManifest &m)
         ReportObject &o = addText(title, names[i], sheet.row.leftOf(0, textWidth), i * RowMm,
                                   textWidth, RowMm, text, arabic);
         o.bold = i == 0;
+        // A firm without a VAT number prints no "VAT No:" with nothing after it.
+        if (i == 3)
+            o.visible = QStringLiteral("VatNo <> ''");
     }
     ReportObject &head =
         sheet.whole(title, QStringLiteral("Title"), titleTop, 8, m.title.in(arabic));
@@ -307,6 +312,7 @@ bool ListManifest::fromJson(const QByteArray &json, ListManifest &out, QString *
     m.dataSet = o.value(QStringLiteral("dataSet")).toString(QStringLiteral("dbx"));
     m.deletedField = o.value(QStringLiteral("deleted")).toString();
     m.sumLiveOnly = o.value(QStringLiteral("sumLiveOnly")).toBool();
+    m.grandLabel = biText(o.value(QStringLiteral("grandLabel")));
     m.landscape = o.value(QStringLiteral("landscape")).toBool();
     for (const QJsonValue &v : o.value(QStringLiteral("criteria")).toArray())
         m.criteria << biText(v);
@@ -322,6 +328,7 @@ bool ListManifest::fromJson(const QByteArray &json, ListManifest &out, QString *
         col.format = formatOf(c);
         col.sum = c.value(QStringLiteral("sum")).toBool();
         col.total = c.value(QStringLiteral("total")).toString();
+        col.grandTotal = c.value(QStringLiteral("grandTotal")).toString();
         col.picture = c.value(QStringLiteral("picture")).toString();
         if (col.expression.isEmpty() && col.picture.isEmpty()) {
             if (error)
@@ -436,8 +443,10 @@ Template buildListTemplate(const ListManifest &m, bool arabic)
                     RowMm + 2 + RowMm * m.summary.size());
         if (anySum(m))
             addTotals(summary, m, row, arabic,
-                      {QStringLiteral("الإجمالي العام"), QStringLiteral("Grand total")},
-                      QStringLiteral("Total"));
+                      m.grandLabel.en.isEmpty()
+                          ? BiText{QStringLiteral("الإجمالي العام"), QStringLiteral("Grand total")}
+                          : m.grandLabel,
+                      QStringLiteral("Total"), true);
         for (int i = 0; i < m.summary.size(); ++i)
             whole(summary, QStringLiteral("Summary") + QString::number(i + 1),
                   RowMm + 2 + RowMm * i, RowMm, m.summary.at(i).in(arabic))

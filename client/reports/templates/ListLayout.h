@@ -42,6 +42,9 @@ struct ListColumn {
     // With sum: the totals' text instead of the column's sum, an expression over the rows and
     // the variables ("QtyStart + SUM(dbx.Qty_in - dbx.Qty_out)").
     QString total;
+    // With sum: the report summary's text instead of the groups' total, for a grand total that
+    // is not the groups' sum ("SUM(IIF(dbx.Trans_type = 6, -dbx.Net_cost, dbx.Net_cost))").
+    QString grandTotal;
     // Not empty: the column holds a picture that the print fills by this description ("Photo").
     QString picture;
     const QString &expressionIn(bool arabic) const
@@ -80,6 +83,7 @@ struct ListManifest {
     QString dataSet = QStringLiteral("dbx");
     QList<BiText> criteria;    // lines under the title, expressions in [ ]
     QList<BiText> summary;     // lines under the grand totals, expressions in [ ]
+    BiText grandLabel;         // the grand totals' label; empty: "Grand total"
     QList<ListColumn> columns; // a list's
     QList<CardField> fields;   // a card's, a document's header
     // A document's: the lines' data set (empty: none) and a line's height, the pairs under the

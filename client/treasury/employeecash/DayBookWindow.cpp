@@ -4,6 +4,7 @@
 #include "client/foundation/ui/ClientUtilities.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "common/shared/FieldNames.h"
+#include "library/components/core/BiDi.h"
 #include "library/components/widgets/Tk47Form.h"
 #include "library/generations/data/grid/N52Grids.h"
 #include "platform/data/DataSet.h"
@@ -96,7 +97,12 @@ void DayBookWindow::showRow()
         return;
     const data::DataSet &db = *m_source->dataSet();
     const bool any = db.isActive() && !db.isEmpty();
-    UserName->setText(any ? db.fieldByName(u"User_name")->asString() : QString());
+    // Named as the voucher's clerk, apart from the user the day is shown for.
+    const QString clerk = any ? db.fieldByName(u"User_name")->asString() : QString();
+    UserName->setText(clerk.isEmpty()
+                          ? QString()
+                          : n47::BiStr(QStringLiteral("أدخله: "), QStringLiteral("Entered by: "))
+                                + clerk);
     Remarks->setText(any ? db.fieldByName(fld::Remarks)->asString() : QString());
 }
 
