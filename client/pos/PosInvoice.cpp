@@ -175,15 +175,15 @@ void TPosInvoice::buildPaymentButtons()
     screenRows->insertWidget(screenRows->indexOf(Toolbar2) + 1, PayBar);
     // Enabled with the line buttons (not on a deleted or converted ticket).
     Toolbar2->installEventFilter(this);
+    // The full-payment keys also work while the header is typed: they finish its edit and pay.
     btnFullCashPayment =
         toolButton(PayBar, "btnFullCashPayment", QStringLiteral("Full Cash Payment [F11]"),
                    QStringLiteral("سداد نقدي كامل [F11]"), QKeySequence(Qt::Key_F11), ds1,
-                   n47::atUserOnClick, n47::txBrowsingNotEmpty);
+                   n47::atUserOnClick, n47::txAllways);
     btnFullCashPayment->SetOnClick([this] { payInFull(false); });
-    btnCardFullPay =
-        toolButton(PayBar, "btnCardFullPay", QStringLiteral("Full Card Payment [F9]"),
-                   QStringLiteral("سداد كامل بالبطاقة [F9]"), QKeySequence(Qt::Key_F9), ds1,
-                   n47::atUserOnClick, n47::txBrowsingNotEmpty);
+    btnCardFullPay = toolButton(PayBar, "btnCardFullPay", QStringLiteral("Full Card Payment [F9]"),
+                                QStringLiteral("سداد كامل بالبطاقة [F9]"),
+                                QKeySequence(Qt::Key_F9), ds1, n47::atUserOnClick, n47::txAllways);
     btnCardFullPay->SetOnClick([this] { payInFull(true); });
     for (QWidget *w :
          {static_cast<QWidget *>(btnFullCashPayment), static_cast<QWidget *>(btnCardFullPay)})
@@ -274,11 +274,15 @@ bool TPosInvoice::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Toolbar2 && event->type() == QEvent::EnabledChange && PayBar)
         PayBar->setEnabled(Toolbar2->isEnabled());
-    // Tab from the card amount, the last one typed, goes on to the lines of the next sale.
-    if (watched == xAmount_Credit && event->type() == QEvent::KeyPress) {
+    // Tab moves from one payment box to the other and never on to the lines: entering the lines
+    // saves the ticket, and a saved payment ends the sale, which only F12 or a full-payment key
+    // may do. Shift+Tab goes back through the finance boxes.
+    if ((watched == xAmount_Cash || watched == xAmount_Credit)
+        && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier && G->isEnabled()) {
-            G->setFocus(Qt::TabFocusReason);
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) {
+            (watched == xAmount_Cash ? xAmount_Credit : xAmount_Cash)
+                ->setFocus(Qt::TabFocusReason);
             return true;
         }
     }
@@ -323,11 +327,11 @@ void TPosInvoice::find(QAction *action)
             if (dialogs::AskForInteger(title, m_rules.msg(PosMsg::FindById), id, 1, 2147483647))
                 m_rules.findById(id);
         } else if (action == mDate) {
-            QDate date = n47::IntToDate(
-                model().hasHeader() ? model().db1.fieldByName(fld::Trans_date)->asInteger() : 0);
-            if (dialogs::AskForDate(title, m_rules.msg(PosMsg::FindByDate), date, QDate(),
-                                    QDate()))
-                m_rules.findByDate(n47::DateToInt(date));
+            int date =
+                model().hasHeader() ? model().db1.fieldByName(fld::Trans_date)->asInteger() : 0;
+            if (dialogs::AskForListedDate(title, m_rules.msg(PosMsg::FindByDate), model().db1,
+                                          fld::Trans_date, date))
+                m_rules.findByDate(date);
         } else if (action == mCust) {
             QString text;
             if (dialogs::AskForText(title, m_rules.msg(PosMsg::FindByCustomer), text, false))

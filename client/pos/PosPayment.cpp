@@ -110,16 +110,34 @@ bool fullPayment(PosTicketRules &rules, bool card)
     if (!hasLines(rules))
         return false;
     data::DataSet &h = rules.doc.db1;
+    // A header being typed is finished first: the box the clerk is in writes its field, and
+    // the discount it holds is worked out into the net due.
+    if (h.isEditing())
+        h.updateRecord();
+    const auto stored = [&h](QStringView name) {
+        const data::Field *f = h.fieldByName(name);
+        switch (h.state()) {
+        case DataSetState::Edit:
+            return currencyFromVariant(f->oldValue());
+        case DataSetState::Insert:
+            return Currency();
+        default:
+            return f->asCurrency();
+        }
+    };
     const Currency net = moneyOf(h, fld::Net_cost);
-    if (net.isZero() || moneyOf(h, fld::Amount_Cash) > Currency()
-        || moneyOf(h, fld::Amount_Credit) > Currency())
+    // A saved payment closes the keys; an amount only typed in the other box stays, and the key
+    // pays what it leaves.
+    const Currency other = moneyOf(h, card ? fld::Amount_Cash : fld::Amount_Credit);
+    if (net.isZero() || stored(fld::Amount_Cash) > Currency()
+        || stored(fld::Amount_Credit) > Currency() || other >= net)
         return false;
     // The touch till refreshes the customer's points first.
     if (rules.screen == PosScreen::Touch)
         rules.refreshPoints();
     if (h.state() == DataSetState::Browse)
         h.edit();
-    h.fieldByName(card ? u"Amount_Credit" : u"Amount_Cash")->setAsCurrency(net);
+    h.fieldByName(card ? u"Amount_Credit" : u"Amount_Cash")->setAsCurrency(net - other);
     h.post();
     return true;
 }

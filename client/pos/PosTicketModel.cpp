@@ -478,6 +478,10 @@ void PosTicketRules::dataOpened(frames::document::DocModel &)
     h.fieldByName(fld::Disc_a)->onChange = [this](Field &) { discountChanged(true); };
     h.fieldByName(fld::Disc_b)->onChange = [this](Field &) { discountChanged(false); };
     h.fieldByName(fld::Items_cost)->onChange = [this](Field &) { discountChanged(false); };
+    h.fieldByName(fld::Extra_cost)->onChange = [this](Field &) {
+        if (!Busy && doc.db1.isEditing())
+            workOutTaxAndNet();
+    };
     if (!touch())
         return;
     dataaccess::OpenQuery(q5_, doc.type().provider("Q5"),
@@ -613,12 +617,7 @@ void PosTicketRules::postHeader(frames::document::DocModel &model)
     const QScopedValueRollback<bool> done(Busy, true);
     if (moneyOf(h, fld::Extra_cost) < Currency())
         h.fieldByName(fld::Extra_cost)->setAsCurrency(Currency());
-    // VAT on the discounted items and the extra cost, at the ticket's own rate; no rounding.
-    const Currency base =
-        moneyOf(h, fld::Items_cost) - moneyOf(h, fld::Disc_a) + moneyOf(h, fld::Extra_cost);
-    const Currency tax = base * moneyOf(h, fld::TaxPercent) / Currency::fromUnits(100);
-    h.fieldByName(fld::TaxAmount)->setAsCurrency(tax);
-    h.fieldByName(fld::Net_cost)->setAsCurrency(base + tax);
+    workOutTaxAndNet();
     // The money paid, its vouchers and the cash box, in the same transaction.
     PostPayments(*this);
 }
@@ -876,6 +875,17 @@ bool PosTicketRules::deleteAllLines()
     return true;
 }
 
+void PosTicketRules::workOutTaxAndNet()
+{
+    // VAT on the discounted items and the extra cost, at the ticket's own rate; no rounding.
+    data::DataSet &h = doc.db1;
+    const Currency base =
+        moneyOf(h, fld::Items_cost) - moneyOf(h, fld::Disc_a) + moneyOf(h, fld::Extra_cost);
+    const Currency tax = base * moneyOf(h, fld::TaxPercent) / Currency::fromUnits(100);
+    h.fieldByName(fld::TaxAmount)->setAsCurrency(tax);
+    h.fieldByName(fld::Net_cost)->setAsCurrency(base + tax);
+}
+
 void PosTicketRules::discountChanged(bool amountChanged)
 {
     if (Busy)
@@ -890,6 +900,9 @@ void PosTicketRules::discountChanged(bool amountChanged)
         h.fieldByName(fld::Disc_b)->setAsCurrency(moneyOf(h, fld::Disc_a) * hundred / items);
     else
         h.fieldByName(fld::Disc_a)->setAsCurrency(items * moneyOf(h, fld::Disc_b) / hundred);
+    // The clerk sees what the discount leaves due while he types it, not only once it is saved.
+    if (h.isEditing())
+        workOutTaxAndNet();
 }
 
 } // namespace norvane::pos

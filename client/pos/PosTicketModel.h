@@ -210,6 +210,8 @@ private:
     void setLineVat();
     QString customerName(int custId, bool arabic) const;
     void discountChanged(bool amountChanged);
+    // TaxAmount and Net_cost of the header from its items, discount and extra cost.
+    void workOutTaxAndNet();
     // Locates a ticket of this station, opening the list there when it is older than the list.
     bool showTicket(int transId);
     int lookupTicket(const QString &criteriaName, const clientui::SqlValues &values) const;

@@ -294,10 +294,11 @@ void TPurchaseInvoice::find(QAction *action)
                     r.findByVendorName(text);
             }
         } else if (action == mDate) {
-            QDate date = n47::IntToDate(
-                model().hasHeader() ? model().db1.fieldByName(fld::Trans_date)->asInteger() : 0);
-            if (dialogs::AskForDate(title, r.msg(PInvMsg::FindByDate), date, QDate(), QDate()))
-                r.findByDate(n47::DateToInt(date));
+            int date =
+                model().hasHeader() ? model().db1.fieldByName(fld::Trans_date)->asInteger() : 0;
+            if (dialogs::AskForListedDate(title, r.msg(PInvMsg::FindByDate), model().db1,
+                                          fld::Trans_date, date))
+                r.findByDate(date);
         }
     });
 }

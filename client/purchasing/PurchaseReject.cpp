@@ -79,11 +79,10 @@ void TPurchaseReject::find(QAction *action)
                     m_rules.findByVendorName(text);
             }
         } else if (action == mDate) {
-            QDate date = n47::IntToDate(
-                doc.hasHeader() ? doc.db1.fieldByName(fld::Trans_date)->asInteger() : 0);
-            if (dialogs::AskForDate(title, m_rules.msg(PRejMsg::FindByDate), date, QDate(),
-                                    QDate()))
-                doc.findByDate(n47::DateToInt(date));
+            int date = doc.hasHeader() ? doc.db1.fieldByName(fld::Trans_date)->asInteger() : 0;
+            if (dialogs::AskForListedDate(title, m_rules.msg(PRejMsg::FindByDate), doc.db1,
+                                          fld::Trans_date, date))
+                doc.findByDate(date);
         }
     });
 }

@@ -61,6 +61,7 @@ TSalesCashInvoice::TSalesCashInvoice(frames::document::RuledDocModel<SalesCashIn
                         n47::txBrowsingNotEmpty);
     btnPay->SetOnClick([this] { n47::ShowingErrors([this] { m_rules.pay(); }); });
     placeBeforeStretch(Toolbar, btnPay);
+    setFindCaptions({{"Invoice no", "رقم الفاتورة"}, {"Invoice Date", "تاريخ الفاتورة"}});
     // The invoice's own amounts in place of the frame's totals row.
     hideTotalsRow();
     auto *grid = static_cast<QGridLayout *>(PA->layout());

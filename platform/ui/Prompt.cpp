@@ -16,6 +16,7 @@ struct State {
     PromptHandler presenter;
     bool headless = false;
     std::function<void(const QString &)> sink;
+    quint64 errors = 0;
 };
 
 State &state()
@@ -111,10 +112,18 @@ PromptAnswer ask(const PromptRequest &request)
     {
         QMutexLocker lock(&state().mutex);
         answerer = state().answerer;
+        if (request.kind == PromptKind::Error)
+            ++state().errors;
     }
     if (answerer)
         return answerer(request);
     return present(request);
+}
+
+quint64 errorCount()
+{
+    QMutexLocker lock(&state().mutex);
+    return state().errors;
 }
 
 PromptHandler setAnswerer(PromptHandler answerer)

@@ -38,6 +38,9 @@ using PromptHandler = std::function<PromptAnswer(const PromptRequest &)>;
 // Asks: through the installed answerer when there is one, else through the presenter (dialogs,
 // on the GUI thread only), else the default answer is taken and the question is logged.
 PromptAnswer ask(const PromptRequest &request);
+// How many error boxes were asked for so far: a step tells whether one of its parts already
+// refused.
+quint64 errorCount();
 
 // Shows the request through the presenter whatever answerer is installed (tests that drive the
 // real dialog); without a presenter it behaves as headless.

@@ -7,11 +7,17 @@
 #include "client/foundation/mainwindow/ClientMainForm.h"
 #include "client/frames/document/DocScreen.h"
 #include "client/frames/picker/Picker.h"
+#include "client/foundation/dialogs/AskFor.h"
+#include "common/shared/DateFormats.h"
+#include "common/shared/FieldNames.h"
+#include "platform/data/FieldValues.h"
 #include "library/generations/data/grid/N52Grids.h"
 #include "client/foundation/ui/MainArea.h"
 #include "common/settings/SetupRecord.h"
 #include "library/components/widgets/Tk47Edits.h"
+#include "platform/ui/Application.h"
 #include "tests/desktop/DesktopClient.h"
+#include "tests/desktop/DesktopKeys.h"
 #include "tests/desktop/DesktopUsers.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/ReportSink.h"
@@ -20,13 +26,17 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QKeySequence>
+#include <QLabel>
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QScreen>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTest>
@@ -63,33 +73,6 @@ const QList<MenuCase> &menuCases()
 QString clerkName(const MenuCase &c)
 {
     return QStringLiteral("menu_") + QString::fromLatin1(c.key).toLower();
-}
-
-// The screen shown in the main window's area, or a window of its own that opened.
-QWidget *shownScreen(QMdiArea *area, const QSet<QWidget *> &before)
-{
-    for (QMdiSubWindow *sub : area->subWindowList())
-        if (QWidget *screen = clientui::ScreenIn(sub))
-            return screen;
-    for (QWidget *w : test::topWindows() - before)
-        return w;
-    return nullptr;
-}
-
-// Types the text into the widget key by key, Arabic letters too; where the keyboard is instead,
-// key by key, when the widget has it at the start (the first key may open an editor that takes
-// the others).
-void typeText(QWidget *widget, const QString &text)
-{
-    const bool followKeyboard = QApplication::focusWidget() == widget;
-    for (const QChar c : text) {
-        QWidget *target =
-            followKeyboard && QApplication::focusWidget() ? QApplication::focusWidget() : widget;
-        if (c.unicode() < 128)
-            QTest::keyClick(target, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
 }
 
 // One screen used from the keyboard: how it opens, the steps, and a count the save makes grow
@@ -139,11 +122,12 @@ const QList<KeyCase> &keyCases()
          "open>NotPaiedSalesForm.Grid =>NotPaiedSalesForm.Grid Space>dialog:TInvoice_details. "
          "Tab>NotPaiedSalesForm.xVendorCode Return>CustPay.xTrans_id F12>CustPay.xTrans_id",
          "SELECT COUNT(*) FROM Vouchers"},
-        // The ticket's Tab walks the header, the lines and the amounts, and the card amount
-        // leads back to the lines.
+        // The ticket's Tab walks the header and the lines, and between the cash and the card
+        // amount: entering the lines from an amount typed would end the sale.
         {"till tabs", "btn_PosInvoice1",
          "pick:Store_id=1 focus:G>PosInvoice.G Shift+Tab>PosInvoice.xRemarks Tab>PosInvoice.G "
-         "focus:xAmount_Credit>PosInvoice.xAmount_Credit Tab>PosInvoice.G",
+         "focus:xAmount_Credit>PosInvoice.xAmount_Credit Tab>PosInvoice.xAmount_Cash "
+         "Tab>PosInvoice.xAmount_Credit",
          nullptr},
         // A key of the till opens the return in front, with the keyboard: Ctrl+R from the paid
         // ticket's cash box (the "Item Reject" button runs the same step).
@@ -154,72 +138,6 @@ const QList<KeyCase> &keyCases()
          "SELECT COUNT(*) FROM Trans_pos_b"},
     };
     return list;
-}
-
-// Closes each modal dialog a step shows, noting which one it was and where its keyboard was:
-// the step's key returns only once the dialog has closed.
-class ModalWatch : public QObject
-{
-public:
-    ModalWatch()
-    {
-        QTimer::singleShot(20, this, [this] { poll(); });
-    }
-    QStringList seen;
-
-private:
-    void poll()
-    {
-        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            dialog && dialog->isVisible()) {
-            QWidget *focus = QApplication::focusWidget();
-            seen << QStringLiteral("dialog:")
-                        + QString::fromLatin1(dialog->metaObject()->className())
-                              .section(QLatin1String("::"), -1)
-                        + u'.'
-                        + (focus && dialog->isAncestorOf(focus) ? focus->objectName() : QString());
-            dialog->reject();
-        }
-        QTimer::singleShot(20, this, [this] { poll(); });
-    }
-};
-
-// The screen that holds the widget: the widget of its sub-window in the main window's area, or
-// its own window.
-QWidget *screenOf(QWidget *w)
-{
-    for (QWidget *p = w; p; p = p->parentWidget())
-        if (qobject_cast<QMdiSubWindow *>(p->parentWidget()))
-            return p;
-    return w ? w->window() : nullptr;
-}
-
-// Where the keyboard is, as "Screen.control": the nearest named control holding the focus (a
-// grid's cell editor counts as its grid), in the screen that holds it; "behind:" before it when
-// that screen is not the main window's active one.
-QString keyboardAt(QMdiArea *area)
-{
-    QWidget *focus = QApplication::focusWidget();
-    if (!focus)
-        return QStringLiteral("(nothing)");
-    QWidget *screen = screenOf(focus);
-    QString control;
-    for (QWidget *p = focus; p && p != screen; p = p->parentWidget()) {
-        if (qobject_cast<QAbstractItemView *>(p)
-            || (control.isEmpty() && !p->objectName().isEmpty()
-                && !p->objectName().startsWith(u"qt_"))) {
-            control = p->objectName();
-            if (qobject_cast<QAbstractItemView *>(p))
-                break;
-        }
-    }
-    QString at = screen->objectName() + u'.' + control;
-    QMdiSubWindow *sub = qobject_cast<QMdiSubWindow *>(screen->parentWidget());
-    if (sub && area->activeSubWindow() != sub)
-        at.prepend(QStringLiteral("behind:"));
-    if (!sub && QApplication::activeWindow() != screen->window())
-        at.prepend(QStringLiteral("inactive:"));
-    return at;
 }
 
 } // namespace
@@ -284,7 +202,7 @@ private slots:
         test::PromptRecorder prompts;
         form->SetItemPanelOpen(true);
         form->sEdit1->clear();
-        typeText(form->sEdit1, caption);
+        test::typeText(form->sEdit1, caption);
         QAbstractButton *found = nullptr;
         for (QAbstractButton *b : form->ItemButtons())
             if (b->text() == caption)
@@ -292,7 +210,7 @@ private slots:
         QVERIFY2(found, qPrintable(caption));
         QTest::mouseClick(found, Qt::LeftButton);
         QTest::qWait(50);
-        QPointer<QWidget> screen = shownScreen(area, tops);
+        QPointer<QWidget> screen = test::shownScreen(area, tops);
         QVERIFY2(screen, qPrintable(QStringLiteral("no screen: ") + prompts.texts().join(u'|')));
         // A screen that starts a new document on opening refuses it to a clerk without the
         // Add right, and shows its list: nothing else may stand in the way.
@@ -342,6 +260,26 @@ private slots:
         form->ClickMenuButton(QStringLiteral("btn_SalesCashInvoice"));
         QCOMPARE(prompts.boxTexts(), QStringList{text});
         QVERIFY(area->subWindowList().isEmpty());
+    }
+
+    // Options for a clerk without its right tells him so, in the screen's language, and opens
+    // nothing.
+    void optionsSaysWhyToAClerkWithoutItsRight_data() { enginesAndLanguages(); }
+    void optionsSaysWhyToAClerkWithoutItsRight()
+    {
+        QFETCH(int, engine);
+        QFETCH(bool, arabic);
+        TClientMainForm *form = client(db::Engine(engine), arabic);
+        if (!form)
+            return;
+        QVERIFY(test::logInAs(*form, clerkName(menuCases().at(0)), Password));
+        test::PromptRecorder prompts;
+        form->ClickMenuButton(QStringLiteral("btncOptions"));
+        QCOMPARE(prompts.boxTexts(),
+                 QStringList{arabic
+                                 ? QStringLiteral("ليس لديك الصلاحية لعمل هذه الوظيفة")
+                                 : QStringLiteral("You do not have permission to do this task")});
+        QVERIFY(form->MdiArea->subWindowList().isEmpty());
     }
 
     // The keyboard tables: after each key the control named has the keyboard, in the screen in
@@ -397,11 +335,11 @@ private slots:
         // Where the screen put its keyboard as it showed, before any window system had its say
         // (one may not activate it at once): "open>Screen.control" checks it.
         QString opened = QStringLiteral("(none)");
-        if (QWidget *shown = shownScreen(area, tops))
+        if (QWidget *shown = test::shownScreen(area, tops))
             opened = shown->objectName() + u'.'
                      + (shown->focusWidget() ? shown->focusWidget()->objectName() : QString());
         QTest::qWait(50);
-        QPointer<QWidget> screen = shownScreen(area, tops);
+        QPointer<QWidget> screen = test::shownScreen(area, tops);
         QVERIFY2(screen, qPrintable(QStringLiteral("no screen: ") + prompts.texts().join(u'|')));
         QApplication::setActiveWindow(screen->window());
         test::saveScreenshot(screen, QStringLiteral("keys-%1-%2")
@@ -409,7 +347,7 @@ private slots:
                                               QString::fromLatin1(c.name)));
         QStringList walked;
         bool wrong = false;
-        ModalWatch modals;
+        test::ModalWatch modals;
         for (const QString &step : steps) {
             if (step.startsWith(QLatin1String("pick:")))
                 continue;
@@ -420,7 +358,7 @@ private slots:
             }
             const QString action = step.section(u'>', 0, 0);
             const QString expected = step.section(u'>', 1);
-            if (!act(area, action)) {
+            if (!test::keyAction(area, action)) {
                 walked << action + QStringLiteral(" > (no such control here) ")
                               + prompts.texts().join(u'|');
                 wrong = true;
@@ -437,7 +375,8 @@ private slots:
                 QTest::qWait(20);
             }
             // A dialog the step showed, else where the keyboard is.
-            const QString at = modals.seen.isEmpty() ? keyboardAt(area) : modals.seen.join(u' ');
+            const QString at =
+                modals.seen.isEmpty() ? test::keyboardAt(area) : modals.seen.join(u' ');
             modals.seen.clear();
             walked << action + QStringLiteral(" > ") + at;
             if (qEnvironmentVariableIsSet("NV_EXPLORE")) {
@@ -468,85 +407,435 @@ private slots:
                          qPrintable(QStringLiteral("nothing stored: ") + walked.join(u'\n')));
     }
 
-private:
-    // One action of a keyboard table where the keyboard is; false when its control is not
-    // there.
-    bool act(QMdiArea *area, const QString &action)
+    // Documents and tills as a clerk works them. Find by date on a cash and a purchase invoice:
+    // the Find menu's entries all captioned, the date typed in the options' form, the invoice
+    // of that day shown, no box on the way; a day before the first invoice is refused with the
+    // first and the last day named.
+    void findByDateShowsTheDocument_data()
     {
-        QWidget *focus = QApplication::focusWidget();
-        QWidget *screen = focus ? screenOf(focus) : nullptr;
-        if (action == u"=")
-            return true;
-        if (action.startsWith(QLatin1String("type:"))) {
-            if (!focus)
-                return false;
-            typeText(focus, action.mid(5));
-            return true;
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<bool>("arabic");
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<int>("date");
+        for (const auto &[tag, engine] : test::engines())
+            for (const bool arabic : {false, true}) {
+                const char *lang = arabic ? "ar" : "en";
+                QTest::addRow("%s %s cash invoice", tag, lang)
+                    << int(engine) << arabic << QStringLiteral("btn_SalesCashInvoice") << 20240215;
+                QTest::addRow("%s %s purchase invoice", tag, lang)
+                    << int(engine) << arabic << QStringLiteral("btn_Purchaseinvoices") << 20240216;
+            }
+    }
+    void findByDateShowsTheDocument()
+    {
+        QFETCH(int, engine);
+        QFETCH(bool, arabic);
+        QFETCH(QString, opener);
+        QFETCH(int, date);
+        frames::document::DocScreen *doc = openDocument(db::Engine(engine), arabic, opener);
+        if (!doc)
+            return;
+        // A new document is dropped with Esc; the Find menu works on the stored ones.
+        QMdiArea *area = m_client->form->MdiArea;
+        if (doc->model().db1.isEditing())
+            QVERIFY(test::keyAction(area, QStringLiteral("Escape")));
+        QVERIFY(!doc->model().db1.isEditing());
+        QStringList entries;
+        for (QAction *entry : doc->Menu->actions()) {
+            QVERIFY2(!entry->text().trimmed().isEmpty(), qPrintable(entry->objectName()));
+            entries << entry->text();
         }
-        if (action.startsWith(QLatin1String("box:"))) {
-            const QString name = action.mid(4).section(u'=', 0, 0);
-            QWidget *box = screen ? screen->findChild<QWidget *>(name) : nullptr;
-            if (!box || !box->isVisible())
-                return false;
-            box->setFocus(Qt::MouseFocusReason);
-            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-            typeText(box, action.section(u'=', 1));
-            QTest::keyClick(box, Qt::Key_Tab);
-            return true;
+        QCOMPARE(doc->mDate->text(),
+                 arabic ? QStringLiteral("تاريخ الفاتورة") : QStringLiteral("Invoice Date"));
+        test::PromptRecorder prompts;
+        const QString bounds = shared::DateIntToText(firstDay(db::Engine(engine), opener));
+        for (const int typed : {20000101, date}) {
+            test::ModalWatch modals;
+            modals.answer = [&](QWidget *w) {
+                if (auto *menu = qobject_cast<QMenu *>(w)) {
+                    menu->setActiveAction(doc->mDate);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return true;
+                }
+                auto *ask = qobject_cast<dialogs::TFormAskFor *>(w);
+                if (!ask)
+                    return false;
+                // Asked once: a refused day is answered with Esc.
+                if (ask->property("nvAsked").toBool())
+                    return false;
+                ask->setProperty("nvAsked", true);
+                ask->F1->setText(shared::DateIntToText(typed));
+                QTest::mouseClick(ask->btnOk, Qt::LeftButton);
+                return true;
+            };
+            QVERIFY(test::keyAction(area, QStringLiteral("F5")));
+            QTRY_VERIFY(!modals.seen.isEmpty());
+            QTRY_VERIFY(!QApplication::activeModalWidget());
         }
-        if (action.startsWith(QLatin1String("click:"))) {
-            auto *button = screen ? screen->findChild<QAbstractButton *>(action.mid(6)) : nullptr;
-            if (!button || !button->isVisible() || !button->isEnabled())
-                return false;
-            QTest::mouseClick(button, Qt::LeftButton);
-            return true;
+        QCOMPARE(prompts.boxTexts().size(), 1);
+        QVERIFY2(prompts.boxTexts().at(0).contains(bounds), qPrintable(prompts.boxTexts().at(0)));
+        QCOMPARE(doc->model().db1.fieldByName(fld::Trans_date)->asInteger(), date);
+        clerkShot(doc, QStringLiteral("clerk-%1-find-by-date-%2")
+                           .arg(arabic ? QStringLiteral("ar") : QStringLiteral("en"), opener));
+    }
+
+    // The till: Tab from a payment box goes to the other one and never ends the sale; the
+    // ticket keeps its typed card amount unsaved until F12, which posts it (any paid amount).
+    void tillTabMovesBetweenPayments_data() { enginesAndLanguages(); }
+    void tillTabMovesBetweenPayments()
+    {
+        QFETCH(int, engine);
+        QFETCH(bool, arabic);
+        frames::document::DocScreen *till = openTicketWithALine(db::Engine(engine), arabic);
+        if (!till)
+            return;
+        db::Connection &conn = connection(db::Engine(engine));
+        const QString receipts =
+            QStringLiteral("SELECT COUNT(*) FROM POS_Vouchers WHERE Trans_type = 0");
+        const qint64 before = conn.query(receipts).integer(0, 0);
+        const int ticket = till->model().currentTransId();
+        QMdiArea *area = m_client->form->MdiArea;
+        test::ModalWatch modals;
+        for (const auto &[action, at] :
+             {std::pair{"focus:xAmount_Credit", "PosInvoice.xAmount_Credit"},
+              {"type:5", "PosInvoice.xAmount_Credit"},
+              {"Tab", "PosInvoice.xAmount_Cash"},
+              {"Tab", "PosInvoice.xAmount_Credit"}}) {
+            QVERIFY(test::keyAction(area, QString::fromLatin1(action)));
+            QTest::qWait(20);
+            QCOMPARE(test::keyboardAt(area), QString::fromLatin1(at));
         }
-        if (action.startsWith(QLatin1String("focus:"))) {
-            QWidget *box = screen ? screen->findChild<QWidget *>(action.mid(6)) : nullptr;
-            if (!box || !box->isVisible())
-                return false;
-            box->setFocus(Qt::MouseFocusReason);
-            return true;
-        }
-        if (action.startsWith(QLatin1String("cell:"))) {
-            auto *doc = qobject_cast<frames::document::DocScreen *>(screen);
-            const QString field = action.mid(5).section(u'=', 0, 0);
-            n47::Tk47Column *column = doc ? doc->lineColumn(field) : nullptr;
-            if (!column)
-                return false;
-            n47::TsDBGridMod *grid = doc->G;
-            const int want = grid->ModelColumn(column->Index());
-            if (QApplication::focusWidget() != grid)
-                return false;
-            // The arrow towards the later columns: left in a grid laid out right to left.
-            const Qt::Key onward =
-                grid->layoutDirection() == Qt::RightToLeft ? Qt::Key_Left : Qt::Key_Right;
-            QTest::keyClick(grid, Qt::Key_Home);
-            for (int i = 0; i < 30 && grid->currentIndex().column() < want; ++i)
-                QTest::keyClick(grid, onward);
-            if (grid->currentIndex().column() != want)
-                return false;
-            const QString text = action.section(u'=', 1);
-            QTest::keyClicks(grid, text.left(1));
-            QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            return true;
-        }
-        const QKeySequence key = QKeySequence::fromString(action);
-        if (key.isEmpty())
+        QCOMPARE(conn.query(receipts).integer(0, 0), before);
+        QCOMPARE(till->model().currentTransId(), ticket);
+        QVERIFY(modals.seen.isEmpty());
+        clerkShot(till, QStringLiteral("clerk-%1-till-tab")
+                            .arg(arabic ? QStringLiteral("ar") : QStringLiteral("en")));
+        // F12 saves the card amount typed: the ticket is paid that far.
+        QVERIFY(test::keyAction(area, QStringLiteral("F12")));
+        QTRY_COMPARE(conn.query(receipts).integer(0, 0), before + 1);
+        QCOMPARE(conn.query(QStringLiteral("SELECT Amount_Credit FROM Trans_pos_a WHERE"
+                                           " Trans_type = 7 AND Trans_id = %1")
+                                .arg(ticket))
+                     .money(0, 0),
+                 Currency::fromUnits(5));
+    }
+
+    // The till's discount typed is worked out at once (percent, VAT, net due), and F11 while
+    // the header is typed finishes the edit and pays the ticket in full.
+    void tillDiscountWorkedOutAndF11Pays_data() { enginesAndLanguages(); }
+    void tillDiscountWorkedOutAndF11Pays()
+    {
+        QFETCH(int, engine);
+        QFETCH(bool, arabic);
+        frames::document::DocScreen *till = openTicketWithALine(db::Engine(engine), arabic);
+        if (!till)
+            return;
+        db::Connection &conn = connection(db::Engine(engine));
+        const int ticket = till->model().currentTransId();
+        QMdiArea *area = m_client->form->MdiArea;
+        test::ModalWatch modals;
+        for (const char *action : {"focus:xDisc_a", "Ctrl+A", "type:2", "Tab"})
+            QVERIFY(test::keyAction(area, QString::fromLatin1(action)));
+        const data::DataSet &h = till->model().db1;
+        const Currency rate = data::moneyOf(h, fld::TaxPercent);
+        const Currency net =
+            Currency::fromUnits(18) + Currency::fromUnits(18) * rate / Currency::fromUnits(100);
+        QCOMPARE(data::moneyOf(h, fld::Disc_b), Currency::fromUnits(10));
+        QCOMPARE(data::moneyOf(h, fld::Net_cost), net);
+        clerkShot(till, QStringLiteral("clerk-%1-till-discount")
+                            .arg(arabic ? QStringLiteral("ar") : QStringLiteral("en")));
+        QVERIFY(h.isEditing());
+        QVERIFY(test::keyAction(area, QStringLiteral("F11")));
+        const QString row = QStringLiteral(" FROM Trans_pos_a WHERE Trans_type = 7 AND"
+                                           " Trans_id = %1")
+                                .arg(ticket);
+        QTRY_COMPARE(conn.query(QStringLiteral("SELECT Amount_Cash") + row).money(0, 0), net);
+        QCOMPARE(conn.query(QStringLiteral("SELECT Disc_a") + row).money(0, 0),
+                 Currency::fromUnits(2));
+        // No box on the way (the next ticket may ask its store).
+        QVERIFY2(modals.seen.filter(QStringLiteral("MessageDialog")).isEmpty(),
+                 qPrintable(modals.seen.join(u' ')));
+    }
+
+    // The line panel's unit list changes the line's unit as the grid's unit column does: the
+    // box chosen in the list, F12 stores the line in boxes, with no box on the way.
+    void panelUnitListChangesTheLine_data() { enginesAndLanguages(); }
+    void panelUnitListChangesTheLine()
+    {
+        QFETCH(int, engine);
+        QFETCH(bool, arabic);
+        frames::document::DocScreen *invoice =
+            openDocument(db::Engine(engine), arabic, QStringLiteral("btn_Salesinvoices"));
+        if (!invoice)
+            return;
+        QMdiArea *area = m_client->form->MdiArea;
+        test::PromptRecorder prompts;
+        test::ModalWatch modals;
+        for (const char *action : {"box:xStore_id=1", "box:xCust_Code=C5", "F12", "click:btnAdd2",
+                                   "cell:Item_id=1001", "cell:Qty=2", "F12"})
+            QVERIFY2(test::keyAction(area, QString::fromLatin1(action)),
+                     qPrintable(QString::fromLatin1(action) + u' ' + test::keyboardAt(area) + u' '
+                                + prompts.texts().join(u'|') + modals.seen.join(u' ')));
+        const int transId = invoice->model().currentTransId();
+        QVERIFY(transId > 0);
+        auto *unit = invoice->findChild<QComboBox *>(QStringLiteral("xUnit_Id"));
+        QVERIFY(unit);
+        // As a click into the list, the box picked from it with the keyboard.
+        unit->setFocus(Qt::MouseFocusReason);
+        QTest::qWait(20);
+        const int box = unit->findText(arabic ? QStringLiteral("كرتون") : QStringLiteral("Box"),
+                                       Qt::MatchContains);
+        QVERIFY2(box >= 0, qPrintable(unit->currentText()));
+        unit->showPopup();
+        QTest::qWait(20);
+        unit->view()->setCurrentIndex(unit->model()->index(box, 0));
+        QTest::keyClick(unit->view(), Qt::Key_Return);
+        QTest::qWait(20);
+        QVERIFY2(invoice->model().db2.fieldByName(fld::Unit_id)->asInteger() == 2,
+                 qPrintable(unit->currentText() + u' ' + prompts.texts().join(u'|') + u' '
+                            + modals.seen.join(u' ') + u' ' + test::keyboardAt(area)));
+        clerkShot(invoice, QStringLiteral("clerk-%1-panel-unit")
+                               .arg(arabic ? QStringLiteral("ar") : QStringLiteral("en")));
+        QVERIFY(test::keyAction(area, QStringLiteral("F12")));
+        db::Connection &conn = connection(db::Engine(engine));
+        QTRY_COMPARE(conn.query(QStringLiteral("SELECT Unit_id FROM Trans_b WHERE Trans_type = 7"
+                                               " AND Trans_id = %1")
+                                    .arg(transId))
+                         .integer(0, 0),
+                     qint64(2));
+        QVERIFY2(prompts.boxTexts().isEmpty(), qPrintable(prompts.boxTexts().join(u'|')));
+        QVERIFY2(modals.seen.isEmpty(), qPrintable(modals.seen.join(u' ')));
+    }
+
+    // Each refusal comes as one box, shown as the program shows it (taking the keyboard): an
+    // unknown customer code typed on a receipt, an unknown item saved with F12 on a sales
+    // invoice's line.
+    void oneBoxPerRefusal_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<bool>("arabic");
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("box");
+        for (const auto &[tag, engine] : test::engines())
+            for (const bool arabic : {false, true}) {
+                const char *lang = arabic ? "ar" : "en";
+                QTest::addRow("%s %s receipt customer", tag, lang)
+                    << int(engine) << arabic << QStringLiteral("btn_CustPay")
+                    << QStringLiteral("box:xCust_Code=ZZ9")
+                    << (arabic ? QStringLiteral("رقم العميل غير صحيح.")
+                               : QStringLiteral("Incorrect customer number."));
+                QTest::addRow("%s %s invoice item", tag, lang)
+                    << int(engine) << arabic << QStringLiteral("btn_Salesinvoices")
+                    << QStringLiteral("box:xStore_id=1 box:xCust_Code=C5 F12 click:btnAdd2 "
+                                      "type:99999 F12")
+                    << (arabic ? QStringLiteral("رقم الصنف غير صحيح.")
+                               : QStringLiteral("Incorrect item number."));
+            }
+    }
+    void oneBoxPerRefusal()
+    {
+        QFETCH(int, engine);
+        QFETCH(bool, arabic);
+        QFETCH(QString, opener);
+        QFETCH(QString, steps);
+        QFETCH(QString, box);
+        if (!openScreen(db::Engine(engine), arabic, opener))
+            return;
+        QMdiArea *area = m_client->form->MdiArea;
+        // The boxes are shown as the program shows them, each taking the keyboard while it
+        // shows, and closed: their texts are noted.
+        ui::PromptHandler before = ui::setPresenter({});
+        ui::installDialogPresenter();
+        const auto presenter = qScopeGuard([&before] { ui::setPresenter(std::move(before)); });
+        QStringList boxes;
+        test::ModalWatch modals;
+        modals.answer = [&boxes](QWidget *w) {
+            if (qobject_cast<QDialog *>(w))
+                for (const QLabel *label : w->findChildren<QLabel *>())
+                    if (const QString text =
+                            label->text().remove(QChar(0x200E)).remove(QChar(0x200F));
+                        !text.trimmed().isEmpty())
+                        boxes << text.trimmed();
             return false;
-        QWidget *target =
-            focus ? focus
-                  : (area->activeSubWindow() ? area->activeSubWindow()->widget() : nullptr);
-        if (!target)
-            return false;
-        // The text a key types: only Space and Enter type one here.
-        const Qt::Key k = key[0].key();
-        const QString text = k == Qt::Key_Space    ? QStringLiteral(" ")
-                             : k == Qt::Key_Return ? QStringLiteral("\r")
-                                                   : QString();
-        QTest::sendKeyEvent(QTest::Click, target, k, text, key[0].keyboardModifiers());
-        return true;
+        };
+        for (const QString &action : steps.split(u' '))
+            QVERIFY2(test::keyAction(area, action),
+                     qPrintable(action + u' ' + test::keyboardAt(area) + u' '
+                                + modals.seen.join(u' ')));
+        QTest::qWait(100);
+        QCOMPARE(boxes.join(u'|'), box);
+    }
+
+    // A sales invoice left open behind a receipt shows the paid amount the receipt's save
+    // stored, without Refresh.
+    void openInvoiceFollowsItsReceipt_data() { enginesAndLanguages(); }
+    void openInvoiceFollowsItsReceipt()
+    {
+        QFETCH(int, engine);
+        QFETCH(bool, arabic);
+        frames::document::DocScreen *invoice =
+            openDocument(db::Engine(engine), arabic, QStringLiteral("btn_Salesinvoices"));
+        if (!invoice)
+            return;
+        QMdiArea *area = m_client->form->MdiArea;
+        test::ModalWatch modals;
+        if (invoice->model().db1.isEditing())
+            QVERIFY(test::keyAction(area, QStringLiteral("Escape")));
+        db::Connection &conn = connection(db::Engine(engine));
+        const QString paid =
+            QStringLiteral("SELECT Amount FROM Trans_a WHERE Trans_type = 7 AND Trans_ID = 2");
+        const Currency before = conn.query(paid).money(0, 0);
+        QVERIFY(invoice->model().findById(2));
+        QCOMPARE(data::moneyOf(invoice->model().db1, u"Amount"), before);
+        const QSet<QWidget *> tops = test::topWindows();
+        m_client->form->ClickMenuButton(QStringLiteral("btn_CustPay"));
+        QTest::qWait(50);
+        QWidget *receipt = nullptr;
+        for (QMdiSubWindow *sub : area->subWindowList())
+            if (QWidget *screen = clientui::ScreenIn(sub); screen && screen != invoice)
+                receipt = screen;
+        for (QWidget *w : test::topWindows() - tops)
+            receipt = w;
+        QVERIFY(receipt);
+        QApplication::setActiveWindow(receipt->window());
+        for (const char *action :
+             {"box:xCust_Code=C5", "box:xSource_id=2", "box:xCredits=20", "F12"})
+            QVERIFY2(test::keyAction(area, QString::fromLatin1(action)),
+                     qPrintable(QString::fromLatin1(action) + u' ' + test::keyboardAt(area)));
+        QTRY_COMPARE(conn.query(paid).money(0, 0), before + Currency::fromUnits(20));
+        QTRY_COMPARE(data::moneyOf(invoice->model().db1, u"Amount"),
+                     before + Currency::fromUnits(20));
+        QVERIFY2(modals.seen.isEmpty(), qPrintable(modals.seen.join(u' ')));
+        area->setActiveSubWindow(clientui::SubWindowOf(invoice));
+        clerkShot(invoice, QStringLiteral("clerk-%1-invoice-after-receipt")
+                               .arg(arabic ? QStringLiteral("ar") : QStringLiteral("en")));
+    }
+
+    // The store the till asked for is kept as the user's default store: the other screens'
+    // cases start without it, as their clerk would.
+    void cleanup()
+    {
+        for (const auto &[engine, server] : m_servers)
+            if (server && server->server)
+                connection(db::Engine(engine))
+                    .exec(QStringLiteral("DELETE FROM Settings WHERE User_ID <> -1 AND"
+                                         " UPPER(Setting_name) IN ('USEDEFAULTSTORE', 'DSTORENO',"
+                                         " 'DSTORENAME')"));
+    }
+
+private:
+    // The screen as the clerk sees it; where NORVANE_DESKTOP_SHOTS names a folder, also the
+    // whole display (a window manager's frames included, under X).
+    static void clerkShot(QWidget *screen, const QString &name)
+    {
+        test::saveScreenshot(screen, name);
+        const QString folder = qEnvironmentVariable("NORVANE_DESKTOP_SHOTS");
+        if (folder.isEmpty() || !QGuiApplication::primaryScreen())
+            return;
+        QDir().mkpath(folder);
+        QTest::qWait(100);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(folder + u'/' + name
+                                                             + QStringLiteral(".png"));
+    }
+
+    void enginesAndLanguages()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<bool>("arabic");
+        for (const auto &[tag, engine] : test::engines())
+            for (const bool arabic : {false, true})
+                QTest::addRow("%s %s", tag, arabic ? "ar" : "en") << int(engine) << arabic;
+    }
+
+    // The documents the finds look for: a cash invoice of the cash customer and a purchase
+    // invoice, each on a day of its own; the first day the opener's screen lists.
+    void seedDocuments(db::Connection &c)
+    {
+        if (c.query(QStringLiteral("SELECT COUNT(*) FROM Trans_a WHERE Trans_date = 20240215"))
+                .integer(0, 0)
+            > 0)
+            return;
+        c.exec(QStringLiteral("INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date,"
+                              " Deleted, Posted, Postponed, User_id, Cust_id, Items_cost,"
+                              " Net_cost, Amount) VALUES (1, 7, 40, 20240215, 0, 0, 0, 2, 9, 20,"
+                              " 20, 20), (1, 7, 41, 20240220, 0, 0, 0, 2, 9, 20, 20, 20)"));
+        c.exec(QStringLiteral("INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date,"
+                              " Deleted, Posted, Postponed, User_id, Vendor_id, Items_cost,"
+                              " Net_cost, Amount) VALUES (1, 5, 1, 20240216, 0, 0, 0, 2, 3, 20,"
+                              " 20, 0), (1, 5, 2, 20240221, 0, 0, 0, 2, 3, 20, 20, 0)"));
+    }
+    int firstDay(db::Engine engine, const QString &opener)
+    {
+        return connection(engine)
+            .query(opener.contains(u"Cash")
+                       ? QStringLiteral("SELECT MIN(Trans_date) FROM Trans_a WHERE"
+                                        " Trans_type = 7 AND Cust_id = 9")
+                       : QStringLiteral("SELECT MIN(Trans_date) FROM Trans_a WHERE"
+                                        " Trans_type IN (5, 10) AND Deleted = 0"))
+            .integer(0, 0);
+    }
+
+    // A document screen opened from the side menu as the administrator, on a main window of
+    // its own; null when the engine is not here.
+    frames::document::DocScreen *openDocument(db::Engine engine, bool arabic,
+                                              const QString &opener)
+    {
+        QWidget *screen = openScreen(engine, arabic, opener);
+        auto *doc = qobject_cast<frames::document::DocScreen *>(screen);
+        if (screen && !doc)
+            QTest::qFail(qPrintable(opener + QStringLiteral(" is no document")), __FILE__,
+                         __LINE__);
+        return doc;
+    }
+    // The screen the side menu's item opens for the administrator, in front, on a main window
+    // of its own; null when the engine is not here.
+    QWidget *openScreen(db::Engine engine, bool arabic, const QString &opener)
+    {
+        m_client.reset();
+        TClientMainForm *form = client(engine, arabic);
+        if (!form)
+            return nullptr;
+        if (!test::logInAs(*form, QStringLiteral("Admin"), QStringLiteral("807"))) {
+            QTest::qFail("the administrator's login failed", __FILE__, __LINE__);
+            return nullptr;
+        }
+        seedDocuments(connection(engine));
+        QApplication::setActiveWindow(form);
+        form->SetItemPanelOpen(false);
+        const QSet<QWidget *> tops = test::topWindows();
+        form->ClickMenuButton(opener);
+        QTest::qWait(50);
+        QWidget *screen = test::shownScreen(form->MdiArea, tops);
+        if (!screen) {
+            QTest::qFail(qPrintable(QStringLiteral("no screen from ") + opener), __FILE__,
+                         __LINE__);
+            return nullptr;
+        }
+        QApplication::setActiveWindow(screen->window());
+        return screen;
+    }
+
+    // The till opened on store 1 with a ticket of one piece at 20.
+    frames::document::DocScreen *openTicketWithALine(db::Engine engine, bool arabic)
+    {
+        frames::picker::ScopedPickerAnswers picks;
+        picks.push({{QStringLiteral("Store_id"), 1}});
+        frames::document::DocScreen *till =
+            openDocument(engine, arabic, QStringLiteral("btn_PosInvoice1"));
+        if (!till)
+            return nullptr;
+        QMdiArea *area = m_client->form->MdiArea;
+        for (const char *action : {"focus:G", "F4", "cell:Item_id=1001", "cell:Qty=1", "F12"})
+            if (!test::keyAction(area, QString::fromLatin1(action))) {
+                QTest::qFail(action, __FILE__, __LINE__);
+                return nullptr;
+            }
+        if (data::moneyOf(till->model().db1, fld::Items_cost) != Currency::fromUnits(20)) {
+            QTest::qFail("the ticket's line was not saved", __FILE__, __LINE__);
+            return nullptr;
+        }
+        return till;
     }
 
     // The main window of that language on that engine, logged in; null when the engine is not

@@ -1,6 +1,7 @@
 // The one-value dialogs: refusals of an empty entry, numbers outside their bounds asked again
 // with the old value, entries that are no number, the empty date and the password edit.
 #include "client/foundation/dialogs/AskFor.h"
+#include "common/shared/DateFormats.h"
 #include "library/components/widgets/Tk47Buttons.h"
 #include "tests/dialogs/DialogDriver.h"
 #include "tests/support/PromptRecorder.h"
@@ -149,7 +150,8 @@ private slots:
                  QStringList{"Incorrect number. Please enter number between 0 and 10."});
     }
 
-    // A null date starts empty; a date outside the bounds names them as dates.
+    // A null date starts empty; the date is typed in the options' form; a date outside the
+    // bounds names them as dates.
     void dateEntry()
     {
         test::PromptRecorder prompts;
@@ -157,13 +159,11 @@ private slots:
         const QDate min(2024, 1, 1), max(2024, 12, 31);
         driver.then([&](TFormAskFor *d) {
             QVERIFY(d->F1->text().isEmpty());
-            d->F1->SetAsDate(QDate(2025, 2, 1));
-            d->btnOk->click();
+            typeAndOk(d, shared::DateIntToText(20250201));
         });
         driver.then([&](TFormAskFor *d) {
             QVERIFY(d->F1->text().isEmpty());
-            d->F1->SetAsDate(QDate(2024, 3, 11));
-            d->btnOk->click();
+            typeAndOk(d, shared::DateIntToText(20240311));
         });
         QDate value;
         QVERIFY(dialogs::AskForDate("Date", "Date:", value, min, max));
@@ -171,6 +171,21 @@ private slots:
         QCOMPARE(prompts.texts(),
                  QStringList{"Incorrect number. Please enter number between 01-01-2024 and "
                              "31-12-2024."});
+    }
+
+    // Without bounds every date is taken, and the date given is shown in the options' form.
+    void dateWithoutBounds()
+    {
+        test::PromptRecorder prompts;
+        test::DialogDriver<TFormAskFor> driver;
+        driver.then([&](TFormAskFor *d) {
+            QCOMPARE(d->F1->text(), shared::DateIntToText(20240311));
+            typeAndOk(d, shared::DateIntToText(19991231));
+        });
+        QDate value(2024, 3, 11);
+        QVERIFY(dialogs::AskForDate("Date", "Date:", value, QDate(), QDate()));
+        QCOMPARE(value, QDate(1999, 12, 31));
+        QVERIFY(prompts.texts().isEmpty());
     }
 
     void arabicMessages()

@@ -66,6 +66,7 @@ private slots:
 
     void ledgerPeriod_data();
     void ledgerPeriod();
+    void ledgerRunsWithItsDefaults();
     void ledgerDateName_data();
     void ledgerDateName();
     void ledgerUnit();
@@ -127,6 +128,21 @@ void tst_stockmovement::ledgerPeriod_data()
     QTest::newRow("to-year 2100") << 1 << "2024" << 2 << "2100" << QStringList{}
                                   << "Incorrect year.";
     QTest::newRow("no month") << 0 << "2024" << 0 << "" << QStringList{} << "Incorrect month.";
+}
+
+// Run as it opens, the ledger asks for this month of this year: no box stands in the way.
+void tst_stockmovement::ledgerRunsWithItsDefaults()
+{
+    NV_STOCK_MOVEMENT_SERVER(server);
+    test::ReportSink sink;
+    test::PromptRecorder prompts;
+    TRep407Model m;
+    m.applyDefaults();
+    m.setText(QStringLiteral("F1"), QStringLiteral("1"));
+    QCOMPARE(m.fromMonth, shared::TodayInt() / 100 % 100);
+    QCOMPARE(m.fromYear, QString::number(shared::TodayInt() / 10000));
+    m.ok();
+    QVERIFY2(prompts.boxTexts().isEmpty(), qPrintable(prompts.boxTexts().join(u'|')));
 }
 
 // The period picks whole months of the chosen store only; bad periods are refused in order.

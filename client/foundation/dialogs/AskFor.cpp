@@ -8,6 +8,7 @@
 #include "library/components/widgets/Tk47Buttons.h"
 #include "library/components/widgets/Tk47Form.h"
 #include "library/components/widgets/Tk47Labels.h"
+#include "platform/data/DataSet.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -210,23 +211,42 @@ bool AskForFloat(const QString &caption, const QString &prompt, double &value, d
 bool AskForDate(const QString &caption, const QString &prompt, QDate &value, const QDate &min,
                 const QDate &max)
 {
-    // Compared as integer dates, so a null date is 0.
+    // Compared as integer dates; a null bound leaves that side open.
     const int lo = min.isValid() ? n47::DateToInt(min) : 0;
-    const int hi = max.isValid() ? n47::DateToInt(max) : 0;
+    const int hi = max.isValid() ? n47::DateToInt(max) : 99991231;
     return askWithinBounds(
         caption, prompt, value,
         [](n47::Tk47Edit &e, const QDate &d) {
-            if (d.isValid())
-                e.SetAsDate(d);
-            else
-                e.clear();
+            e.setText(d.isValid() ? shared::DateIntToText(n47::DateToInt(d)) : QString());
         },
-        [](const n47::Tk47Edit &e) { return e.AsDate(); },
+        // Typed in the options' date form; a text that is no date reads as 0.
+        [](const n47::Tk47Edit &e) {
+            return n47::IntToDate(std::max(shared::TextToDateInt(e.text()), 0));
+        },
         [&](const QDate &d) {
             const int v = d.isValid() ? n47::DateToInt(d) : 0;
             return v >= lo && v <= hi;
         },
         [&] { return std::pair(shared::DateIntToText(lo), shared::DateIntToText(hi)); });
+}
+
+bool AskForListedDate(const QString &caption, const QString &prompt, const data::DataSet &list,
+                      QStringView dateField, int &date)
+{
+    int first = 0, last = 0;
+    if (const data::Field *field = list.isActive() ? list.findField(dateField) : nullptr)
+        for (int row = 0; row < list.recordCount(); ++row) {
+            const int day = list.valueAt(row, field).toInt();
+            if (day <= 0)
+                continue;
+            first = first == 0 ? day : std::min(first, day);
+            last = std::max(last, day);
+        }
+    QDate value = n47::IntToDate(date);
+    if (!AskForDate(caption, prompt, value, n47::IntToDate(first), n47::IntToDate(last)))
+        return false;
+    date = value.isValid() ? n47::DateToInt(value) : 0;
+    return true;
 }
 
 } // namespace norvane::dialogs

@@ -9,6 +9,10 @@
 #include <QDate>
 #include <QDialog>
 
+namespace norvane::data {
+class DataSet;
+}
+
 namespace n47 {
 class Tk47Form;
 class Tk47Label;
@@ -53,8 +57,14 @@ bool AskForPassword(const QString &caption, const QString &prompt, QString &valu
 bool AskForInteger(const QString &caption, const QString &prompt, int &value, int min, int max);
 bool AskForFloat(const QString &caption, const QString &prompt, double &value, double min,
                  double max);
-// A null date starts with an empty edit.
+// A null date starts with an empty edit; the date is shown and typed in the options' date form.
+// A null bound leaves that side open.
 bool AskForDate(const QString &caption, const QString &prompt, QDate &value, const QDate &min,
                 const QDate &max);
+// The day of a document to find among those a screen lists (yyyymmdd in date, the current
+// document's day on entry): bounded by the first and the last day of the list's rows, open while
+// it lists none.
+bool AskForListedDate(const QString &caption, const QString &prompt, const data::DataSet &list,
+                      QStringView dateField, int &date);
 
 } // namespace norvane::dialogs

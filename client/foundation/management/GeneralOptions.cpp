@@ -8,6 +8,7 @@
 #include "client/foundation/theme/FormRestyle.h"
 #include "client/foundation/ui/ClientUtilities.h"
 #include "client/foundation/ui/MainArea.h"
+#include "client/foundation/ui/RightRefusals.h"
 #include "client/foundation/ui/FormRoutines.h"
 #include "common/shared/FieldConvert.h"
 #include "library/components/core/BiDi.h"
@@ -396,8 +397,13 @@ TGeneralOptions *GeneralOptionsScreen()
 
 void OpenGeneralOptions()
 {
-    if (!access::HasRight(kScreenKey, QStringLiteral("Open")))
+    // Without the right the clerk is told so (the box, then the silent abort), as every
+    // screen's opener tells him.
+    try {
+        clientui::RequireOpenRight(kScreenKey);
+    } catch (const n47::EAbort &) {
         return;
+    }
     if (g_screen) {
         if (QMdiSubWindow *sub = clientui::SubWindowOf(g_screen))
             sub->mdiArea()->setActiveSubWindow(sub);

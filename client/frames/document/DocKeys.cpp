@@ -3,6 +3,7 @@
 #include "client/frames/document/DocScreen.h"
 #include "library/generations/data/grid/N52Grids.h"
 #include "library/generations/data/grid/SkinnedDbButtons.h"
+#include "platform/ui/Prompt.h"
 #include "platform/ui/FormKeys.h"
 
 #include <QApplication>
@@ -105,16 +106,25 @@ private:
             return false;
         }
         if (lines && carried(line)) {
-            if (!s.G->CommitEditor())
+            if (!committed())
                 return true;
             return act(line);
         }
-        if (lines && !s.G->CommitEditor())
+        if (lines && !committed())
             return true;
         // Save with nothing to save in the header saves the line being edited.
         if (!ready(header) && header == s.btnSave && ready(line))
             return act(line);
         return act(header);
+    }
+
+    // The open cell editor's value written into its line. A refused value, or one whose
+    // writing showed a refusal (an unknown item typed), stops the key there: the save it asks
+    // for would refuse the same again, a second box for one fault.
+    bool committed()
+    {
+        const quint64 errors = ui::errorCount();
+        return m_screen.G->CommitEditor() && ui::errorCount() == errors;
     }
 
     bool escape(bool lines)

@@ -7,6 +7,7 @@
 #include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "client/foundation/dataaccess/LedgerWrappers.h"
 #include "client/foundation/ui/RightRefusals.h"
+#include "client/foundation/ui/SaveNotices.h"
 #include "client/foundation/ui/ScreenTexts.h"
 #include "client/frames/document/DocumentLines.h"
 #include "client/frames/document/DocumentSteps.h"
@@ -68,6 +69,8 @@ DocModel::DocModel(DocType type, int transId, QObject *parent)
     db1.setObjectName(QStringLiteral("db1"));
     db2.setObjectName(QStringLiteral("db2"));
     addLineFields();
+    connect(&clientui::SaveNotices::instance(), &clientui::SaveNotices::saved, this,
+            &DocModel::followSaveElsewhere);
     wireHeaderEvents();
     wireLineEvents();
     if (m_type.rules)
@@ -498,8 +501,25 @@ void DocModel::headerAfterPost()
         restoreRow(db1, typed, wasInsert, QStringLiteral("Trans_id"));
         n47::Abort();
     }
-    if (m_headerSaved)
+    if (m_headerSaved) {
         emit documentSaved();
+        clientui::SaveNotices::instance().announce(this);
+    }
+}
+
+void DocModel::followSaveElsewhere(const QObject *by)
+{
+    // A document being typed keeps what is typed; a stored one shown is read again, with what
+    // the other screen's save changed on it (its paid amount, its return).
+    if (by == this || !db1.isActive() || db1.state() != DataSetState::Browse || !hasHeader()
+        || currentTransId() == 0)
+        return;
+    try {
+        if (rereadHeader())
+            emit headerShown();
+    } catch (const std::exception &) {
+        // The figures shown stay until the next move or Refresh.
+    }
 }
 
 void DocModel::headerScrolled()

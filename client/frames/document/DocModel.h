@@ -265,6 +265,8 @@ private:
     void restoreLine(const QVariantList &typed, bool inserting);
     // The current header takes its stored values; false when it is not stored.
     bool rereadHeader();
+    // Another screen saved: the stored document shown is read again.
+    void followSaveElsewhere(const QObject *by);
     // The stored line of the typed one's row has its item (it is made current).
     bool storedItemIs(const QVariantList &typed);
     // The current line's rules and listeners are told it is shown.

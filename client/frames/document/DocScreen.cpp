@@ -863,10 +863,10 @@ void DocScreen::findDocument(QAction *action)
         if (dialogs::AskForInteger(caption, doc.frameMsg(DocMsg::FindById), id, 1, 2147483647))
             doc.findById(id);
     } else if (action == mDate) {
-        QDate date = n47::IntToDate(
-            doc.hasHeader() ? doc.db1.fieldByName(fld::Trans_date)->asInteger() : 0);
-        if (dialogs::AskForDate(caption, doc.frameMsg(DocMsg::FindByDate), date, QDate(), QDate()))
-            doc.findByDate(n47::DateToInt(date));
+        int date = doc.hasHeader() ? doc.db1.fieldByName(fld::Trans_date)->asInteger() : 0;
+        if (dialogs::AskForListedDate(caption, doc.frameMsg(DocMsg::FindByDate), doc.db1,
+                                      fld::Trans_date, date))
+            doc.findByDate(date);
     }
 }
 

@@ -29,6 +29,7 @@ void LineUnitList::refill()
     data::Field *unit = item ? m_doc.db2.findField(fld::Unit_id) : nullptr;
     if (!unit)
         return;
+    m_filledFor = item->asString();
     // Filling selects nothing; the line keeps its unit, which the list shows again.
     const QSignalBlocker block(this);
     try {
@@ -45,7 +46,11 @@ void LineUnitList::refill()
 
 void LineUnitList::focusInEvent(QFocusEvent *event)
 {
-    refill();
+    // Entered for the line's item it already offers, the list stays as it is: refilled, it
+    // would lose the unit being chosen from it (its list closing gives the focus back first).
+    const data::Field *item = m_doc.db2.isActive() ? m_doc.db2.findField(fld::Item_id) : nullptr;
+    if (!item || item->asString() != m_filledFor)
+        refill();
     n47::Tk47dbFixedDropList::focusInEvent(event);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The drop list of the current line's unit: bound to the line's Unit_id, it offers the units
 // the line's item is sold in, and only those. The list is refilled whenever another line
-// becomes current, the lines are reopened, the line's item changes or the list is entered.
+// becomes current, the lines are reopened, the line's item changes or the list is entered for
+// another item than it offers.
 #include "library/components/dataaware/DbControls.h"
 
 namespace norvane::data {
@@ -30,6 +31,7 @@ protected:
 private:
     DocModel &m_doc;
     QString m_itemUnitsSql;
+    QString m_filledFor; // the item whose units the list offers
 };
 
 } // namespace norvane::frames::document

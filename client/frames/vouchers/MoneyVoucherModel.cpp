@@ -8,6 +8,7 @@
 #include "client/foundation/dialogs/Pickers.h"
 #include "client/foundation/dialogs/RecordLocate.h"
 #include "client/foundation/stations/DocumentNumbers.h"
+#include "client/foundation/ui/SaveNotices.h"
 #include "client/foundation/ui/LikePatterns.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "common/settings/SetupRecord.h"
@@ -841,6 +842,7 @@ void MoneyVoucherModel::afterSave()
         }
         m_save->commit();
         m_save.reset();
+        clientui::SaveNotices::instance().announce(this);
     } catch (const std::exception &e) {
         saveFailed(&e);
     }

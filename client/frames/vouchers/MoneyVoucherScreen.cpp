@@ -498,10 +498,10 @@ void MoneyVoucherScreen::ask(QAction *action)
             m_model->findByPartyName(typed);
     } else if (action == mDate) {
         const data::Field *day = m_model->field(m_model->columns().date);
-        QDate date = n47::IntToDate(day ? day->asInteger() : 0);
-        if (dialogs::AskForDate(title, m_model->msg(MoneyVoucherMsg::FindDate), date, QDate(),
-                                QDate()))
-            m_model->findByDate(n47::DateToInt(date));
+        int date = day ? day->asInteger() : 0;
+        if (dialogs::AskForListedDate(title, m_model->msg(MoneyVoucherMsg::FindDate),
+                                      m_model->db(), m_model->columns().date, date))
+            m_model->findByDate(date);
     }
 }
 

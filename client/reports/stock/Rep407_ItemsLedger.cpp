@@ -65,6 +65,8 @@ TRep407Model::TRep407Model()
     : StockReportModel(QStringLiteral("Rep407_ItemsLedger"), rep407Criteria(), rep407Options())
 {
     setHasUnit(true);
+    // The report runs with its defaults: this month of this year.
+    fromMonth = shared::TodayInt() / 100 % 100;
 }
 
 void TRep407Model::applyDefaults()

@@ -64,8 +64,11 @@ void DbEditBinder::SetReadonly(bool on)
 
 bool DbEditBinder::UpdateRecord()
 {
-    if (!m_modified || !m_link.Field())
+    // The box of a refused text takes the keyboard from the edit while the text is written:
+    // that focus change writes nothing again, so one refusal shows one box.
+    if (!m_modified || !m_link.Field() || m_writing)
         return true;
+    const QScopedValueRollback<bool> writing(m_writing, true);
     const QString text = m_edit->text();
     if (!m_link.WriteByUser(m_edit, [&text](norvane::data::Field &f) { f.setText(text); })) {
         // The edit shows what the record holds again; the focus stays for another try.

@@ -33,6 +33,7 @@ private:
     FieldDataLink m_link;
     bool m_readOnly = false;
     bool m_modified = false;
+    bool m_writing = false; // the edit's text is being written into the field
     bool m_showing = false;
 };
 

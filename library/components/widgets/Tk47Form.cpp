@@ -137,8 +137,12 @@ void TxBiMenuItems::SetMenuItemRec(int index, const TxMenuItemRec &rec)
                   + QString::number(index));
         return;
     }
-    m_items[size_t(index)].CapA = rec.CapA;
-    m_items[size_t(index)].CapE = rec.CapE;
+    TxMenuItemRec &item = m_items[size_t(index)];
+    item.CapA = rec.CapA;
+    item.CapE = rec.CapE;
+    // Shown at once: a screen adds its own entries after its form was loaded.
+    if (item.MenuItem)
+        item.MenuItem->setText(m_owner->Language() == Qt::RightToLeft ? item.CapA : item.CapE);
 }
 
 void TxBiMenuItems::GetAllMenuItems()
@@ -160,7 +164,11 @@ void TxBiMenuItems::ResolveMenuItems()
     QWidget *form = m_owner->Form();
     if (!form)
         return;
+    // Only entries known by name alone (read from a stream) look for their item: an entry added
+    // with its item keeps it, also where another menu of the form has an item of the same name.
     for (TxMenuItemRec &r : m_items) {
+        if (r.MenuItem)
+            continue;
         if (QAction *a = form->findChild<QAction *>(r.ItemName))
             r.MenuItem = a;
     }
