@@ -18,23 +18,32 @@ data::ApplyResult refused(const QString &message)
 
 } // namespace
 
-bool SqlProvider::valuesAllowed(const data::PackedDelta &delta) const
+QList<const data::FieldDef *> SqlProvider::writtenFields(const data::PackedDelta &delta) const
 {
-    // The delta's fields that write the column, found as the resolver finds them: by name, the
-    // last field of a name counting; the column must find the rows it changes and deletes.
     const QString base = baseTableOf(m_fields);
     QHash<QString, const data::FieldDef *> byName;
     for (const data::FieldDef &f : m_fields)
         byName.insert(f.name.toCaseFolded(), &f);
-    const auto writes = [&](const data::FieldDef *f) {
-        return f && !f->column.isEmpty() && f->table.compare(base, Qt::CaseInsensitive) == 0;
-    };
+    QList<const data::FieldDef *> written;
+    for (const data::FieldDef &field : delta.fields()) {
+        const data::FieldDef *f = byName.value(field.name.toCaseFolded());
+        const bool writes =
+            f && !f->column.isEmpty() && f->table.compare(base, Qt::CaseInsensitive) == 0;
+        written << (writes ? f : nullptr);
+    }
+    return written;
+}
+
+bool SqlProvider::valuesAllowed(const data::PackedDelta &delta) const
+{
+    // The column must find the rows it changes and deletes.
+    const QList<const data::FieldDef *> written = writtenFields(delta);
     QList<int> columns;
     bool keyed = false;
     bool columnKeyed = true;
-    for (int i = 0; i < delta.fields().size(); ++i) {
-        const data::FieldDef *f = byName.value(delta.fields().at(i).name.toCaseFolded());
-        if (!writes(f))
+    for (int i = 0; i < written.size(); ++i) {
+        const data::FieldDef *f = written.at(i);
+        if (!f)
             continue;
         keyed = keyed || f->key;
         if (f->column.compare(m_valueColumn, Qt::CaseInsensitive) == 0) {
@@ -70,21 +79,14 @@ bool SqlProvider::valuesAllowed(const data::PackedDelta &delta) const
 
 bool SqlProvider::columnsAllowed(const data::PackedDelta &delta) const
 {
-    const QString base = baseTableOf(m_fields);
-    QHash<QString, const data::FieldDef *> byName;
-    for (const data::FieldDef &f : m_fields)
-        byName.insert(f.name.toCaseFolded(), &f);
+    const QList<const data::FieldDef *> written = writtenFields(delta);
     for (int row = 0; row < delta.rowCount(); ++row) {
         if (delta.kind(row) != data::UpdateKind::Modify)
             return false;
-        for (int i = 0; i < delta.fields().size(); ++i) {
-            if (!delta.isChanged(row, i))
-                continue;
-            const data::FieldDef *f = byName.value(delta.fields().at(i).name.toCaseFolded());
+        for (int i = 0; i < written.size(); ++i) {
             // A field with no column of the base table writes nothing.
-            if (!f || f->column.isEmpty() || f->table.compare(base, Qt::CaseInsensitive) != 0)
-                continue;
-            if (!m_writable->contains(f->column.toLower()))
+            const data::FieldDef *f = written.at(i);
+            if (f && delta.isChanged(row, i) && !m_writable->contains(f->column.toLower()))
                 return false;
         }
     }

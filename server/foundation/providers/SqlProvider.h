@@ -73,6 +73,10 @@ public:
     }
 
 private:
+    // For each of the delta's fields, the field of the provider's query whose base-table column
+    // it writes, found as the resolver finds it (by name, the last field of a name counting);
+    // null for one that writes nothing.
+    QList<const data::FieldDef *> writtenFields(const data::PackedDelta &delta) const;
     bool valuesAllowed(const data::PackedDelta &delta) const;
     bool columnsAllowed(const data::PackedDelta &delta) const;
 

@@ -98,11 +98,9 @@ bool pointProvider(TMethodAdmin &self, Tk47ProviderList &(*listOf)(TMethodAdmin 
 // A non-administrator's save through a screen's provider to a table of documents holds rows of
 // the screen's document types only, and one to a table of vouchers rows of the screen's kinds
 // of voucher: as inserted, and as found and left by an edit or deletion.
-void bindDocumentTypes(TMethodAdmin &self, const QString &name, const QStringList &tables,
-                       providers::SqlProvider &provider)
+void bindDocumentTypes(const rpc::Session &session, bool administrator, const QString &name,
+                       const QStringList &tables, providers::SqlProvider &provider)
 {
-    const rpc::Session &session = self.session();
-    const bool administrator = (session.userRights() & AllUserRights) == AllUserRights;
     const QString table = tables.size() == 1 ? tables.first() : QString();
     const QString screen = remote::ProviderScreen(name);
     const bool documents = remote::IsDocumentTypeTable(table);
@@ -121,32 +119,39 @@ void bindDocumentTypes(TMethodAdmin &self, const QString &name, const QStringLis
                              rightRefusalText(session));
 }
 
+// The columns a non-administrator's save through the provider may change, by the column each
+// field writes, whatever the client's statement calls it: the e-invoice stamp of a printed
+// document its header's e-invoice columns; a line provider whose lines' figures are the line
+// calls' own none.
+void bindWritableColumns(const rpc::Session &session, bool administrator, const QString &name,
+                         providers::SqlProvider &provider)
+{
+    if (administrator)
+        provider.setWritableColumns(std::nullopt, {});
+    else if (remote::IsStampProvider(name))
+        provider.setWritableColumns(schema::eInvoiceStampColumns(), rightRefusalText(session));
+    else if (remote::IsServerLinesProvider(name))
+        provider.setWritableColumns(
+            QSet<QString>{},
+            session.text(
+                QStringLiteral("أسطر هذا المستند تحفظ من خلال حفظ السطر فقط."),
+                QStringLiteral("The lines of this document are saved only by its line save.")));
+    else
+        provider.setWritableColumns(std::nullopt, {});
+}
+
 // A screen's provider, and one whose applies a rule checks (the users, the settings, the
 // e-invoice results), saves to its own tables only, whatever statement the client pointed it
 // at.
 void bindBaseTables(TMethodAdmin &self, const QString &name, providers::SqlProvider &provider)
 {
+    const rpc::Session &session = self.session();
+    const bool administrator = (session.userRights() & AllUserRights) == AllUserRights;
     QStringList tables = remote::ProviderTables(name);
-    bindDocumentTypes(self, name, tables, provider);
-    // The e-invoice stamp of a printed document: its header's e-invoice columns, by the column
-    // each field writes, whatever the client's statement calls it.
-    const bool administrator = (self.session().userRights() & AllUserRights) == AllUserRights;
-    if (administrator)
-        provider.setWritableColumns(std::nullopt, {});
-    else if (remote::IsStampProvider(name))
-        provider.setWritableColumns(schema::eInvoiceStampColumns(),
-                                    rightRefusalText(self.session()));
-    else if (remote::IsServerLinesProvider(name))
-        // The lines' figures are the line calls' own: the provider writes no column.
-        provider.setWritableColumns(
-            QSet<QString>{},
-            self.session().text(
-                QStringLiteral("أسطر هذا المستند تحفظ من خلال حفظ السطر فقط."),
-                QStringLiteral("The lines of this document are saved only by its line save.")));
-    else
-        provider.setWritableColumns(std::nullopt, {});
+    bindDocumentTypes(session, administrator, name, tables, provider);
+    bindWritableColumns(session, administrator, name, provider);
     if (!tables.isEmpty())
-        provider.setBaseTables(std::move(tables), rightRefusalText(self.session()));
+        provider.setBaseTables(std::move(tables), rightRefusalText(session));
 }
 
 void notFound(bool serverLog, const QString &name)
