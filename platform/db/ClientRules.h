@@ -86,6 +86,8 @@ struct ClientRules {
         QString key;
         QString amount;
         QString test;
+        // `key` is text (Connection::movedTextSums), not a whole number.
+        bool textKey = false;
         // Whether every column it reads is among `columns` (a table of an older schema may
         // lack one: its triggers are then left out).
         bool readsOnly(const QStringList &columns) const;

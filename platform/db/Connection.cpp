@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 namespace norvane::db {
 
@@ -211,6 +212,11 @@ QHash<qint64, Currency> Connection::movedSums()
     return m_moved;
 }
 
+QHash<QString, Currency> Connection::movedTextSums()
+{
+    return m_movedText;
+}
+
 const ClientRules *Connection::rulesFor(const QString &sql)
 {
     if (!m_rules || m_own > 0)
@@ -254,11 +260,12 @@ void Connection::begin()
     if (m_depth == 0) {
         m_touched.clear();
         m_moved.clear();
+        m_movedText.clear();
         m_movedAtSavepoint.clear();
         beginTop();
     } else {
         savepoint(savepointName(m_depth));
-        m_movedAtSavepoint.append(m_moved);
+        m_movedAtSavepoint.append({m_moved, m_movedText});
     }
     ++m_depth;
 }
@@ -310,6 +317,7 @@ void Connection::commit()
         m_depth = 0;
         m_touched.clear();
         m_moved.clear();
+        m_movedText.clear();
         m_movedAtSavepoint.clear();
         commitTop();
         return;
@@ -331,12 +339,13 @@ void Connection::rollback()
         m_commitCheckNames.clear();
         m_touched.clear();
         m_moved.clear();
+        m_movedText.clear();
         m_movedAtSavepoint.clear();
         rollbackTop();
         return;
     }
     if (!m_movedAtSavepoint.isEmpty())
-        m_moved = m_movedAtSavepoint.takeLast();
+        std::tie(m_moved, m_movedText) = m_movedAtSavepoint.takeLast();
     rollbackToSavepoint(savepointName(m_depth));
 }
 

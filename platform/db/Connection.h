@@ -229,6 +229,8 @@ public:
     // rows moved nothing in sum is there with 0. Forgotten when the outermost transaction ends;
     // a savepoint rolled back takes its own back.
     virtual QHash<qint64, Currency> movedSums();
+    // The same for movements keyed by text (ClientRules::Movement::textKey).
+    virtual QHash<QString, Currency> movedTextSums();
 
     // Names of the user tables, as the engine reports them.
     virtual QStringList tables() = 0;
@@ -263,6 +265,7 @@ protected:
     void noteTouchedKey(const QString &table, qint64 key) { m_touched[table].insert(key); }
     // A movement's amount, noted for movedSums().
     void noteMovement(qint64 key, Currency amount) { m_moved[key] += amount; }
+    void noteMovement(const QString &key, Currency amount) { m_movedText[key] += amount; }
     bool ownStatement() const { return m_own > 0; }
     // Whether the client statement rulesFor() let through last only reads (a plain SELECT or
     // VALUES).
@@ -311,8 +314,9 @@ private:
     bool m_clientRead = false;
     QHash<QString, QSet<qint64>> m_touched;
     QHash<qint64, Currency> m_moved;
+    QHash<QString, Currency> m_movedText;
     // The sums as each open savepoint found them, innermost last.
-    QList<QHash<qint64, Currency>> m_movedAtSavepoint;
+    QList<std::pair<QHash<qint64, Currency>, QHash<QString, Currency>>> m_movedAtSavepoint;
     // Client texts the filter let through, by authority (0 user, 1 administrator), with
     // whether each may write and whether it may write a protected table (StatementEffect
     // bits): a text run for every row of a delta is read once.

@@ -593,23 +593,55 @@ qint64 PgConnection::exec(const QString &sql, const QVariantList &params)
     return affected && *affected ? atoll(affected) : 0;
 }
 
-QHash<qint64, Currency> PgConnection::movedSums()
+namespace {
+
+// The transaction's movement notes, "key:amount;" per row written; a text key is written
+// "t" and its UTF-8 bytes in hex. `visit` gets each numbered or text key with its amount; a
+// note that cannot be read is far out of balance on the lowest numbered key.
+template <class F>
+void readMovedNotes(PgConnection &conn, F &&visit)
 {
-    QHash<qint64, Currency> sums;
-    const Result r = query(QStringLiteral("SELECT current_setting('nv.moved', true)"));
-    // "key:amount;" per row written.
+    const Result r = conn.query(QStringLiteral("SELECT current_setting('nv.moved', true)"));
     const QString text = r.isNull(0, 0) ? QString() : r.text(0, 0);
     for (const QStringView note : QStringView(text).split(u';', Qt::SkipEmptyParts)) {
         const qsizetype colon = note.indexOf(u':');
-        bool whole = false;
-        const qint64 key = note.left(colon).toLongLong(&whole);
-        const std::optional<Currency> amount = Currency::parse(note.mid(colon + 1));
-        if (colon < 0 || !whole || !amount) {
-            sums[std::numeric_limits<qint64>::min()] = Currency::fromUnits(1000000000);
+        const std::optional<Currency> amount =
+            colon < 0 ? std::nullopt : Currency::parse(note.mid(colon + 1));
+        const QStringView key = note.left(colon);
+        if (amount && key.startsWith(u't')) {
+            visit(std::nullopt, QString::fromUtf8(QByteArray::fromHex(key.mid(1).toLatin1())),
+                  *amount);
             continue;
         }
-        sums[key] += *amount;
+        bool whole = false;
+        const qint64 number = key.toLongLong(&whole);
+        if (!amount || !whole) {
+            visit(std::numeric_limits<qint64>::min(), QString(), Currency::fromUnits(1000000000));
+            continue;
+        }
+        visit(number, QString(), *amount);
     }
+}
+
+} // namespace
+
+QHash<qint64, Currency> PgConnection::movedSums()
+{
+    QHash<qint64, Currency> sums;
+    readMovedNotes(*this, [&](std::optional<qint64> number, const QString &, Currency amount) {
+        if (number)
+            sums[*number] += amount;
+    });
+    return sums;
+}
+
+QHash<QString, Currency> PgConnection::movedTextSums()
+{
+    QHash<QString, Currency> sums;
+    readMovedNotes(*this, [&](std::optional<qint64> number, const QString &key, Currency amount) {
+        if (!number)
+            sums[key] += amount;
+    });
     return sums;
 }
 

@@ -34,6 +34,7 @@ public:
     QList<qint64> touchedKeys(const QString &table) override;
     // Kept by the movement triggers in the transaction's setting "nv.moved".
     QHash<qint64, Currency> movedSums() override;
+    QHash<QString, Currency> movedTextSums() override;
 
     // Runs a read under the connection's client rules, as query() does, and hands the result
     // with its described columns to `rows`, which reads the values (readPgRows). Throws Error.

@@ -238,9 +238,19 @@ SqliteConnection::SqliteConnection(const ConnectParams &params) : Connection(par
         [](sqlite3_context *ctx, int, sqlite3_value **argv) {
             auto *self = static_cast<SqliteConnection *>(sqlite3_user_data(ctx));
             const int type = sqlite3_value_numeric_type(argv[1]);
-            const qint64 key = sqlite3_value_int64(argv[0]);
+            // A text key (a position's store and item) is noted apart from the numbered ones.
+            const bool text = sqlite3_value_type(argv[0]) == SQLITE_TEXT;
+            const auto note = [&](Currency amount) {
+                if (text)
+                    self->noteMovement(QString::fromUtf8(reinterpret_cast<const char *>(
+                                                             sqlite3_value_text(argv[0])),
+                                                         sqlite3_value_bytes(argv[0])),
+                                       amount);
+                else
+                    self->noteMovement(qint64(sqlite3_value_int64(argv[0])), amount);
+            };
             if (type == SQLITE_NULL) {
-                self->noteMovement(key, Currency());
+                note(Currency());
                 return;
             }
             const std::optional<Currency> amount =
@@ -248,7 +258,7 @@ SqliteConnection::SqliteConnection(const ConnectParams &params) : Connection(par
                     ? Currency::tryFromDouble(double(sqlite3_value_int64(argv[1])))
                     : Currency::tryFromDouble(sqlite3_value_double(argv[1]));
             try {
-                self->noteMovement(key, amount ? *amount : Currency::fromUnits(1000000000));
+                note(amount ? *amount : Currency::fromUnits(1000000000));
             } catch (const std::exception &) {
                 sqlite3_result_error(ctx, "a movement's sum is out of range", -1);
             }

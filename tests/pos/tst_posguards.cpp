@@ -410,6 +410,15 @@ const QString TicketApart = QStringLiteral(
     "What a ticket of the station counts as paid does not agree with its receipts.");
 
 const QString OtherStation = QStringLiteral("This session belongs to another station.");
+const QString StockApart = QStringLiteral("The stock of item 1002 in store 1 moved");
+
+// Ticket 2 of station 1, open and unpaid, header or lines.
+QString openTicket(const char *table)
+{
+    return QStringLiteral("Select * From %1 Where (Store_id = 1) And (Trans_type = 7) And"
+                          " (Cashier_id = 1) And (Trans_id = 2)")
+        .arg(QLatin1String(table));
+}
 
 QList<Case> cases()
 {
@@ -749,6 +758,59 @@ QList<Case> cases()
                                    " (Cashier_id = 1) And (Trans_id = 1)"));
          },
          TicketApart},
+        // Lines apart from the stock they move, on the cashier's own open ticket and on a
+        // receiving document.
+        {"own open ticket's line raised by the ticket screen", true,
+         [](C &c) {
+             return applyRow(c, QStringLiteral("Pos_Invoicedb2"), openTicket("Trans_pos_b"),
+                             {{QStringLiteral("Qty"), QVariant::fromValue(money("500"))},
+                              {QStringLiteral("Qty_out"), QVariant::fromValue(money("500"))}},
+                             false);
+         },
+         StockApart},
+        {"own open ticket's line deleted by the ticket screen", true,
+         [](C &c) {
+             return deleteRow(c, QStringLiteral("Pos_Invoicedb2"), openTicket("Trans_pos_b"));
+         },
+         StockApart},
+        {"own open ticket's line raised, then given back by the line call", true,
+         [](C &c) {
+             return inOneSave(
+                 c,
+                 {[&] {
+                      return applyRow(
+                          c, QStringLiteral("Pos_Invoicedb2"), openTicket("Trans_pos_b"),
+                          {{QStringLiteral("Qty_out"), QVariant::fromValue(money("500"))}}, false);
+                  },
+                  [&] {
+                      return refusalOf(c, "TTStock", [&] {
+                          return c.call("TTStock", "DeletePOSLine",
+                                        {qint16(1), qint16(7), qint16(1), qint32(2), qint16(1)});
+                      });
+                  }});
+         },
+         StockApart},
+        {"receiving line written without its stock", false,
+         [](C &c) {
+             return applyRow(c, QStringLiteral("Stock_Indb2"),
+                             QStringLiteral("Select * From Trans_b Where Trans_type = 1"),
+                             {{QStringLiteral("Store_id"), 1},
+                              {QStringLiteral("Trans_type"), 1},
+                              {QStringLiteral("Trans_id"), 90},
+                              {QStringLiteral("Row_id"), 1},
+                              {QStringLiteral("Item_id"), QStringLiteral("1002")},
+                              {QStringLiteral("Batch_id"), 0},
+                              {QStringLiteral("Exp_date"), 0},
+                              {QStringLiteral("Trans_date"), 20240110},
+                              {QStringLiteral("Unit_id"), 1},
+                              {QStringLiteral("Unit_qty"), QVariant::fromValue(money("1"))},
+                              {QStringLiteral("Qty"), QVariant::fromValue(money("5"))},
+                              {QStringLiteral("Qty_in"), QVariant::fromValue(money("5"))},
+                              {QStringLiteral("Qty_out"), QVariant::fromValue(money("0"))},
+                              {QStringLiteral("Deleted"), 0}},
+                             true);
+         },
+         StockApart, "Stock_In:OAED"},
         // A document posted to the accounts, by the holder of its screen.
         {"posted receiving's line changed by its screen", false,
          [](C &c) {
@@ -1532,18 +1594,23 @@ private slots:
                            [&] { return till->call("TMethodAdmin", "CommitTrans"); }),
                  QStringLiteral("(accepted)"));
         QCOMPARE(boxesAndVouchers(server), QStringLiteral("1: 30 / 30\n2: 100 / 100\n3: 0 / 0\n"));
-        QVERIFY(
-            till->call("TTStock", "ReturnPOSLineToStock",
-                       {qint16(1), qint16(1), qint32(1), qint16(1), money("2"), qint32(20240314)})
-                .last()
-                .toBool());
+        // Goods back into stock with no return line behind them: the station lets the call
+        // through, the stock rule refuses it at commit and nothing moves.
+        QCOMPARE(refusalOf(*till, "TTStock",
+                           [&] {
+                               return till->call("TTStock", "ReturnPOSLineToStock",
+                                                 {qint16(1), qint16(1), qint32(1), qint16(1),
+                                                  money("2"), qint32(20240314)});
+                           }),
+                 QStringLiteral("The stock of item 1002 in store 1 moved 2 but the lines of this"
+                                " save move it 0."));
         const db::Result r = server.db.connection().query(QStringLiteral(
-            "SELECT Qty_in FROM Trans_pos_b WHERE Cashier_id = 1 AND Trans_id = 1"));
-        QCOMPARE(r.money(0, 0), money("2"));
+            "SELECT COALESCE(Qty_in, 0) FROM Trans_pos_b WHERE Cashier_id = 1 AND Trans_id = 1"));
+        QCOMPARE(r.money(0, 0), Currency());
         const db::Result st = server.db.connection().query(QStringLiteral(
             "SELECT Qty_in - Qty_out FROM Items_stock WHERE Store_id = 1 AND Item_id = '1002'"));
-        // 50 received; 3, 2 and 1 sold; 2 back.
-        QCOMPARE(st.money(0, 0), money("46"));
+        // 50 received; 3, 2 and 1 sold.
+        QCOMPARE(st.money(0, 0), money("44"));
     }
 };
 

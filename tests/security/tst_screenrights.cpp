@@ -1211,14 +1211,15 @@ private slots:
             const remote::StockLine line{
                 QStringLiteral("A1"), 0, 0, 1, units(1), units(4), {}, 20240115};
             const qint64 stockBefore = server.position(QStringLiteral("A1")).value(0).raw();
-            QVERIFY(clerk
-                        ->call("TTStock", "DoAddLinesToStock",
+            // His rights let the receipt through; with no receiving line behind it, the stock
+            // it would move is refused at commit.
+            QCOMPARE(refusalOf(*clerk, "TTStock", "DoAddLinesToStock",
                                {QStringLiteral("1"),
-                                QJsonValue(remote::WriteRecords(QList<remote::StockLine>{line}))})
-                        .last()
-                        .toBool());
-            QCOMPARE(server.position(QStringLiteral("A1")).value(0).raw(),
-                     stockBefore + units(4).raw());
+                                QJsonValue(remote::WriteRecords(QList<remote::StockLine>{line}))},
+                               registry),
+                     QStringLiteral("The stock of item A1 in store 1 moved 4 but the lines of"
+                                    " this save move it 0."));
+            QCOMPARE(server.position(QStringLiteral("A1")).value(0).raw(), stockBefore);
             const QStringList before = server.fingerprint();
             QCOMPARE(refusalOf(*clerk, "TTStock", "DoOuTfrxomStock",
                                {"1", "A1", qint32(0), qint32(0), qint16(1), units(1), units(1)},

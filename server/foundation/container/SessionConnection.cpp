@@ -5,6 +5,7 @@
 #include "server/foundation/guards/ClientAuthority.h"
 #include "server/foundation/guards/KeptRows.h"
 #include "server/foundation/guards/LedgerMovements.h"
+#include "server/foundation/guards/StockMovements.h"
 
 #include <QHash>
 #include <QMutex>
@@ -126,6 +127,8 @@ void SessionConnection::callStarted(norvane::rpc::Session &session,
                 refusal = norvane::schema::keptRowRefusal(c, s->clientIsArabic());
                 if (refusal.isEmpty())
                     refusal = norvane::schema::ledgerMovementRefusal(c, s->clientIsArabic());
+                if (refusal.isEmpty())
+                    refusal = norvane::schema::stockMovementRefusal(c, s->clientIsArabic());
             }
             if (!refusal.isEmpty())
                 throw norvane::db::Error(refusal);

@@ -3,6 +3,7 @@
 #include "platform/db/Dialect.h"
 #include "server/foundation/guards/KeptRows.h"
 #include "server/foundation/guards/LedgerMovements.h"
+#include "server/foundation/guards/StockMovements.h"
 
 namespace norvane::schema {
 
@@ -63,6 +64,8 @@ db::ClientRules clientRules(bool administrator)
     // Money that documents, vouchers and ledgers move on a customer, vendor or the cash box:
     // summed per account for the check at commit.
     rules.movements = ledgerMovements();
+    // Quantities that lines and stock positions move: summed per store and item.
+    addStockMovements(rules.movements);
     return rules;
 }
 
@@ -227,10 +230,14 @@ QString movementTriggers(const db::Dialect &sql, const QString &table, const QSt
         const auto test = [&](const char *row) {
             return mv.test.isEmpty() ? QStringLiteral("true") : mv.testOf(row);
         };
-        const auto note = [&](const char *row, const char *sign) {
-            return QStringLiteral("(%1)::bigint::text || ':' || COALESCE((%2%3)::text, '0')"
-                                  " || ';'")
-                .arg(mv.keyOf(row), QLatin1String(sign), mv.countedOf(row));
+        // A text key goes as "t" and its bytes in hex, so that no text can forge a note.
+        const QLatin1String keyText(mv.textKey
+                                        ? "'t' || encode(convert_to((%1)::text, 'UTF8'), 'hex')"
+                                        : "(%1)::bigint::text");
+        const auto note = [&](const char *row, const char *sign) -> QString {
+            return QString(keyText).arg(mv.keyOf(row))
+                   + QStringLiteral(" || ':' || COALESCE((%1%2)::text, '0') || ';'")
+                         .arg(QLatin1String(sign), mv.countedOf(row));
         };
         const QString function = QStringLiteral("nv_move_%1_%2").arg(lower).arg(i);
         // The row's columns are read in the function only: a trigger's WHEN clause would hold

@@ -1,9 +1,14 @@
 #include "server/services/stock/ItemPrices.h"
 
+#include "server/foundation/guards/StockMovements.h"
 #include "server/services/engines/PostingChecks.h"
 #include "server/services/stock/PriceRows.h"
+#include "server/services/stock/StockPostings.h"
 #include "server/services/stock/StockSql.h"
 #include "server/services/stock/StockWork.h"
+
+#include <map>
+#include <tuple>
 
 namespace norvane::services {
 
@@ -76,14 +81,39 @@ bool UpdateItemUnitQty(TTStock &self, const QString &Item_id, qint16 IUunit_ID,
         // rules, so the kept rows hold it as they hold any client's write: a posted document,
         // a paid ticket or a deleted line in that unit refuses the change at commit (their
         // quantities and the stock they moved would part).
+        // The documents' lines in that unit move their stock by their new quantities: the
+        // difference is received or issued, so the stock keeps following its lines.
         db::Transaction unit(conn);
         const QStringList tables = sql::unitSizeTables();
         for (qsizetype i = 0; i < tables.size(); ++i) {
-            if (i < 2)
-                conn.exec(sql::rescaleLines(dialect, tables.at(i)),
-                          QVariantList{newQty, oldQty, newQty, oldQty, newQty} << where);
-            else
+            if (i >= 2) {
                 conn.exec(sql::setUnitQty(tables.at(i)), QVariantList{newQty} << where);
+                continue;
+            }
+            const QString moved =
+                QStringLiteral("SELECT Store_id, Batch_id, Exp_date, SUM(%1) FROM %2 WHERE"
+                               " Unit_id = ? AND Item_id = ? GROUP BY Store_id, Batch_id,"
+                               " Exp_date")
+                    .arg(schema::lineStockMovement(tables.at(i)), tables.at(i));
+            std::map<std::tuple<int, qint32, qint32>, Currency> change;
+            const auto add = [&](const db::Result &r, int sign) {
+                for (qsizetype row = 0; row < r.rowCount(); ++row)
+                    change[{int(r.integer(row, 0)), qint32(r.integer(row, 1)),
+                            qint32(r.integer(row, 2))}] += r.money(row, 3) * sign;
+            };
+            add(conn.query(moved, where), -1);
+            conn.exec(sql::rescaleLines(dialect, tables.at(i)),
+                      QVariantList{newQty, oldQty, newQty, oldQty, newQty} << where);
+            add(conn.query(moved, where), 1);
+            for (const auto &[position, qty] : change) {
+                const Position at{std::get<0>(position), Item_id, std::get<1>(position),
+                                  std::get<2>(position)};
+                const bool posted = qty > Currency()
+                                        ? receiveAt(w, at, qty)
+                                        : issueAt(w, at, Currency() - qty, IssueKind::Remove);
+                if (!qty.isZero() && !posted)
+                    return false;
+            }
         }
         unit.commit();
         return true;

@@ -1,0 +1,32 @@
+#pragma once
+// What a save moves in stock must equal what the lines it writes move, whatever path it takes
+// (a line call, a posting call with the caller's quantities, a screen's provider, a statement).
+// One table (StockMovements.cpp) says which rows are stock positions and which lines move them,
+// in which direction by document type; the engine sums the quantities of the rows a
+// non-administrator writes per store and item as they are written, and the session's commit
+// refuses the save when a store's item moved otherwise than its lines. An assembled item's lines
+// move its components: they are judged on the components that hold no components of their own.
+//
+//   rules.movements = ...; schema::addStockMovements(rules.movements);   // in the client rules
+//   if (const QString no = schema::stockMovementRefusal(conn, arabic); !no.isEmpty())
+//       throw db::Error(no);                                             // at commit
+#include "platform/db/ClientRules.h"
+#include "platform/db/Connection.h"
+
+namespace norvane::schema {
+
+// Adds the stock movements of each table to the client rules' movements.
+void addStockMovements(QHash<QString, QList<db::ClientRules::Movement>> &moves);
+
+// The refusal for the first store and item whose stock the open transaction moved otherwise
+// than its lines, in the client's language; empty when there is none.
+QString stockMovementRefusal(db::Connection &conn, bool arabic);
+
+// What a line of `table` (Trans_b, Trans_POS_b) moves its position's stock on hand by, as SQL
+// over its own columns; "0" for a table of no such lines.
+QString lineStockMovement(const QString &table);
+
+// The names of the table's rows, in order, for tests that plant a row breaking each.
+QStringList stockMovementRules();
+
+} // namespace norvane::schema
