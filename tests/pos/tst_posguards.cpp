@@ -19,6 +19,7 @@
 #include "platform/remotedata/ProviderWire.h"
 #include "server/foundation/guards/ClientAuthority.h"
 #include "server/foundation/guards/KeptRows.h"
+#include "server/foundation/guards/StockMovements.h"
 #include "tests/pos/PosLineSeed.h"
 #include "tests/support/ProviderRows.h"
 #include "tests/support/TestMain.h"
@@ -295,6 +296,9 @@ struct Case {
     QString refusal; // a part of the refusal's English text
     // Run by the storekeeper with exactly these rights ("Stock_In:OAED"), not the cashier.
     const char *keeper = nullptr;
+    // The row of the stock table the case plants a break of, as schema::stockMovementRules()
+    // names it.
+    const char *stockRule = nullptr;
 };
 
 // The storekeeper (user 8): exactly the rights named, as "Key:OAED" words.
@@ -767,7 +771,7 @@ QList<Case> cases()
                               {QStringLiteral("Qty_out"), QVariant::fromValue(money("500"))}},
                              false);
          },
-         StockApart},
+         StockApart, nullptr, "till line"},
         {"own open ticket's line deleted by the ticket screen", true,
          [](C &c) {
              return deleteRow(c, QStringLiteral("Pos_Invoicedb2"), openTicket("Trans_pos_b"));
@@ -789,7 +793,7 @@ QList<Case> cases()
                       });
                   }});
          },
-         StockApart},
+         StockApart, nullptr, "stock position"},
         {"receiving line written without its stock", false,
          [](C &c) {
              return applyRow(c, QStringLiteral("Stock_Indb2"),
@@ -810,7 +814,53 @@ QList<Case> cases()
                               {QStringLiteral("Deleted"), 0}},
                              true);
          },
-         StockApart, "Stock_In:OAED"},
+         StockApart, "Stock_In:OAED", "document line"},
+        // Out of store 1 as the line says, but nothing into the header's receiving store 2.
+        {"transfer's goods never received", false,
+         [](C &c) {
+             const auto header = [&] {
+                 return applyRow(c, QStringLiteral("Stock_Transferdb1"),
+                                 QStringLiteral("Select * From Trans_a Where Trans_type = 4"),
+                                 {{QStringLiteral("Store_id"), 1},
+                                  {QStringLiteral("Trans_type"), 4},
+                                  {QStringLiteral("Trans_ID"), 91},
+                                  {QStringLiteral("Trans_date"), 20240110},
+                                  {QStringLiteral("TStore_id"), 2},
+                                  {QStringLiteral("Deleted"), 0},
+                                  {QStringLiteral("Posted"), 0}},
+                                 true);
+             };
+             const auto line = [&] {
+                 return applyRow(c, QStringLiteral("Stock_Transferdb2"),
+                                 QStringLiteral("Select * From Trans_b Where Trans_type = 4"),
+                                 {{QStringLiteral("Store_id"), 1},
+                                  {QStringLiteral("Trans_type"), 4},
+                                  {QStringLiteral("Trans_id"), 91},
+                                  {QStringLiteral("Row_id"), 1},
+                                  {QStringLiteral("Item_id"), QStringLiteral("1002")},
+                                  {QStringLiteral("Batch_id"), 0},
+                                  {QStringLiteral("Exp_date"), 0},
+                                  {QStringLiteral("Trans_date"), 20240110},
+                                  {QStringLiteral("Unit_id"), 1},
+                                  {QStringLiteral("Unit_qty"), QVariant::fromValue(money("1"))},
+                                  {QStringLiteral("Qty"), QVariant::fromValue(money("5"))},
+                                  {QStringLiteral("Qty_in"), QVariant::fromValue(money("0"))},
+                                  {QStringLiteral("Qty_out"), QVariant::fromValue(money("5"))},
+                                  {QStringLiteral("Deleted"), 0}},
+                                 true);
+             };
+             return inOneSave(
+                 c, {header, line, [&] {
+                         return refusalOf(c, "TTStock", [&] {
+                             return c.call("TTStock", "DoOuTfrxomStock",
+                                           {QStringLiteral("1"), QStringLiteral("1002"), qint32(0),
+                                            qint32(0), qint16(1), money("1"), money("5")});
+                         });
+                     }});
+         },
+         QStringLiteral("The stock of item 1002 in store 2 moved 0 but the lines of this save"
+                        " move it 5."),
+         "Stock_Transfer:OAED", "transfer line into its receiving store"},
         // A document posted to the accounts, by the holder of its screen.
         {"posted receiving's line changed by its screen", false,
          [](C &c) {
@@ -1494,6 +1544,20 @@ private slots:
         }
         QCOMPARE(answer, QStringLiteral("(accepted)"));
         QCOMPARE(sizes(), QStringLiteral("6 6 6 18"));
+    }
+
+    // Every row of the stock table has a refused case above that breaks it.
+    void everyStockRulePlanted()
+    {
+        QStringList names;
+        for (const Case &c : cases()) {
+            if (c.stockRule)
+                names << QString::fromLatin1(c.stockRule);
+        }
+        names.sort();
+        QStringList rules = schema::stockMovementRules();
+        rules.sort();
+        QCOMPARE(names, rules);
     }
 
     // Every rule of the table has its planted row above.
