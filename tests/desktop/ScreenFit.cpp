@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <limits>
 
 namespace norvane::test {
 
@@ -133,6 +134,32 @@ bool showsNothingChosenAsZero(const QString &text)
     return m.hasMatch() && namesAChoice(m.captured(1));
 }
 
+// The caption of a box: the label it is the buddy of, else the nearest label on its row on the
+// side its text starts from (left of it, or right of it when right-to-left).
+const QLabel *captionOf(const QWidget *box, QWidget *window)
+{
+    const QRect at(box->mapTo(window, QPoint(0, 0)), box->size());
+    const QLabel *nearest = nullptr;
+    int gap = std::numeric_limits<int>::max();
+    for (const QLabel *label : window->findChildren<QLabel *>()) {
+        if (label == box || label->isWindow() || !label->isVisibleTo(window)
+            || label->text().trimmed().isEmpty())
+            continue;
+        if (label->buddy() == box)
+            return label;
+        const QRect r(label->mapTo(window, QPoint(0, 0)), label->size());
+        const int middle = r.center().y();
+        if (middle < at.top() || middle > at.bottom())
+            continue;
+        const int d = box->isRightToLeft() ? r.left() - at.right() : at.left() - r.right();
+        if (d >= -2 && d < gap) {
+            gap = d;
+            nearest = label;
+        }
+    }
+    return nearest;
+}
+
 QStringList rawCells(const QTableView *view, const QString &place)
 {
     QStringList faults;
@@ -181,16 +208,23 @@ QStringList rawTexts(QWidget *window)
         if (w->isWindow() || !w->isVisibleTo(window))
             continue;
         if (auto *label = qobject_cast<QLabel *>(w)) {
-            if (isRawName(label->text()) || showsNothingChosenAsZero(label->text()))
+            const QLabel *caption =
+                label->text().trimmed() == u"0" ? captionOf(label, window) : nullptr;
+            if (isRawName(label->text()) || showsNothingChosenAsZero(label->text())
+                || (caption && namesAChoice(plain(caption->text()))))
                 faults << placeOf(w, window) + QStringLiteral(": ") + label->text();
         } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
             if (isRawName(button->text()))
                 faults << placeOf(w, window) + QStringLiteral(": ") + button->text();
         } else if (auto *box = qobject_cast<QLineEdit *>(w)) {
             const QString text = box->text();
-            if (isStoredDate(text) || (namesADate(box->objectName()) && text.trimmed() == u"0")
+            const bool zero = text.trimmed() == u"0";
+            const QLabel *caption = zero ? captionOf(box, window) : nullptr;
+            if (isStoredDate(text) || (namesADate(box->objectName()) && zero)
+                || (caption && namesAChoice(plain(caption->text())))
                 || showsNothingChosenAsZero(text))
-                faults << placeOf(w, window) + QStringLiteral(" shows ") + text;
+                faults << placeOf(w, window) + QStringLiteral(" shows ") + text
+                              + (caption ? QStringLiteral(" under ") + caption->text() : QString());
         } else if (auto *view = qobject_cast<QTableView *>(w)) {
             faults << rawCells(view, placeOf(w, window));
         } else if (auto *tabs = qobject_cast<QTabBar *>(w)) {

@@ -18,6 +18,7 @@
 #include "tests/support/TestMain.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -64,10 +65,14 @@ private slots:
 
     // The measure of what a user should never read catches a planted field name as a column
     // title and as a message, a screen listed by its key, a planted stored date in a grid and
-    // in a date box, and a 0 for nothing chosen under a number's caption and beside it.
+    // in a date box, and a 0 for nothing chosen under a number's caption, beside it and in the
+    // box a caption stands before in either direction.
     void plantedRawTextsFail()
     {
         QWidget window;
+        // Left to right whatever language an earlier case left the program in; the Arabic box
+        // below is right to left on its own.
+        window.setLayoutDirection(Qt::LeftToRight);
         auto *grid = new QTableWidget(2, 4, &window);
         grid->setHorizontalHeaderLabels({QStringLiteral("Custody_id"), QStringLiteral("Date"),
                                          QStringLiteral("Screen"), QStringLiteral("Type")});
@@ -79,12 +84,33 @@ private slots:
         box->setObjectName(QStringLiteral("xDate_out"));
         auto *label = new QLabel(QStringLiteral("Employee no. 0"), &window);
         auto *arabicLabel = new QLabel(QStringLiteral("رقم السند 0"), &window);
+        // A caption and its box apart, as a document's header lays them: the caption before
+        // the box in the reading direction.
+        auto *voucherRow = new QHBoxLayout;
+        voucherRow->addWidget(new QLabel(QStringLiteral("Voucher no."), &window));
+        auto *voucherBox = new QLineEdit(QStringLiteral("0"), &window);
+        voucherRow->addWidget(voucherBox);
+        auto *arabicRow = new QHBoxLayout;
+        auto *arabicBox = new QLineEdit(QStringLiteral("0"), &window);
+        arabicBox->setLayoutDirection(Qt::RightToLeft);
+        arabicRow->addWidget(arabicBox);
+        arabicRow->addWidget(new QLabel(QStringLiteral("نوع الجرد"), &window));
+        auto *unitRow = new QHBoxLayout;
+        unitRow->addWidget(new QLabel(QStringLiteral("Stocktaking unit"), &window));
+        auto *unitShown = new QLabel(QStringLiteral("0"), &window);
+        unitRow->addWidget(unitShown);
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(grid);
         layout->addWidget(box);
         layout->addWidget(label);
         layout->addWidget(arabicLabel);
-        QCOMPARE(test::rawTexts(&window).size(), 8);
+        layout->addLayout(voucherRow);
+        layout->addLayout(arabicRow);
+        layout->addLayout(unitRow);
+        window.resize(600, 400);
+        window.layout()->activate();
+        const QStringList planted = test::rawTexts(&window);
+        QVERIFY2(planted.size() == 11, qPrintable(planted.join(u'\n')));
         QCOMPARE(test::rawMessage(QStringLiteral("'2024-01-10' is not a valid value for field "
                                                  "'Date_out'"))
                      .size(),
@@ -96,6 +122,9 @@ private slots:
         grid->item(0, 2)->setText(QStringLiteral("User details"));
         grid->item(0, 3)->setText(QString());
         box->clear();
+        voucherBox->clear();
+        arabicBox->clear();
+        unitShown->clear();
         label->setText(QStringLiteral("Employee no."));
         arabicLabel->setText(QStringLiteral("رقم السند"));
         QVERIFY2(test::rawTexts(&window).isEmpty(),
