@@ -224,7 +224,8 @@ QStringList rawTexts(QWidget *window)
                 || (caption && namesAChoice(plain(caption->text())))
                 || showsNothingChosenAsZero(text))
                 faults << placeOf(w, window) + QStringLiteral(" shows ") + text
-                              + (caption ? QStringLiteral(" under ") + caption->text() : QString());
+                              + (caption ? QStringLiteral(" under ") + caption->text()
+                                         : QString());
         } else if (auto *view = qobject_cast<QTableView *>(w)) {
             faults << rawCells(view, placeOf(w, window));
         } else if (auto *tabs = qobject_cast<QTabBar *>(w)) {
@@ -242,16 +243,12 @@ QStringList cutTitle(QWidget *window)
     const QString program = QGuiApplication::applicationDisplayName();
     if (!program.isEmpty() && !shown.contains(program))
         shown += QStringLiteral(" \u2014 ") + program;
-    // A bold title face, the window's icon and its buttons beside it: minimise, maximise and
-    // close, or those the window names when it chooses its own.
+    // A bold title face, the window's icon and its three buttons beside it: minimise, maximise
+    // and close, also where the window asks for fewer (a window manager such as openbox draws
+    // its own three all the same).
     QFont font = QApplication::font();
     font.setBold(true);
-    const Qt::WindowFlags flags = window->windowFlags();
-    int buttons = 3;
-    if (flags.testFlag(Qt::CustomizeWindowHint))
-        buttons = int(flags.testFlag(Qt::WindowMinimizeButtonHint))
-                  + int(flags.testFlag(Qt::WindowMaximizeButtonHint))
-                  + int(flags.testFlag(Qt::WindowCloseButtonHint));
+    const int buttons = 3;
     // Until the window manager has framed a window (a dialog just shown), X reports its frame
     // as next to nothing: a frame is never narrower than its window.
     const int frame = std::max(window->frameGeometry().width(), window->width());

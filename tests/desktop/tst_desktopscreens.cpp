@@ -7,6 +7,7 @@
 // measured the same way on the screen, then cancelled. The pages of a screen with tabs are saved
 // as pictures.
 #include "client/foundation/access/Registries.h"
+#include "client/foundation/dialogs/FormCalendar.h"
 #include "client/foundation/mainwindow/ClientMainForm.h"
 #include "client/foundation/ui/MainArea.h"
 #include "client/frames/document/DocScreen.h"
@@ -18,6 +19,7 @@
 #include "tests/support/TestMain.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -146,6 +148,62 @@ private slots:
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }
 
+    // The calendar behind every date button, opened over the main window in each language:
+    // its title shows whole beside its close button, the month view and the edits stay
+    // together in the middle of the window, and the current day's frame lies on its day.
+    void calendarShowsItsTitle_data()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::newRow("en") << false;
+        QTest::newRow("ar") << true;
+    }
+    void calendarShowsItsTitle()
+    {
+        QFETCH(bool, arabic);
+        TClientMainForm *client = clientOn(false, arabic);
+        if (!client)
+            return;
+        dialogs::TTFormCalendar calendar(client);
+        calendar.CurDate = 20240311;
+        calendar.Prepare();
+        calendar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+        QTest::qWait(200);
+        QVERIFY2(test::cutTitle(&calendar).isEmpty(),
+                 qPrintable(test::cutTitle(&calendar).join(u'\n')));
+        const QStringList outside = test::controlsOutside(&calendar);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u'\n')));
+        const QStringList cut = test::cutCaptions(&calendar);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+        // The days, the calendar type, the date bar and the edits in one column of the
+        // calendar's own width, in the middle.
+        const auto *type = calendar.findChild<QWidget *>(QStringLiteral("RGType"));
+        const auto *bar = calendar.findChild<QWidget *>(QStringLiteral("Bar"));
+        const auto *edits = calendar.findChild<QWidget *>(QStringLiteral("EditsPanel"));
+        QVERIFY(type && bar && edits);
+        const auto middleOf = [&calendar](const QWidget *w) {
+            return w->mapTo(&calendar, QPoint(0, 0)).x() + w->width() / 2;
+        };
+        for (const QWidget *w : {type, bar, edits})
+            QVERIFY2(std::abs(middleOf(w) - calendar.width() / 2) <= 5,
+                     qPrintable(test::describe(w) + QStringLiteral(" in ")
+                                + test::describe(&calendar)));
+        // The frame of the current day, the 11th, is that day's button's.
+        QAbstractButton *eleventh = nullptr;
+        for (int w = 1; w <= 6; ++w)
+            for (int d = 1; d <= 7; ++d)
+                if (calendar.DayButton(w, d)->text() == u"11")
+                    eleventh = calendar.DayButton(w, d);
+        QVERIFY(eleventh);
+        QCOMPARE(calendar.FrameRect(), QRect(eleventh->x() - 1, eleventh->y() - 1, 27, 27));
+        const QString shot =
+            arabic ? QStringLiteral("calendar-ar") : QStringLiteral("calendar-en");
+        test::saveScreenshot(&calendar, shot);
+        calendar.activateWindow();
+        saveDisplay(shot);
+        calendar.reject();
+    }
+
     void screenFitsAndCloses_data()
     {
         QTest::addColumn<bool>("postgres");
@@ -207,6 +265,9 @@ private slots:
         QTest::qWait(20); // the layouts of the placed windows
         if (screens.isEmpty() && dialogs.seen.isEmpty())
             QSKIP(qPrintable(QStringLiteral("opens nothing here: ") + boxes.texts().join(u' ')));
+        saveDisplay(QStringLiteral("%1-%2-%3")
+                        .arg(postgres ? QStringLiteral("postgres") : QStringLiteral("sqlite"),
+                             arabic ? QStringLiteral("ar") : QStringLiteral("en"), button));
 
         for (const QPointer<QWidget> &screen : screens) {
             if (!screen)
@@ -475,6 +536,19 @@ private slots:
 private:
     // The client in that language on that engine's server, started once per pair; null (the
     // case skipped or failed) when there is none.
+    // Where NORVANE_DESKTOP_SHOTS names a folder, the whole display as a picture of that name:
+    // under X the window manager's frames and title bars as it draws them.
+    static void saveDisplay(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("NORVANE_DESKTOP_SHOTS");
+        if (folder.isEmpty() || !QGuiApplication::primaryScreen())
+            return;
+        QDir().mkpath(folder);
+        QTest::qWait(300);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(folder + u'/' + name
+                                                             + QStringLiteral(".png"));
+    }
+
     TClientMainForm *clientOn(bool postgres, bool arabic)
     {
         const test::DesktopServer &backend = postgres ? m_postgres : m_sqlite;

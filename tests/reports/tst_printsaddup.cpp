@@ -62,10 +62,11 @@ void seedReturns(test::ReportSeedServer &server)
                           " (5, 'المعرض', 'Showroom')"));
     c.exec(QStringLiteral("INSERT INTO Items_stock (Store_id, Item_id, Batch_id, Exp_date,"
                           " Qty_in, Qty_out, Qty_book) VALUES (5, 'A100', 0, 0, 13, 7, 0)"));
-    c.exec(QStringLiteral("INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date,"
-                          " Cust_id, Vendor_id, Deleted, User_id) VALUES"
-                          " (5, 5, 1, 20240212, NULL, 1, 0, 2), (5, 7, 1, 20240212, 1, NULL, 0, 2),"
-                          " (5, 8, 1, 20240213, 1, NULL, 0, 2)"));
+    c.exec(
+        QStringLiteral("INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date,"
+                       " Cust_id, Vendor_id, Deleted, User_id) VALUES"
+                       " (5, 5, 1, 20240212, NULL, 1, 0, 2), (5, 7, 1, 20240212, 1, NULL, 0, 2),"
+                       " (5, 8, 1, 20240213, 1, NULL, 0, 2)"));
     c.exec(QStringLiteral(
         "INSERT INTO Trans_b (Store_id, Trans_type, Trans_id, Row_id, Item_id, Trans_date,"
         " Unit_id, Unit_qty, Qty, Qty_in, Qty_out, Cost, Price, Deleted) VALUES"
@@ -284,7 +285,8 @@ private slots:
                           : rows.first().value(QStringLiteral("Cell") + QString::number(at + 1));
         };
         const QString in = cell(QStringLiteral("In"), QStringLiteral("وارد"));
-        const QString returns = cell(QStringLiteral("Sales returns"), QStringLiteral("مرتجع مبيعات"));
+        const QString returns =
+            cell(QStringLiteral("Sales returns"), QStringLiteral("مرتجع مبيعات"));
         const QString out = cell(QStringLiteral("Out"), QStringLiteral("منصرف"));
         const QString purchaseReturns =
             cell(QStringLiteral("Pur. returns"), QStringLiteral("مرتجع مشتريات"));
@@ -320,8 +322,8 @@ private slots:
             QTest::addRow("%s, ticket discount", lang)
                 << arabic << QStringList{"1001 5"} << "15.6" << QStringList{"21.10"} << "21.1";
             QTest::addRow("%s, ticket discount, an item without VAT", lang)
-                << arabic << QStringList{"1001 4", "1004 1"} << "4"
-                << QStringList{"49.00", "0.00"} << "49";
+                << arabic << QStringList{"1001 4", "1004 1"} << "4" << QStringList{"49.00", "0.00"}
+                << "49";
         }
     }
     void tillReceipt()
@@ -357,9 +359,8 @@ private slots:
                                 .arg(lines.size() * 10 + int(discount != u"0")));
         const QMultiHash<QString, QString> texts = test::namedTexts(jobs.first());
         QStringList printed = texts.values(QStringLiteral("LineVat"));
-        std::sort(printed.begin(), printed.end(), [](const QString &a, const QString &b) {
-            return money(a) > money(b);
-        });
+        std::sort(printed.begin(), printed.end(),
+                  [](const QString &a, const QString &b) { return money(a) > money(b); });
         QCOMPARE(printed, lineVat);
         QCOMPARE(money(texts.value(QStringLiteral("ValueTax"))), money(vat));
         Currency sum;

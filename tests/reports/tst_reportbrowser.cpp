@@ -370,7 +370,8 @@ void tst_reportbrowser::codeBoxesCaptionedAsCodes()
     test::PromptRecorder prompts;
     test::ReportSink sink;
     const auto codeCaption = [](const QString &caption) {
-        return !caption.contains(QStringLiteral("رقم")) && !caption.contains(QStringLiteral("أرقام"));
+        return !caption.contains(QStringLiteral("رقم"))
+               && !caption.contains(QStringLiteral("أرقام"));
     };
     QStringList wrong;
     int codeBoxes = 0;

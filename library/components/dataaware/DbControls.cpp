@@ -65,7 +65,7 @@ void DbEditBinder::showField()
     m_showing = true;
     const norvane::data::Field *f = m_link.Active() ? m_link.Field() : nullptr;
     m_edit->setText(!f || namesNoRecord(*f) ? QString()
-                                             : (m_edit->hasFocus() ? f->text() : f->displayText()));
+                                            : (m_edit->hasFocus() ? f->text() : f->displayText()));
     // A calculated field is typed into only where it reads a typed text itself (a code that
     // chooses a record).
     m_edit->setReadOnly(m_readOnly || !f || f->isReadOnly()
