@@ -30,6 +30,51 @@ QString amountWords(Currency amount, bool arabic)
            + shared::AmountInWords(amount, arabic, riyal);
 }
 
+// The VAT the ticket's rate puts on its extra cost.
+Currency extraCostVat(const data::DataSet &h)
+{
+    return moneyOf(h, fld::Extra_cost) * moneyOf(h, fld::TaxPercent) / Currency::fromUnits(100);
+}
+
+// What each line of the ticket prints as its VAT, by row: the ticket's VAT on its items (worked
+// out after the ticket's discount) shared out in proportion to the lines' own VAT (quantity
+// times VAT per unit), or to their amounts when no line has VAT of its own. Each share is in
+// cents, the last line with a share takes what rounding leaves, so the lines add up to the VAT
+// of the items exactly.
+QList<Currency> lineVatShares(const data::DataSet &lines, Currency itemsVat)
+{
+    QList<Currency> own, amounts;
+    const data::Field *qty = lines.fieldByName(fld::Qty);
+    const data::Field *price = lines.fieldByName(fld::Price);
+    const data::Field *discount = lines.fieldByName(fld::Disc_a);
+    const data::Field *vat = lines.fieldByName(fld::TaxAmount);
+    for (int row = 0; row < lines.recordCount(); ++row)
+        lines.withRow(row, [&] {
+            own << qty->asCurrency() * vat->asCurrency();
+            amounts << qty->asCurrency() * (price->asCurrency() - discount->asCurrency());
+        });
+    Currency ownTotal, amountTotal;
+    for (int i = 0; i < own.size(); ++i) {
+        ownTotal += own.at(i);
+        amountTotal += amounts.at(i);
+    }
+    const QList<Currency> &weights = ownTotal.isZero() ? amounts : own;
+    const Currency weightTotal = ownTotal.isZero() ? amountTotal : ownTotal;
+    if (weightTotal.isZero() || itemsVat == ownTotal)
+        return own;
+    QList<Currency> shares;
+    int last = -1;
+    Currency given;
+    for (int i = 0; i < weights.size(); ++i) {
+        shares << (itemsVat * weights.at(i) / weightTotal).rounded(2);
+        given += shares.last();
+        if (!weights.at(i).isZero())
+            last = i;
+    }
+    shares[last] += itemsVat - given;
+    return shares;
+}
+
 // The receipt's own values: the settings' texts, the figures of the ticket, who sold it and
 // when it prints.
 void setReceiptVariables(report::Report &rep, PosTicketRules &rules)
@@ -45,27 +90,21 @@ void setReceiptVariables(report::Report &rep, PosTicketRules &rules)
     rep.setVariableText(QStringLiteral("Footer2"), info.Footer2);
     rep.setVariableText(QStringLiteral("Footer3"), info.Footer3);
     rep.setVariableText(QStringLiteral("Tax"), moneyOf(h, fld::TaxAmount).toString());
-    // The ticket's discount and every line's discount (a line's is per unit); the VAT the
-    // lines print (each its quantity times its VAT per unit).
+    // The ticket's discount and every line's discount (a line's is per unit).
     Currency lineDiscounts;
-    Currency linesVat;
     const data::DataSet &lines = rules.doc.db2;
     if (lines.isActive()) {
         const data::Field *qty = lines.fieldByName(fld::Qty);
         const data::Field *lineDiscount = lines.fieldByName(fld::Disc_a);
-        const data::Field *lineVat = lines.fieldByName(fld::TaxAmount);
         for (int row = 0; row < lines.recordCount(); ++row)
             lines.withRow(row, [&] {
                 lineDiscounts = lineDiscounts + qty->asCurrency() * lineDiscount->asCurrency();
-                linesVat = linesVat + qty->asCurrency() * lineVat->asCurrency();
             });
     }
-    // The ticket's VAT is worked out on its discounted items and its extra cost: what it
-    // differs from the lines' VAT prints on its own row, so that the lines' VAT and that row
-    // add up to the VAT printed.
-    const Currency vatAdjust = moneyOf(h, fld::TaxAmount) - linesVat;
+    // The VAT of the extra cost prints on its own row; the lines print the rest.
+    const Currency extraVat = extraCostVat(h);
     rep.setVariableText(QStringLiteral("VatAdjust"),
-                        vatAdjust.isZero() ? QString() : vatAdjust.toString());
+                        extraVat.isZero() ? QString() : extraVat.toString());
     rep.setVariableText(QStringLiteral("Discount"),
                         (moneyOf(h, fld::Disc_a) + lineDiscounts).toString());
     // The items at their prices before any discount: the sum of the printed lines (each Qty x
@@ -119,6 +158,18 @@ void PrintReceipt(PosTicketRules &rules, bool Design)
         rep.bindDataSet(QStringLiteral("db2"), &doc.db2);
         if (printing::LoadReport(rep, QStringLiteral("443"), 0))
             setReceiptVariables(rep, rules);
+        // Each line's share of the ticket's VAT, read by the line band as LineVat.
+        const QList<Currency> vatShares =
+            doc.db2.isActive()
+                ? lineVatShares(doc.db2, moneyOf(h, fld::TaxAmount) - extraCostVat(h))
+                : QList<Currency>();
+        rep.onGetValue = [&vatShares, &doc](const QString &name) {
+            const int row = doc.db2.recNo() - 1;
+            if (name.compare(QLatin1String("LineVat"), Qt::CaseInsensitive) == 0 && row >= 0
+                && row < vatShares.size())
+                return QVariant::fromValue(vatShares.at(row));
+            return QVariant();
+        };
         rep.setVariableText(QStringLiteral("VatNo"), setup.VatNumber);
         setPrintDate(rep, h);
         // The ticket's simplified e-invoice QR code on every QR object.

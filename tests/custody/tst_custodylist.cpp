@@ -501,9 +501,9 @@ void tst_custodylist::numberBoxes()
     QCOMPARE(s.count(QStringLiteral("SELECT Unit_id FROM Custody_List WHERE Custody_id = 'C1'")),
              1);
 
-    // A new item: its type 0 is no entry of the list.
+    // A new item: its type 0 is no entry of the list, and its box is blank.
     card->model().dataSet().append();
-    QCOMPARE(type->text(), QStringLiteral("0"));
+    QCOMPARE(type->text(), QString());
     QCOMPARE(types->currentIndex(), -1);
     card->close();
     QCoreApplication::processEvents();

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <limits>
 
 namespace norvane::test {
 
@@ -133,6 +134,32 @@ bool showsNothingChosenAsZero(const QString &text)
     return m.hasMatch() && namesAChoice(m.captured(1));
 }
 
+// The caption of a box: the label it is the buddy of, else the nearest label on its row on the
+// side its text starts from (left of it, or right of it when right-to-left).
+const QLabel *captionOf(const QWidget *box, QWidget *window)
+{
+    const QRect at(box->mapTo(window, QPoint(0, 0)), box->size());
+    const QLabel *nearest = nullptr;
+    int gap = std::numeric_limits<int>::max();
+    for (const QLabel *label : window->findChildren<QLabel *>()) {
+        if (label == box || label->isWindow() || !label->isVisibleTo(window)
+            || label->text().trimmed().isEmpty())
+            continue;
+        if (label->buddy() == box)
+            return label;
+        const QRect r(label->mapTo(window, QPoint(0, 0)), label->size());
+        const int middle = r.center().y();
+        if (middle < at.top() || middle > at.bottom())
+            continue;
+        const int d = box->isRightToLeft() ? r.left() - at.right() : at.left() - r.right();
+        if (d >= -2 && d < gap) {
+            gap = d;
+            nearest = label;
+        }
+    }
+    return nearest;
+}
+
 QStringList rawCells(const QTableView *view, const QString &place)
 {
     QStringList faults;
@@ -181,16 +208,24 @@ QStringList rawTexts(QWidget *window)
         if (w->isWindow() || !w->isVisibleTo(window))
             continue;
         if (auto *label = qobject_cast<QLabel *>(w)) {
-            if (isRawName(label->text()) || showsNothingChosenAsZero(label->text()))
+            const QLabel *caption =
+                label->text().trimmed() == u"0" ? captionOf(label, window) : nullptr;
+            if (isRawName(label->text()) || showsNothingChosenAsZero(label->text())
+                || (caption && namesAChoice(plain(caption->text()))))
                 faults << placeOf(w, window) + QStringLiteral(": ") + label->text();
         } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
             if (isRawName(button->text()))
                 faults << placeOf(w, window) + QStringLiteral(": ") + button->text();
         } else if (auto *box = qobject_cast<QLineEdit *>(w)) {
             const QString text = box->text();
-            if (isStoredDate(text) || (namesADate(box->objectName()) && text.trimmed() == u"0")
+            const bool zero = text.trimmed() == u"0";
+            const QLabel *caption = zero ? captionOf(box, window) : nullptr;
+            if (isStoredDate(text) || (namesADate(box->objectName()) && zero)
+                || (caption && namesAChoice(plain(caption->text())))
                 || showsNothingChosenAsZero(text))
-                faults << placeOf(w, window) + QStringLiteral(" shows ") + text;
+                faults << placeOf(w, window) + QStringLiteral(" shows ") + text
+                              + (caption ? QStringLiteral(" under ") + caption->text()
+                                         : QString());
         } else if (auto *view = qobject_cast<QTableView *>(w)) {
             faults << rawCells(view, placeOf(w, window));
         } else if (auto *tabs = qobject_cast<QTabBar *>(w)) {
@@ -208,16 +243,12 @@ QStringList cutTitle(QWidget *window)
     const QString program = QGuiApplication::applicationDisplayName();
     if (!program.isEmpty() && !shown.contains(program))
         shown += QStringLiteral(" \u2014 ") + program;
-    // A bold title face, the window's icon and its buttons beside it: minimise, maximise and
-    // close, or those the window names when it chooses its own.
+    // A bold title face, the window's icon and its three buttons beside it: minimise, maximise
+    // and close, also where the window asks for fewer (a window manager such as openbox draws
+    // its own three all the same).
     QFont font = QApplication::font();
     font.setBold(true);
-    const Qt::WindowFlags flags = window->windowFlags();
-    int buttons = 3;
-    if (flags.testFlag(Qt::CustomizeWindowHint))
-        buttons = int(flags.testFlag(Qt::WindowMinimizeButtonHint))
-                  + int(flags.testFlag(Qt::WindowMaximizeButtonHint))
-                  + int(flags.testFlag(Qt::WindowCloseButtonHint));
+    const int buttons = 3;
     // Until the window manager has framed a window (a dialog just shown), X reports its frame
     // as next to nothing: a frame is never narrower than its window.
     const int frame = std::max(window->frameGeometry().width(), window->width());

@@ -19,7 +19,8 @@ QStringList columnsBeyondEdge(const QTableView *view);
 QStringList cutCaptions(QWidget *window);
 // What the window shows that a user should never read, one line each: a field or command name
 // standing as a title, caption or message ("Custody_id", "PRINTREP406"), and a date shown as
-// its stored eight-digit number or as 0 (in a grid column or box named as a date).
+// its stored eight-digit number or as 0 (in a grid column or box named as a date), and a 0 for
+// nothing chosen under a caption naming a number, kind or unit ("Voucher no." over a box with 0).
 QStringList rawTexts(QWidget *window);
 // The same measure for the text of one message.
 QStringList rawMessage(const QString &text);

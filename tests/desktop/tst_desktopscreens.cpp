@@ -7,6 +7,7 @@
 // measured the same way on the screen, then cancelled. The pages of a screen with tabs are saved
 // as pictures.
 #include "client/foundation/access/Registries.h"
+#include "client/foundation/dialogs/FormCalendar.h"
 #include "client/foundation/mainwindow/ClientMainForm.h"
 #include "client/foundation/ui/MainArea.h"
 #include "client/frames/document/DocScreen.h"
@@ -18,6 +19,8 @@
 #include "tests/support/TestMain.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -64,10 +67,14 @@ private slots:
 
     // The measure of what a user should never read catches a planted field name as a column
     // title and as a message, a screen listed by its key, a planted stored date in a grid and
-    // in a date box, and a 0 for nothing chosen under a number's caption and beside it.
+    // in a date box, and a 0 for nothing chosen under a number's caption, beside it and in the
+    // box a caption stands before in either direction.
     void plantedRawTextsFail()
     {
         QWidget window;
+        // Left to right whatever language an earlier case left the program in; the Arabic box
+        // below is right to left on its own.
+        window.setLayoutDirection(Qt::LeftToRight);
         auto *grid = new QTableWidget(2, 4, &window);
         grid->setHorizontalHeaderLabels({QStringLiteral("Custody_id"), QStringLiteral("Date"),
                                          QStringLiteral("Screen"), QStringLiteral("Type")});
@@ -79,12 +86,33 @@ private slots:
         box->setObjectName(QStringLiteral("xDate_out"));
         auto *label = new QLabel(QStringLiteral("Employee no. 0"), &window);
         auto *arabicLabel = new QLabel(QStringLiteral("رقم السند 0"), &window);
+        // A caption and its box apart, as a document's header lays them: the caption before
+        // the box in the reading direction.
+        auto *voucherRow = new QHBoxLayout;
+        voucherRow->addWidget(new QLabel(QStringLiteral("Voucher no."), &window));
+        auto *voucherBox = new QLineEdit(QStringLiteral("0"), &window);
+        voucherRow->addWidget(voucherBox);
+        auto *arabicRow = new QHBoxLayout;
+        auto *arabicBox = new QLineEdit(QStringLiteral("0"), &window);
+        arabicBox->setLayoutDirection(Qt::RightToLeft);
+        arabicRow->addWidget(arabicBox);
+        arabicRow->addWidget(new QLabel(QStringLiteral("نوع الجرد"), &window));
+        auto *unitRow = new QHBoxLayout;
+        unitRow->addWidget(new QLabel(QStringLiteral("Stocktaking unit"), &window));
+        auto *unitShown = new QLabel(QStringLiteral("0"), &window);
+        unitRow->addWidget(unitShown);
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(grid);
         layout->addWidget(box);
         layout->addWidget(label);
         layout->addWidget(arabicLabel);
-        QCOMPARE(test::rawTexts(&window).size(), 8);
+        layout->addLayout(voucherRow);
+        layout->addLayout(arabicRow);
+        layout->addLayout(unitRow);
+        window.resize(600, 400);
+        window.layout()->activate();
+        const QStringList planted = test::rawTexts(&window);
+        QVERIFY2(planted.size() == 11, qPrintable(planted.join(u'\n')));
         QCOMPARE(test::rawMessage(QStringLiteral("'2024-01-10' is not a valid value for field "
                                                  "'Date_out'"))
                      .size(),
@@ -96,6 +124,9 @@ private slots:
         grid->item(0, 2)->setText(QStringLiteral("User details"));
         grid->item(0, 3)->setText(QString());
         box->clear();
+        voucherBox->clear();
+        arabicBox->clear();
+        unitShown->clear();
         label->setText(QStringLiteral("Employee no."));
         arabicLabel->setText(QStringLiteral("رقم السند"));
         QVERIFY2(test::rawTexts(&window).isEmpty(),
@@ -115,6 +146,62 @@ private slots:
                 if (raw.match(title).hasMatch())
                     found << s.Key + QStringLiteral(": ") + title;
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+    }
+
+    // The calendar behind every date button, opened over the main window in each language:
+    // its title shows whole beside its close button, the month view and the edits stay
+    // together in the middle of the window, and the current day's frame lies on its day.
+    void calendarShowsItsTitle_data()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::newRow("en") << false;
+        QTest::newRow("ar") << true;
+    }
+    void calendarShowsItsTitle()
+    {
+        QFETCH(bool, arabic);
+        TClientMainForm *client = clientOn(false, arabic);
+        if (!client)
+            return;
+        dialogs::TTFormCalendar calendar(client);
+        calendar.CurDate = 20240311;
+        calendar.Prepare();
+        calendar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+        QTest::qWait(200);
+        QVERIFY2(test::cutTitle(&calendar).isEmpty(),
+                 qPrintable(test::cutTitle(&calendar).join(u'\n')));
+        const QStringList outside = test::controlsOutside(&calendar);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u'\n')));
+        const QStringList cut = test::cutCaptions(&calendar);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+        // The days, the calendar type, the date bar and the edits in one column of the
+        // calendar's own width, in the middle.
+        const auto *type = calendar.findChild<QWidget *>(QStringLiteral("RGType"));
+        const auto *bar = calendar.findChild<QWidget *>(QStringLiteral("Bar"));
+        const auto *edits = calendar.findChild<QWidget *>(QStringLiteral("EditsPanel"));
+        QVERIFY(type && bar && edits);
+        const auto middleOf = [&calendar](const QWidget *w) {
+            return w->mapTo(&calendar, QPoint(0, 0)).x() + w->width() / 2;
+        };
+        for (const QWidget *w : {type, bar, edits})
+            QVERIFY2(std::abs(middleOf(w) - calendar.width() / 2) <= 5,
+                     qPrintable(test::describe(w) + QStringLiteral(" in ")
+                                + test::describe(&calendar)));
+        // The frame of the current day, the 11th, is that day's button's.
+        QAbstractButton *eleventh = nullptr;
+        for (int w = 1; w <= 6; ++w)
+            for (int d = 1; d <= 7; ++d)
+                if (calendar.DayButton(w, d)->text() == u"11")
+                    eleventh = calendar.DayButton(w, d);
+        QVERIFY(eleventh);
+        QCOMPARE(calendar.FrameRect(), QRect(eleventh->x() - 1, eleventh->y() - 1, 27, 27));
+        const QString shot =
+            arabic ? QStringLiteral("calendar-ar") : QStringLiteral("calendar-en");
+        test::saveScreenshot(&calendar, shot);
+        calendar.activateWindow();
+        saveDisplay(shot);
+        calendar.reject();
     }
 
     void screenFitsAndCloses_data()
@@ -178,6 +265,9 @@ private slots:
         QTest::qWait(20); // the layouts of the placed windows
         if (screens.isEmpty() && dialogs.seen.isEmpty())
             QSKIP(qPrintable(QStringLiteral("opens nothing here: ") + boxes.texts().join(u' ')));
+        saveDisplay(QStringLiteral("%1-%2-%3")
+                        .arg(postgres ? QStringLiteral("postgres") : QStringLiteral("sqlite"),
+                             arabic ? QStringLiteral("ar") : QStringLiteral("en"), button));
 
         for (const QPointer<QWidget> &screen : screens) {
             if (!screen)
@@ -446,6 +536,19 @@ private slots:
 private:
     // The client in that language on that engine's server, started once per pair; null (the
     // case skipped or failed) when there is none.
+    // Where NORVANE_DESKTOP_SHOTS names a folder, the whole display as a picture of that name:
+    // under X the window manager's frames and title bars as it draws them.
+    static void saveDisplay(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("NORVANE_DESKTOP_SHOTS");
+        if (folder.isEmpty() || !QGuiApplication::primaryScreen())
+            return;
+        QDir().mkpath(folder);
+        QTest::qWait(300);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(folder + u'/' + name
+                                                             + QStringLiteral(".png"));
+    }
+
     TClientMainForm *clientOn(bool postgres, bool arabic)
     {
         const test::DesktopServer &backend = postgres ? m_postgres : m_sqlite;

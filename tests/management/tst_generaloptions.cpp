@@ -247,7 +247,8 @@ private slots:
         Session s(server);
         {
             Screen w;
-            QCOMPARE(w->CashCustomer->text(), QStringLiteral("0"));
+            // No cash customer: the box is blank, not "0".
+            QCOMPARE(w->CashCustomer->text(), QString());
             w->cbUseCashCustomer->SetChecked(true);
             w->cbUseGeneralVendor->SetChecked(true);
             QVERIFY(w->Ok());

@@ -329,8 +329,8 @@ private slots:
         QCOMPARE(itemsTotal - Currency::fromString(value("ValueDiscount")) + printedExtra
                      + Currency::fromString(value("ValueTax")),
                  net);
-        // Each line's VAT is its quantity's; with the VAT that the ticket's discount and extra
-        // cost change, shown on its own row, they add up to the VAT printed.
+        // Each line's VAT is its share of the ticket's VAT on its items; with the extra cost's
+        // VAT, shown on its own row, they add up to the VAT printed.
         Currency linesVat;
         for (const QString &t : texts.values(QStringLiteral("LineVat")))
             linesVat += Currency::fromString(QString(t).remove(u','));

@@ -12,10 +12,14 @@
 #include "client/reports/templates/TemplateInstall.h"
 #include "client/stock/StockScreens.h"
 #include "tests/reports/ReportSeed.h"
+#include "tests/support/PromptRecorder.h"
+#include "tests/support/ReportSink.h"
 #include "tests/support/ScopedGlobal.h"
 #include "tests/support/TestMain.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QScopeGuard>
@@ -102,6 +106,7 @@ private slots:
     void printCommandsRunByName();
     void closeKeys_data();
     void closeKeys();
+    void codeBoxesCaptionedAsCodes();
     void screenshots();
 
 private:
@@ -354,6 +359,58 @@ void tst_reportbrowser::closeKeys()
     QTRY_VERIFY(target->hasFocus());
     QTest::keyClick(target, Qt::Key(key));
     QCOMPARE(browser && browser->isVisible(), !closes);
+}
+
+// In Arabic every report of the browser captions a box that takes item, vendor or customer
+// codes as a code ("كود"), never as a number ("رقم"), as the rest of the Arabic screens do.
+void tst_reportbrowser::codeBoxesCaptionedAsCodes()
+{
+    NV_REPORT_SERVER(server);
+    const test::ScopedGlobal direction(n47::IsRightToLeft, n47::SetRightToLeft, true);
+    test::PromptRecorder prompts;
+    test::ReportSink sink;
+    const auto codeCaption = [](const QString &caption) {
+        return !caption.contains(QStringLiteral("رقم"))
+               && !caption.contains(QStringLiteral("أرقام"));
+    };
+    QStringList wrong;
+    int codeBoxes = 0;
+    for (const reports::BrowserGroup &group : reports::reportsBrowserData().groups)
+        for (const reports::BrowserReport &report : group.reports) {
+            TRepGenric browser(reports::reportsBrowserData());
+            browser.runNode(browser.findNode(report.key));
+            for (auto *screen : browser.findChildren<frames::criteria::CriteriaScreen *>())
+                for (const frames::criteria::Criterion &c : screen->model().criteria()) {
+                    using frames::criteria::CriterionKind;
+                    if (c.kind != CriterionKind::Items && c.kind != CriterionKind::Vendors
+                        && c.kind != CriterionKind::Customers)
+                        continue;
+                    ++codeBoxes;
+                    if (!codeCaption(c.caption.ar))
+                        wrong << report.key + QStringLiteral(" ") + c.edit + QStringLiteral(": ")
+                                     + c.caption.ar;
+                }
+            // The party lists' code box and the check box that captions it on its row.
+            for (const char *name : {"CustCode", "VendorCode"})
+                for (auto *box : browser.findChildren<QLineEdit *>(QLatin1String(name))) {
+                    auto *rows = qobject_cast<QGridLayout *>(box->parentWidget()->layout());
+                    const int at = rows ? rows->indexOf(box) : -1;
+                    if (at < 0)
+                        continue;
+                    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+                    rows->getItemPosition(at, &row, &column, &rowSpan, &columnSpan);
+                    QLayoutItem *first = rows->itemAtPosition(row, 0);
+                    auto *check = first ? qobject_cast<QCheckBox *>(first->widget()) : nullptr;
+                    if (!check)
+                        continue;
+                    ++codeBoxes;
+                    if (!codeCaption(check->text()))
+                        wrong << report.key + QStringLiteral(" ") + QLatin1String(name)
+                                     + QStringLiteral(": ") + check->text();
+                }
+        }
+    QVERIFY(codeBoxes > 10);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
 }
 
 void tst_reportbrowser::screenshots()

@@ -560,9 +560,9 @@ private slots:
         auto *booking =
             qobject_cast<TBookEdit *>(clientui::FindOpenForm(QStringLiteral("BookEdit")));
         QVERIFY2(booking, qPrintable(prompts.texts().join('|')));
-        // A store box showing "0" is emptied when the window is activated.
+        // A store of 0 (none) shows blank, and stays so when the window is activated.
         booking->model().db1.fieldByName(u"Store_id")->setAsInteger(0);
-        QCOMPARE(booking->xStore_id->text(), QStringLiteral("0"));
+        QCOMPARE(booking->xStore_id->text(), QString());
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(booking, &activate);
         QCOMPARE(booking->xStore_id->text(), QString());

@@ -108,13 +108,13 @@ private slots:
                  qPrintable(test::coveredBoxes(screen).join('|')));
         QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
 
-        // A store box showing "0" is emptied when the window is activated; a store stays.
+        // A store of 0 (none) shows blank, also after the window is activated; a store stays.
         frames::document::DocModel &doc = screen->model();
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(screen, &activate);
         QCOMPARE(screen->xStore_id->text(), QStringLiteral("1"));
         doc.db1.fieldByName(u"Store_id")->setAsInteger(0);
-        QCOMPARE(screen->xStore_id->text(), QStringLiteral("0"));
+        QCOMPARE(screen->xStore_id->text(), QString());
         QApplication::sendEvent(screen, &activate);
         QCOMPARE(screen->xStore_id->text(), QString());
         // A press on Prior makes the store read-only until the next new invoice.

@@ -455,9 +455,9 @@ private slots:
         auto *offer =
             qobject_cast<TOfferEdit *>(clientui::FindOpenForm(QStringLiteral("OfferEdit")));
         QVERIFY2(offer, qPrintable(prompts.texts().join('|')));
-        // A store box showing "0" is emptied when the window is activated.
+        // A store of 0 (none) shows blank, and stays so when the window is activated.
         offer->model().db1.fieldByName(u"Store_id")->setAsInteger(0);
-        QCOMPARE(offer->xStore_id->text(), QStringLiteral("0"));
+        QCOMPARE(offer->xStore_id->text(), QString());
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(offer, &activate);
         QCOMPARE(offer->xStore_id->text(), QString());

@@ -165,7 +165,8 @@ private slots:
         doc.db1.cancel();
 
         QVERIFY(saveInOut(doc, Item, 3, 0));
-        QCOMPARE(screen->xSerial_id->text(), QStringLiteral("0"));
+        // Made by hand: no stocktaking sheet, a blank box.
+        QCOMPARE(screen->xSerial_id->text(), QString());
         const QStringList shots = saveScreenshots(screen, QStringLiteral("StockAdjust"));
         QVERIFY(!shots.contains(QString()));
         // The store list refilled in the other language put the header into edit unchanged.

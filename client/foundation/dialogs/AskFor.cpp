@@ -1,4 +1,5 @@
 #include "AskFor.h"
+#include "TitleBar.h"
 
 #include "client/foundation/theme/FormRestyle.h"
 #include "common/shared/DateFormats.h"
@@ -11,7 +12,6 @@
 #include "platform/data/DataSet.h"
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -79,24 +79,6 @@ TFormAskFor::TFormAskFor(QWidget *parent) : QDialog(parent)
     Fx->BeforeOpen = [this](QObject *, bool &) { theme::RestyleForm(this, true); };
 }
 
-namespace {
-
-// The width a title bar needs for the title as the window system shows it (the program's name
-// after it) in a bold face, beside the window's icon and its three buttons. The window system's
-// own face may be wider than the program's (Arabic falls back to a broader one): a quarter more.
-int titleBarWidth(const QString &title)
-{
-    QString shown = title;
-    const QString program = QGuiApplication::applicationDisplayName();
-    if (!program.isEmpty() && !title.contains(program))
-        shown += QStringLiteral(" \u2014 ") + program;
-    QFont font = QApplication::font();
-    font.setBold(true);
-    return QFontMetrics(font).horizontalAdvance(shown) * 5 / 4 + 120;
-}
-
-} // namespace
-
 void TFormAskFor::Setup(const QString &caption, const QString &prompt)
 {
     Fx->SetCapA(caption);
@@ -107,7 +89,7 @@ void TFormAskFor::Setup(const QString &caption, const QString &prompt)
     Prompt_1->setText(prompt);
     // The box is as wide as its title needs, and of one size (no resize handle under it).
     const QMargins margins = layout()->contentsMargins();
-    F1->setMinimumWidth(std::max(260, titleBarWidth(caption) - margins.left() - margins.right()));
+    F1->setMinimumWidth(std::max(260, TitleBarWidth(caption) - margins.left() - margins.right()));
 }
 
 void TFormAskFor::OkClick()

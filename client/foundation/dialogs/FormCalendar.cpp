@@ -1,4 +1,5 @@
 #include "FormCalendar.h"
+#include "TitleBar.h"
 
 #include "client/foundation/theme/FormRestyle.h"
 #include "common/shared/DateFormats.h"
@@ -13,6 +14,8 @@
 #include <QKeyEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace norvane::dialogs {
 
@@ -106,6 +109,19 @@ TTFormCalendar::TTFormCalendar(QWidget *parent) : n47::TN47FormCalendar(parent)
         for (int d = 1; d <= 7; ++d)
             connect(DayButton(w, d), &QAbstractButton::clicked, this, &TTFormCalendar::ShowDate);
     }
+
+    // The month view and the edits on one page of the calendar's own size, in the middle of
+    // the window however wide its title makes it.
+    m_page = new QWidget(this);
+    m_page->setObjectName(QStringLiteral("CalendarPage"));
+    const QObjectList placed = children();
+    for (QObject *o : placed)
+        if (o != m_page && o->isWidgetType() && !static_cast<QWidget *>(o)->isWindow())
+            static_cast<QWidget *>(o)->setParent(m_page);
+    m_page->setFixedSize(kWidth, kHeight);
+    auto *middle = new QHBoxLayout(this);
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->addWidget(m_page, 0, Qt::AlignCenter);
     if (auto *type = findChild<n47::Tk47RadioGroup *>(QStringLiteral("RGType")))
         connect(type, &n47::Tk47RadioGroup::itemIndexChanged, this, &TTFormCalendar::ShowDate);
 }
@@ -116,6 +132,8 @@ void TTFormCalendar::Prepare()
     theme::RestyleForm(this, false);
     n47::TN47FormCalendar::Prepare();
     ShowDate();
+    // Wide enough for its title whole in the language it shows.
+    setFixedSize(std::max(kWidth, TitleBarWidth(windowTitle())), kHeight);
 }
 
 int TTFormCalendar::Open()

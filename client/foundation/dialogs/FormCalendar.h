@@ -49,6 +49,7 @@ private:
     void DayTyped();
     void MonthTyped();
     void YearTyped();
+    QWidget *m_page; // the month view and the edits, centred
 };
 
 // Two arrow buttons: up or right steps +1, down or left -1.

@@ -35,6 +35,13 @@ void TOptionBindings::number(QLineEdit *edit, Field<int> field)
                           [=](Rec &r) { field(r) = shared::VarAsInt(edit->text().trimmed()); }});
 }
 
+void TOptionBindings::choiceNumber(QLineEdit *edit, Field<int> field)
+{
+    m_bindings.push_back(
+        {[=](Rec &r) { edit->setText(field(r) == 0 ? QString() : QString::number(field(r))); },
+         [=](Rec &r) { field(r) = shared::VarAsInt(edit->text().trimmed()); }});
+}
+
 void TOptionBindings::amount(QLineEdit *edit, Field<Currency> field)
 {
     m_bindings.push_back({[=](Rec &r) { edit->setText(field(r).toString()); },

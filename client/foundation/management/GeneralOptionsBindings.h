@@ -33,6 +33,9 @@ public:
     void text(QLineEdit *edit, Field<QString> field);
     // An integer; an empty or non-numeric text stores 0.
     void number(QLineEdit *edit, Field<int> field);
+    // A number naming a choice (the cash customer, the offers' first number): 0 is none and
+    // shows blank; a blank box stores 0.
+    void choiceNumber(QLineEdit *edit, Field<int> field);
     // An amount, read as the settings' amounts are (VarAsCurr).
     void amount(QLineEdit *edit, Field<Currency> field);
     // The chosen entry's text; a text the list lacks selects nothing (an editable box shows it).

@@ -634,11 +634,11 @@ void TGeneralOptions::bindOptions()
     // General.
     b.check(RestrictUser, [](Rec &r) -> bool & { return r.RestrictUser; });
     b.number(Valid_days, [](Rec &r) -> int & { return r.Valid_days; });
-    b.number(offer_start_Serial, [](Rec &r) -> int & { return r.offer_start_Serial; });
+    b.choiceNumber(offer_start_Serial, [](Rec &r) -> int & { return r.offer_start_Serial; });
     b.check(SaveRepQuery, [](Rec &r) -> bool & { return r.SaveRepQuery; });
     b.check(UseExpireDate, [](Rec &r) -> bool & { return r.UseExpireDate; });
     b.check(Show_deleted, [](Rec &r) -> bool & { return r.Show_Del_Document; });
-    b.number(CashCustomer, [](Rec &r) -> int & { return r.CashCustomer; });
+    b.choiceNumber(CashCustomer, [](Rec &r) -> int & { return r.CashCustomer; });
     b.choice(cmbDateFormate, [](Rec &r) -> QString & { return r.DateFormat; });
     b.choice(cmbDateSep, [](Rec &r) -> QString & { return r.DateSeparator; });
     b.check(DefStoreName, [](Rec &r) -> bool & { return r.UseDefaultStore; });

@@ -23,7 +23,7 @@ using clientui::SqlFragment;
 QList<Criterion> rep403Criteria()
 {
     return {makeCriterion(QStringLiteral("F1"), QStringLiteral("C1"), CriterionKind::Items,
-                          listText("رقم الصنف", "Item number"), Rep403Msg::BadItems,
+                          listText("كود الصنف", "Item number"), Rep403Msg::BadItems,
                           QStringLiteral("Items.Item_id")),
             makeCriterion(QStringLiteral("F2"), QStringLiteral("C2"), CriterionKind::Groups,
                           listText("مجموعات الأصناف", "Specific group"), Rep403Msg::BadGroups,

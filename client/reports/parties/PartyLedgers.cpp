@@ -36,8 +36,8 @@ QList<Criterion> partyCriteria(const PartyTables &t, const QString &field, int m
         t.codeEdit, QStringLiteral("C1"),
         t.vendors ? CriterionKind::Vendors : CriterionKind::Customers,
         t.vendors
-            ? BiText{QStringLiteral("رقم / أرقام الموردين"), QStringLiteral("Vendor code(s)")}
-            : BiText{QStringLiteral("رقم / أرقام العملاء"), QStringLiteral("Customer Code(s)")},
+            ? BiText{QStringLiteral("كود / أكواد الموردين"), QStringLiteral("Vendor code(s)")}
+            : BiText{QStringLiteral("كود / أكواد العملاء"), QStringLiteral("Customer Code(s)")},
         message, field)};
 }
 

@@ -93,7 +93,7 @@ void PartyCriteriaPanel::addListCriteria(TRepPartyListModel &m)
     // The box shows the codes; the numbers behind them stay hidden.
     QLineEdit *codes = addChecked(
         QStringLiteral("C1"), customer ? QStringLiteral("CustCode") : QStringLiteral("VendorCode"),
-        customer ? QStringLiteral("أرقام العملاء") : QStringLiteral("رقم المورد"),
+        customer ? QStringLiteral("أكواد العملاء") : QStringLiteral("كود المورد"),
         customer ? QStringLiteral("Customer Code(s)") : QStringLiteral("Vendor number"),
         m.numbers().ticked, [&m] { return m.codes(); }, [&m](const QString &t) { m.setCodes(t); });
     auto *button = new QToolButton(this);

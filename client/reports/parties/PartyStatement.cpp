@@ -24,8 +24,8 @@ QList<Criterion> statementCriteria(const StatementSide &side)
     Criterion party = makeCriterion(
         side.codeEdit, QStringLiteral("C1"),
         vendor ? CriterionKind::Vendors : CriterionKind::Customers,
-        vendor ? BiText{QStringLiteral("رقم المورد"), QStringLiteral("Vendor code")}
-               : BiText{QStringLiteral("رقم العميل"), QStringLiteral("Customer code")},
+        vendor ? BiText{QStringLiteral("كود المورد"), QStringLiteral("Vendor code")}
+               : BiText{QStringLiteral("كود العميل"), QStringLiteral("Customer code")},
         StatementMsg::BadParty);
     party.single = true;
     party.ticked = true;

@@ -23,7 +23,7 @@ QList<Criterion> rep419Criteria()
     store.checkShown = false;
     return {store,
             makeCriterion(QStringLiteral("F3"), QStringLiteral("C3"), CriterionKind::Vendors,
-                          {QStringLiteral("رقم المورد"), QStringLiteral("Vendor Code")},
+                          {QStringLiteral("كود المورد"), QStringLiteral("Vendor Code")},
                           Rep419Msg::BadVendor, QStringLiteral("Purchase_a.Vendor_id"))};
 }
 

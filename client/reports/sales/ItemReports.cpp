@@ -37,7 +37,7 @@ QList<Criterion> rep447Criteria()
 {
     Criterion item =
         makeCriterion(QStringLiteral("F2"), QStringLiteral("C2"), CriterionKind::Items,
-                      utf8Text(" رقم الصنف", " Item number"), Rep447Msg::BadItem);
+                      utf8Text(" كود الصنف", " Item number"), Rep447Msg::BadItem);
     // A picked item takes the place of the code typed.
     item.pickReplaces = true;
     return {requiredStore(QStringLiteral("F1"), utf8Text("رقم المستودع", "Store number"),
@@ -78,7 +78,7 @@ QList<Criterion> rep459Criteria()
             groups,
             vendors,
             makeCriterion(QStringLiteral("F2"), QStringLiteral("C2"), CriterionKind::Items,
-                          utf8Text("رقم الصنف", "Item number(s)"), Rep459Msg::BadItems),
+                          utf8Text("كود الصنف", "Item number(s)"), Rep459Msg::BadItems),
             expiry,
             lower};
 }

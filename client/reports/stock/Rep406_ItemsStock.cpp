@@ -33,7 +33,7 @@ QList<Criterion> rep406Criteria()
     store.checkShown = false;
     return {store,
             makeCriterion(QStringLiteral("F2"), QStringLiteral("C2"), CriterionKind::Items,
-                          {QStringLiteral("رقم الصنف"), QStringLiteral("Item number")},
+                          {QStringLiteral("كود الصنف"), QStringLiteral("Item number")},
                           Rep406Msg::BadItems, QStringLiteral("Items.Item_id")),
             makeCriterion(QStringLiteral("F3"), QStringLiteral("C3"), CriterionKind::Groups,
                           {QStringLiteral("مجموعات الأصناف"), QStringLiteral("Specific group")},

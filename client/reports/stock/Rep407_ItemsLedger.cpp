@@ -25,7 +25,7 @@ QList<Criterion> rep407Criteria()
                           {QStringLiteral("رقم المستودع"), QStringLiteral("Store number")},
                           Rep407Msg::BadStore, QStringLiteral("Items_ledger.Store_id")),
             makeCriterion(QStringLiteral("F2"), QStringLiteral("C2"), CriterionKind::Items,
-                          {QStringLiteral("رقم الصنف"), QStringLiteral("Item number")},
+                          {QStringLiteral("كود الصنف"), QStringLiteral("Item number")},
                           Rep407Msg::BadItems, QStringLiteral("Items_ledger.Item_id")),
             makeCriterion(QStringLiteral("F3"), QStringLiteral("C3"), CriterionKind::Groups,
                           {QStringLiteral("مجموعات الأصناف"), QStringLiteral("Specific group")},

@@ -29,7 +29,7 @@ QList<Criterion> rep408Criteria()
         Rep408Msg::NoStore);
     Criterion item = makeCriterion(
         QStringLiteral("F2"), QStringLiteral("C2"), CriterionKind::Items,
-        {QStringLiteral("رقم الصنف"), QStringLiteral("Item number")}, Rep408Msg::BadItem);
+        {QStringLiteral("كود الصنف"), QStringLiteral("Item number")}, Rep408Msg::BadItem);
     item.ticked = true;
     item.checkShown = false;
     // Only the button picks an item, and its code replaces the edit's text.

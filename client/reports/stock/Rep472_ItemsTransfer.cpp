@@ -34,7 +34,7 @@ QList<Criterion> rep472Criteria()
             makeCriterion(GroupsEdit, QStringLiteral("cbSpGroup"), CriterionKind::Groups,
                           utf8Text("مجموعات الأصناف", "Specific group"), Rep472Msg::BadGroups),
             makeCriterion(ItemsEdit, QStringLiteral("cbItemNo"), CriterionKind::Items,
-                          utf8Text("رقم الصنف", "Item number"), Rep472Msg::BadItems)};
+                          utf8Text("كود الصنف", "Item number"), Rep472Msg::BadItems)};
 }
 
 QList<Option> rep472Options()

@@ -395,8 +395,9 @@ TStockAdjust *TStockAdjust::CreateForm(int transId)
 
 void TStockAdjust::showSerial()
 {
+    // The stocktaking sheet the adjustment came from; blank for a hand-made one.
     const int serial = m_state.serialId();
-    xSerial_id->setText(QString::number(serial));
+    xSerial_id->setText(serial > 0 ? QString::number(serial) : QString());
 }
 
 void TStockAdjust::fillGrid()

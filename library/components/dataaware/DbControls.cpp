@@ -41,6 +41,22 @@ DbEditBinder::DbEditBinder(QLineEdit *edit) : QObject(edit), m_edit(edit), m_lin
     showField();
 }
 
+namespace {
+
+// A number naming a record (a field "..._id": a document, a voucher, a store, a kind, a book
+// number) that holds 0 names none; its box shows blank rather than "0".
+bool namesNoRecord(const norvane::data::Field &f)
+{
+    const FieldType t = f.dataType();
+    const bool number = t == FieldType::Int16 || t == FieldType::Int32 || t == FieldType::Int64
+                        || t == FieldType::Currency || t == FieldType::Float;
+    return number && !f.onGetText
+           && f.fieldName().endsWith(QLatin1String("_id"), Qt::CaseInsensitive) && !f.isNull()
+           && f.asCurrency().isZero();
+}
+
+} // namespace
+
 void DbEditBinder::showField()
 {
     if (m_modified && m_link.Editing())
@@ -48,7 +64,8 @@ void DbEditBinder::showField()
     m_modified = false;
     m_showing = true;
     const norvane::data::Field *f = m_link.Active() ? m_link.Field() : nullptr;
-    m_edit->setText(f ? (m_edit->hasFocus() ? f->text() : f->displayText()) : QString());
+    m_edit->setText(!f || namesNoRecord(*f) ? QString()
+                                            : (m_edit->hasFocus() ? f->text() : f->displayText()));
     // A calculated field is typed into only where it reads a typed text itself (a code that
     // chooses a record).
     m_edit->setReadOnly(m_readOnly || !f || f->isReadOnly()
