@@ -3,6 +3,7 @@
 #include "platform/db/Dialect.h"
 #include "server/foundation/guards/KeptRows.h"
 #include "server/foundation/guards/LedgerMovements.h"
+#include "server/foundation/guards/TotalsFollowLines.h"
 
 namespace norvane::schema {
 
@@ -63,6 +64,9 @@ db::ClientRules clientRules(bool administrator)
     // Money that documents, vouchers and ledgers move on a customer, vendor or the cash box:
     // summed per account for the check at commit.
     rules.movements = ledgerMovements();
+    // Documents whose header or lines the save wrote: their totals are judged at commit.
+    for (auto [table, rows] : linesTotalsNotes().asKeyValueRange())
+        rules.guardedRows[table].append(rows);
     return rules;
 }
 
@@ -148,10 +152,10 @@ QString guardRowsTriggers(const db::Dialect &sql, const QString &table, const QS
                           const QList<db::ClientRules::GuardedRows> &guarded)
 {
     const QString lower = table.toLower();
-    const QString note = QLatin1String(db::ClientRules::GuardedNote);
     QString script;
     for (qsizetype i = 0; i < guarded.size(); ++i) {
         const db::ClientRules::GuardedRows &g = guarded.at(i);
+        const QString note = g.noteName();
         QString changed;
         if (!g.columns.isEmpty()) {
             QStringList olds, news;

@@ -68,10 +68,10 @@ const QString UpdateLine =
     + InvoiceKey + QStringLiteral(" AND Row_id = ?");
 const QString DeleteLine =
     QStringLiteral("DELETE FROM Trans_b") + InvoiceKey + QStringLiteral(" AND Row_id = ?");
-// The items total of the live lines, each line's amount as the index Trans_b_Key_8 keeps it,
-// summed by the engine from that index.
+// The number of live lines and their items total, each line's amount as the index
+// Trans_b_Key_8 keeps it, summed by the engine from that index.
 const QString ItemsCost =
-    QStringLiteral("SELECT COALESCE(SUM(") + QLatin1String(schema::SalesLineAmount)
+    QStringLiteral("SELECT COUNT(*), COALESCE(SUM(") + QLatin1String(schema::SalesLineAmount)
     + QStringLiteral("), 0) FROM Trans_b") + InvoiceKey + QStringLiteral(" AND Deleted = 0");
 const QString SaveTotals =
     QStringLiteral("UPDATE Trans_a SET Items_cost = ?, Disc_a = ?, Disc_b = ?, TaxAmount = ?,"
@@ -272,7 +272,8 @@ std::optional<InvoiceTotals> saveInvoiceTotals(StockWork &w, const StoredInvoice
                                                const QString &tag)
 {
     InvoiceTotals s;
-    s.items = w.conn.query(salesSql::ItemsCost, v.key).money(0, 0);
+    const db::Result lines = w.conn.query(salesSql::ItemsCost, v.key);
+    s.items = lines.money(0, 1);
     const shared::HeaderDiscount disc = shared::headerDiscount(s.items, {v.discA, v.discB}, false);
     s.discA = disc.Disc_a;
     s.discB = disc.Disc_b;
@@ -280,6 +281,9 @@ std::optional<InvoiceTotals> saveInvoiceTotals(StockWork &w, const StoredInvoice
     {
         std::shared_lock lock(shared::SetupDataLock());
         t = shared::documentTotals(s.items, s.discA, v.extra, v.taxPercent, v.amount);
+        // An invoice with no live line left charges nothing, its extra cost included.
+        if (lines.integer(0, 0) == 0)
+            t.TaxAmount = t.Net_cost = Currency();
         // A total below nothing takes no discount: the totals are worked out without it, and
         // the paid amount is held against nothing.
         Currency held = t.Net_cost;
