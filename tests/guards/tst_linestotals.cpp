@@ -251,9 +251,9 @@ private slots:
         QTest::newRow("negative extra cost with its credit")
             << "sales invoice"
             << "Sales_Invoice"
-            << bracketed({storedHeader({amount("Extra_cost", -1000000),
-                                        amount("Net_cost", -999900)}),
-                          [](C &c) { return custPosting(c, 5, 0, 1000000); }})
+            << bracketed(
+                   {storedHeader({amount("Extra_cost", -1000000), amount("Net_cost", -999900)}),
+                    [](C &c) { return custPosting(c, 5, 0, 1000000); }})
             << of.arg(u"7/21", u"-999,900.00", u"100.00");
         QTest::newRow("items cost kept with the net lowered by VAT below nothing")
             << "sales invoice"
@@ -269,6 +269,12 @@ private slots:
                                         amount("Net_cost", 0)}),
                           [](C &c) { return custPosting(c, 5, 0, 100); }})
             << of.arg(u"7/21", u"0.00", u"0.00");
+        QTest::newRow("discount amount above the items with no percent")
+            << "sales invoice"
+            << "Sales_Invoice"
+            << bracketed({storedHeader({amount("Disc_a", 150), amount("Net_cost", -50)}),
+                          [](C &c) { return custPosting(c, 5, 0, 150); }})
+            << of.arg(u"7/21", u"-50.00", u"100.00");
         // One call alone, no customer's ledger involved: the rule holds by itself.
         QTest::newRow("line-less invoice of no customer")
             << "sales invoice"
@@ -347,6 +353,16 @@ private slots:
             << bracketed({storedHeader({amount("Disc_a", 10), amount("Disc_b", 10),
                                         amount("Extra_cost", 5), amount("Net_cost", 95)}),
                           [](C &c) { return custPosting(c, 5, 0, 5); }});
+        QTest::newRow("discount amount with no percent")
+            << "Sales_Invoice"
+            << bracketed({storedHeader({amount("Disc_a", 10), amount("Net_cost", 90)}),
+                          [](C &c) { return custPosting(c, 5, 0, 10); }});
+        QTest::newRow("discount percent with its amount and VAT")
+            << "Sales_Invoice"
+            << bracketed({storedHeader({amount("Disc_b", 12.5), amount("Disc_a", 12.5),
+                                        amount("TaxPercent", 15), amount("TaxAmount", 13.125),
+                                        amount("Net_cost", 100.625)}),
+                          [](C &c) { return custPosting(c, 5, 0.625, 0); }});
         QTest::newRow("new invoice with no line") << "Sales_Invoice" << newHeader(995, 5, 0);
     }
     void honestSavePasses()

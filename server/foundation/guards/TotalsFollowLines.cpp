@@ -25,7 +25,7 @@ struct Stored {
 
 // What the header's judged columns must hold, and whether they do.
 struct Judged {
-    Currency net;  // the net its lines give
+    Currency net; // the net its lines give
     bool follows = false;
 };
 
@@ -42,7 +42,8 @@ Currency clamped(Currency v, Currency low, Currency high)
 
 // A sales document's totals as the server's line calls store them (SaveSalesLine): the items
 // cost is its live lines' Qty x (Price - Disc_a); the discount amount follows the percent (or
-// the percent the amount, as the header screen keeps the pair after the amount is typed); VAT
+// the percent the amount, as the header screen keeps the pair after the amount is typed; with
+// no percent, an amount up to the items, as a booking's conversion stores it); VAT
 // at the header's percent on the items less the discount plus the extra cost; the net is that
 // with its VAT, rounded by the installation's total rounding (the cash sale screen stores it
 // unrounded: either holds). A negative net takes no discount. The header's inputs hold within
@@ -64,9 +65,11 @@ Judged salesTotals(const Stored &s)
         const Currency ofPercent = shared::headerDiscount(items, {s.discA, percent}, false).Disc_a;
         const Currency percentOfAmount =
             shared::headerDiscount(items, {s.discA, percent}, true).Disc_b;
-        // The percent is kept to four decimals: one unit of the last is the pair agreeing.
+        // The percent is kept to four decimals: one unit of the last is the pair agreeing. A
+        // header with no percent keeps its amount up to the items (a booking converted).
         const bool pairHolds = same(s.discA, ofPercent)
-                               || std::llabs((percentOfAmount - percent).raw()) <= 1;
+                               || std::llabs((percentOfAmount - percent).raw()) <= 1
+                               || (s.discB.isZero() && s.discA >= zero && s.discA <= items);
         if (!pairHolds)
             discA = ofPercent;
     }
@@ -165,8 +168,8 @@ QHash<QString, QList<db::ClientRules::GuardedRows>> linesTotalsNotes()
             g.test = QStringLiteral("%1.Trans_type IN (%2)")
                          .arg(QLatin1String(row), QLatin1String(f.types));
             g.key = keyOf(i, number, row);
-            g.columns = notedColumns(QStringLiteral("Store_id Trans_type %1").arg(QLatin1String(number)),
-                              columns);
+            g.columns = notedColumns(
+                QStringLiteral("Store_id Trans_type %1").arg(QLatin1String(number)), columns);
             g.newRow = QLatin1String(row) == QLatin1String("NEW");
             g.note = QLatin1String(TotalsNote);
             rows[QString::fromLatin1(table).toLower()].append(g);
@@ -214,21 +217,19 @@ QString linesTotalsRefusal(db::Connection &conn, bool arabic)
                 .arg(QLatin1String(f.lineCost), QLatin1String(f.lines),
                      QLatin1String(f.lineNumber)),
             key);
-        const Stored s{h.money(0, 0), h.money(0, 1), h.money(0, 2), h.money(0, 3),
-                       h.money(0, 4), h.money(0, 5), h.money(0, 6), l.integer(0, 0),
-                       l.money(0, 1)};
+        const Stored s{h.money(0, 0), h.money(0, 1), h.money(0, 2),   h.money(0, 3), h.money(0, 4),
+                       h.money(0, 5), h.money(0, 6), l.integer(0, 0), l.money(0, 1)};
         const Judged j = f.judge(s);
         if (j.follows)
             continue;
         const QString document = QStringLiteral("%1/%2").arg(type).arg(number);
-        return arabic ? QStringLiteral("مجاميع %1 %2 لا تتبع سطورها: الصافي المخزن %3 وسطورها"
-                                       " تعطي %4.")
-                            .arg(QString::fromUtf8(f.arabic), document, shown(s.net),
-                                 shown(j.net))
-                      : QStringLiteral("The totals of %1 %2 do not follow its lines: stored net"
-                                       " %3, its lines give %4.")
-                            .arg(QString::fromUtf8(f.english), document, shown(s.net),
-                                 shown(j.net));
+        return arabic
+                   ? QStringLiteral("مجاميع %1 %2 لا تتبع سطورها: الصافي المخزن %3 وسطورها"
+                                    " تعطي %4.")
+                         .arg(QString::fromUtf8(f.arabic), document, shown(s.net), shown(j.net))
+                   : QStringLiteral("The totals of %1 %2 do not follow its lines: stored net"
+                                    " %3, its lines give %4.")
+                         .arg(QString::fromUtf8(f.english), document, shown(s.net), shown(j.net));
     }
     return {};
 }

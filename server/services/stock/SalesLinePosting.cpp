@@ -281,9 +281,6 @@ std::optional<InvoiceTotals> saveInvoiceTotals(StockWork &w, const StoredInvoice
     {
         std::shared_lock lock(shared::SetupDataLock());
         t = shared::documentTotals(s.items, s.discA, v.extra, v.taxPercent, v.amount);
-        // An invoice with no live line left charges nothing, its extra cost included.
-        if (lines.integer(0, 0) == 0)
-            t.TaxAmount = t.Net_cost = Currency();
         // A total below nothing takes no discount: the totals are worked out without it, and
         // the paid amount is held against nothing.
         Currency held = t.Net_cost;
@@ -291,6 +288,9 @@ std::optional<InvoiceTotals> saveInvoiceTotals(StockWork &w, const StoredInvoice
             s.discA = s.discB = held = Currency();
             t = shared::documentTotals(s.items, s.discA, v.extra, v.taxPercent, v.amount);
         }
+        // An invoice with no live line left charges nothing, its extra cost included.
+        if (lines.integer(0, 0) == 0)
+            t.TaxAmount = t.Net_cost = held = Currency();
         QString why;
         if (s.discB < Currency() || s.discB > Currency::fromUnits(100))
             why = badDiscountText(w.arabic());
