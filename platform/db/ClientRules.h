@@ -65,6 +65,8 @@ struct ClientRules {
     // `newRow`: the rule judges rows as written instead: an insert, or an update that changes
     // one of `columns`, of a row that meets `test` over the new row ("NEW.<column>") notes
     // `key` over the new row; a delete is not noted.
+    // `note`: the name the key is noted under (empty: GuardedNote), so that a guard of its own
+    // reads only its own notes.
     struct GuardedRows {
         QString test;
         QString key;
@@ -72,6 +74,11 @@ struct ClientRules {
         QSet<QString> quiet;
         bool lookup = false;
         bool newRow = false;
+        QString note;
+        QString noteName() const
+        {
+            return note.isEmpty() ? QString::fromLatin1(GuardedNote) : note;
+        }
     };
     // Lower-case table -> its guarded rows.
     QHash<QString, QList<GuardedRows>> guardedRows;

@@ -572,7 +572,7 @@ void SqliteConnection::watchRows(const ClientRules &rules)
                     .arg(table)
                     .arg(i)
                     .arg(QString::fromLatin1(event).toLower(), QLatin1String(event), test, when,
-                         QLatin1String(ClientRules::GuardedNote), g.key);
+                         g.noteName(), g.key);
             };
             const QString changed = QStringLiteral(" AND ")
                                     + changes(g.columns.isEmpty() ? others(g.quiet) : g.columns);

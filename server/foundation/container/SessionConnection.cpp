@@ -6,6 +6,7 @@
 #include "server/foundation/guards/KeptRows.h"
 #include "server/foundation/guards/LedgerMovements.h"
 #include "server/foundation/guards/StockMovements.h"
+#include "server/foundation/guards/TotalsFollowLines.h"
 
 #include <QHash>
 #include <QMutex>
@@ -117,7 +118,8 @@ void SessionConnection::callStarted(norvane::rpc::Session &session,
             check(*s, c);
         };
     // Posted, paid, handed-over and deleted rows that the save's statements wrote refuse it;
-    // so do ledger postings that its documents and vouchers do not account for.
+    // so do ledger postings that its documents and vouchers do not account for, and documents
+    // whose totals do not follow their lines.
     m_rules.atGuardedCommit = nullptr;
     if (!admin)
         m_rules.atGuardedCommit = [s = &session](norvane::db::Connection &c) {
@@ -129,6 +131,8 @@ void SessionConnection::callStarted(norvane::rpc::Session &session,
                     refusal = norvane::schema::ledgerMovementRefusal(c, s->clientIsArabic());
                 if (refusal.isEmpty())
                     refusal = norvane::schema::stockMovementRefusal(c, s->clientIsArabic());
+                if (refusal.isEmpty())
+                    refusal = norvane::schema::linesTotalsRefusal(c, s->clientIsArabic());
             }
             if (!refusal.isEmpty())
                 throw norvane::db::Error(refusal);

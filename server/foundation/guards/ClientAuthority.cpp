@@ -4,6 +4,7 @@
 #include "server/foundation/guards/KeptRows.h"
 #include "server/foundation/guards/LedgerMovements.h"
 #include "server/foundation/guards/StockMovements.h"
+#include "server/foundation/guards/TotalsFollowLines.h"
 
 namespace norvane::schema {
 
@@ -66,6 +67,9 @@ db::ClientRules clientRules(bool administrator)
     rules.movements = ledgerMovements();
     // Quantities that lines and stock positions move: summed per store and item.
     addStockMovements(rules.movements);
+    // Documents whose header or lines the save wrote: their totals are judged at commit.
+    for (auto [table, rows] : linesTotalsNotes().asKeyValueRange())
+        rules.guardedRows[table].append(rows);
     return rules;
 }
 
@@ -151,10 +155,10 @@ QString guardRowsTriggers(const db::Dialect &sql, const QString &table, const QS
                           const QList<db::ClientRules::GuardedRows> &guarded)
 {
     const QString lower = table.toLower();
-    const QString note = QLatin1String(db::ClientRules::GuardedNote);
     QString script;
     for (qsizetype i = 0; i < guarded.size(); ++i) {
         const db::ClientRules::GuardedRows &g = guarded.at(i);
+        const QString note = g.noteName();
         QString changed;
         if (!g.columns.isEmpty()) {
             QStringList olds, news;

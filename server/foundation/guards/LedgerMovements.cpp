@@ -291,6 +291,11 @@ QString ledgerMovementRefusal(db::Connection &conn, bool arabic)
     return {};
 }
 
+bool withinHalfCent(Currency difference)
+{
+    return agrees(difference);
+}
+
 QStringList ledgerMovementRules()
 {
     QStringList names;

@@ -27,4 +27,7 @@ QString ledgerMovementRefusal(db::Connection &conn, bool arabic);
 // The names of the table's rows, in order, for tests that plant a row breaking each.
 QStringList ledgerMovementRules();
 
+// Whether a difference of amounts is closer to nothing than half a cent: the guards' tolerance.
+bool withinHalfCent(Currency difference);
+
 } // namespace norvane::schema
