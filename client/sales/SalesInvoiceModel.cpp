@@ -85,6 +85,8 @@ frames::document::DocType SalesInvoiceType()
     t.providerPrefix = QStringLiteral("SInvoice");
     t.rights = frames::document::RightsStyle::Require;
     t.strictRights = true;
+    // A line is judged as stored: a return saved since it was shown locks it (message 16).
+    t.rereadLineBeforeEdit = true;
     // A refused line save leaves the line as typed.
     t.keepRefusedLines = true;
     // The invoice's own checks run in their order in place of the frame's.

@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
@@ -709,6 +710,87 @@ private slots:
         QVERIFY2(modals.seen.isEmpty(), qPrintable(modals.seen.join(u' ')));
         area->setActiveSubWindow(clientui::SubWindowOf(invoice));
         clerkShot(invoice, QStringLiteral("clerk-%1-invoice-after-receipt")
+                               .arg(arabic ? QStringLiteral("ar") : QStringLiteral("en")));
+    }
+
+    // A sales invoice left open behind its return, the return typed from the keyboard: the
+    // return's save shows its number on the invoice without Refresh; an edit of the line it
+    // took goods back from is refused with one box (message 16).
+    void openInvoiceFollowsItsReturn_data() { enginesAndLanguages(); }
+    void openInvoiceFollowsItsReturn()
+    {
+        QFETCH(int, engine);
+        QFETCH(bool, arabic);
+        frames::document::DocScreen *invoice =
+            openDocument(db::Engine(engine), arabic, QStringLiteral("btn_Salesinvoices"));
+        if (!invoice)
+            return;
+        QMdiArea *area = m_client->form->MdiArea;
+        test::PromptRecorder prompts;
+        test::ModalWatch modals;
+        // The return's line picker takes the invoice's only line.
+        modals.answer = [](QWidget *w) {
+            if (!QByteArray(w->metaObject()->className()).endsWith("TSalesSelectItem"))
+                return false;
+            QTest::keyClick(w, Qt::Key_Return);
+            return true;
+        };
+        const auto run = [&](std::initializer_list<const char *> actions) {
+            for (const char *action : actions)
+                if (!test::keyAction(area, QString::fromLatin1(action)))
+                    return QString::fromLatin1(action) + u' ' + test::keyboardAt(area) + u' '
+                           + prompts.texts().join(u'|') + modals.seen.join(u' ');
+            return QString();
+        };
+        QString failed = run({"box:xStore_id=1", "box:xCust_Code=C5", "F12", "click:btnAdd2",
+                              "cell:Item_id=1001", "cell:Qty=2", "F12"});
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const int transId = invoice->model().currentTransId();
+        QVERIFY(transId > 0);
+        auto *rejectNo = invoice->findChild<QLineEdit *>(QStringLiteral("xRejectNo"));
+        QVERIFY(rejectNo);
+        QCOMPARE(rejectNo->text(), QString());
+
+        const QSet<QWidget *> tops = test::topWindows();
+        m_client->form->ClickMenuButton(QStringLiteral("btn_Rejectedsales"));
+        QTest::qWait(50);
+        QWidget *giveBack = nullptr;
+        for (QMdiSubWindow *sub : area->subWindowList())
+            if (QWidget *screen = clientui::ScreenIn(sub); screen && screen != invoice)
+                giveBack = screen;
+        for (QWidget *w : test::topWindows() - tops)
+            giveBack = w;
+        QVERIFY(giveBack);
+        QApplication::setActiveWindow(giveBack->window());
+        failed = run({qPrintable(QStringLiteral("box:xSerial_id=%1").arg(transId)), "focus:G",
+                      "F4", "cell:Qty=1", "F12"});
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        db::Connection &conn = connection(db::Engine(engine));
+        const QString returnId =
+            QString::number(conn.query(QStringLiteral("SELECT MAX(Trans_id) FROM Trans_a WHERE"
+                                                      " Trans_type = 8 AND Serial_id = %1")
+                                           .arg(transId))
+                                .integer(0, 0));
+        QTRY_COMPARE(conn.query(QStringLiteral("SELECT Qty_in FROM Trans_b WHERE Trans_type = 7"
+                                               " AND Trans_id = %1")
+                                    .arg(transId))
+                         .money(0, 0),
+                     Currency::fromUnits(1));
+        QTRY_COMPARE(rejectNo->text(), returnId);
+        QVERIFY2(prompts.boxTexts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+
+        // Back on the invoice, the line given back is refused once.
+        area->setActiveSubWindow(clientui::SubWindowOf(invoice));
+        QApplication::setActiveWindow(invoice->window());
+        failed = run({"focus:G", "cell:Qty=5"});
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QTest::qWait(50);
+        QCOMPARE(prompts.boxTexts(),
+                 QStringList{arabic ? QStringLiteral("تم إرجاع كمية من الصنف. لايمكن التعديل أو"
+                                                     " الإلغاء.")
+                                    : QStringLiteral("Some quantity has been rejected. Can't edit"
+                                                     " or delete record.")});
+        clerkShot(invoice, QStringLiteral("clerk-%1-invoice-after-return")
                                .arg(arabic ? QStringLiteral("ar") : QStringLiteral("en")));
     }
 
