@@ -715,7 +715,8 @@ private slots:
 
     // A sales invoice left open behind its return, the return typed from the keyboard: the
     // return's save shows its number on the invoice without Refresh; an edit of the line it
-    // took goods back from is refused with one box (message 16).
+    // took goods back from is refused with one box (message 16); Esc on a refused line keeps
+    // the current line's stock shown.
     void openInvoiceFollowsItsReturn_data() { enginesAndLanguages(); }
     void openInvoiceFollowsItsReturn()
     {
@@ -748,8 +749,22 @@ private slots:
         const int transId = invoice->model().currentTransId();
         QVERIFY(transId > 0);
         auto *rejectNo = invoice->findChild<QLineEdit *>(QStringLiteral("xRejectNo"));
-        QVERIFY(rejectNo);
+        auto *ledger = invoice->findChild<QLabel *>(QStringLiteral("lblCurItemLedger"));
+        QVERIFY(rejectNo && ledger);
         QCOMPARE(rejectNo->text(), QString());
+        // A new line of an unknown item refused, then dropped with Esc: the stock shown is the
+        // line left current.
+        const QString stock = ledger->text();
+        QVERIFY(!stock.isEmpty());
+        failed = run({"click:btnAdd2", "type:99999", "F12", "Escape"});
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QTest::qWait(50);
+        QCOMPARE(prompts.boxTexts(),
+                 QStringList{arabic ? QStringLiteral("رقم الصنف غير صحيح.")
+                                    : QStringLiteral("Incorrect item number.")});
+        QVERIFY(!invoice->model().db2.isEditing());
+        QCOMPARE(ledger->text(), stock);
+        prompts.clear();
 
         const QSet<QWidget *> tops = test::topWindows();
         m_client->form->ClickMenuButton(QStringLiteral("btn_Rejectedsales"));
@@ -790,6 +805,13 @@ private slots:
                                                      " الإلغاء.")
                                     : QStringLiteral("Some quantity has been rejected. Can't edit"
                                                      " or delete record.")});
+        const QString after = ledger->text();
+        QVERIFY(!after.isEmpty());
+        failed = run({"Escape"});
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QTest::qWait(50);
+        QVERIFY(invoice->model().hasLines());
+        QCOMPARE(ledger->text(), after);
         clerkShot(invoice, QStringLiteral("clerk-%1-invoice-after-return")
                                .arg(arabic ? QStringLiteral("ar") : QStringLiteral("en")));
     }

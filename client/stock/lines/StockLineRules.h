@@ -114,7 +114,6 @@ private:
     void batchChanged(frames::document::DocModel &doc);
     void proposeUnitPrices(frames::document::DocModel &doc);
     void showCurrentQuantity(frames::document::DocModel &doc);
-    void clearCurrentQuantity(frames::document::DocModel &doc);
     // Where the line's stock is: the header's store, the line's item, batch and expiry.
     struct StockPlace {
         int store = 0;
