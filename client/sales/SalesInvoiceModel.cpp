@@ -143,13 +143,6 @@ SalesInvoiceRules::SalesInvoiceRules(frames::document::DocModel &model,
         return m_lines.lineUnitFacts(doc, item, unit);
     };
     connect(&doc, &frames::document::DocModel::headerShown, this, [this] {
-        // The invoice saved at its insert is shown: it stays the one created here, and its
-        // first line starts.
-        if (m_startLine) {
-            m_startLine = false;
-            doc.pNewRecord = true;
-            doc.db2.append();
-        }
         m_custCode = doc.hasHeader()
                          ? codeOfCustomer(doc.db1.fieldByName(fld::Cust_id)->asInteger())
                          : QString();
@@ -172,14 +165,11 @@ void SalesInvoiceRules::headerEvent(frames::document::DocModel &,
         return;
     }
     case frames::document::HeaderEvent::Inserted:
-        // A new invoice whose defaults give a customer and a store is saved at once, and its
-        // first line started.
-        if (h.fieldByName(fld::Cust_id)->asInteger() < 0
-            || h.fieldByName(fld::Store_id)->asInteger() <= 0)
-            return;
+        // A new invoice is typed from its first header box, its default customer shown; it
+        // takes its number when it is first saved (Save, or the keyboard entering its lines):
+        // opening and closing the screen uses up no number.
         m_custCode = codeOfCustomer(h.fieldByName(fld::Cust_id)->asInteger());
-        h.post();
-        m_startLine = true;
+        emit headerStateChanged();
         return;
     case frames::document::HeaderEvent::Leaving:
         // The cash customer's invoice left for another is paid in full, where the option says
@@ -899,6 +889,24 @@ void SalesInvoiceRules::closingEmpty(frames::document::DocModel &)
             n47::ShowError(failure);
         n47::Abort();
     }
+}
+
+bool SalesInvoiceRules::closingDropsTyped() const
+{
+    const data::DataSet &h = doc.db1;
+    if (!h.isActive() || doc.hasLines()
+        || (!h.isEditing() && (!doc.hasHeader() || doc.currentTransId() == 0)))
+        return false;
+    const int fresh = shared::SetupData().UseCashCustomer ? 0 : -1;
+    return h.fieldByName(fld::Cust_id)->asInteger() != fresh
+           || m_custCode.trimmed() != codeOfCustomer(fresh).trimmed()
+           || !h.fieldByName(fld::Remarks)->asString().trimmed().isEmpty()
+           || h.fieldByName(fld::Comm_id)->asInteger() > 0;
+}
+
+bool SalesInvoiceRules::mayClose() const
+{
+    return !closingDropsTyped() || n47::SelectYes(msg(SInvMsg::DropOnClose));
 }
 
 void SalesInvoiceRules::closing()

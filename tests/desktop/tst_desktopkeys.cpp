@@ -816,6 +816,141 @@ private slots:
                                .arg(arabic ? QStringLiteral("ar") : QStringLiteral("en")));
     }
 
+    // With the cash customer in use, a new sales invoice is ready in its first header box with
+    // the cash customer shown, and another customer typed there takes no box. Closing the
+    // screen on the invoice typed without lines asks first: No keeps it, Yes drops it. The
+    // number it took is the next invoice's: the numbers a clerk sees have no gap.
+    void cashCustomerInvoiceStartsInItsHeader_data() { enginesAndLanguages(); }
+    void cashCustomerInvoiceStartsInItsHeader()
+    {
+        QFETCH(int, engine);
+        QFETCH(bool, arabic);
+        TClientMainForm *form = client(db::Engine(engine), arabic);
+        if (!form)
+            return;
+        QVERIFY(test::logInAs(*form, QStringLiteral("Admin"), QStringLiteral("807")));
+        db::Connection &conn = connection(db::Engine(engine));
+        // The administrator's default store: the new invoice's defaults give a customer and a
+        // store (the rows go in cleanup()).
+        const int admin = access::CurrentUser().User_ID;
+        cleanup();
+        const qint64 id =
+            conn.query(QStringLiteral("SELECT MAX(Setting_id) FROM Settings")).integer(0, 0);
+        conn.exec(QStringLiteral("INSERT INTO Settings (Setting_id, Setting_name, Setting_value,"
+                                 " Dept_ID, User_ID) VALUES (?, 'USEDEFAULTSTORE', 'True', 0, ?),"
+                                 " (?, 'DSTORENO', '1', 0, ?), (?, 'DSTORENAME', 'Main store', 0,"
+                                 " ?)"),
+                  {id + 1, admin, id + 2, admin, id + 3, admin});
+        const QString setting =
+            QStringLiteral(" FROM Settings WHERE UPPER(Setting_name) = 'USECASHCUSTOMER'");
+        const QString was =
+            conn.query(QStringLiteral("SELECT Setting_value") + setting).text(0, 0);
+        conn.exec(QStringLiteral("DELETE") + setting);
+        conn.exec(QStringLiteral("INSERT INTO Settings (Setting_id, Setting_name, Setting_value,"
+                                 " Dept_ID, User_ID) VALUES (?, 'USECASHCUSTOMER', 'True', 0,"
+                                 " -1)"),
+                  {id + 4});
+        const auto restore = qScopeGuard([&conn, setting, was, id] {
+            conn.exec(QStringLiteral("DELETE") + setting);
+            if (!was.isEmpty())
+                conn.exec(QStringLiteral("INSERT INTO Settings (Setting_id, Setting_name,"
+                                         " Setting_value, Dept_ID, User_ID) VALUES (?,"
+                                         " 'USECASHCUSTOMER', ?, 0, -1)"),
+                          {id + 4, was});
+        });
+        if (conn.query(QStringLiteral("SELECT COUNT(*) FROM Customers WHERE Cust_id = 0"))
+                .integer(0, 0)
+            == 0)
+            conn.exec(QStringLiteral("INSERT INTO Customers (Cust_id, Cust_Code, Cust_name,"
+                                     " Cust_nameE, Is_active) VALUES (0, 'C0', 'عميل نقدي',"
+                                     " 'Cash sales', 1)"));
+        const QString cashName =
+            conn.query(
+                    QStringLiteral("SELECT %1 FROM Customers WHERE Cust_id = 0")
+                        .arg(arabic ? QStringLiteral("Cust_name") : QStringLiteral("Cust_nameE")))
+                .text(0, 0);
+        const QString invoices = QStringLiteral("SELECT COUNT(*) FROM Trans_a WHERE"
+                                                " Trans_type = 7");
+        const QString customerOf = QStringLiteral("SELECT Cust_id FROM Trans_a WHERE"
+                                                  " Trans_type = 7 AND Trans_id = %1");
+        const QString question =
+            arabic ? QStringLiteral("هذه الفاتورة بدون أصناف: إغلاق الشاشة يحذفها مع ما كتب فيها."
+                                    " هل تريد إغلاق الشاشة؟")
+                   : QStringLiteral("This invoice has no items: closing the screen deletes it"
+                                    " with what was typed on it. Close the screen?");
+        const QString lang = arabic ? QStringLiteral("ar") : QStringLiteral("en");
+        test::PromptRecorder prompts;
+        const auto typeOn = [&](std::initializer_list<const char *> actions) {
+            QMdiArea *area = m_client->form->MdiArea;
+            for (const char *action : actions)
+                if (!test::keyAction(area, QString::fromLatin1(action)))
+                    return QString::fromLatin1(action) + u' ' + test::keyboardAt(area);
+            return QString();
+        };
+
+        // A first invoice with a line, kept: the numbers go on from it.
+        frames::document::DocScreen *invoice =
+            openDocument(db::Engine(engine), arabic, QStringLiteral("btn_Salesinvoices"));
+        if (!invoice)
+            return;
+        QString failed = typeOn({"box:xCust_Code=C5", "F12", "click:btnAdd2", "cell:Item_id=1001",
+                                 "cell:Qty=1", "F12"});
+        QVERIFY2(failed.isEmpty(), qPrintable(failed + prompts.texts().join(u'|')));
+        const int kept = invoice->model().currentTransId();
+        QVERIFY(kept > 0);
+        QPointer<QWidget> shown = invoice;
+        invoice->close();
+        QTRY_VERIFY(!shown);
+
+        // Opened twice and closed untouched: ready in its first header box with the cash
+        // customer shown, no line started, nothing stored, nothing asked.
+        const qint64 stored = conn.query(invoices).integer(0, 0);
+        for (int i = 0; i < 2; ++i) {
+            invoice =
+                openDocument(db::Engine(engine), arabic, QStringLiteral("btn_Salesinvoices"));
+            QVERIFY(invoice);
+            QCOMPARE(test::keyboardAt(m_client->form->MdiArea),
+                     QStringLiteral("SalesInvoice.xStore_id"));
+            QVERIFY(!invoice->model().db2.isEditing());
+            auto *name = invoice->findChild<QLineEdit *>(QStringLiteral("xCustName"));
+            QVERIFY(name);
+            QCOMPARE(name->text(), cashName);
+            QCOMPARE(conn.query(invoices).integer(0, 0), stored);
+            if (i == 0)
+                clerkShot(invoice, QStringLiteral("clerk-%1-cash-customer-invoice").arg(lang));
+            shown = invoice;
+            invoice->close();
+            QTRY_VERIFY(!shown);
+        }
+        QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join(u'|')));
+        QCOMPARE(conn.query(invoices).integer(0, 0), stored);
+
+        // Another customer typed takes no box, and the invoice saved takes the next number.
+        invoice = openDocument(db::Engine(engine), arabic, QStringLiteral("btn_Salesinvoices"));
+        QVERIFY(invoice);
+        failed = typeOn({"box:xCust_Code=C5", "F12"});
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join(u'|')));
+        const int number = invoice->model().currentTransId();
+        QCOMPARE(number, kept + 1);
+        QCOMPARE(conn.query(customerOf.arg(number)).money(0, 0), Currency::fromUnits(5));
+
+        // Closing asks; No keeps the screen and the invoice, Yes drops it.
+        prompts.answerYes = false;
+        shown = invoice;
+        invoice->close();
+        QTest::qWait(50);
+        QCOMPARE(prompts.texts(), QStringList{question});
+        QVERIFY(shown);
+        QCOMPARE(conn.query(customerOf.arg(number)).money(0, 0), Currency::fromUnits(5));
+        prompts.clear();
+        prompts.answerYes = true;
+        invoice->close();
+        QTRY_VERIFY(!shown);
+        QCOMPARE(prompts.texts(), QStringList{question});
+        QCOMPARE(conn.query(invoices).integer(0, 0), stored);
+    }
+
     // The store the till asked for is kept as the user's default store: the other screens'
     // cases start without it, as their clerk would.
     void cleanup()
