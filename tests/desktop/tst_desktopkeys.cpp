@@ -42,6 +42,7 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -841,23 +842,8 @@ private slots:
                                  " (?, 'DSTORENO', '1', 0, ?), (?, 'DSTORENAME', 'Main store', 0,"
                                  " ?)"),
                   {id + 1, admin, id + 2, admin, id + 3, admin});
-        const QString setting =
-            QStringLiteral(" FROM Settings WHERE UPPER(Setting_name) = 'USECASHCUSTOMER'");
-        const QString was =
-            conn.query(QStringLiteral("SELECT Setting_value") + setting).text(0, 0);
-        conn.exec(QStringLiteral("DELETE") + setting);
-        conn.exec(QStringLiteral("INSERT INTO Settings (Setting_id, Setting_name, Setting_value,"
-                                 " Dept_ID, User_ID) VALUES (?, 'USECASHCUSTOMER', 'True', 0,"
-                                 " -1)"),
-                  {id + 4});
-        const auto restore = qScopeGuard([&conn, setting, was, id] {
-            conn.exec(QStringLiteral("DELETE") + setting);
-            if (!was.isEmpty())
-                conn.exec(QStringLiteral("INSERT INTO Settings (Setting_id, Setting_name,"
-                                         " Setting_value, Dept_ID, User_ID) VALUES (?,"
-                                         " 'USECASHCUSTOMER', ?, 0, -1)"),
-                          {id + 4, was});
-        });
+        const auto cash =
+            allUsersOption(conn, QStringLiteral("UseCashCustomer"), QStringLiteral("True"));
         if (conn.query(QStringLiteral("SELECT COUNT(*) FROM Customers WHERE Cust_id = 0"))
                 .integer(0, 0)
             == 0)
@@ -951,6 +937,46 @@ private slots:
         QCOMPARE(conn.query(invoices).integer(0, 0), stored);
     }
 
+    // With a VAT rate in the options the cash sales invoice adds no VAT to its line, as it
+    // never does; the sales invoice of the same line adds it.
+    void cashInvoiceAddsNoVat_data() { enginesAndLanguages(); }
+    void cashInvoiceAddsNoVat()
+    {
+        QFETCH(int, engine);
+        QFETCH(bool, arabic);
+        if (!client(db::Engine(engine), arabic))
+            return;
+        db::Connection &conn = connection(db::Engine(engine));
+        const auto vat = allUsersOption(conn, QStringLiteral("TaxPercent"), QStringLiteral("15"));
+        const QString net =
+            QStringLiteral("SELECT Net_cost FROM Trans_a WHERE Trans_type = 7 AND Trans_id = %1");
+        for (const auto &[opener, steps, total] :
+             {std::tuple{"btn_SalesCashInvoice", "box:xStore_id=1", 20},
+              {"btn_Salesinvoices", "box:xStore_id=1 box:xCust_Code=C5 F12", 23}}) {
+            frames::document::DocScreen *doc =
+                openDocument(db::Engine(engine), arabic, QString::fromLatin1(opener));
+            if (!doc)
+                return;
+            QMdiArea *area = m_client->form->MdiArea;
+            test::PromptRecorder prompts;
+            for (const QString &action :
+                 QString::fromLatin1(steps).split(u' ')
+                     + QStringList{QStringLiteral("click:btnAdd2"),
+                                   QStringLiteral("cell:Item_id=1001"),
+                                   QStringLiteral("cell:Qty=1"), QStringLiteral("F12")})
+                QVERIFY2(test::keyAction(area, action),
+                         qPrintable(action + u' ' + test::keyboardAt(area) + u' '
+                                    + prompts.texts().join(u'|')));
+            QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join(u'|')));
+            const int number = doc->model().currentTransId();
+            QVERIFY(number > 0);
+            QTRY_COMPARE(conn.query(net.arg(number)).money(0, 0), Currency::fromUnits(total));
+            if (total == 20)
+                clerkShot(doc, QStringLiteral("clerk-%1-cash-invoice-vat")
+                                   .arg(arabic ? QStringLiteral("ar") : QStringLiteral("en")));
+        }
+    }
+
     // The store the till asked for is kept as the user's default store: the other screens'
     // cases start without it, as their clerk would.
     void cleanup()
@@ -976,6 +1002,33 @@ private:
         QTest::qWait(100);
         QGuiApplication::primaryScreen()->grabWindow(0).save(folder + u'/' + name
                                                              + QStringLiteral(".png"));
+    }
+
+    // An option of all users set in the engine's database for the scope: the next login reads
+    // it.
+    [[nodiscard]] static QScopeGuard<std::function<void()>>
+    allUsersOption(db::Connection &conn, const QString &name, const QString &value)
+    {
+        const QString where = QStringLiteral(" FROM Settings WHERE User_ID = -1 AND"
+                                             " UPPER(Setting_name) = '%1'")
+                                  .arg(name.toUpper());
+        const bool had = conn.query(QStringLiteral("SELECT COUNT(*)") + where).integer(0, 0) > 0;
+        const QString was = conn.query(QStringLiteral("SELECT Setting_value") + where).text(0, 0);
+        const auto write = [&conn, where, name](const QString &text) {
+            conn.exec(QStringLiteral("DELETE") + where);
+            const qint64 id =
+                conn.query(QStringLiteral("SELECT MAX(Setting_id) FROM Settings")).integer(0, 0);
+            conn.exec(QStringLiteral("INSERT INTO Settings (Setting_id, Setting_name,"
+                                     " Setting_value, Dept_ID, User_ID) VALUES (?, ?, ?, 0, -1)"),
+                      {id + 1, name.toUpper(), text});
+        };
+        write(value);
+        return QScopeGuard<std::function<void()>>([&conn, where, had, was, write] {
+            if (had)
+                write(was);
+            else
+                conn.exec(QStringLiteral("DELETE") + where);
+        });
     }
 
     void enginesAndLanguages()
