@@ -68,8 +68,10 @@ stock::StockLineOptions SalesInvoiceLines()
     // Space in the item cell offers the picker's bought items (its flag 4), as the screen has
     // always asked; a line of an item that may not be sold is refused when it is saved.
     lines.itemPickFlags = stock::pCanBuy;
-    // The item's stock in the invoice's store is shown beside the lines.
+    // The item's stock in the invoice's store is shown beside the lines, of the line left
+    // current after a cancel too.
     lines.showCurrentQuantity = true;
+    lines.quantityAfterCancel = true;
     return lines;
 }
 

@@ -135,8 +135,10 @@ void StockLineRules::lineShown(frames::document::DocModel &doc)
 
 void StockLineRules::lineGone(frames::document::DocModel &doc)
 {
-    // The line shown after a cancel is the current one: blank only when no line is left.
-    showCurrentQuantity(doc);
+    if (m_options.quantityAfterCancel)
+        showCurrentQuantity(doc);
+    else
+        clearCurrentQuantity(doc);
 }
 
 bool StockLineRules::itemUsesDate(const frames::document::DocModel &doc,
@@ -237,6 +239,12 @@ void StockLineRules::showCurrentQuantity(frames::document::DocModel &doc)
     const bool hasItem = lines.isActive() && (lines.isEditing() || !lines.isEmpty())
                          && !lines.fieldByName(fld::Item_id)->asString().trimmed().isEmpty();
     emit doc.currentQuantityChanged(hasItem ? currentQuantity(doc).toString() : QString());
+}
+
+void StockLineRules::clearCurrentQuantity(frames::document::DocModel &doc)
+{
+    if (m_options.showCurrentQuantity)
+        emit doc.currentQuantityChanged(QString());
 }
 
 bool StockLineRules::pickStockRow(frames::document::DocModel &doc, bool usePrice, bool showZeroQty)
