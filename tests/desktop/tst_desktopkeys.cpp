@@ -738,10 +738,15 @@ private slots:
             return true;
         };
         const auto run = [&](std::initializer_list<const char *> actions) {
-            for (const char *action : actions)
+            for (const char *action : actions) {
+                // A dialog that closed leaves the keyboard to the main window, as the window
+                // manager activates it.
+                if (!QApplication::activeWindow())
+                    QApplication::setActiveWindow(m_client->form.get());
                 if (!test::keyAction(area, QString::fromLatin1(action)))
                     return QString::fromLatin1(action) + u' ' + test::keyboardAt(area) + u' '
                            + prompts.texts().join(u'|') + modals.seen.join(u' ');
+            }
             return QString();
         };
         QString failed = run({"box:xStore_id=1", "box:xCust_Code=C5", "F12", "click:btnAdd2",
