@@ -68,8 +68,10 @@ stock::StockLineOptions SalesInvoiceLines()
     // Space in the item cell offers the picker's bought items (its flag 4), as the screen has
     // always asked; a line of an item that may not be sold is refused when it is saved.
     lines.itemPickFlags = stock::pCanBuy;
-    // The item's stock in the invoice's store is shown beside the lines.
+    // The item's stock in the invoice's store is shown beside the lines, of the line left
+    // current after a cancel too.
     lines.showCurrentQuantity = true;
+    lines.quantityAfterCancel = true;
     return lines;
 }
 
@@ -85,6 +87,8 @@ frames::document::DocType SalesInvoiceType()
     t.providerPrefix = QStringLiteral("SInvoice");
     t.rights = frames::document::RightsStyle::Require;
     t.strictRights = true;
+    // A line is judged as stored: a return saved since it was shown locks it (message 16).
+    t.rereadLineBeforeEdit = true;
     // A refused line save leaves the line as typed.
     t.keepRefusedLines = true;
     // The invoice's own checks run in their order in place of the frame's.
@@ -141,13 +145,6 @@ SalesInvoiceRules::SalesInvoiceRules(frames::document::DocModel &model,
         return m_lines.lineUnitFacts(doc, item, unit);
     };
     connect(&doc, &frames::document::DocModel::headerShown, this, [this] {
-        // The invoice saved at its insert is shown: it stays the one created here, and its
-        // first line starts.
-        if (m_startLine) {
-            m_startLine = false;
-            doc.pNewRecord = true;
-            doc.db2.append();
-        }
         m_custCode = doc.hasHeader()
                          ? codeOfCustomer(doc.db1.fieldByName(fld::Cust_id)->asInteger())
                          : QString();
@@ -170,14 +167,11 @@ void SalesInvoiceRules::headerEvent(frames::document::DocModel &,
         return;
     }
     case frames::document::HeaderEvent::Inserted:
-        // A new invoice whose defaults give a customer and a store is saved at once, and its
-        // first line started.
-        if (h.fieldByName(fld::Cust_id)->asInteger() < 0
-            || h.fieldByName(fld::Store_id)->asInteger() <= 0)
-            return;
+        // A new invoice is typed from its first header box, its default customer shown; it
+        // takes its number when it is first saved (Save, or the keyboard entering its lines):
+        // opening and closing the screen uses up no number.
         m_custCode = codeOfCustomer(h.fieldByName(fld::Cust_id)->asInteger());
-        h.post();
-        m_startLine = true;
+        emit headerStateChanged();
         return;
     case frames::document::HeaderEvent::Leaving:
         // The cash customer's invoice left for another is paid in full, where the option says
@@ -897,6 +891,24 @@ void SalesInvoiceRules::closingEmpty(frames::document::DocModel &)
             n47::ShowError(failure);
         n47::Abort();
     }
+}
+
+bool SalesInvoiceRules::closingDropsTyped() const
+{
+    const data::DataSet &h = doc.db1;
+    if (!h.isActive() || doc.hasLines()
+        || (!h.isEditing() && (!doc.hasHeader() || doc.currentTransId() == 0)))
+        return false;
+    const int fresh = shared::SetupData().UseCashCustomer ? 0 : -1;
+    return h.fieldByName(fld::Cust_id)->asInteger() != fresh
+           || m_custCode.trimmed() != codeOfCustomer(fresh).trimmed()
+           || !h.fieldByName(fld::Remarks)->asString().trimmed().isEmpty()
+           || h.fieldByName(fld::Comm_id)->asInteger() > 0;
+}
+
+bool SalesInvoiceRules::mayClose() const
+{
+    return !closingDropsTyped() || n47::SelectYes(msg(SInvMsg::DropOnClose));
 }
 
 void SalesInvoiceRules::closing()

@@ -62,6 +62,7 @@ enum : int {
     PaidCustomerChange = 133,
     PaidAboveNet = 134,
     StockShort = 137,
+    DropOnClose = 138,
 };
 }
 
@@ -115,6 +116,12 @@ public:
     // The screen closes: a stored invoice without lines goes, and its total leaves the
     // customer's ledger with it.
     void closing();
+    // True when closing drops an invoice without lines on which the clerk typed something:
+    // a customer other than the new invoice's, remarks or a commissary.
+    bool closingDropsTyped() const;
+    // Asked before the screen closes: true when it may close (nothing typed is dropped, or
+    // the clerk agrees to drop it).
+    bool mayClose() const;
 
     // ---- lines
     // The pricing of the lines: units, prices, discounts and VAT as they are typed.
@@ -220,7 +227,6 @@ private:
         data::FieldRef Gross, Gross2, NetTaxAmout;
     } m_totals{doc.db2};
     QString m_custCode;
-    bool m_startLine = false; // a new invoice was saved at its insert: its first line follows
 };
 
 // The rules with their frame model, for the screen's tests and benchmark.

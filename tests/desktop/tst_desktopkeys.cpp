@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
@@ -41,6 +42,7 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -712,6 +714,274 @@ private slots:
                                .arg(arabic ? QStringLiteral("ar") : QStringLiteral("en")));
     }
 
+    // A sales invoice left open behind its return, the return typed from the keyboard: the
+    // return's save shows its number on the invoice without Refresh; an edit of the line it
+    // took goods back from is refused with one box (message 16); Esc on a refused line keeps
+    // the current line's stock shown.
+    void openInvoiceFollowsItsReturn_data() { enginesAndLanguages(); }
+    void openInvoiceFollowsItsReturn()
+    {
+        QFETCH(int, engine);
+        QFETCH(bool, arabic);
+        frames::document::DocScreen *invoice =
+            openDocument(db::Engine(engine), arabic, QStringLiteral("btn_Salesinvoices"));
+        if (!invoice)
+            return;
+        QMdiArea *area = m_client->form->MdiArea;
+        test::PromptRecorder prompts;
+        test::ModalWatch modals;
+        // The return's line picker takes the invoice's only line.
+        modals.answer = [](QWidget *w) {
+            if (!QByteArray(w->metaObject()->className()).endsWith("TSalesSelectItem"))
+                return false;
+            QTest::keyClick(w, Qt::Key_Return);
+            return true;
+        };
+        const auto run = [&](std::initializer_list<const char *> actions) {
+            for (const char *action : actions) {
+                // A dialog that closed leaves the keyboard to the main window, as the window
+                // manager activates it.
+                if (!QApplication::activeWindow())
+                    QApplication::setActiveWindow(m_client->form.get());
+                if (!test::keyAction(area, QString::fromLatin1(action)))
+                    return QString::fromLatin1(action) + u' ' + test::keyboardAt(area) + u' '
+                           + prompts.texts().join(u'|') + modals.seen.join(u' ');
+            }
+            return QString();
+        };
+        QString failed = run({"box:xStore_id=1", "box:xCust_Code=C5", "F12", "click:btnAdd2",
+                              "cell:Item_id=1001", "cell:Qty=2", "F12"});
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const int transId = invoice->model().currentTransId();
+        QVERIFY(transId > 0);
+        auto *rejectNo = invoice->findChild<QLineEdit *>(QStringLiteral("xRejectNo"));
+        auto *ledger = invoice->findChild<QLabel *>(QStringLiteral("lblCurItemLedger"));
+        QVERIFY(rejectNo && ledger);
+        QCOMPARE(rejectNo->text(), QString());
+        // A new line of an unknown item refused, then dropped with Esc: the stock shown is the
+        // line left current.
+        const QString stock = ledger->text();
+        QVERIFY(!stock.isEmpty());
+        failed = run({"click:btnAdd2", "type:99999", "F12", "Escape"});
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QTest::qWait(50);
+        QCOMPARE(prompts.boxTexts(),
+                 QStringList{arabic ? QStringLiteral("رقم الصنف غير صحيح.")
+                                    : QStringLiteral("Incorrect item number.")});
+        QVERIFY(!invoice->model().db2.isEditing());
+        QCOMPARE(ledger->text(), stock);
+        prompts.clear();
+
+        const QSet<QWidget *> tops = test::topWindows();
+        m_client->form->ClickMenuButton(QStringLiteral("btn_Rejectedsales"));
+        QTest::qWait(50);
+        QWidget *giveBack = nullptr;
+        for (QMdiSubWindow *sub : area->subWindowList())
+            if (QWidget *screen = clientui::ScreenIn(sub); screen && screen != invoice)
+                giveBack = screen;
+        for (QWidget *w : test::topWindows() - tops)
+            giveBack = w;
+        QVERIFY(giveBack);
+        QApplication::setActiveWindow(giveBack->window());
+        failed = run({qPrintable(QStringLiteral("box:xSerial_id=%1").arg(transId)), "focus:G",
+                      "F4", "cell:Qty=1", "F12"});
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        db::Connection &conn = connection(db::Engine(engine));
+        const QString returnId =
+            QString::number(conn.query(QStringLiteral("SELECT MAX(Trans_id) FROM Trans_a WHERE"
+                                                      " Trans_type = 8 AND Serial_id = %1")
+                                           .arg(transId))
+                                .integer(0, 0));
+        QTRY_COMPARE(conn.query(QStringLiteral("SELECT Qty_in FROM Trans_b WHERE Trans_type = 7"
+                                               " AND Trans_id = %1")
+                                    .arg(transId))
+                         .money(0, 0),
+                     Currency::fromUnits(1));
+        QTRY_COMPARE(rejectNo->text(), returnId);
+        QVERIFY2(prompts.boxTexts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+
+        // Back on the invoice, the line given back is refused once.
+        area->setActiveSubWindow(clientui::SubWindowOf(invoice));
+        QApplication::setActiveWindow(invoice->window());
+        failed = run({"focus:G", "cell:Qty=5"});
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QTest::qWait(50);
+        QCOMPARE(prompts.boxTexts(),
+                 QStringList{arabic ? QStringLiteral("تم إرجاع كمية من الصنف. لايمكن التعديل أو"
+                                                     " الإلغاء.")
+                                    : QStringLiteral("Some quantity has been rejected. Can't edit"
+                                                     " or delete record.")});
+        const QString after = ledger->text();
+        QVERIFY(!after.isEmpty());
+        failed = run({"Escape"});
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QTest::qWait(50);
+        QVERIFY(invoice->model().hasLines());
+        QCOMPARE(ledger->text(), after);
+        clerkShot(invoice, QStringLiteral("clerk-%1-invoice-after-return")
+                               .arg(arabic ? QStringLiteral("ar") : QStringLiteral("en")));
+    }
+
+    // With the cash customer in use, a new sales invoice is ready in its first header box with
+    // the cash customer shown, and another customer typed there takes no box. Closing the
+    // screen on the invoice typed without lines asks first: No keeps it, Yes drops it. The
+    // number it took is the next invoice's: the numbers a clerk sees have no gap.
+    void cashCustomerInvoiceStartsInItsHeader_data() { enginesAndLanguages(); }
+    void cashCustomerInvoiceStartsInItsHeader()
+    {
+        QFETCH(int, engine);
+        QFETCH(bool, arabic);
+        TClientMainForm *form = client(db::Engine(engine), arabic);
+        if (!form)
+            return;
+        QVERIFY(test::logInAs(*form, QStringLiteral("Admin"), QStringLiteral("807")));
+        db::Connection &conn = connection(db::Engine(engine));
+        // The administrator's default store: the new invoice's defaults give a customer and a
+        // store (the rows go in cleanup()).
+        const int admin = access::CurrentUser().User_ID;
+        cleanup();
+        const qint64 id =
+            conn.query(QStringLiteral("SELECT MAX(Setting_id) FROM Settings")).integer(0, 0);
+        conn.exec(QStringLiteral("INSERT INTO Settings (Setting_id, Setting_name, Setting_value,"
+                                 " Dept_ID, User_ID) VALUES (?, 'USEDEFAULTSTORE', 'True', 0, ?),"
+                                 " (?, 'DSTORENO', '1', 0, ?), (?, 'DSTORENAME', 'Main store', 0,"
+                                 " ?)"),
+                  {id + 1, admin, id + 2, admin, id + 3, admin});
+        const auto cash =
+            allUsersOption(conn, QStringLiteral("UseCashCustomer"), QStringLiteral("True"));
+        if (conn.query(QStringLiteral("SELECT COUNT(*) FROM Customers WHERE Cust_id = 0"))
+                .integer(0, 0)
+            == 0)
+            conn.exec(QStringLiteral("INSERT INTO Customers (Cust_id, Cust_Code, Cust_name,"
+                                     " Cust_nameE, Is_active) VALUES (0, 'C0', 'عميل نقدي',"
+                                     " 'Cash sales', 1)"));
+        const QString cashName =
+            conn.query(
+                    QStringLiteral("SELECT %1 FROM Customers WHERE Cust_id = 0")
+                        .arg(arabic ? QStringLiteral("Cust_name") : QStringLiteral("Cust_nameE")))
+                .text(0, 0);
+        const QString invoices = QStringLiteral("SELECT COUNT(*) FROM Trans_a WHERE"
+                                                " Trans_type = 7");
+        const QString customerOf = QStringLiteral("SELECT Cust_id FROM Trans_a WHERE"
+                                                  " Trans_type = 7 AND Trans_id = %1");
+        const QString question =
+            arabic ? QStringLiteral("هذه الفاتورة بدون أصناف: إغلاق الشاشة يحذفها مع ما كتب فيها."
+                                    " هل تريد إغلاق الشاشة؟")
+                   : QStringLiteral("This invoice has no items: closing the screen deletes it"
+                                    " with what was typed on it. Close the screen?");
+        const QString lang = arabic ? QStringLiteral("ar") : QStringLiteral("en");
+        test::PromptRecorder prompts;
+        const auto typeOn = [&](std::initializer_list<const char *> actions) {
+            QMdiArea *area = m_client->form->MdiArea;
+            for (const char *action : actions)
+                if (!test::keyAction(area, QString::fromLatin1(action)))
+                    return QString::fromLatin1(action) + u' ' + test::keyboardAt(area);
+            return QString();
+        };
+
+        // A first invoice with a line, kept: the numbers go on from it.
+        frames::document::DocScreen *invoice =
+            openDocument(db::Engine(engine), arabic, QStringLiteral("btn_Salesinvoices"));
+        if (!invoice)
+            return;
+        QString failed = typeOn({"box:xCust_Code=C5", "F12", "click:btnAdd2", "cell:Item_id=1001",
+                                 "cell:Qty=1", "F12"});
+        QVERIFY2(failed.isEmpty(), qPrintable(failed + prompts.texts().join(u'|')));
+        const int kept = invoice->model().currentTransId();
+        QVERIFY(kept > 0);
+        QPointer<QWidget> shown = invoice;
+        invoice->close();
+        QTRY_VERIFY(!shown);
+
+        // Opened twice and closed untouched: ready in its first header box with the cash
+        // customer shown, no line started, nothing stored, nothing asked.
+        const qint64 stored = conn.query(invoices).integer(0, 0);
+        for (int i = 0; i < 2; ++i) {
+            invoice =
+                openDocument(db::Engine(engine), arabic, QStringLiteral("btn_Salesinvoices"));
+            QVERIFY(invoice);
+            QCOMPARE(test::keyboardAt(m_client->form->MdiArea),
+                     QStringLiteral("SalesInvoice.xStore_id"));
+            QVERIFY(!invoice->model().db2.isEditing());
+            auto *name = invoice->findChild<QLineEdit *>(QStringLiteral("xCustName"));
+            QVERIFY(name);
+            QCOMPARE(name->text(), cashName);
+            QCOMPARE(conn.query(invoices).integer(0, 0), stored);
+            if (i == 0)
+                clerkShot(invoice, QStringLiteral("clerk-%1-cash-customer-invoice").arg(lang));
+            shown = invoice;
+            invoice->close();
+            QTRY_VERIFY(!shown);
+        }
+        QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join(u'|')));
+        QCOMPARE(conn.query(invoices).integer(0, 0), stored);
+
+        // Another customer typed takes no box, and the invoice saved takes the next number.
+        invoice = openDocument(db::Engine(engine), arabic, QStringLiteral("btn_Salesinvoices"));
+        QVERIFY(invoice);
+        failed = typeOn({"box:xCust_Code=C5", "F12"});
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join(u'|')));
+        const int number = invoice->model().currentTransId();
+        QCOMPARE(number, kept + 1);
+        QCOMPARE(conn.query(customerOf.arg(number)).money(0, 0), Currency::fromUnits(5));
+
+        // Closing asks; No keeps the screen and the invoice, Yes drops it.
+        prompts.answerYes = false;
+        shown = invoice;
+        invoice->close();
+        QTest::qWait(50);
+        QCOMPARE(prompts.texts(), QStringList{question});
+        QVERIFY(shown);
+        QCOMPARE(conn.query(customerOf.arg(number)).money(0, 0), Currency::fromUnits(5));
+        prompts.clear();
+        prompts.answerYes = true;
+        invoice->close();
+        QTRY_VERIFY(!shown);
+        QCOMPARE(prompts.texts(), QStringList{question});
+        QCOMPARE(conn.query(invoices).integer(0, 0), stored);
+    }
+
+    // With a VAT rate in the options the cash sales invoice adds no VAT to its line, as it
+    // never does; the sales invoice of the same line adds it.
+    void cashInvoiceAddsNoVat_data() { enginesAndLanguages(); }
+    void cashInvoiceAddsNoVat()
+    {
+        QFETCH(int, engine);
+        QFETCH(bool, arabic);
+        if (!client(db::Engine(engine), arabic))
+            return;
+        db::Connection &conn = connection(db::Engine(engine));
+        const auto vat = allUsersOption(conn, QStringLiteral("TaxPercent"), QStringLiteral("15"));
+        const QString net =
+            QStringLiteral("SELECT Net_cost FROM Trans_a WHERE Trans_type = 7 AND Trans_id = %1");
+        for (const auto &[opener, steps, total] :
+             {std::tuple{"btn_SalesCashInvoice", "box:xStore_id=1", 20},
+              {"btn_Salesinvoices", "box:xStore_id=1 box:xCust_Code=C5 F12", 23}}) {
+            frames::document::DocScreen *doc =
+                openDocument(db::Engine(engine), arabic, QString::fromLatin1(opener));
+            if (!doc)
+                return;
+            QMdiArea *area = m_client->form->MdiArea;
+            test::PromptRecorder prompts;
+            for (const QString &action :
+                 QString::fromLatin1(steps).split(u' ')
+                     + QStringList{QStringLiteral("click:btnAdd2"),
+                                   QStringLiteral("cell:Item_id=1001"),
+                                   QStringLiteral("cell:Qty=1"), QStringLiteral("F12")})
+                QVERIFY2(test::keyAction(area, action),
+                         qPrintable(action + u' ' + test::keyboardAt(area) + u' '
+                                    + prompts.texts().join(u'|')));
+            QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join(u'|')));
+            const int number = doc->model().currentTransId();
+            QVERIFY(number > 0);
+            QTRY_COMPARE(conn.query(net.arg(number)).money(0, 0), Currency::fromUnits(total));
+            if (total == 20)
+                clerkShot(doc, QStringLiteral("clerk-%1-cash-invoice-vat")
+                                   .arg(arabic ? QStringLiteral("ar") : QStringLiteral("en")));
+        }
+    }
+
     // The store the till asked for is kept as the user's default store: the other screens'
     // cases start without it, as their clerk would.
     void cleanup()
@@ -737,6 +1007,33 @@ private:
         QTest::qWait(100);
         QGuiApplication::primaryScreen()->grabWindow(0).save(folder + u'/' + name
                                                              + QStringLiteral(".png"));
+    }
+
+    // An option of all users set in the engine's database for the scope: the next login reads
+    // it.
+    [[nodiscard]] static QScopeGuard<std::function<void()>>
+    allUsersOption(db::Connection &conn, const QString &name, const QString &value)
+    {
+        const QString where = QStringLiteral(" FROM Settings WHERE User_ID = -1 AND"
+                                             " UPPER(Setting_name) = '%1'")
+                                  .arg(name.toUpper());
+        const bool had = conn.query(QStringLiteral("SELECT COUNT(*)") + where).integer(0, 0) > 0;
+        const QString was = conn.query(QStringLiteral("SELECT Setting_value") + where).text(0, 0);
+        const auto write = [&conn, where, name](const QString &text) {
+            conn.exec(QStringLiteral("DELETE") + where);
+            const qint64 id =
+                conn.query(QStringLiteral("SELECT MAX(Setting_id) FROM Settings")).integer(0, 0);
+            conn.exec(QStringLiteral("INSERT INTO Settings (Setting_id, Setting_name,"
+                                     " Setting_value, Dept_ID, User_ID) VALUES (?, ?, ?, 0, -1)"),
+                      {id + 1, name.toUpper(), text});
+        };
+        write(value);
+        return QScopeGuard<std::function<void()>>([&conn, where, had, was, write] {
+            if (had)
+                write(was);
+            else
+                conn.exec(QStringLiteral("DELETE") + where);
+        });
     }
 
     void enginesAndLanguages()

@@ -218,9 +218,10 @@ private slots:
                  QStringLiteral("1 2 \n2 3 \n1 4 \n"));
     }
 
-    // With the cash customer and the default store a new invoice is saved at once and waits
-    // in its first line; Add on it makes no second blank invoice.
-    void cashCustomerSavesAtOnce()
+    // With the cash customer and the default store a new invoice waits in its header with the
+    // cash customer, unsaved: it takes its number when it is saved. Add on it makes no second
+    // blank invoice.
+    void cashCustomerWaitsInItsHeader()
     {
         NV_SHARED_SERVER(server, m_servers);
         auto session = server.adminSession();
@@ -232,11 +233,17 @@ private slots:
         frames::document::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
         QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
-        QCOMPARE(doc.db1.state(), DataSetState::Browse);
-        QCOMPARE(doc.db2.state(), DataSetState::Insert);
+        QCOMPARE(doc.db1.state(), DataSetState::Insert);
+        QVERIFY(!doc.db2.isEditing());
+        QCOMPARE(doc.db1.fieldByName(u"Cust_id")->asInteger(), 0);
+        QCOMPARE(server.count(QStringLiteral("Trans_a"), QStringLiteral("Trans_type = 7")), 0);
+        inv.rules.addInvoice();
+        QCOMPARE(doc.db1.state(), DataSetState::Insert);
+        QCOMPARE(server.count(QStringLiteral("Trans_a"), QStringLiteral("Trans_type = 7")), 0);
+        doc.db1.post();
+        QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
         QCOMPARE(firstRow(server, "SELECT Trans_ID, Cust_id FROM Trans_a WHERE Trans_type = 7"),
                  (QVariantList{2, QVariant::fromValue(Currency())}));
-        doc.db2.cancel();
         inv.rules.addInvoice();
         QCOMPARE(doc.db1.state(), DataSetState::Browse);
         QCOMPARE(server.count(QStringLiteral("Trans_a"), QStringLiteral("Trans_type = 7")), 1);
@@ -560,6 +567,8 @@ private slots:
                                       + QString::number(invoice)),
                      1);
         }
+        // The invoice typed without lines goes with the screen, as the clerk agrees.
+        prompts.answerYes = true;
         screen->close();
     }
 
@@ -691,6 +700,8 @@ private slots:
         QVERIFY2(test::coveredBoxes(screen).isEmpty(),
                  qPrintable(test::coveredBoxes(screen).join('|')));
         QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
+        // The invoice typed without lines goes with the screen, as the clerk agrees.
+        prompts.answerYes = true;
         screen->close();
         QCOMPARE(server.count(QStringLiteral("Trans_a"), QStringLiteral("Trans_type = 7")), 0);
     }

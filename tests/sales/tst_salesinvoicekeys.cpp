@@ -131,6 +131,8 @@ private slots:
                                          .arg(invoice)),
                  money(5));
         QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
+        // The invoice typed without lines goes with the screen, as the clerk agrees.
+        prompts.answerYes = true;
         screen->close();
     }
 
@@ -160,7 +162,9 @@ private slots:
         test::PromptRecorder prompts;
         QPointer<TSalesInvoice> screen = openInvoice();
         QVERIFY2(screen, qPrintable(prompts.texts().join('|')));
-        const auto closing = qScopeGuard([&screen] {
+        const auto closing = qScopeGuard([&screen, &prompts] {
+            // The invoice typed without lines goes with the screen, as the clerk agrees.
+            prompts.answerYes = true;
             if (screen)
                 screen->close();
             QTRY_VERIFY(!screen);
@@ -207,7 +211,8 @@ private slots:
         QTest::addColumn<bool>("cashCustomer");
         QTest::addColumn<QString>("typed"); // the customer's code typed into the new invoice
         QTest::addColumn<int>("stored");    // its customer after the header is saved
-        // The cash customer's invoice is saved as it opens, and its first line started.
+        // The cash customer's invoice waits unsaved in its header; the keyboard entering its
+        // lines saves it.
         QTest::newRow("cash customer not on file") << true << QString() << 0;
         QTest::newRow("no cash customer") << false << "C6" << 6;
     }
@@ -240,7 +245,9 @@ private slots:
         test::PromptRecorder prompts;
         QPointer<TSalesInvoice> screen = openInvoice();
         QVERIFY2(screen, qPrintable(prompts.texts().join('|')));
-        const auto closing = qScopeGuard([&screen] {
+        const auto closing = qScopeGuard([&screen, &prompts] {
+            // The invoice typed without lines goes with the screen, as the clerk agrees.
+            prompts.answerYes = true;
             if (screen)
                 screen->close();
             QTRY_VERIFY(!screen);
@@ -259,6 +266,9 @@ private slots:
             QTest::keyClicks(screen->xCust_Code, typed);
             QVERIFY(tabTo(screen->G));
             QCOMPARE(screen->xCustName->text(), QStringLiteral("Customer six"));
+        } else {
+            QCOMPARE(doc.db1.state(), DataSetState::Insert);
+            QVERIFY(tabTo(screen->G));
         }
         QCOMPARE(doc.db1.state(), DataSetState::Browse);
         const int invoice = doc.currentTransId();

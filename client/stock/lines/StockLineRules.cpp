@@ -135,7 +135,10 @@ void StockLineRules::lineShown(frames::document::DocModel &doc)
 
 void StockLineRules::lineGone(frames::document::DocModel &doc)
 {
-    clearCurrentQuantity(doc);
+    if (m_options.quantityAfterCancel)
+        showCurrentQuantity(doc);
+    else
+        clearCurrentQuantity(doc);
 }
 
 bool StockLineRules::itemUsesDate(const frames::document::DocModel &doc,

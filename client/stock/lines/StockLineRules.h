@@ -26,6 +26,9 @@ struct StockLineOptions {
     bool zeroBatchWithoutDates = false;
     // The stock of the line's item in the header's store is shown while lines are typed.
     bool showCurrentQuantity = false;
+    // ... and after a cancelled line it shows the line left current, blank only when no line
+    // is left (else a cancel blanks it).
+    bool quantityAfterCancel = false;
     // The document shows that stock itself (currentQuantity): it comes with a typed item's
     // facts, as with showCurrentQuantity.
     bool readsCurrentQuantity = false;

@@ -128,6 +128,10 @@ bool Prompt(const PromptRequest &request)
 
 void PromptError(const QString &text, QObject *control)
 {
+    // A refusal that showed its own box ends in the silent abort: its text (or none, the data
+    // layer's abort) is no second box.
+    if (text.isEmpty() || text.compare(AbortMessage(), Qt::CaseInsensitive) == 0)
+        return;
     presentBox(PromptKind::Error, text, control);
 }
 

@@ -45,6 +45,7 @@ void SetPromptEffects(PromptEffects effects);
 bool Prompt(const PromptRequest &request);
 
 // Shorthands of the N47 style.
+// Error box; nothing for the silent abort's text ("Operation aborted", any case).
 void PromptError(const QString &text, QObject *control = nullptr);
 void PromptInformation(const QString &text, QObject *control = nullptr);
 bool PromptQuestion(const QString &text, bool defaultYes);
