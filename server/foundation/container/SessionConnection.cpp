@@ -130,9 +130,9 @@ void SessionConnection::callStarted(norvane::rpc::Session &session,
                 if (refusal.isEmpty())
                     refusal = norvane::schema::ledgerMovementRefusal(c, s->clientIsArabic());
                 if (refusal.isEmpty())
-                    refusal = norvane::schema::stockMovementRefusal(c, s->clientIsArabic());
-                if (refusal.isEmpty())
                     refusal = norvane::schema::linesTotalsRefusal(c, s->clientIsArabic());
+                if (refusal.isEmpty())
+                    refusal = norvane::schema::stockMovementRefusal(c, s->clientIsArabic());
             }
             if (!refusal.isEmpty())
                 throw norvane::db::Error(refusal);
