@@ -1,7 +1,8 @@
 // The item picker on 100,000 items: opening until its grid has painted its first screen, and
-// one reload by the search line, each against the raw engine library running the same statement
-// and reading every value of its rows in the same run, on both engines. Prints the two ratios;
-// PostgreSQL runs when the NORVANE_PG_* environment names a server.
+// reloads by the search line (NORVANE_BENCH_ROUNDS, 7 by default, each followed by the raw
+// statement), each against the raw engine library running the same statement and reading every
+// value of its rows in the same run, on both engines. Prints the ratios beside their targets and
+// where the reload's time goes; PostgreSQL runs when the NORVANE_PG_* environment names a server.
 #include "bench/services/RawEngine.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/stock/pickers/ItemPickers.h"
@@ -16,6 +17,8 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 using namespace norvane;
 using namespace norvane::test;
@@ -40,11 +43,14 @@ void addItems(db::Connection &conn)
 
 struct PickerTimes {
     double open = 0;
-    double search = 0;
+    // Per round: the reload, the time in its call (wire and server), the raw statement.
+    std::vector<double> search, searchCalls, rawSearch;
 };
 
-// Opens the picker, waits for its first painted screen, types into the search line once.
-PickerTimes viaPicker(const QString &typed)
+// Opens the picker, waits for its first painted screen, then reloads it by the search line in
+// rounds (the line emptied between them), each followed by the raw statement.
+PickerTimes viaPicker(const QString &typed, int rounds = 0, const CountingClient *client = nullptr,
+                      const std::function<double()> &raw = {})
 {
     PickerTimes times;
     QElapsedTimer clock;
@@ -59,10 +65,18 @@ PickerTimes viaPicker(const QString &typed)
         grid->viewport()->repaint();
         times.open = clock.nsecsElapsed() / 1e6;
         auto *search = d->findChild<QLineEdit *>(QStringLiteral("xSearch"));
-        times.search = bench::timed([&] {
-            search->setText(typed);
+        for (int round = 0; round < rounds; ++round) {
+            search->clear();
             grid->viewport()->repaint();
-        });
+            const double callsBefore = client ? client->callMs : 0;
+            times.search.push_back(bench::timed([&] {
+                search->setText(typed);
+                grid->viewport()->repaint();
+            }));
+            times.searchCalls.push_back(client ? client->callMs - callsBefore : 0);
+            if (raw)
+                times.rawSearch.push_back(raw());
+        }
         d->reject();
     });
     poll.start();
@@ -85,13 +99,14 @@ void benchEngine(db::Engine engine)
     addItems(db.connection());
     ProgramSession session(server.asAdmin());
     const QString typed = QStringLiteral("Item 9999");
-    viaPicker(typed); // warm up
-    const PickerTimes ours = viaPicker(typed);
     const QString open = List + QStringLiteral(" Where (Is_asm=0)");
     const QString search =
         List
         + QStringLiteral(" Where ((Is_asm=0) And (Name_e Like 'Item 9999%')) Or ((Is_asm=0)"
                          " And (Item_id Like '%Item 9999%' ESCAPE '\\'))");
+    viaPicker(typed, 1); // warm up
+    const PickerTimes ours = viaPicker(typed, bench::rounds(7), session.client.get(),
+                                       [&] { return bench::rawRead(db, search); });
     // The raw side reads every value of the same rows, as the picker's data set holds them,
     // warmed up once as the picker is.
     bench::rawRead(db, open, size_t(Items) * 4);
@@ -102,15 +117,22 @@ void benchEngine(db::Engine engine)
         QString error;
         dataaccess::OpenQueryGetError(ds, QStringLiteral("TFormSelectItem"), open, error);
     });
-    const double rawSearch = bench::rawRead(db, search);
+    std::vector<double> ratios;
+    for (size_t i = 0; i < ours.search.size(); ++i)
+        ratios.push_back(ours.search[i] / ours.rawSearch[i]);
     std::printf("%s: %d items: opening %.1f ms, raw %.1f ms, ratio %.2f (target 4)\n",
                 qPrintable(db::Dialect::engineName(engine)), Items, ours.open, rawOpen,
                 ours.open / rawOpen);
     std::printf("%s: of which the data path alone %.1f ms, ratio %.2f\n",
                 qPrintable(db::Dialect::engineName(engine)), dataPath, dataPath / rawOpen);
-    std::printf("%s: search-line reload %.1f ms, raw %.1f ms, ratio %.2f (target 3)\n",
-                qPrintable(db::Dialect::engineName(engine)), ours.search, rawSearch,
-                ours.search / rawSearch);
+    const double reload = bench::median(ours.search), calls = bench::median(ours.searchCalls);
+    std::printf("%s: search-line reload, %zu rounds: %.1f ms, raw %.1f ms (medians), ratio median"
+                " %.2f best %.2f (target 2)\n",
+                qPrintable(db::Dialect::engineName(engine)), ratios.size(), reload,
+                bench::median(ours.rawSearch), bench::median(ratios), bench::best(ratios));
+    std::printf("%s:   where it goes (medians): the call (wire and server) %.1f ms, the client"
+                " (data set, grid) %.1f ms\n",
+                qPrintable(db::Dialect::engineName(engine)), calls, reload - calls);
 }
 
 } // namespace
