@@ -1,8 +1,9 @@
 // The item picker on 100,000 items: opening until its grid has painted its first screen, and
-// reloads by the search line (NORVANE_BENCH_ROUNDS, 7 by default, each followed by the raw
-// statement), each against the raw engine library running the same statement and reading every
-// value of its rows in the same run, on both engines. Prints the ratios beside their targets and
-// where the reload's time goes; PostgreSQL runs when the NORVANE_PG_* environment names a server.
+// one reload by the search line, in rounds (NORVANE_BENCH_ROUNDS, 5 by default) each followed
+// by the raw search, against the raw engine library running the same statement and reading
+// every value of its rows in the same run, on both engines. Prints the ratios beside their targets
+// and where the reload's time goes; PostgreSQL runs when the NORVANE_PG_* environment names a
+// server.
 #include "bench/services/RawEngine.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/stock/pickers/ItemPickers.h"
@@ -43,14 +44,13 @@ void addItems(db::Connection &conn)
 
 struct PickerTimes {
     double open = 0;
-    // Per round: the reload, the time in its call (wire and server), the raw statement.
-    std::vector<double> search, searchCalls, rawSearch;
+    double search = 0;
+    double searchCall = 0; // of the reload, the time in its call (wire and server)
 };
 
-// Opens the picker, waits for its first painted screen, then reloads it by the search line in
-// rounds (the line emptied between them), each followed by the raw statement.
-PickerTimes viaPicker(const QString &typed, int rounds = 0, const CountingClient *client = nullptr,
-                      const std::function<double()> &raw = {})
+// Opens the picker, waits for its first painted screen, types into the search line once: the
+// reload replaces the whole list the picker opened with.
+PickerTimes viaPicker(const QString &typed, const CountingClient &client)
 {
     PickerTimes times;
     QElapsedTimer clock;
@@ -65,18 +65,12 @@ PickerTimes viaPicker(const QString &typed, int rounds = 0, const CountingClient
         grid->viewport()->repaint();
         times.open = clock.nsecsElapsed() / 1e6;
         auto *search = d->findChild<QLineEdit *>(QStringLiteral("xSearch"));
-        for (int round = 0; round < rounds; ++round) {
-            search->clear();
+        const double callsBefore = client.callMs;
+        times.search = bench::timed([&] {
+            search->setText(typed);
             grid->viewport()->repaint();
-            const double callsBefore = client ? client->callMs : 0;
-            times.search.push_back(bench::timed([&] {
-                search->setText(typed);
-                grid->viewport()->repaint();
-            }));
-            times.searchCalls.push_back(client ? client->callMs - callsBefore : 0);
-            if (raw)
-                times.rawSearch.push_back(raw());
-        }
+        });
+        times.searchCall = client.callMs - callsBefore;
         d->reject();
     });
     poll.start();
@@ -104,9 +98,19 @@ void benchEngine(db::Engine engine)
         List
         + QStringLiteral(" Where ((Is_asm=0) And (Name_e Like 'Item 9999%')) Or ((Is_asm=0)"
                          " And (Item_id Like '%Item 9999%' ESCAPE '\\'))");
-    viaPicker(typed, 1); // warm up
-    const PickerTimes ours = viaPicker(typed, bench::rounds(7), session.client.get(),
-                                       [&] { return bench::rawRead(db, search); });
+    viaPicker(typed, *session.client); // warm up
+    // Rounds alternate: the picker opened and searched once, then the raw search.
+    std::vector<double> opens, reloads, reloadCalls, rawSearches, ratios;
+    for (int round = 0; round < bench::rounds(5); ++round) {
+        const PickerTimes t = viaPicker(typed, *session.client);
+        opens.push_back(t.open);
+        reloads.push_back(t.search);
+        reloadCalls.push_back(t.searchCall);
+        rawSearches.push_back(bench::rawRead(db, search));
+        ratios.push_back(t.search / rawSearches.back());
+    }
+    PickerTimes ours;
+    ours.open = bench::median(opens);
     // The raw side reads every value of the same rows, as the picker's data set holds them,
     // warmed up once as the picker is.
     bench::rawRead(db, open, size_t(Items) * 4);
@@ -117,21 +121,18 @@ void benchEngine(db::Engine engine)
         QString error;
         dataaccess::OpenQueryGetError(ds, QStringLiteral("TFormSelectItem"), open, error);
     });
-    std::vector<double> ratios;
-    for (size_t i = 0; i < ours.search.size(); ++i)
-        ratios.push_back(ours.search[i] / ours.rawSearch[i]);
     std::printf("%s: %d items: opening %.1f ms, raw %.1f ms, ratio %.2f (target 4)\n",
                 qPrintable(db::Dialect::engineName(engine)), Items, ours.open, rawOpen,
                 ours.open / rawOpen);
     std::printf("%s: of which the data path alone %.1f ms, ratio %.2f\n",
                 qPrintable(db::Dialect::engineName(engine)), dataPath, dataPath / rawOpen);
-    const double reload = bench::median(ours.search), calls = bench::median(ours.searchCalls);
-    std::printf("%s: search-line reload, %zu rounds: %.1f ms, raw %.1f ms (medians), ratio median"
-                " %.2f best %.2f (target 2)\n",
+    const double reload = bench::median(reloads), calls = bench::median(reloadCalls);
+    std::printf("%s: search-line reload of the opened list, %zu rounds: %.1f ms, raw %.1f ms"
+                " (medians), ratio median %.2f best %.2f (target 2)\n",
                 qPrintable(db::Dialect::engineName(engine)), ratios.size(), reload,
-                bench::median(ours.rawSearch), bench::median(ratios), bench::best(ratios));
+                bench::median(rawSearches), bench::median(ratios), bench::best(ratios));
     std::printf("%s:   where it goes (medians): the call (wire and server) %.1f ms, the client"
-                " (data set, grid) %.1f ms\n",
+                " (the opened list let go, the found rows taken, the grid) %.1f ms\n",
                 qPrintable(db::Dialect::engineName(engine)), calls, reload - calls);
 }
 
