@@ -26,6 +26,7 @@
 #include <QSet>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace norvane::stock {
@@ -274,23 +275,33 @@ bool CountFileImport::run(const QString &fileName)
 
         // The file decoded and split once; the codes it names resolved with one query per
         // table (barcodes, items, units) instead of several calls per item.
+        // Each line keeps the place of its code among the file's distinct codes.
         struct FileLine {
             QString text;
             bool decoded = false;
             CountLine fields;
+            qsizetype code = -1;
         };
         std::vector<FileLine> parsed;
         parsed.reserve(raw.size());
-        QSet<QString> codeSet;
+        QHash<QString, qsizetype> codeIndex;
+        QStringList codes;
         for (const QByteArray &bytes : raw) {
             FileLine f;
             f.text = codepage::Decode(bytes, codePage, &f.decoded);
             f.fields = ParseCountLine(f.text);
-            if (f.fields.outcome != CountLine::Skip)
-                codeSet.insert(f.fields.code);
+            if (f.fields.outcome != CountLine::Skip) {
+                const auto known = codeIndex.constFind(f.fields.code);
+                if (known != codeIndex.cend()) {
+                    f.code = *known;
+                } else {
+                    f.code = codes.size();
+                    codeIndex.insert(f.fields.code, f.code);
+                    codes << f.fields.code;
+                }
+            }
             parsed.push_back(std::move(f));
         }
-        const QStringList codes(codeSet.begin(), codeSet.end());
         QHash<QString, QStringList> barcodeItems;
         readInSlices(
             QStringLiteral("Stock_Takingdb2db6"),
@@ -300,13 +311,14 @@ bool CountFileImport::run(const QString &fileName)
             });
         // A barcode of one item gives that item; one shared by several asks the item picker
         // when its line comes; any other code is taken as an item number.
-        QHash<QString, CodeTarget> itemOfCode;
+        std::vector<std::optional<CodeTarget>> itemOfCode(size_t(codes.size()));
         QSet<QString> itemSet;
-        for (const QString &code : codes) {
+        for (qsizetype c = 0; c < codes.size(); ++c) {
+            const QString &code = codes.at(c);
             const QStringList items = barcodeItems.value(code.toUpper());
             const CodeTarget target = targetOf(items.size() == 1 ? items.first() : code);
             if (items.size() <= 1)
-                itemOfCode.insert(code, target);
+                itemOfCode[size_t(c)] = target;
             itemSet.insert(target.item);
         }
         QHash<QString, ItemFacts> facts;
@@ -407,10 +419,10 @@ bool CountFileImport::run(const QString &fileName)
                 throw Stop{l.code + QStringLiteral(": ") + parsed[size_t(n)].text
                            + QStringLiteral(" The line holds a character of no code page.")};
             // A barcode gives its item; a structured one its batch and expiry as well.
-            auto known = itemOfCode.find(l.code);
-            if (known == itemOfCode.end()) {
+            std::optional<CodeTarget> &known = itemOfCode[size_t(parsed[size_t(n)].code)];
+            if (!known) {
                 QString found = ItemFromBarcode(l.code, true);
-                known = itemOfCode.insert(l.code, targetOf(found.isEmpty() ? l.code : found));
+                known = targetOf(found.isEmpty() ? l.code : found);
             }
             const QString item = known->item;
             const QString key = known->key;
