@@ -6,8 +6,6 @@
 #include <QJsonArray>
 #include <QTemporaryFile>
 
-#include <sys/mman.h>
-
 namespace norvane::report {
 
 namespace {
@@ -41,9 +39,6 @@ void PreparedReport::clear()
     m_ends.clear();
     m_sizes.clear();
     m_fonts.clear();
-    m_readBuffer = QByteArray();
-    m_mapped = nullptr; // closing the file unmaps it
-    m_mappedSize = 0;
     m_file.reset();
 }
 
@@ -68,31 +63,10 @@ bool PreparedReport::store(int index, const PreparedPage &page) const
 
 const QByteArray &PreparedReport::storedBytes(int index) const
 {
-    // The page's bytes where the file is mapped into memory (mapped again once pages were
-    // written past the mapping): a pass over a long report then copies no page through the
-    // kernel. Without a mapping, one read into a buffer kept from page to page, so the pass
-    // neither allocates nor faults in fresh memory for each page.
+    // The page's bytes in one read, into a buffer kept from page to page: a pass over a long
+    // report then neither allocates nor faults in fresh memory for each page.
     const qint64 start = m_offsets[size_t(index)];
     const qint64 size = m_ends[size_t(index)] - start;
-    if (start + size > m_mappedSize) {
-        m_readBuffer = QByteArray(); // it may point into the old mapping
-        if (m_mapped)
-            m_file->unmap(m_mapped);
-        m_file->flush();
-        m_mappedSize = m_file->size();
-        m_mapped = m_file->map(0, m_mappedSize);
-#ifdef MADV_POPULATE_READ
-        // The mapping's pages entered in one call rather than one fault each (on a virtual
-        // machine each fault is dear); a kernel without it faults them in as they are read.
-        if (m_mapped)
-            madvise(m_mapped, size_t(m_mappedSize), MADV_POPULATE_READ);
-#endif
-    }
-    if (m_mapped) {
-        m_readBuffer = QByteArray::fromRawData(reinterpret_cast<const char *>(m_mapped) + start,
-                                               qsizetype(size));
-        return m_readBuffer;
-    }
     m_readBuffer.resize(qsizetype(size));
     if (!m_file->seek(start) || m_file->read(m_readBuffer.data(), size) != size)
         m_readBuffer.clear();

@@ -129,9 +129,6 @@ private:
     mutable std::vector<qint64> m_ends;    // where each written page's bytes end
     std::vector<QSizeF> m_sizes;
     mutable QByteArray m_readBuffer;
-    // The temporary file mapped into memory as far as it was written when last mapped.
-    mutable uchar *m_mapped = nullptr;
-    mutable qint64 m_mappedSize = 0;
     // The fonts of the shaped lines of pages in the temporary file (a page names them by index).
     mutable std::vector<QRawFont> m_fonts;
 };
