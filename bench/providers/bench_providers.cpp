@@ -56,12 +56,14 @@ namespace {
 constexpr int Rows = 100000;
 constexpr int DeltaRows = 1000;
 constexpr int Rounds = 5;
-constexpr double OpenTarget = 1.2; // the opening over TCP against the raw read
+constexpr double OpenTarget = 1.2;  // the opening over TCP against the raw read
+constexpr double DeltaTarget = 1.5; // the delta's apply over TCP against the raw statements
 
 // The clock and this process's CPU time of one piece of work, in ms.
 struct Timing {
     double wall = 1e18;
     double cpu = 1e18;
+    double calls = 0; // of the wall time, in calls (wire and server)
     void keepBest(const Timing &t)
     {
         wall = std::min(wall, t.wall);
@@ -270,10 +272,33 @@ private:
     std::unique_ptr<providers::SqlProvider> m_provider;
 };
 
+// A client that adds up the time its calls take, wire and server (for the delta's split).
+class TimedClient : public rpc::Client
+{
+public:
+    explicit TimedClient(std::unique_ptr<rpc::Client> inner) : m_inner(std::move(inner)) {}
+    QList<rpc::Value> callWith(const QString &className, const QString &method,
+                               const QList<rpc::Value> &args, rpc::CallOptions options) override
+    {
+        QElapsedTimer t;
+        t.start();
+        auto answer = m_inner->callWith(className, method, args, options);
+        callMs += t.nsecsElapsed() / 1e6;
+        return answer;
+    }
+    bool isConnected() const override { return m_inner->isConnected(); }
+    void close() override { m_inner->close(); }
+
+    double callMs = 0;
+
+private:
+    std::unique_ptr<rpc::Client> m_inner;
+};
+
 struct BenchServer {
     rpc::Registry registry;
     rpc::Server server{registry};
-    std::unique_ptr<rpc::Client> client;
+    std::unique_ptr<TimedClient> client;
 
     BenchServer()
     {
@@ -301,7 +326,8 @@ struct BenchServer {
             providers::ProviderHooks<TBench>{
                 [](TBench &self, const QString &) { return self.current(); }, {}});
         server.startTcp(0);
-        client = rpc::Client::connectTcp(QStringLiteral("127.0.0.1"), server.tcpPort());
+        client = std::make_unique<TimedClient>(
+            rpc::Client::connectTcp(QStringLiteral("127.0.0.1"), server.tcpPort()));
         client->call(QStringLiteral("TBench"), QStringLiteral("Login_User"), {"u", "p"});
         pinClient();
     }
@@ -341,10 +367,12 @@ Timing ourApplyTcp(BenchServer &s, int round)
         ds.post();
     }
     const double cpu = processCpuMs();
+    const double calls = s.client->callMs;
     QElapsedTimer t;
     t.start();
     const int errors = ds.applyUpdates(0);
-    const Timing ms{t.nsecsElapsed() / 1e6, processCpuMs() - cpu};
+    Timing ms{t.nsecsElapsed() / 1e6, processCpuMs() - cpu};
+    ms.calls = s.client->callMs - calls;
     if (errors)
         std::fprintf(stderr, "apply failed: %s\n",
                      qPrintable(ds.lastApplyErrors().value(0).message));
@@ -472,8 +500,9 @@ void run(db::Engine engine)
                 " the opening without it %.1f ms, ratio %.2f\n",
                 qPrintable(name), lists, tcp.wall - lists, (tcp.wall - lists) / raw.wall);
     std::printf("%-10s apply %d-row delta over TCP: ours %.1f ms, raw %.1f ms, ratio %.2f "
-                "(in process, no rules %.1f ms, ratio %.2f)\n",
-                qPrintable(name), DeltaRows, tcpA, rawA, tcpA / rawA, oursA, oursA / rawA);
+                "(target %.1f) (in process, no rules %.1f ms, ratio %.2f)\n",
+                qPrintable(name), DeltaRows, tcpA, rawA, tcpA / rawA, DeltaTarget, oursA,
+                oursA / rawA);
 }
 
 } // namespace
@@ -521,10 +550,11 @@ void runDelta(db::Engine engine, int rounds, bool oursOnly)
     const bool pg = engine == db::Engine::PostgreSQL;
     currentDb = &db;
     BenchServer server;
-    std::vector<double> ours, raw, ratios, oursCpu, rawCpu;
+    std::vector<double> ours, raw, ratios, oursCpu, rawCpu, oursCalls;
     for (int round = 0; round < rounds; ++round) {
         const Timing o = ourApplyTcp(server, round);
         ours.push_back(o.wall);
+        oursCalls.push_back(o.calls);
         oursCpu.push_back(o.cpu);
         if (oursOnly)
             continue;
@@ -548,10 +578,17 @@ void runDelta(db::Engine engine, int rounds, bool oursOnly)
     };
     std::printf("%-10s apply %d-row delta over TCP, %d rounds: ours median %.2f ms best %.2f, "
                 "raw median %.2f ms best %.2f; ratio of medians %.2f, median ratio %.2f, "
-                "best ratio %.2f\n",
+                "best ratio %.2f (target %.1f)\n",
                 qPrintable(db::Dialect::engineName(engine)), DeltaRows, rounds, median(ours),
                 best(ours), median(raw), best(raw), median(raw) ? median(ours) / median(raw) : 0,
-                median(ratios), best(ratios));
+                median(ratios), best(ratios), DeltaTarget);
+    // The raw side is the statements alone; ours adds the delta's bytes, the wire, the
+    // resolver's statements (each row located by its key and its changed fields' original
+    // values) and the answer merged into the data set.
+    std::printf("%-10s   where it goes (medians): the call (wire and server) %.2f ms, the client"
+                " (delta written, answer merged) %.2f ms\n",
+                qPrintable(db::Dialect::engineName(engine)), median(oursCalls),
+                median(ours) - median(oursCalls));
     // Both sides of ours run in this process; on PostgreSQL the raw side's work is the server's.
     if (!pg && !rawCpu.empty())
         std::printf("%-10s apply CPU time: ours median %.2f ms best %.2f, raw median %.2f ms "

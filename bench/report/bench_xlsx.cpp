@@ -1,6 +1,7 @@
 // The XLSX export of the 100-page list against writing the same cells straight through
 // libxlsxwriter, with the same formats, column widths, merges and sheet direction and the same
-// workbook options: prints both times and their ratio (target: at most 1.5).
+// workbook options: prints both times and their ratio (target: at most 1.3), and where the
+// export's time goes.
 #include "platform/data/DataSet.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/report/Report.h"
@@ -170,7 +171,7 @@ int main(int argc, char **argv)
         bestGrid = qMin(bestGrid, t.nsecsElapsed() / 1e6);
     }
     std::printf("xlsx export of %d pages (%zu cells): %.1f ms; raw libxlsxwriter: %.1f ms; "
-                "ratio %.2f (target <= 1.5)\n",
+                "ratio %.2f (target <= 1.3)\n",
                 report.prepared().pageCount(), raw.cells.size(), best, bestRaw, best / bestRaw);
     std::printf("of which: building the grid %.1f ms (first %.1f ms), writing it %.1f ms; "
                 "reading every page whole %.1f ms\n",

@@ -7,6 +7,7 @@
 #include "client/reports/templates/TemplateInstall.h"
 #include "library/components/core/BiDi.h"
 #include "library/components/core/ProgramPaths.h"
+#include "platform/core/HeapReuse.h"
 #include "platform/db/Dialect.h"
 #include "platform/report/ui/OutputBackend.h"
 #include "tests/stockscreens/StockScreenFixture.h"
@@ -33,11 +34,13 @@ struct ReportSink {
 };
 
 // Runs the benchmark on SQLite, then on PostgreSQL where NORVANE_PG_* names a server, each on a
-// fresh database with its server started; an engine without a database says why. Output is
-// line-buffered, the direction left to right; the machine's load average closes the run.
+// fresh database with its server started; an engine without a database says why. The heap is
+// kept as both programs keep it. Output is line-buffered, the direction left to right; the
+// machine's load average closes the run.
 inline int runOnEngines(int argc, char **argv,
                         void (*benchEngine)(test::TestDatabase &, test::StockScreenServer &))
 {
+    core::keepFreedHeap(); // as both programs do at start
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     n47::SetRightToLeft(false);

@@ -3,8 +3,8 @@
 // same run: the file decoded and split, the rows it needs read with one query per table on the
 // raw engine library, and the sheet's lines inserted in one transaction. Rounds alternate the
 // two (NORVANE_BENCH_ROUNDS, 3 by default); prints the medians, the median and best ratio
-// (target 5) and the server calls; PostgreSQL runs when the NORVANE_PG_* environment names a
-// server.
+// (target 2), where the time goes and the server calls; PostgreSQL runs when the NORVANE_PG_*
+// environment names a server.
 #include "bench/services/EngineBench.h"
 #include "bench/services/RawEngine.h"
 #include "client/frames/document/DocModel.h"
@@ -67,9 +67,16 @@ QString writeFile(const QString &folder)
     return path;
 }
 
-double rawWork(const TestDatabase &db, const QString &path)
+// The raw work's parts: the file decoded and split, the reads, the inserts.
+struct RawSplit {
+    double file = 0, reads = 0, inserts = 0;
+    double total() const { return file + reads + inserts; }
+};
+
+RawSplit rawWork(const TestDatabase &db, const QString &path)
 {
-    double ms = bench::timed([&] {
+    RawSplit split;
+    split.file = bench::timed([&] {
         QFile f(path);
         f.open(QIODevice::ReadOnly);
         int fields = 0;
@@ -84,8 +91,8 @@ double rawWork(const TestDatabase &db, const QString &path)
           "SELECT Item_id, Batch_id, Exp_date, Qty_in, Qty_out FROM Items_stock WHERE"
           " Store_id = 1",
           "SELECT * FROM Stock_b WHERE Trans_id = 2 AND Store_id = 1"})
-        ms += bench::rawRead(db, QString::fromLatin1(sql));
-    ms += bench::rawRun(db, 1, [](int) {
+        split.reads += bench::rawRead(db, QString::fromLatin1(sql));
+    split.inserts = bench::rawRun(db, 1, [](int) {
         QStringList inserts;
         for (int i = 1; i <= Items; ++i)
             inserts << QStringLiteral("INSERT INTO Stock_b (Trans_id, Store_id, Item_id,"
@@ -95,7 +102,7 @@ double rawWork(const TestDatabase &db, const QString &path)
                            .arg(i);
         return inserts;
     });
-    return ms;
+    return split;
 }
 
 void benchEngine(TestDatabase &db, StockScreenServer &server)
@@ -109,7 +116,7 @@ void benchEngine(TestDatabase &db, StockScreenServer &server)
     // Rounds alternate the import and the raw work on an empty sheet each; the medians and the
     // best ratio are printed.
     const int rounds = bench::rounds(3);
-    std::vector<double> ourTimes, rawTimes, ratios;
+    std::vector<double> ourTimes, rawTimes, ratios, callTimes, rawFile, rawReads, rawInserts;
     int calls = 0, rejected = 0;
     qint64 lines = 0;
     bool ok = true;
@@ -120,15 +127,21 @@ void benchEngine(TestDatabase &db, StockScreenServer &server)
         doc.open();
         stock::CountFileImport run(doc.rules);
         const int before = session->client->calls;
+        const double callsBefore = session->client->callMs;
         bool done = false;
         const double ours = bench::timed([&] { done = run.run(path); });
         calls = session->client->calls - before;
+        callTimes.push_back(session->client->callMs - callsBefore);
         rejected = run.rejected;
         ok = ok && done;
         lines = db.connection()
                     .query(QStringLiteral("SELECT COUNT(*) FROM Stock_b WHERE Trans_id = 1"))
                     .integer(0, 0);
-        const double raw = rawWork(db, path);
+        const RawSplit split = rawWork(db, path);
+        const double raw = split.total();
+        rawFile.push_back(split.file);
+        rawReads.push_back(split.reads);
+        rawInserts.push_back(split.inserts);
         ourTimes.push_back(ours);
         rawTimes.push_back(raw);
         ratios.push_back(ours / raw);
@@ -136,10 +149,15 @@ void benchEngine(TestDatabase &db, StockScreenServer &server)
     ui::setAnswerer(std::move(previous));
     std::printf("%s: count file of %d lines (%d items, %d rejected) into %lld sheet lines%s,"
                 " %zu rounds: import over TCP %.1f ms, raw %.1f ms (medians), ratio median"
-                " %.2f best %.2f (target 5), %d server calls\n",
+                " %.2f best %.2f (target 2), %d server calls\n",
                 qPrintable(db::Dialect::engineName(engine)), Lines, Items, rejected, lines,
                 ok ? "" : " (FAILED)", ratios.size(), bench::median(ourTimes),
                 bench::median(rawTimes), bench::median(ratios), bench::best(ratios), calls);
+    std::printf("%s:   where it goes (medians): import in the client %.1f ms, calls (wire and"
+                " server) %.1f ms; raw: file %.1f ms, reads %.1f ms, inserts %.1f ms\n",
+                qPrintable(db::Dialect::engineName(engine)),
+                bench::median(ourTimes) - bench::median(callTimes), bench::median(callTimes),
+                bench::median(rawFile), bench::median(rawReads), bench::median(rawInserts));
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 
 #include <limits>
 #include <variant>
+#include <vector>
 
 namespace norvane::remote {
 
@@ -122,11 +123,25 @@ bool readField(const QJsonValue &v, const RecordField<R> &f, R &record)
 template <class R>
 QJsonArray WriteRecords(const QList<R> &records, const RecordFields<R> &fields = R::fields())
 {
+    // Each record's object is a copy of one that holds the names, its values set in place: a
+    // long list does not look up and store every name again for every record.
+    QJsonObject shape;
+    for (const RecordField<R> &f : fields)
+        shape.insert(f.name, QJsonValue());
+    std::vector<qsizetype> fieldAt; // the field of each of the object's places, in its order
+    for (auto it = shape.constBegin(); it != shape.constEnd(); ++it) {
+        qsizetype last = 0; // as inserting in turn would leave it: the last field of a name
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            if (fields.at(i).name == it.key())
+                last = i;
+        fieldAt.push_back(last);
+    }
     QJsonArray list;
     for (const R &r : records) {
-        QJsonObject o;
-        for (const RecordField<R> &f : fields)
-            o.insert(f.name, detail::writeField(r, f));
+        QJsonObject o = shape;
+        auto place = fieldAt.cbegin();
+        for (auto it = o.begin(); it != o.end(); ++it, ++place)
+            it.value() = detail::writeField(r, fields.at(*place));
         list.append(o);
     }
     return list;

@@ -1,5 +1,8 @@
 #include "platform/core/CodePage.h"
 
+#include <QHash>
+
+#include <array>
 #include <cerrno>
 #include <iconv.h>
 
@@ -19,36 +22,49 @@ const char *iconvName(int codePage)
     }
 }
 
-// Converts all of `in` from one charset to another; false on an invalid or unconvertible byte.
-bool convert(const char *to, const char *from, const QByteArray &in, QByteArray &out)
-{
-    out.clear();
-    iconv_t cd = iconv_open(to, from);
-    if (cd == iconv_t(-1))
-        return false;
-    QByteArray source = in;
-    char *inPtr = source.data();
-    size_t inLeft = size_t(source.size());
-    out.resize(source.size() * 4 + 16);
-    char *outPtr = out.data();
-    size_t outLeft = size_t(out.size());
-    bool ok = true;
-    while (inLeft > 0) {
-        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != size_t(-1))
-            continue;
-        if (errno == E2BIG) {
-            const qsizetype used = out.size() - qsizetype(outLeft);
-            out.resize(out.size() * 2);
-            outPtr = out.data() + used;
-            outLeft = size_t(out.size() - used);
-            continue;
+// A single-byte code page as two tables, each byte's character asked of iconv once: a file of
+// many lines then costs a lookup per byte instead of an iconv descriptor per line.
+struct Table {
+    static constexpr char16_t None = 0xFFFF; // a byte the code page does not define
+    std::array<char16_t, 256> chars{};
+    QHash<char16_t, char> bytes;
+
+    explicit Table(const char *name)
+    {
+        chars.fill(None);
+        iconv_t cd = iconv_open("UTF-16LE", name);
+        if (cd == iconv_t(-1))
+            return;
+        for (int b = 0; b < 256; ++b) {
+            char in = char(b);
+            char out[8];
+            char *inPtr = &in, *outPtr = out;
+            size_t inLeft = 1, outLeft = sizeof out;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            // Only a byte that gives exactly one UTF-16 unit maps (none of these gives more).
+            if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == size_t(-1)
+                || sizeof out - outLeft != 2)
+                continue;
+            const char16_t c = char16_t(uchar(out[0]) | uchar(out[1]) << 8);
+            chars[size_t(b)] = c;
+            bytes.insert(c, char(b)); // the first byte of a character wins
         }
-        ok = false;
-        break;
+        iconv_close(cd);
     }
-    out.resize(out.size() - qsizetype(outLeft));
-    iconv_close(cd);
-    return ok;
+};
+
+const Table *tableOf(int codePage)
+{
+    static const Table cp1256(iconvName(1256));
+    static const Table cp1252(iconvName(1252));
+    switch (codePage) {
+    case 1256:
+        return &cp1256;
+    case 1252:
+        return &cp1252;
+    default:
+        return nullptr;
+    }
 }
 
 } // namespace
@@ -60,19 +76,44 @@ bool IsSupported(int codePage)
 
 QString Decode(const QByteArray &bytes, int codePage, bool *ok)
 {
-    const char *name = iconvName(codePage);
-    QByteArray utf8;
-    const bool done = name && convert("UTF-8", name, bytes, utf8);
+    const Table *table = tableOf(codePage);
+    QString text;
+    bool done = table != nullptr;
+    if (table) {
+        text = QString(bytes.size(), Qt::Uninitialized);
+        char16_t *out = reinterpret_cast<char16_t *>(text.data());
+        qsizetype n = 0;
+        for (const char b : bytes) {
+            const char16_t c = table->chars[uchar(b)];
+            if (c == Table::None) {
+                done = false;
+                break;
+            }
+            out[n++] = c;
+        }
+        text.truncate(n);
+    }
     if (ok)
         *ok = done;
-    return QString::fromUtf8(utf8);
+    return text;
 }
 
 QByteArray Encode(const QString &text, int codePage, bool *ok)
 {
-    const char *name = iconvName(codePage);
+    const Table *table = tableOf(codePage);
     QByteArray bytes;
-    const bool done = name && convert(name, "UTF-8", text.toUtf8(), bytes);
+    bool done = table != nullptr;
+    if (table) {
+        bytes.reserve(text.size());
+        for (const QChar c : text) {
+            const auto found = table->bytes.constFind(c.unicode());
+            if (found == table->bytes.cend()) {
+                done = false;
+                break;
+            }
+            bytes += *found;
+        }
+    }
     if (ok)
         *ok = done;
     return bytes;

@@ -896,8 +896,9 @@ void DataSet::post()
         if (f->isRequired() && !f->isCalculated() && !m_buffer[f->m_index].isValid())
             throw DataError(mustHaveValue(*f));
     quint64 id = 0;
-    // An edited record stays where it is in a view no master, filter or sort decides.
-    const bool viewStays = m_state == DataSetState::Edit && viewIsStorageOrder();
+    // An edited record stays where it is in a view no master, filter or sort decides, and an
+    // inserted one takes its place in that view without every row being walked again.
+    const bool viewStays = viewIsStorageOrder();
     if (m_state == DataSetState::Edit) {
         Record *r = m_editRecord;
         r->values = m_buffer;
@@ -926,12 +927,20 @@ void DataSet::post()
         listChange(rec.get());
         // Storage order follows where the record was inserted.
         auto at = m_rows.end();
+        size_t shownAt = m_view.size();
         if (!m_insertAppend && m_insertPos < int(m_view.size())) {
             const Record *before = m_view[size_t(m_insertPos)];
             at = std::find_if(m_rows.begin(), m_rows.end(),
                               [before](const auto &p) { return p.get() == before; });
+            shownAt = size_t(m_insertPos);
         }
+        Record *added = rec.get();
         m_rows.insert(at, std::move(rec));
+        if (viewStays) {
+            // Storage order: shown just before the row it went before, or last.
+            m_view.insert(m_view.begin() + qsizetype(shownAt), added);
+            m_cur = int(shownAt);
+        }
     }
     m_buffer.clear();
     m_editRecord = nullptr;

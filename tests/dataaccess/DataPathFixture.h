@@ -8,6 +8,7 @@
 #include "tests/security/SecurityFixture.h"
 #include "tests/support/PromptRecorder.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -30,12 +31,18 @@ public:
             begins << methods.size() - 1;
         if (beforeCall)
             beforeCall(methods.constLast());
-        return m_inner->callWith(className, method, args, options);
+        QElapsedTimer t;
+        t.start();
+        auto answer = m_inner->callWith(className, method, args, options);
+        callMs += t.nsecsElapsed() / 1e6;
+        return answer;
     }
     bool isConnected() const override { return m_inner->isConnected(); }
     void close() override { m_inner->close(); }
 
     int calls = 0;
+    // The time spent in calls, wire and server (for the benchmarks' splits).
+    double callMs = 0;
     QStringList methods;
     // The places in `methods` of the calls that carried the begin of the session's transaction.
     QList<qsizetype> begins;

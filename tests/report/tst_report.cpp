@@ -499,6 +499,51 @@ private slots:
     // Lines shaped at layout are drawn into a PDF as they were shaped; the page prints as the
     // painter prints the same lines laid out anew: the same text read back, the same pixels.
     // Twenty pages, so that most come back from the report's temporary file.
+    // Pages kept in the temporary file read back whole after more pages were written behind
+    // the ones read, in every way of reading them, and again after the report is cleared.
+    void pagesReadBackWhileTheFileGrows()
+    {
+        const auto pageOf = [](int n) {
+            PreparedPage p;
+            for (int i = 0; i < 30; ++i) {
+                DrawItem d;
+                d.type = DrawItem::Type::Text;
+                d.rect = QRectF(10, 20 * i, 200, 18);
+                d.text = QStringLiteral("صفحة %1 سطر %2").arg(n).arg(i);
+                p.items.push_back(d);
+            }
+            return p;
+        };
+        const auto lastText = [](const PreparedReport &r, int index) {
+            QString last;
+            r.forEachText(index, [&](const PageText &t) { last = t.text; });
+            return last;
+        };
+        PreparedReport r;
+        for (int round = 0; round < 2; ++round) {
+            int pages = 0;
+            for (const int upTo :
+                 {PreparedReport::kPagesInMemory + 3, 3 * PreparedReport::kPagesInMemory}) {
+                while (pages < upTo)
+                    r.addPage(pageOf(pages++));
+                for (int i = 0; i < pages; ++i) {
+                    const QString expected = QStringLiteral("صفحة %1 سطر 29").arg(i);
+                    QCOMPARE(lastText(r, i), expected);
+                    QCOMPARE(r.texts(i).size(), 30);
+                    QCOMPARE(r.texts(i).constLast(), expected);
+                }
+                int visited = 0;
+                r.forEachPage([&](int i, const PreparedPage &p) {
+                    visited += p.items.back().text == QStringLiteral("صفحة %1 سطر 29").arg(i);
+                    return true;
+                });
+                QCOMPARE(visited, pages);
+            }
+            r.clear();
+            QCOMPARE(r.pageCount(), 0);
+        }
+    }
+
     void shapedLinesPrintAsLaidOutAnew()
     {
         data::DataSet rows;

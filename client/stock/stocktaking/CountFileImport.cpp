@@ -26,6 +26,7 @@
 #include <QSet>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace norvane::stock {
@@ -124,9 +125,40 @@ struct Stop {
     QString text;
 };
 
-QString countKey(const QString &item, qint32 batch, qint32 expiry)
+// A sheet line's place: the item's code folded to upper case, its batch and its expiry.
+struct SheetLineKey {
+    QString item;
+    qint32 batch = 0;
+    qint32 expiry = 0;
+    bool operator==(const SheetLineKey &) const = default;
+};
+
+size_t qHash(const SheetLineKey &k, size_t seed = 0)
 {
-    return item.toUpper() + u'\x1f' + QString::number(batch) + u'\x1f' + QString::number(expiry);
+    return qHashMulti(seed, k.item, k.batch, k.expiry);
+}
+
+// What a code of the file names, worked out once per code: the item (and its folded code) and
+// the batch and expiry a structured barcode carries.
+struct CodeTarget {
+    QString item;
+    QString key;
+    qint32 batch = 0;
+    qint32 expiry = 0;
+};
+
+CodeTarget targetOf(const QString &found)
+{
+    CodeTarget t;
+    t.item = found;
+    shared::TBarcodeTokens tokens;
+    if (shared::ParseBarcode(found, tokens)) {
+        t.item = tokens.Item_code;
+        t.batch = tokens.Batch_ID;
+        t.expiry = tokens.Expire_Date;
+    }
+    t.key = t.item.toUpper();
+    return t;
 }
 
 // "(v1, v2, ...)" of texts, each quoted by the shared literal routine.
@@ -229,7 +261,7 @@ bool CountFileImport::run(const QString &fileName)
         // The sheet's lines by item, batch and expiry; the file's counts are added up here and
         // written to the data set once per line at the end.
         std::vector<SheetLine> sheetLines;
-        QHash<QString, size_t> index;
+        QHash<SheetLineKey, size_t> index;
         for (work.first(); !work.eof(); work.next()) {
             SheetLine line;
             line.row = work.bookmark();
@@ -237,29 +269,39 @@ bool CountFileImport::run(const QString &fileName)
             line.unit = work.fieldByName(fld::Unit_id)->asInteger();
             line.batch = work.fieldByName(fld::Batch_id)->asInteger();
             line.expiry = work.fieldByName(fld::Exp_date)->asInteger();
-            index.insert(countKey(line.item, line.batch, line.expiry), sheetLines.size());
+            index.insert({line.item.toUpper(), line.batch, line.expiry}, sheetLines.size());
             sheetLines.push_back(std::move(line));
         }
 
         // The file decoded and split once; the codes it names resolved with one query per
         // table (barcodes, items, units) instead of several calls per item.
+        // Each line keeps the place of its code among the file's distinct codes.
         struct FileLine {
             QString text;
             bool decoded = false;
             CountLine fields;
+            qsizetype code = -1;
         };
         std::vector<FileLine> parsed;
         parsed.reserve(raw.size());
-        QSet<QString> codeSet;
+        QHash<QString, qsizetype> codeIndex;
+        QStringList codes;
         for (const QByteArray &bytes : raw) {
             FileLine f;
             f.text = codepage::Decode(bytes, codePage, &f.decoded);
             f.fields = ParseCountLine(f.text);
-            if (f.fields.outcome != CountLine::Skip)
-                codeSet.insert(f.fields.code);
+            if (f.fields.outcome != CountLine::Skip) {
+                const auto known = codeIndex.constFind(f.fields.code);
+                if (known != codeIndex.cend()) {
+                    f.code = *known;
+                } else {
+                    f.code = codes.size();
+                    codeIndex.insert(f.fields.code, f.code);
+                    codes << f.fields.code;
+                }
+            }
             parsed.push_back(std::move(f));
         }
-        const QStringList codes(codeSet.begin(), codeSet.end());
         QHash<QString, QStringList> barcodeItems;
         readInSlices(
             QStringLiteral("Stock_Takingdb2db6"),
@@ -269,17 +311,15 @@ bool CountFileImport::run(const QString &fileName)
             });
         // A barcode of one item gives that item; one shared by several asks the item picker
         // when its line comes; any other code is taken as an item number.
-        QHash<QString, QString> itemOfCode;
+        std::vector<std::optional<CodeTarget>> itemOfCode(size_t(codes.size()));
         QSet<QString> itemSet;
-        for (const QString &code : codes) {
+        for (qsizetype c = 0; c < codes.size(); ++c) {
+            const QString &code = codes.at(c);
             const QStringList items = barcodeItems.value(code.toUpper());
-            if (items.size() == 1)
-                itemOfCode.insert(code, items.first());
-            else if (items.isEmpty())
-                itemOfCode.insert(code, code);
-            shared::TBarcodeTokens tokens;
-            const QString item = itemOfCode.value(code, code);
-            itemSet.insert(shared::ParseBarcode(item, tokens) ? tokens.Item_code : item);
+            const CodeTarget target = targetOf(items.size() == 1 ? items.first() : code);
+            if (items.size() <= 1)
+                itemOfCode[size_t(c)] = target;
+            itemSet.insert(target.item);
         }
         QHash<QString, ItemFacts> facts;
         const QStringList items(itemSet.begin(), itemSet.end());
@@ -347,11 +387,14 @@ bool CountFileImport::run(const QString &fileName)
         bool mayEditItems = false;
         QFile rejects(CountRejectFile(store, sheet));
 
-        auto factsOf = [&](const QString &item) -> ItemFacts & {
+        auto factsOf = [&](const QString &item, const QString &key) -> ItemFacts & {
             // An item that only a shared barcode's picker named is read on its own.
-            if (!facts.contains(item.toUpper()))
+            auto it = facts.find(key);
+            if (it == facts.end()) {
                 readFacts({item});
-            return facts[item.toUpper()];
+                it = facts.find(key);
+            }
+            return *it;
         };
         auto reject = [&](const QString &code, const QByteArray &line) {
             if (!rejects.isOpen() && !rejects.open(QIODevice::WriteOnly | QIODevice::Append))
@@ -376,19 +419,14 @@ bool CountFileImport::run(const QString &fileName)
                 throw Stop{l.code + QStringLiteral(": ") + parsed[size_t(n)].text
                            + QStringLiteral(" The line holds a character of no code page.")};
             // A barcode gives its item; a structured one its batch and expiry as well.
-            auto known = itemOfCode.find(l.code);
-            if (known == itemOfCode.end()) {
+            std::optional<CodeTarget> &known = itemOfCode[size_t(parsed[size_t(n)].code)];
+            if (!known) {
                 QString found = ItemFromBarcode(l.code, true);
-                known = itemOfCode.insert(l.code, found.isEmpty() ? l.code : found);
+                known = targetOf(found.isEmpty() ? l.code : found);
             }
-            QString item = *known;
-            qint32 batch = 0, expiry = 0;
-            shared::TBarcodeTokens tokens;
-            if (shared::ParseBarcode(item, tokens)) {
-                item = tokens.Item_code;
-                batch = tokens.Batch_ID;
-                expiry = tokens.Expire_Date;
-            }
+            const QString item = known->item;
+            const QString key = known->key;
+            qint32 batch = known->batch, expiry = known->expiry;
             if (l.outcome == CountLine::NoQuantity) {
                 ++rejected;
                 advance();
@@ -396,7 +434,7 @@ bool CountFileImport::run(const QString &fileName)
             }
             if (l.outcome == CountLine::Stop || !ApplyCountDates(l, batch, expiry))
                 throw Stop{item + u':' + l.rest + u' ' + l.error};
-            ItemFacts &f = factsOf(item);
+            ItemFacts &f = factsOf(item, key);
             if (!f.exists) {
                 ++rejected;
                 reject(item, bytes);
@@ -423,7 +461,7 @@ bool CountFileImport::run(const QString &fileName)
                 batch = expiry = 0;
             }
 
-            auto found = index.find(countKey(item, batch, expiry));
+            auto found = index.find({key, batch, expiry});
             qint32 lineBatch = batch, lineExpiry = expiry;
             if (found == index.end()) {
                 if (f.usesDate && stock <= Currency()) {
@@ -432,7 +470,7 @@ bool CountFileImport::run(const QString &fileName)
                 } else if (!f.usesDate) {
                     lineBatch = lineExpiry = 0;
                 }
-                found = index.find(countKey(item, lineBatch, lineExpiry));
+                found = index.find({key, lineBatch, lineExpiry});
             }
             if (found == index.end()) {
                 SheetLine line;
@@ -441,7 +479,7 @@ bool CountFileImport::run(const QString &fileName)
                 line.unitQty = f.unitQty;
                 line.batch = lineBatch;
                 line.expiry = lineExpiry;
-                found = index.insert(countKey(item, lineBatch, lineExpiry), sheetLines.size());
+                found = index.insert({key, lineBatch, lineExpiry}, sheetLines.size());
                 sheetLines.push_back(std::move(line));
             }
             SheetLine &line = sheetLines[*found];

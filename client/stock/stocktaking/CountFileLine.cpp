@@ -1,6 +1,6 @@
 #include "client/stock/stocktaking/CountFileLine.h"
 
-#include <QRegularExpression>
+#include <QStringView>
 
 #include <algorithm>
 #include <limits>
@@ -9,21 +9,56 @@ namespace norvane::stock {
 
 namespace {
 
-// Takes the next field off the front of rest.
-QString takeField(QString &rest)
+// Takes the next field off the front of rest (views into the line: nothing is copied).
+QStringView takeField(QStringView &rest)
 {
     if (rest.startsWith(u','))
-        rest.remove(0, 1);
+        rest = rest.mid(1);
     const qsizetype comma = rest.indexOf(u',');
-    QString field = comma < 0 ? rest : rest.left(comma);
-    rest = comma < 0 ? QString() : rest.mid(comma);
+    const QStringView field = comma < 0 ? rest : rest.left(comma);
+    rest = comma < 0 ? QStringView() : rest.mid(comma);
     return field.trimmed();
 }
 
+// The ASCII digits at the front of text from `at` on.
+qsizetype digitsFrom(QStringView text, qsizetype at)
+{
+    qsizetype n = 0;
+    while (at + n < text.size() && text[at + n] >= u'0' && text[at + n] <= u'9')
+        ++n;
+    return n;
+}
+
+qsizetype signLength(QStringView text)
+{
+    return !text.isEmpty() && (text[0] == u'+' || text[0] == u'-') ? 1 : 0;
+}
+
+// A quantity as a count file writes it: an optional sign, at most 14 digits, and an optional
+// fraction of at least one digit ("" and "+" pass: the parser refuses them). Checked by hand:
+// a file has a quantity on every line.
+bool isDecimal(QStringView text)
+{
+    qsizetype at = signLength(text);
+    const qsizetype whole = digitsFrom(text, at);
+    if (whole > 14)
+        return false;
+    at += whole;
+    if (at < text.size() && text[at] == u'.') {
+        const qsizetype fraction = digitsFrom(text, at + 1);
+        if (fraction == 0)
+            return false;
+        at += 1 + fraction;
+    }
+    return at == text.size();
+}
+
+// An optional sign and 1 to 18 digits.
 bool wholeNumber(const QString &text, qint64 &value)
 {
-    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]{1,18}$"));
-    if (!digits.match(text).hasMatch())
+    const qsizetype sign = signLength(text);
+    const qsizetype digits = digitsFrom(text, sign);
+    if (digits < 1 || digits > 18 || sign + digits != text.size())
         return false;
     bool ok = false;
     value = text.toLongLong(&ok);
@@ -56,38 +91,41 @@ bool IsCountMonth(qint64 value)
 CountLine ParseCountLine(const QString &text)
 {
     CountLine l;
-    QString rest = text;
-    rest.remove(u'\r');
-    rest.remove(u'\n');
-    l.code = takeField(rest);
+    QString cleaned;
+    QStringView rest = text;
+    if (text.contains(u'\r') || text.contains(u'\n')) {
+        cleaned = text;
+        cleaned.remove(u'\r');
+        cleaned.remove(u'\n');
+        rest = cleaned;
+    }
+    l.code = takeField(rest).toString();
     l.code.removeIf(isBlank);
     if (l.code.isEmpty())
         return l;
-    const QString qty = takeField(rest);
+    const QStringView qty = takeField(rest);
     if (qty.isEmpty()) {
         l.outcome = CountLine::NoQuantity;
         return l;
     }
-    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]{0,14}(\\.[0-9]+)?$"));
-    const std::optional<Currency> parsed =
-        decimal.match(qty).hasMatch() ? Currency::parse(qty) : std::nullopt;
+    const std::optional<Currency> parsed = isDecimal(qty) ? Currency::parse(qty) : std::nullopt;
     if (!parsed) {
         l.outcome = CountLine::Stop;
-        l.rest = rest;
+        l.rest = rest.toString();
         l.error = QStringLiteral("'%1' is not a valid number").arg(qty);
         return l;
     }
     l.qty = *parsed;
     l.outcome = CountLine::Count;
     if (!rest.isEmpty()) {
-        l.field3 = takeField(rest);
+        l.field3 = takeField(rest).toString();
         l.hasField3 = true;
     }
     if (!rest.isEmpty()) {
-        l.field4 = takeField(rest);
+        l.field4 = takeField(rest).toString();
         l.hasField4 = true;
     }
-    l.rest = rest;
+    l.rest = rest.toString();
     return l;
 }
 
