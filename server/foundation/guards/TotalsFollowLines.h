@@ -2,11 +2,11 @@
 // A document's stored totals (items cost, discounts, VAT, net) are what the shared totals code
 // (common/shared/Totals.h) gives from its stored live lines and its header's own inputs
 // (discount percent, extra cost, VAT percent); a header with no live line charges only its
-// extra cost and its VAT. One table (TotalsFollowLines.cpp) names, per document family, its header and line tables, its
-// types and how each judged column is worked out. The engine notes every header and line of
-// those types that a non-administrator's save writes (a trigger per row, on either engine:
-// the server's line calls included, which store the same figures), and the session's commit
-// refuses the save when a noted document's totals do not follow its lines.
+// extra cost and its VAT. One table (TotalsFollowLines.cpp) names, per document family, its header
+// and line tables, its types and how each judged column is worked out. The engine notes every
+// header and line of those types that a non-administrator's save writes (a trigger per row, on
+// either engine: the server's line calls included, which store the same figures), and the
+// session's commit refuses the save when a noted document's totals do not follow its lines.
 //
 //   rules.guardedRows[table].append(...linesTotalsNotes()...);   // in the client rules
 //   if (const QString no = schema::linesTotalsRefusal(conn, arabic); !no.isEmpty())
