@@ -16,11 +16,10 @@ namespace norvane::schema {
 
 namespace {
 
-// A header's judged columns as stored, and its live lines.
+// A header's judged columns as stored, and its live lines' items cost.
 struct Stored {
     Currency items, discA, discB, extra, vatPercent, tax, net;
-    qint64 lines = 0;
-    Currency linesCost; // the live lines' items cost
+    Currency linesCost;
 };
 
 // What the header's judged columns must hold, and whether they do.
@@ -209,14 +208,14 @@ QString linesTotalsRefusal(db::Connection &conn, bool arabic)
         // A document deleted (or gone) has no totals to hold.
         if (h.isEmpty())
             continue;
-        const db::Result l = conn.query(
-            QStringLiteral("SELECT COUNT(*), COALESCE(SUM(%1), 0) FROM %2 WHERE Store_id = ? AND"
-                           " Trans_type = ? AND %3 = ? AND COALESCE(Deleted, 0) = 0")
-                .arg(QLatin1String(f.lineCost), QLatin1String(f.lines),
-                     QLatin1String(f.lineNumber)),
-            key);
-        const Stored s{h.money(0, 0), h.money(0, 1), h.money(0, 2),   h.money(0, 3), h.money(0, 4),
-                       h.money(0, 5), h.money(0, 6), l.integer(0, 0), l.money(0, 1)};
+        const db::Result l =
+            conn.query(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM %2 WHERE Store_id = ? AND"
+                                      " Trans_type = ? AND %3 = ? AND COALESCE(Deleted, 0) = 0")
+                           .arg(QLatin1String(f.lineCost), QLatin1String(f.lines),
+                                QLatin1String(f.lineNumber)),
+                       key);
+        const Stored s{h.money(0, 0), h.money(0, 1), h.money(0, 2), h.money(0, 3),
+                       h.money(0, 4), h.money(0, 5), h.money(0, 6), l.money(0, 0)};
         const Judged j = f.judge(s);
         if (j.follows)
             continue;
