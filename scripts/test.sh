@@ -14,10 +14,13 @@ built=$SECONDS
 build=${NORVANE_BUILD_DIR:-$root/build}
 
 pgdir=$(mktemp -d /tmp/norvane-pg.XXXXXX)
-cleanup() { "$root/scripts/pg.sh" stop "$pgdir"; rm -rf "$pgdir"; }
+# The test programs of this run build each database template once and share it, here and as
+# databases of this run's own cluster; both go when the run ends.
+templates=$(mktemp -d /tmp/norvane-templates.XXXXXX)
+cleanup() { "$root/scripts/pg.sh" stop "$pgdir"; rm -rf "$pgdir" "$templates"; }
 trap cleanup EXIT
 eval "$("$root/scripts/pg.sh" start "$pgdir")"
-export NORVANE_REQUIRE_PG=1 QT_QPA_PLATFORM=offscreen
+export NORVANE_REQUIRE_PG=1 QT_QPA_PLATFORM=offscreen NORVANE_TEST_TEMPLATES=$templates
 
 # Database tests mostly wait on their server, so CTest runs twice as many jobs as there are
 # cores; a test without a database counts as two jobs (PROCESSORS), so those never outnumber

@@ -8,6 +8,7 @@
 #include "ValueKind.h"
 
 #include <QJsonArray>
+#include <QSet>
 #include <QRegularExpression>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -392,24 +393,17 @@ const PgConnection::TableInfo &PgConnection::tableInfo(Oid table)
         return *it;
     const QByteArray oid = QByteArray::number(table);
     const char *values[1] = {oid.constData()};
-    ResultPtr res(PQexecParams(
-        m_conn,
-        "SELECT c.relname, a.attnum, a.attname, a.attnotnull,"
-        " COALESCE(a.attnum = ANY(i.indkey), v.key, false) FROM pg_class c"
-        " JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped"
-        " LEFT JOIN pg_index i ON i.indrelid = c.oid AND i.indisprimary"
-        // A view's column takes the key of the table column of its name that the view reads.
-        " LEFT JOIN (SELECT r.ev_class AS view, t.attname, bool_or(t.attnum = ANY(k.indkey)) AS "
-        "key"
-        "   FROM pg_rewrite r"
-        "   JOIN pg_depend d ON d.classid = 'pg_rewrite'::regclass AND d.objid = r.oid"
-        "    AND d.refclassid = 'pg_class'::regclass AND d.refobjid <> r.ev_class"
-        "   JOIN pg_attribute t ON t.attrelid = d.refobjid AND t.attnum = d.refobjsubid"
-        "   JOIN pg_index k ON k.indrelid = d.refobjid AND k.indisprimary"
-        "   GROUP BY r.ev_class, t.attname) v ON v.view = c.oid AND v.attname = a.attname"
-        " WHERE c.oid = $1::oid",
-        1, nullptr, values, nullptr, nullptr, 0));
+    ResultPtr res(PQexecParams(m_conn,
+                               "SELECT c.relname, a.attnum, a.attname, a.attnotnull,"
+                               " COALESCE(a.attnum = ANY(i.indkey), false), c.relkind"
+                               " FROM pg_class c"
+                               " JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0"
+                               "  AND NOT a.attisdropped"
+                               " LEFT JOIN pg_index i ON i.indrelid = c.oid AND i.indisprimary"
+                               " WHERE c.oid = $1::oid",
+                               1, nullptr, values, nullptr, nullptr, 0));
     TableInfo info;
+    bool view = false;
     if (PQresultStatus(res.get()) == PGRES_TUPLES_OK) {
         for (int r = 0; r < PQntuples(res.get()); ++r) {
             info.name = QString::fromUtf8(PQgetvalue(res.get(), r, 0));
@@ -417,8 +411,30 @@ const PgConnection::TableInfo &PgConnection::tableInfo(Oid table)
             c.baseColumn = QString::fromUtf8(PQgetvalue(res.get(), r, 2));
             c.nullable = PQgetvalue(res.get(), r, 3)[0] != 't';
             c.key = PQgetvalue(res.get(), r, 4)[0] == 't';
+            view = PQgetvalue(res.get(), r, 5)[0] == 'v';
             info.columns.insert(atoi(PQgetvalue(res.get(), r, 1)), c);
         }
+    }
+    // A view's column takes the key of the table column of its name that the view reads. Asked
+    // only of views: planning this over the rewrite rules cost more than the whole lookup.
+    if (view) {
+        ResultPtr keys(PQexecParams(
+            m_conn,
+            "SELECT t.attname FROM pg_rewrite r"
+            " JOIN pg_depend d ON d.classid = 'pg_rewrite'::regclass AND d.objid = r.oid"
+            "  AND d.refclassid = 'pg_class'::regclass AND d.refobjid <> r.ev_class"
+            " JOIN pg_attribute t ON t.attrelid = d.refobjid AND t.attnum = d.refobjsubid"
+            " JOIN pg_index k ON k.indrelid = d.refobjid AND k.indisprimary"
+            " WHERE r.ev_class = $1::oid"
+            " GROUP BY t.attname HAVING bool_or(t.attnum = ANY(k.indkey))",
+            1, nullptr, values, nullptr, nullptr, 0));
+        QSet<QString> keyed;
+        if (PQresultStatus(keys.get()) == PGRES_TUPLES_OK) {
+            for (int r = 0; r < PQntuples(keys.get()); ++r)
+                keyed.insert(QString::fromUtf8(PQgetvalue(keys.get(), r, 0)));
+        }
+        for (Column &c : info.columns)
+            c.key = keyed.contains(c.baseColumn);
     }
     return *m_tables.insert(table, info);
 }
@@ -668,16 +684,28 @@ qint64 PgConnection::lastInsertId()
 
 QStringList PgConnection::tables()
 {
-    return query(QStringLiteral("SELECT table_name FROM information_schema.tables "
-                                "WHERE table_schema = current_schema() ORDER BY table_name"))
+    // The catalog itself rather than information_schema, whose views cost far more to plan
+    // than to run; the same tables: the ones of the current schema this role may use.
+    return query(QStringLiteral(
+                     "SELECT c.relname FROM pg_class c WHERE c.relkind IN ('r', 'v', 'f', 'p')"
+                     " AND c.relnamespace = to_regnamespace(current_schema())"
+                     " AND (pg_has_role(c.relowner, 'USAGE') OR has_table_privilege(c.oid,"
+                     " 'SELECT, INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER')"
+                     " OR has_any_column_privilege(c.oid, 'SELECT, INSERT, UPDATE, REFERENCES'))"
+                     " ORDER BY c.relname"))
         .texts(0);
 }
 
 QStringList PgConnection::columnNames(const QString &table)
 {
-    return query(QStringLiteral("SELECT column_name FROM information_schema.columns "
-                                "WHERE table_schema = current_schema() AND "
-                                "lower(table_name) = lower(?) ORDER BY ordinal_position"),
+    return query(QStringLiteral(
+                     "SELECT a.attname FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid"
+                     " WHERE c.relkind IN ('r', 'v', 'f', 'p')"
+                     " AND c.relnamespace = to_regnamespace(current_schema())"
+                     " AND lower(c.relname) = lower(?) AND a.attnum > 0 AND NOT a.attisdropped"
+                     " AND (pg_has_role(c.relowner, 'USAGE') OR has_column_privilege(c.oid,"
+                     " a.attnum, 'SELECT, INSERT, UPDATE, REFERENCES'))"
+                     " ORDER BY c.relname, a.attnum"),
                  {table})
         .texts(0);
 }

@@ -8,6 +8,10 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <condition_variable>
 #include <deque>
 #include <future>
@@ -78,6 +82,81 @@ void dropPostgresTemplates()
     t.postgres.clear();
 }
 
+// The folder where the programs of one test run share their templates, or empty. scripts/test.sh
+// names a fresh one beside the run's own PostgreSQL cluster, so that every program of the run
+// (one build) copies the template the first of them built, and both go with the run.
+QString sharedTemplateFolder()
+{
+    static const QString folder = qEnvironmentVariable("NORVANE_TEST_TEMPLATES");
+    return folder;
+}
+
+// Holds an exclusive lock on a file of the shared folder while it lives: one program builds a
+// template while the others wait for it. The lock ends with the program, however it ends.
+class FolderLock
+{
+public:
+    explicit FolderLock(const QString &path)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    {
+        if (m_fd < 0 || ::flock(m_fd, LOCK_EX) != 0)
+            throw db::Error(QStringLiteral("Cannot lock ") + path);
+    }
+    ~FolderLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FolderLock(const FolderLock &) = delete;
+    FolderLock &operator=(const FolderLock &) = delete;
+
+private:
+    int m_fd;
+};
+
+// Builds the template into `source`: a SQLite file, or a PostgreSQL database created here.
+void buildTemplate(const DatabaseTemplate &from, db::Engine engine, const QString &source,
+                   db::Connection *admin)
+{
+    db::ConnectParams params;
+    if (engine == db::Engine::SQLite) {
+        QFile::remove(source);
+        params.engine = engine;
+        params.path = source;
+    } else {
+        admin->exec(QStringLiteral("DROP DATABASE IF EXISTS ") + source);
+        admin->exec(QStringLiteral("CREATE DATABASE ") + source
+                    + QStringLiteral(" ENCODING 'UTF8' TEMPLATE template0"));
+        params = postgresServerParams();
+        params.database = source;
+    }
+    // The connection ends before the first copy: a template must have no sessions.
+    from.build(*db::Connection::open(params));
+}
+
+// The run's shared template: built by the first program that asks for it, under the folder's
+// lock, and marked done only once whole (a program that failed to build it leaves no mark, and
+// the next one builds it again).
+QString sharedTemplate(const DatabaseTemplate &from, db::Engine engine, db::Connection *admin)
+{
+    const QDir folder(sharedTemplateFolder());
+    const bool sqlite = engine == db::Engine::SQLite;
+    const QString base = from.name.toLower() + (sqlite ? QStringLiteral("_sqlite") : QStringLiteral("_postgres"));
+    const QString source = sqlite ? folder.filePath(base + QStringLiteral(".db"))
+                                  : QStringLiteral("nv_shared_") + from.name.toLower();
+    const QString done = folder.filePath(base + QStringLiteral(".done"));
+    if (QFile::exists(done))
+        return source;
+    FolderLock lock(folder.filePath(base + QStringLiteral(".lock")));
+    if (QFile::exists(done))
+        return source;
+    buildTemplate(from, engine, source, admin);
+    QFile mark(done);
+    if (!mark.open(QIODevice::WriteOnly))
+        throw db::Error(QStringLiteral("Cannot write ") + done);
+    return source;
+}
+
 // The template's SQLite file or PostgreSQL database, built the first time it is asked for.
 // `admin` is a connection to the PostgreSQL server (unused on SQLite).
 QString templateSource(const DatabaseTemplate &from, db::Engine engine, db::Connection *admin)
@@ -88,13 +167,13 @@ QString templateSource(const DatabaseTemplate &from, db::Engine engine, db::Conn
         return *done;
     if (const auto error = t.failed.constFind(key); error != t.failed.cend())
         throw db::Error(*error);
-    db::ConnectParams params;
     QString source;
     try {
-        if (engine == db::Engine::SQLite) {
+        if (!sharedTemplateFolder().isEmpty()) {
+            source = sharedTemplate(from, engine, admin);
+        } else if (engine == db::Engine::SQLite) {
             source = t.folder.filePath(from.name + QStringLiteral(".db"));
-            params.engine = engine;
-            params.path = source;
+            buildTemplate(from, engine, source, admin);
         } else {
             source = QStringLiteral("nv_template_%1_%2")
                          .arg(QCoreApplication::applicationPid())
@@ -102,13 +181,8 @@ QString templateSource(const DatabaseTemplate &from, db::Engine engine, db::Conn
             if (t.postgres.isEmpty())
                 qAddPostRoutine(dropPostgresTemplates);
             t.postgres << source;
-            admin->exec(QStringLiteral("CREATE DATABASE ") + source
-                        + QStringLiteral(" ENCODING 'UTF8' TEMPLATE template0"));
-            params = postgresServerParams();
-            params.database = source;
+            buildTemplate(from, engine, source, admin);
         }
-        // The connection ends before the first copy: a template must have no sessions.
-        from.build(*db::Connection::open(params));
     } catch (const db::Error &e) {
         const QString error = QStringLiteral("Cannot build the test database template %1: %2")
                                   .arg(from.name, e.message());
