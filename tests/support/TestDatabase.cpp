@@ -141,7 +141,8 @@ QString sharedTemplate(const DatabaseTemplate &from, db::Engine engine, db::Conn
 {
     const QDir folder(sharedTemplateFolder());
     const bool sqlite = engine == db::Engine::SQLite;
-    const QString base = from.name.toLower() + (sqlite ? QStringLiteral("_sqlite") : QStringLiteral("_postgres"));
+    const QString base =
+        from.name.toLower() + (sqlite ? QStringLiteral("_sqlite") : QStringLiteral("_postgres"));
     const QString source = sqlite ? folder.filePath(base + QStringLiteral(".db"))
                                   : QStringLiteral("nv_shared_") + from.name.toLower();
     const QString done = folder.filePath(base + QStringLiteral(".done"));
