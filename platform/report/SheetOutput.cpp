@@ -283,9 +283,10 @@ void SheetGrid::stream(const PreparedReport &report, bool rightToLeft,
             cell.text = t.text;
             cell.bold = t.bold;
             cell.align = int(t.align);
-            const bool padded = cell.text.front().isSpace() || cell.text.back().isSpace();
-            cell.isNumber = parseNumber(padded ? cell.text.trimmed() : cell.text, &cell.number,
-                                        &cell.numberFormat);
+            // Read through the page's text: the cell's shares it, and would be copied first.
+            const bool padded = t.text.front().isSpace() || t.text.back().isSpace();
+            cell.isNumber =
+                parseNumber(padded ? t.text.trimmed() : t.text, &cell.number, &cell.numberFormat);
         });
         offset += size.height() / 25.4 * 96.0;
         const bool last = p + 1 == report.pageCount();
