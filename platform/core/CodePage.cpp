@@ -74,13 +74,21 @@ bool IsSupported(int codePage)
     return iconvName(codePage) != nullptr;
 }
 
-QString Decode(const QByteArray &bytes, int codePage, bool *ok)
+QString Decode(QByteArrayView bytes, int codePage, bool *ok)
+{
+    QString text;
+    Decode(bytes, codePage, text, ok);
+    return text;
+}
+
+void Decode(QByteArrayView bytes, int codePage, QString &text, bool *ok)
 {
     const Table *table = tableOf(codePage);
-    QString text;
     bool done = table != nullptr;
+    // Sized down to nothing first: a text of its own keeps its storage for the new one.
+    text.resize(0);
     if (table) {
-        text = QString(bytes.size(), Qt::Uninitialized);
+        text.resize(bytes.size());
         char16_t *out = reinterpret_cast<char16_t *>(text.data());
         qsizetype n = 0;
         for (const char b : bytes) {
@@ -95,7 +103,6 @@ QString Decode(const QByteArray &bytes, int codePage, bool *ok)
     }
     if (ok)
         *ok = done;
-    return text;
 }
 
 QByteArray Encode(const QString &text, int codePage, bool *ok)

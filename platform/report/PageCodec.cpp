@@ -295,7 +295,7 @@ std::shared_ptr<const ShapedLine> readShaped(PageReader &r, const std::vector<QR
 
 } // namespace
 
-QByteArray encodePage(const PreparedPage &page, std::vector<QRawFont> &fonts)
+QByteArray encodePage(const PreparedPage &page, std::vector<QRawFont> &fonts, qsizetype *textsEnd)
 {
     QByteArray out;
     // About what a short text takes; longer ones grow the array.
@@ -303,19 +303,28 @@ QByteArray encodePage(const PreparedPage &page, std::vector<QRawFont> &fonts)
     w.raw(page.widthMm);
     w.raw(page.heightMm);
     w.raw(quint32(page.items.size()));
+    // First what a visit of the texts reads, every text item's in layout order: a visit reads
+    // these few bytes and no more.
+    quint32 texts = 0;
+    for (const DrawItem &d : page.items)
+        texts += d.type == DrawItem::Type::Text;
+    w.raw(texts);
     for (const DrawItem &d : page.items) {
-        // Each item: its type, the size of the rest, then its fields; a text leads with what a
-        // visit of the texts reads, so the visit can step over the rest at once.
-        w.raw(quint8(d.type));
-        const qsizetype sizeAt = w.size();
-        w.raw(quint32(0));
+        if (d.type != DrawItem::Type::Text)
+            continue;
         w.rect(d.rect);
+        w.u8(d.bold);
+        w.u8(d.rightToLeft);
+        w.raw(quint32(d.align));
+        w.text(d.text);
+    }
+    if (textsEnd)
+        *textsEnd = w.size();
+    // Then each item's type and the rest of its fields.
+    for (const DrawItem &d : page.items) {
+        w.raw(quint8(d.type));
         switch (d.type) {
         case DrawItem::Type::Text:
-            w.u8(d.bold);
-            w.u8(d.rightToLeft);
-            w.raw(quint32(d.align));
-            w.text(d.text);
             w.text(d.name);
             w.texts(d.families);
             w.raw(d.fontSize);
@@ -329,11 +338,13 @@ QByteArray encodePage(const PreparedPage &page, std::vector<QRawFont> &fonts)
             }
             break;
         case DrawItem::Type::Image:
+            w.rect(d.rect);
             w.text(d.name);
             w.bytes(imageBytes(d.image));
             w.u8(d.smooth);
             break;
         case DrawItem::Type::Bars:
+            w.rect(d.rect);
             w.text(d.name);
             w.raw(quint32(d.bars.size()));
             for (const QRectF &r : d.bars)
@@ -344,6 +355,7 @@ QByteArray encodePage(const PreparedPage &page, std::vector<QRawFont> &fonts)
             w.color(d.color);
             break;
         default:
+            w.rect(d.rect);
             w.text(d.name);
             break;
         }
@@ -351,8 +363,6 @@ QByteArray encodePage(const PreparedPage &page, std::vector<QRawFont> &fonts)
         w.raw(d.frameWidth);
         w.color(d.frameColor);
         w.color(d.fill);
-        const quint32 size = quint32(w.size() - sizeAt - qsizetype(sizeof(quint32)));
-        w.patch(sizeAt, &size, sizeof(size));
     }
     w.finish();
     return out;
@@ -365,26 +375,36 @@ bool decodePage(const QByteArray &bytes, PreparedPage *page, const std::vector<Q
     page->heightMm = r.raw<double>();
     const quint32 n = r.raw<quint32>();
     page->items.clear();
-    page->items.resize(r.ok() ? n : 0);
+    // The texts' leading fields come first; the items follow them.
+    const quint32 texts = r.raw<quint32>();
+    if (!r.ok() || texts > n)
+        return false;
+    PageReader lead = r;
+    for (quint32 i = 0; i < texts && r.ok(); ++i) {
+        r.skip(4 * sizeof(double) + 2 + sizeof(quint32));
+        r.skipText();
+    }
+    if (!r.ok())
+        return false;
+    page->items.resize(n);
     std::vector<QString> pool;
     QStringList families;
     for (DrawItem &d : page->items) {
         d.type = DrawItem::Type(r.raw<quint8>());
-        r.skip(sizeof(quint32));
-        d.rect = r.rect();
         switch (d.type) {
         case DrawItem::Type::Text: {
-            d.bold = r.u8();
-            d.rightToLeft = r.u8();
-            d.align = r.raw<quint32>();
-            d.text = r.text();
+            d.rect = lead.rect();
+            d.bold = lead.u8();
+            d.rightToLeft = lead.u8();
+            d.align = lead.raw<quint32>();
+            d.text = lead.text();
             d.name = r.pooledText(pool);
             d.families = families = r.texts(families, pool);
             d.fontSize = r.raw<double>();
             d.italic = r.u8();
             d.color = r.color();
             const quint32 lines = r.raw<quint32>();
-            if (!r.ok())
+            if (!r.ok() || !lead.ok())
                 return false;
             d.lines.resize(lines);
             for (TextLine &l : d.lines) {
@@ -398,11 +418,13 @@ bool decodePage(const QByteArray &bytes, PreparedPage *page, const std::vector<Q
             break;
         }
         case DrawItem::Type::Image:
+            d.rect = r.rect();
             d.name = r.text();
             d.image = imageOf(r.bytes());
             d.smooth = r.u8();
             break;
         case DrawItem::Type::Bars: {
+            d.rect = r.rect();
             d.name = r.text();
             const quint32 bars = r.raw<quint32>();
             if (!r.ok())
@@ -417,6 +439,7 @@ bool decodePage(const QByteArray &bytes, PreparedPage *page, const std::vector<Q
             break;
         }
         default:
+            d.rect = r.rect();
             d.name = r.pooledText(pool);
             break;
         }
@@ -434,28 +457,21 @@ bool visitPageTexts(const QByteArray &bytes, const std::function<void(const Page
                     bool withText)
 {
     PageReader r(bytes);
-    r.skip(2 * sizeof(double));
+    r.skip(2 * sizeof(double) + sizeof(quint32));
     const quint32 n = r.raw<quint32>();
     PageText t;
     for (quint32 i = 0; i < n && r.ok(); ++i) {
-        const auto type = DrawItem::Type(r.raw<quint8>());
-        const PageReader item = r;
-        r.skip(r.raw<quint32>());
-        if (type != DrawItem::Type::Text || !r.ok())
-            continue;
-        PageReader f = item;
-        f.skip(sizeof(quint32));
-        t.rect = f.rect();
-        t.bold = f.u8();
-        t.rightToLeft = f.u8();
-        t.align = f.raw<quint32>();
+        t.rect = r.rect();
+        t.bold = r.u8();
+        t.rightToLeft = r.u8();
+        t.align = r.raw<quint32>();
         if (withText) {
-            t.text = f.text();
+            t.text = r.text();
             t.length = t.text.size();
         } else {
-            t.length = f.skipText();
+            t.length = r.skipText();
         }
-        if (!f.ok())
+        if (!r.ok())
             return false;
         visit(t);
     }

@@ -6,9 +6,30 @@
 #include <QJsonArray>
 #include <QTemporaryFile>
 
+#include <cerrno>
+#include <unistd.h>
+
 namespace norvane::report {
 
 namespace {
+
+// Moves `size` bytes between the buffer and the file at `offset` with pread or pwrite, through
+// short transfers and interruptions; false on an error or an end of file.
+template <typename Call, typename Buffer>
+bool transfer(Call call, int fd, Buffer *data, qint64 size, qint64 offset)
+{
+    while (size > 0) {
+        const ssize_t n = call(fd, data, size_t(size), off_t(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+        offset += n;
+    }
+    return true;
+}
 
 QString kindName(DrawItem::Type t)
 {
@@ -37,6 +58,7 @@ void PreparedReport::clear()
     m_cache.clear();
     m_offsets.clear();
     m_ends.clear();
+    m_textsEnds.clear();
     m_sizes.clear();
     m_fonts.clear();
     m_file.reset();
@@ -50,25 +72,30 @@ bool PreparedReport::store(int index, const PreparedPage &page) const
         if (!file->open())
             return false;
         m_file = std::move(file);
+        m_fileEnd = 0;
     }
-    m_file->seek(m_file->size());
-    const qint64 start = m_file->pos();
-    const QByteArray bytes = encodePage(page, m_fonts);
-    if (m_file->write(bytes) != bytes.size())
+    // Pages are written and read at their offsets on the file's descriptor: no seek, and no
+    // copy through the file object's buffer.
+    const qint64 start = m_fileEnd;
+    qsizetype textsEnd = 0;
+    const QByteArray bytes = encodePage(page, m_fonts, &textsEnd);
+    if (!transfer(::pwrite, m_file->handle(), bytes.constData(), bytes.size(), start))
         return false;
+    m_fileEnd = start + bytes.size();
     m_offsets[size_t(index)] = start;
-    m_ends[size_t(index)] = m_file->pos();
+    m_ends[size_t(index)] = m_fileEnd;
+    m_textsEnds[size_t(index)] = start + textsEnd;
     return true;
 }
 
-const QByteArray &PreparedReport::storedBytes(int index) const
+const QByteArray &PreparedReport::storedBytes(int index, bool textsOnly) const
 {
     // The page's bytes in one read, into a buffer kept from page to page: a pass over a long
     // report then neither allocates nor faults in fresh memory for each page.
     const qint64 start = m_offsets[size_t(index)];
-    const qint64 size = m_ends[size_t(index)] - start;
+    const qint64 size = (textsOnly ? m_textsEnds : m_ends)[size_t(index)] - start;
     m_readBuffer.resize(qsizetype(size));
-    if (!m_file->seek(start) || m_file->read(m_readBuffer.data(), size) != size)
+    if (!transfer(::pread, m_file->handle(), m_readBuffer.data(), size, start))
         m_readBuffer.clear();
     return m_readBuffer;
 }
@@ -88,6 +115,7 @@ void PreparedReport::addPage(PreparedPage page)
 {
     m_offsets.push_back(-1);
     m_ends.push_back(-1);
+    m_textsEnds.push_back(-1);
     m_sizes.emplace_back(page.widthMm, page.heightMm);
     m_cache.emplace_back(pageCount() - 1, std::make_shared<PreparedPage>(std::move(page)));
     trimCache();
@@ -163,7 +191,7 @@ void PreparedReport::forEachText(int index, const std::function<void(const PageT
         }
         return;
     }
-    if (!visitPageTexts(storedBytes(index), visit, withText))
+    if (!visitPageTexts(storedBytes(index, true), visit, withText))
         qWarning("report: page %d could not be read back", index + 1);
 }
 

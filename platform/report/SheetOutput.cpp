@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
+#include <QStringEncoder>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <array>
@@ -282,9 +283,10 @@ void SheetGrid::stream(const PreparedReport &report, bool rightToLeft,
             cell.text = t.text;
             cell.bold = t.bold;
             cell.align = int(t.align);
-            const bool padded = cell.text.front().isSpace() || cell.text.back().isSpace();
-            cell.isNumber = parseNumber(padded ? cell.text.trimmed() : cell.text, &cell.number,
-                                        &cell.numberFormat);
+            // Read through the page's text: the cell's shares it, and would be copied first.
+            const bool padded = t.text.front().isSpace() || t.text.back().isSpace();
+            cell.isNumber =
+                parseNumber(padded ? t.text.trimmed() : t.text, &cell.number, &cell.numberFormat);
         });
         offset += size.height() / 25.4 * 96.0;
         const bool last = p + 1 == report.pageCount();
@@ -437,13 +439,12 @@ public:
             const auto row = lxw_row_t(cell.row);
             const auto col = lxw_col_t(cell.column);
             // Values only: write_string never makes a formula of a text that starts with "=".
-            const QByteArray text = cell.isNumber ? QByteArray() : cell.text.toUtf8();
+            const char *text = cell.isNumber ? "" : utf8(cell.text);
             if (cell.columnSpan > 1) {
-                m_result = worksheet_merge_range(m_sheet, row, col, row,
-                                                 lxw_col_t(cell.column + cell.columnSpan - 1),
-                                                 text.constData(), f);
+                m_result = worksheet_merge_range(
+                    m_sheet, row, col, row, lxw_col_t(cell.column + cell.columnSpan - 1), text, f);
             } else if (!cell.isNumber) {
-                m_result = worksheet_write_string(m_sheet, row, col, text.constData(), f);
+                m_result = worksheet_write_string(m_sheet, row, col, text, f);
             }
             if (m_result == LXW_NO_ERROR && cell.isNumber)
                 m_result = worksheet_write_number(m_sheet, row, col, cell.number, f);
@@ -481,6 +482,16 @@ public:
     }
 
 private:
+    // The text in UTF-8, ending in a zero, in a buffer that serves every cell (the library
+    // copies what it keeps).
+    const char *utf8(const QString &text)
+    {
+        m_utf8.resize(m_encoder.requiredSpace(text.size()) + 1);
+        char *end = m_encoder.appendToBuffer(m_utf8.data(), text);
+        *end = 0;
+        return m_utf8.constData();
+    }
+
     QString m_fileName;
     QString *m_error;
     QString m_tmp;
@@ -491,6 +502,8 @@ private:
     QHash<FormatKey, lxw_format *> m_formats;
     SheetCell m_lastCell; // the look of the last cell written
     lxw_format *m_lastFormat = nullptr;
+    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
+    QByteArray m_utf8;
 };
 
 } // namespace

@@ -100,6 +100,23 @@ private slots:
         QVERIFY(!ok);
     }
 
+    // Lines decoded one after another into one text: each reads as it reads alone, a longer
+    // one before it or a line cut short by a byte of no character.
+    void linesIntoOneText()
+    {
+        const QList<QByteArray> lines = {"\xd5\xe4\xdd 12,5 long line", "A1,3", "", "B\x81C",
+                                         "\xc8\xd1,7"};
+        QString text;
+        for (const QByteArray &line : lines) {
+            bool alone = false, into = false;
+            const QString expected = cp::Decode(line, 1252, &alone);
+            cp::Decode(line, 1252, text, &into);
+            QCOMPARE(text, expected);
+            QCOMPARE(into, alone);
+        }
+        QCOMPARE(text, QStringLiteral("ÈÑ,7"));
+    }
+
     void unsupported()
     {
         bool ok = true;

@@ -544,6 +544,108 @@ private slots:
         }
     }
 
+    // A page of every kind of item, texts among the others, comes back from the temporary
+    // file field for field, and a visit of its texts there meets what it meets in memory.
+    void pagesOfEveryItemComeBackWhole()
+    {
+        PreparedPage page;
+        page.widthMm = 148;
+        page.heightMm = 210;
+        const auto add = [&page](DrawItem::Type type, const QString &name, const QRectF &rect) {
+            DrawItem &d = page.items.emplace_back();
+            d.type = type;
+            d.name = name;
+            d.rect = rect;
+            return &d;
+        };
+        add(DrawItem::Type::Rect, QStringLiteral("Box"), QRectF(1, 2, 300, 40))->fill = Qt::gray;
+        DrawItem *arabic = add(DrawItem::Type::Text, QStringLiteral("A"), QRectF(5, 6, 90, 20));
+        arabic->text = QStringLiteral("سكر أبيض");
+        arabic->rightToLeft = true;
+        arabic->bold = true;
+        arabic->align = Qt::AlignRight | Qt::AlignVCenter;
+        arabic->families = {QStringLiteral("Noto Naskh Arabic")};
+        arabic->lines = {{arabic->text, QRectF(5, 6, 90, 10), nullptr},
+                         {QStringLiteral("سطر"), QRectF(5, 16, 90, 10), nullptr}};
+        DrawItem *line = add(DrawItem::Type::Line, QStringLiteral("L"), QRectF(0, 50, 300, 0));
+        line->frameWidth = 2.5;
+        line->frameColor = Qt::blue;
+        DrawItem *amount = add(DrawItem::Type::Text, QStringLiteral("N"), QRectF(100, 6, 60, 20));
+        amount->text = QStringLiteral("1,250.50");
+        amount->fontSize = 12;
+        amount->italic = true;
+        amount->color = Qt::darkGreen;
+        amount->frame = true;
+        DrawItem *image = add(DrawItem::Type::Image, QStringLiteral("Photo"), QRectF(0, 60, 8, 4));
+        image->image = QImage(8, 4, QImage::Format_RGB32);
+        image->image.fill(Qt::red);
+        image->smooth = false;
+        DrawItem *bars = add(DrawItem::Type::Bars, QStringLiteral("Code"), QRectF(0, 70, 90, 30));
+        bars->bars = {QRectF(0, 70, 1, 25), QRectF(3, 70, 2, 25)};
+        bars->text = QStringLiteral("123");
+        bars->families = {QStringLiteral("DejaVu Sans Mono")};
+        add(DrawItem::Type::Text, QStringLiteral("Empty"), QRectF(200, 6, 60, 20));
+
+        const auto textsOf = [](const PreparedReport &r, int index) {
+            QStringList out;
+            r.forEachText(index, [&](const PageText &t) {
+                out << QStringLiteral("%1 %2,%3 %4x%5 b%6 r%7 a%8 n%9")
+                           .arg(t.text)
+                           .arg(t.rect.x())
+                           .arg(t.rect.y())
+                           .arg(t.rect.width())
+                           .arg(t.rect.height())
+                           .arg(t.bold)
+                           .arg(t.rightToLeft)
+                           .arg(t.align)
+                           .arg(t.length);
+            });
+            return out;
+        };
+        PreparedReport r;
+        r.addPage(page);
+        const QStringList inMemory = textsOf(r, 0);
+        QCOMPARE(inMemory.size(), 3);
+        for (int i = 0; i < PreparedReport::kPagesInMemory; ++i)
+            r.addPage(PreparedPage{});
+        QCOMPARE(textsOf(r, 0), inMemory);
+        int places = 0;
+        r.forEachText(
+            0, [&](const PageText &t) { places += t.text.isEmpty() && t.length > 0; }, false);
+        QCOMPARE(places, 2);
+        const auto back = r.page(0);
+        QCOMPARE(back->widthMm, page.widthMm);
+        QCOMPARE(back->heightMm, page.heightMm);
+        QCOMPARE(back->items.size(), page.items.size());
+        for (size_t i = 0; i < page.items.size(); ++i) {
+            const DrawItem &a = page.items[i];
+            const DrawItem &b = back->items[i];
+            QCOMPARE(b.type, a.type);
+            QCOMPARE(b.name, a.name);
+            QCOMPARE(b.rect, a.rect);
+            QCOMPARE(b.text, a.text);
+            QCOMPARE(b.families, a.families);
+            QCOMPARE(b.fontSize, a.fontSize);
+            QCOMPARE(b.bold, a.bold);
+            QCOMPARE(b.italic, a.italic);
+            QCOMPARE(b.rightToLeft, a.rightToLeft);
+            QCOMPARE(b.align, a.align);
+            QCOMPARE(b.color, a.color);
+            QCOMPARE(b.frame, a.frame);
+            QCOMPARE(b.frameWidth, a.frameWidth);
+            QCOMPARE(b.frameColor, a.frameColor);
+            QCOMPARE(b.fill, a.fill);
+            QCOMPARE(b.image, a.image);
+            QCOMPARE(b.smooth, a.smooth);
+            QCOMPARE(b.bars, a.bars);
+            QCOMPARE(b.lines.size(), a.lines.size());
+            for (qsizetype l = 0; l < a.lines.size(); ++l) {
+                QCOMPARE(b.lines[l].text, a.lines[l].text);
+                QCOMPARE(b.lines[l].rect, a.lines[l].rect);
+            }
+        }
+    }
+
     void shapedLinesPrintAsLaidOutAnew()
     {
         data::DataSet rows;

@@ -228,10 +228,10 @@ private slots:
                                    " Exp_date, Qty, Unit_id, Unit_qty) VALUES"
                                    " (1, 7, 'A', 0, 0, 7, 1, 1), (1, 7, 'A', 4, 20251231, 1, 2,"
                                    " 0.5), (1, 8, 'B', 0, 0, 3, 1, 1)"));
-        // Items I1..I450 with I<n> in stock: more than one statement's slice.
+        // Items I1..I1050 with I<n> in stock: more than one statement's slice.
         server.exec(QStringLiteral("INSERT INTO Items_stock (Store_id, Item_id, Batch_id,"
                                    " Exp_date, Qty_in, Qty_out) WITH RECURSIVE n(i) AS (SELECT 1"
-                                   " UNION ALL SELECT i + 1 FROM n WHERE i < 450) SELECT 1,"
+                                   " UNION ALL SELECT i + 1 FROM n WHERE i < 1050) SELECT 1,"
                                    " 'I' || CAST(i AS VARCHAR(10)), 0, 0, i, 0 FROM n"));
 
         QList<remote::StocktakingItemKey> keys{{"A", 1, 0, 0},          {"a", 2, 4, 20251231},
@@ -239,7 +239,7 @@ private slots:
                                                {"B", 1, 0, 0},          {"B", 2, 0, 0},
                                                {arabic, 1, 0, 0},       {"NOPE", 1, 0, 0},
                                                {"O'Q", 1, 3, 20240131}, {"A", 1, 0, 0}};
-        for (int i = 1; i <= 450; ++i)
+        for (int i = 1; i <= 1050; ++i)
             keys.append({QStringLiteral("I%1").arg(i), 1, 0, 0});
         const QJsonValue answer =
             c.call("GetItemsData", {qint16(1), qint32(7), QJsonValue(remote::WriteRecords(keys))})
@@ -278,7 +278,7 @@ private slots:
         QCOMPARE(at(8).qtyStock, units(1));
         QCOMPARE(at(8).salesPrice, units(7));
         QCOMPARE(at(9), at(0));
-        QCOMPARE(at(10 + 449).qtyStock, units(450));
+        QCOMPARE(at(10 + 1049).qtyStock, units(1050));
 
         // A key without its expiry fails the call with the row and field named.
         const QString missing = remoteError([&] {

@@ -147,6 +147,31 @@ private slots:
         QCOMPARE(l.error.isEmpty(), outcome != CountLine::Stop);
     }
 
+    // A file's lines are parsed one after another into one CountLine: each line reads as it
+    // reads alone, whatever the line before it left there.
+    void parseOverAnotherLine_data() { parse_data(); }
+
+    void parseOverAnotherLine()
+    {
+        QFETCH(QString, line);
+        const CountLine alone = ParseCountLine(line);
+        for (const QString &before : {QStringLiteral("LONGER-CODE-9,7.5,202405,20250101,more"),
+                                      QStringLiteral("X1,abc,left over"), QStringLiteral("Y2,")}) {
+            CountLine l;
+            ParseCountLine(before, l);
+            ParseCountLine(line, l);
+            QCOMPARE(int(l.outcome), int(alone.outcome));
+            QCOMPARE(l.code, alone.code);
+            QCOMPARE(l.qty, alone.qty);
+            QCOMPARE(l.field3, alone.field3);
+            QCOMPARE(l.field4, alone.field4);
+            QCOMPARE(l.hasField3, alone.hasField3);
+            QCOMPARE(l.hasField4, alone.hasField4);
+            QCOMPARE(l.rest, alone.rest);
+            QCOMPARE(l.error, alone.error);
+        }
+    }
+
     // The date fields over a batch and expiry already known; field 4 must be a whole number.
     void dates_data()
     {

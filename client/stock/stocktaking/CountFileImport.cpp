@@ -188,15 +188,21 @@ void readInSlices(const QString &provider, const QString &sql, const QStringList
     }
 }
 
-// The file's lines as bytes, without their line ends; a last line end opens no new line.
-QList<QByteArray> splitLines(const QByteArray &bytes)
+// The file's lines as views of its bytes, without their line ends; a last line end opens no
+// new line.
+std::vector<QByteArrayView> splitLines(const QByteArray &bytes)
 {
-    QList<QByteArray> lines = bytes.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QByteArray &l : lines)
-        if (l.endsWith('\r'))
-            l.chop(1);
+    std::vector<QByteArrayView> lines;
+    for (qsizetype from = 0; from < bytes.size();) {
+        qsizetype end = bytes.indexOf('\n', from);
+        if (end < 0)
+            end = bytes.size();
+        QByteArrayView line(bytes.constData() + from, end - from);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        lines.push_back(line);
+        from = end + 1;
+    }
     return lines;
 }
 
@@ -241,8 +247,9 @@ bool CountFileImport::run(const QString &fileName)
         QFile file(fileName);
         if (!file.open(QIODevice::ReadOnly))
             n47::RaiseError(file.errorString());
-        const QList<QByteArray> raw = splitLines(file.readAll());
+        const QByteArray content = file.readAll();
         file.close();
+        const std::vector<QByteArrayView> raw = splitLines(content);
         lines = int(raw.size());
         if (started)
             started(lines);
@@ -275,32 +282,36 @@ bool CountFileImport::run(const QString &fileName)
 
         // The file decoded and split once; the codes it names resolved with one query per
         // table (barcodes, items, units) instead of several calls per item.
-        // Each line keeps the place of its code among the file's distinct codes.
+        // Each line keeps the place of its code among the file's distinct codes, not the code:
+        // the lines are decoded and parsed into one text and one CountLine, whose storage
+        // serves every line.
         struct FileLine {
-            QString text;
             bool decoded = false;
-            CountLine fields;
+            CountLine fields; // without its code
             qsizetype code = -1;
         };
-        std::vector<FileLine> parsed;
-        parsed.reserve(raw.size());
+        std::vector<FileLine> parsed(raw.size());
         QHash<QString, qsizetype> codeIndex;
         QStringList codes;
-        for (const QByteArray &bytes : raw) {
-            FileLine f;
-            f.text = codepage::Decode(bytes, codePage, &f.decoded);
-            f.fields = ParseCountLine(f.text);
-            if (f.fields.outcome != CountLine::Skip) {
-                const auto known = codeIndex.constFind(f.fields.code);
+        QString text;
+        CountLine line;
+        for (size_t n = 0; n < raw.size(); ++n) {
+            FileLine &f = parsed[n];
+            codepage::Decode(raw[n], codePage, text, &f.decoded);
+            ParseCountLine(text, line);
+            if (line.outcome != CountLine::Skip) {
+                const auto known = codeIndex.constFind(line.code);
                 if (known != codeIndex.cend()) {
                     f.code = *known;
                 } else {
                     f.code = codes.size();
-                    codeIndex.insert(f.fields.code, f.code);
-                    codes << f.fields.code;
+                    codeIndex.insert(line.code, f.code);
+                    codes << line.code;
                 }
             }
-            parsed.push_back(std::move(f));
+            // The line's fields move over (moves of texts swap them); its code goes back.
+            f.fields = std::move(line);
+            line.code.swap(f.fields.code);
         }
         QHash<QString, QStringList> barcodeItems;
         readInSlices(
@@ -396,11 +407,13 @@ bool CountFileImport::run(const QString &fileName)
             }
             return *it;
         };
-        auto reject = [&](const QString &code, const QByteArray &line) {
+        auto reject = [&](const QString &code, QByteArrayView line) {
             if (!rejects.isOpen() && !rejects.open(QIODevice::WriteOnly | QIODevice::Append))
                 throw Stop{code + QStringLiteral(": ") + rejects.errorString()};
             QByteArray out = codepage::Encode(QStringLiteral("Barcode:") + code, codePage);
-            out += codepage::Encode(QStringLiteral(",StrLine:"), codePage) + line + "\r\n";
+            out += codepage::Encode(QStringLiteral(",StrLine:"), codePage);
+            out += line;
+            out += "\r\n";
             if (rejects.write(out) != out.size())
                 throw Stop{code + QStringLiteral(": ") + rejects.errorString()};
         };
@@ -411,18 +424,19 @@ bool CountFileImport::run(const QString &fileName)
         };
 
         for (qsizetype n = 0; n < qsizetype(parsed.size()); ++n) {
-            const QByteArray &bytes = raw.at(n);
+            const QByteArrayView bytes = raw[size_t(n)];
             CountLine &l = parsed[size_t(n)].fields;
             if (l.outcome == CountLine::Skip)
                 continue;
+            const QString &code = codes.at(parsed[size_t(n)].code);
             if (!parsed[size_t(n)].decoded)
-                throw Stop{l.code + QStringLiteral(": ") + parsed[size_t(n)].text
+                throw Stop{code + QStringLiteral(": ") + codepage::Decode(bytes, codePage)
                            + QStringLiteral(" The line holds a character of no code page.")};
             // A barcode gives its item; a structured one its batch and expiry as well.
             std::optional<CodeTarget> &known = itemOfCode[size_t(parsed[size_t(n)].code)];
             if (!known) {
-                QString found = ItemFromBarcode(l.code, true);
-                known = targetOf(found.isEmpty() ? l.code : found);
+                QString found = ItemFromBarcode(code, true);
+                known = targetOf(found.isEmpty() ? code : found);
             }
             const QString item = known->item;
             const QString key = known->key;

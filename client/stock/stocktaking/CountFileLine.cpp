@@ -91,6 +91,19 @@ bool IsCountMonth(qint64 value)
 CountLine ParseCountLine(const QString &text)
 {
     CountLine l;
+    ParseCountLine(text, l);
+    return l;
+}
+
+void ParseCountLine(const QString &text, CountLine &l)
+{
+    l.outcome = CountLine::Skip;
+    l.qty = Currency();
+    l.field3.clear();
+    l.field4.clear();
+    l.hasField3 = l.hasField4 = false;
+    l.rest.clear();
+    l.error.clear();
     QString cleaned;
     QStringView rest = text;
     if (text.contains(u'\r') || text.contains(u'\n')) {
@@ -99,21 +112,23 @@ CountLine ParseCountLine(const QString &text)
         cleaned.remove(u'\n');
         rest = cleaned;
     }
-    l.code = takeField(rest).toString();
+    // Sized down first, so that a code of its own keeps its storage.
+    l.code.resize(0);
+    l.code.append(takeField(rest));
     l.code.removeIf(isBlank);
     if (l.code.isEmpty())
-        return l;
+        return;
     const QStringView qty = takeField(rest);
     if (qty.isEmpty()) {
         l.outcome = CountLine::NoQuantity;
-        return l;
+        return;
     }
     const std::optional<Currency> parsed = isDecimal(qty) ? Currency::parse(qty) : std::nullopt;
     if (!parsed) {
         l.outcome = CountLine::Stop;
         l.rest = rest.toString();
         l.error = QStringLiteral("'%1' is not a valid number").arg(qty);
-        return l;
+        return;
     }
     l.qty = *parsed;
     l.outcome = CountLine::Count;
@@ -126,7 +141,6 @@ CountLine ParseCountLine(const QString &text)
         l.hasField4 = true;
     }
     l.rest = rest.toString();
-    return l;
 }
 
 bool ApplyCountDates(CountLine &line, qint32 &batch, qint32 &expiry)

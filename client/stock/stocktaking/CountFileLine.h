@@ -32,6 +32,9 @@ struct CountLine {
 };
 
 CountLine ParseCountLine(const QString &line);
+// The same into `into`, every field set anew; its code keeps its storage, so a file's lines
+// parsed one after another into one CountLine allocate nothing for their codes.
+void ParseCountLine(const QString &line, CountLine &into);
 
 // A year and month yyyymm (year 1900-2099, or 1300-1499 Hijri; month 1-12).
 bool IsCountMonth(qint64 value);

@@ -10,14 +10,17 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <array>
 #include <initializer_list>
 
 namespace norvane::services {
 
 namespace {
 
-// Items per statement: well under SQLite's bound-parameter limit.
-constexpr qsizetype Slice = 400;
+// Items per statement: well under the bound-parameter limits of both engines (SQLite's 32,766,
+// PostgreSQL's 65,535), and few statements for a sheet's items.
+constexpr qsizetype Slice = 1000;
 
 // Codes compare as the engine compares them: NOCASE on SQLite folds ASCII letters only,
 // citext on PostgreSQL folds as lower().
@@ -33,22 +36,33 @@ QString codeKey(bool pg, const QString &code)
     return key;
 }
 
-// A folded item code and numbers (batch and expiry, unit, ...) as one hash key.
-QString keyOf(const QString &item, std::initializer_list<qint64> numbers)
+// A folded item code and up to three numbers (batch and expiry, unit, ...) as one hash key;
+// the numbers are kept as they are, so a key costs no text of them.
+struct RowKey {
+    QString item;
+    std::array<qint64, 3> numbers{};
+    bool operator==(const RowKey &) const = default;
+};
+
+size_t qHash(const RowKey &k, size_t seed = 0)
 {
-    QString key = item;
-    for (qint64 n : numbers)
-        key += u'\x1f' + QString::number(n);
+    return qHashMulti(seed, k.item, k.numbers[0], k.numbers[1], k.numbers[2]);
+}
+
+RowKey keyOf(const QString &item, std::initializer_list<qint64> numbers)
+{
+    RowKey key{item, {}};
+    std::copy(numbers.begin(), numbers.end(), key.numbers.begin());
     return key;
 }
 
 using Prices = std::pair<Currency, Currency>;
 
 struct Rows {
-    QHash<QString, Currency> book;      // by item, batch and expiry
-    QHash<QString, Currency> counted;   // by item, batch and expiry
-    QHash<QString, Prices> batchPrices; // by item, unit, batch and expiry
-    QHash<QString, Prices> unitPrices;  // by item and unit
+    QHash<RowKey, Currency> book;      // by item, batch and expiry
+    QHash<RowKey, Currency> counted;   // by item, batch and expiry
+    QHash<RowKey, Prices> batchPrices; // by item, unit, batch and expiry
+    QHash<RowKey, Prices> unitPrices;  // by item and unit
 };
 
 // Reads one slice of items: the store's balances, the sheet's counts and both price tables.
@@ -60,7 +74,7 @@ void readSlice(db::Connection &conn, int store, qint32 sheet, bool exact,
     const QString in = QStringLiteral(" IN (") + engines::placeholders(items.size()) + u')';
     const QString group =
         exact ? QStringLiteral("Item_id, Batch_id, Exp_date") : QStringLiteral("Item_id");
-    auto position = [&](const db::Result &r, qsizetype row) -> QString {
+    auto position = [&](const db::Result &r, qsizetype row) -> RowKey {
         return exact ? keyOf(codeKey(pg, r.text(row, 0)), {r.integer(row, 1), r.integer(row, 2)})
                      : keyOf(codeKey(pg, r.text(row, 0)), {0, 0});
     };
@@ -139,7 +153,7 @@ QJsonValue GetItemsData(TTStock &self, qint16 Store_id, qint32 Trans_id, const Q
     answers.reserve(keys.size());
     for (const remote::StocktakingItemKey &k : keys) {
         const QString item = codeKey(pg, k.item);
-        const QString at = exact ? keyOf(item, {k.batch, k.expDate}) : keyOf(item, {0, 0});
+        const RowKey at = exact ? keyOf(item, {k.batch, k.expDate}) : keyOf(item, {0, 0});
         remote::StocktakingItemData d;
         d.qtyStock = rows.book.value(at);
         d.qty = d.qtyStock - rows.counted.value(at);
