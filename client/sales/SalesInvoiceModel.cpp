@@ -503,6 +503,7 @@ bool SalesInvoiceRules::saveHeaderItself(frames::document::DocModel &)
     header.extraCost = money(u"Extra_cost");
     header.amount = money(u"Amount");
     header.postponed = h.fieldByName(fld::Postponed)->asBoolean() ? 1 : 0;
+    header.taxPercent = vatPercent();
     qint32 number = 0;
     qint32 voucher = 0;
     Currency book;

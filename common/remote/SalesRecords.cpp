@@ -28,7 +28,7 @@ const RecordFields<SalesHeader> &SalesHeader::fields()
         {"Driver_id", &SalesHeader::driverId},   {"Remarks", &SalesHeader::remarks},
         {"Disc_a", &SalesHeader::discA},         {"Disc_b", &SalesHeader::discB},
         {"Extra_cost", &SalesHeader::extraCost}, {"Amount", &SalesHeader::amount},
-        {"Postponed", &SalesHeader::postponed},
+        {"Postponed", &SalesHeader::postponed},  {"TaxPercent", &SalesHeader::taxPercent},
     };
     return table;
 }

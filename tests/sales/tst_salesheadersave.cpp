@@ -167,6 +167,7 @@ private slots:
         h.date = 20240115;
         h.custId = 8;
         h.remarks = QStringLiteral("مرحبا");
+        h.taxPercent = money(15);
         const QList<rpc::Value> answer = saveHeader(c, h);
         QVERIFY2(answer.last().toBool(),
                  qPrintable(c.call("TTStock", "ErrorMessage").last().toString()));
@@ -238,6 +239,15 @@ private slots:
         row(
             "discount above 100 %", "", [](remote::SalesHeader &h) { h.discB = money(120); },
             "Invalid discount percentage or amount.");
+        row(
+            "new invoice's VAT above 100 %", "",
+            [](remote::SalesHeader &h) {
+                h.transId = 0;
+                h.bookId = Currency();
+                h.discA = h.discB = Currency();
+                h.taxPercent = money(150);
+            },
+            "Invalid tax percent.");
         row(
             "negative extra cost", "", [](remote::SalesHeader &h) { h.extraCost = money(-5); },
             "Invalid extra cost value.");

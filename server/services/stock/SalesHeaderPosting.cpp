@@ -1,7 +1,6 @@
 #include "server/services/stock/SalesHeaderPosting.h"
 
 #include "common/remote/SalesRecords.h"
-#include "common/settings/SetupRecord.h"
 #include "common/shared/Totals.h"
 #include "library/components/dates/IntDates.h"
 #include "server/foundation/kit/ListReading.h"
@@ -10,8 +9,6 @@
 #include "server/services/stock/LineWork.h"
 #include "server/services/stock/SalesInvoiceWork.h"
 #include "server/services/stock/StockTexts.h"
-
-#include <shared_mutex>
 
 namespace norvane::services {
 
@@ -71,7 +68,7 @@ const QString UpdateReceipt = QStringLiteral("UPDATE Vouchers SET Credits = ?") 
 const QString DropReceipt = QStringLiteral("UPDATE Vouchers SET Deleted = 1") + ReceiptKey;
 } // namespace headerSql
 
-// The invoice screen's messages by their numbers.
+// The invoice screen's messages by their numbers (1: the VAT percent, the line call's text).
 QString headerText(bool arabic, int id)
 {
     switch (id) {
@@ -106,6 +103,8 @@ QString headerText(bool arabic, int id)
     case 131:
         return saleText(arabic, u"سيصبح رصيد الصندوق مكشوفاً ، لايمكن الاستمرار.",
                         u"Cash becomes negative amount. Can'' T Continue this process.'");
+    case 1:
+        return saleText(arabic, u"نسبة الضريبة غير صحيحة.", u"Invalid tax percent.");
     case 133:
         return saleText(arabic, u"لا يمكن تغير العميل لفاتورة لها قيمة مسددة.",
                         u"Can't change client as  bill has amount value.  ");
@@ -179,6 +178,8 @@ struct HeaderSave {
             return refuseDiscount();
         if (h.extraCost < zero)
             return refuse(121);
+        if (inserting && (h.taxPercent < zero || h.taxPercent > Currency::fromUnits(100)))
+            return refuse(1);
         if (h.custId < 0)
             return refuse(128);
         // The cash customer (0) is the settings' own and need not be on file.
@@ -202,17 +203,12 @@ struct HeaderSave {
         h.transId = nextInvoiceNumber(w.self, w.conn, h.type);
         if (h.bookId < Currency::fromUnits(1))
             h.bookId = Currency::fromUnits(h.transId);
-        Currency vat;
-        {
-            std::shared_lock lock(shared::SetupDataLock());
-            vat = shared::SetupData().TaxPercent;
-        }
         w.conn.exec(headerSql::InsertHeader,
                     {h.store, h.type, h.transId, moneyValue(h.bookId), h.date, orNone(h.dateH),
                      h.custId, orNone(h.commId), orNone(h.driverId),
                      h.remarks.isEmpty() ? QVariant() : QVariant(h.remarks), h.postponed,
                      moneyValue(h.discA), moneyValue(h.discB), moneyValue(h.extraCost),
-                     moneyValue(h.amount), vat.toDouble(), w.self.session().userId()});
+                     moneyValue(h.amount), h.taxPercent.toDouble(), w.self.session().userId()});
         v = claimInvoice(w.conn, h.store, h.type, h.transId);
     }
 
