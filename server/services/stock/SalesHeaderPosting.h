@@ -12,11 +12,12 @@
 // Refusals, in the invoice screen's words: an invoice that is not found, deleted (4), posted
 // (17), paid or returned through another voucher (18) or with a returned line (16); no such
 // store (19); another store while it has lines (120); a book number another invoice of its
-// type holds (127); no valid date (6); a new invoice's VAT percent out of 0 to 100; a suspended commissary (9); a discount without items or
-// out of 0 to 100 % (10); a negative extra cost (121); no customer (128) or one that does not
-// exist (7); a postponed invoice without a customer (125) or with a payment (130); a payment
-// without lines (119), on another customer than the stored one (133), below zero, or above the
-// total (132); a box that would fall below nothing (131). Nothing of a refused call stays.
+// type holds (127); no valid date (6); a new invoice's VAT percent out of 0 to 100; a suspended
+// commissary (9); a discount without items or out of 0 to 100 % (10); a negative extra cost (121);
+// no customer (128) or one that does not exist (7); a postponed invoice without a customer (125)
+// or with a payment (130); a payment without lines (119), on another customer than the stored one
+// (133), below zero, or above the total (132); a box that would fall below nothing (131). Nothing
+// of a refused call stays.
 #include "platform/core/Currency.h"
 #include "platform/rpc/Value.h"
 #include "server/foundation/container/ServerClasses.h"
