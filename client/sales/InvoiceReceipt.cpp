@@ -8,7 +8,6 @@
 #include "client/frames/vouchers/VoucherMoney.h"
 #include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
-#include "platform/data/DataSet.h"
 
 namespace norvane::sales {
 
@@ -42,20 +41,7 @@ VoucherMoney receiptMoney(const ReceiptInvoice &inv, Currency credits)
             true};
 }
 
-clientui::SqlValues receiptKey(const ReceiptInvoice &inv, int voucherId)
-{
-    return {{QStringLiteral("type"), inv.type},
-            {QStringLiteral("transId"), inv.transId},
-            {QStringLiteral("voucherId"), voucherId}};
-}
-
 } // namespace
-
-bool receiptCashAllowed(Currency amount, Currency storedCredits, int date)
-{
-    return access::CashLedgerClient().ValidateCashLedger(amount, Currency(), storedCredits,
-                                                         Currency(), date, true, 0);
-}
 
 int writeInvoiceReceipt(const ReceiptInvoice &inv, Currency amount)
 {
@@ -70,36 +56,6 @@ int writeInvoiceReceipt(const ReceiptInvoice &inv, Currency amount)
                              {QStringLiteral("userId"), access::CurrentUser().User_ID}}));
     frames::vouchers::postVoucherMoney(receiptMoney(inv, amount));
     return number;
-}
-
-StoredReceipt storedReceipt(const ReceiptInvoice &inv, int voucherId)
-{
-    data::DataSet receipt;
-    StoredReceipt stored{Currency(), inv.custId, inv.date};
-    if (!dataaccess::OpenQuery(
-            receipt, QStringLiteral("UpdatePayValue"),
-            receiptText(inv, QStringLiteral("StoredReceipt"), receiptKey(inv, voucherId)))
-        || receipt.isEmpty())
-        return stored;
-    stored.credits = receipt.fieldByName(fld::Credits)->asCurrency();
-    stored.custId = receipt.fieldByName(fld::Cust_id)->asInteger();
-    stored.date = receipt.fieldByName(fld::Trans_date)->asInteger();
-    return stored;
-}
-
-void changeInvoiceReceipt(const ReceiptInvoice &inv, int voucherId, const StoredReceipt &stored,
-                          Currency amount)
-{
-    const ReceiptInvoice posted{inv.type, inv.transId, stored.custId, stored.date};
-    frames::vouchers::reverseVoucherMoney(receiptMoney(posted, stored.credits));
-    if (amount.isZero()) {
-        execReceipt(receiptText(inv, QStringLiteral("DropReceipt"), receiptKey(inv, voucherId)));
-        return;
-    }
-    clientui::SqlValues values = receiptKey(inv, voucherId);
-    values.append({QStringLiteral("amount"), QVariant::fromValue(amount)});
-    execReceipt(receiptText(inv, QStringLiteral("UpdateReceipt"), values));
-    frames::vouchers::postVoucherMoney(receiptMoney(posted, amount));
 }
 
 } // namespace norvane::sales

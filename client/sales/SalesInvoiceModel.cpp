@@ -7,7 +7,6 @@
 #include "client/foundation/dataaccess/LedgerWrappers.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/sales/CustomerDocument.h"
-#include "client/sales/InvoiceCustomerPosting.h"
 #include "client/sales/SalesInvoicePayment.h"
 #include "client/sales/SalesPosting.h"
 #include "client/sales/TwinDates.h"
@@ -36,14 +35,6 @@ using data::Field;
 namespace {
 
 const QString ScreenKey = QStringLiteral("Sales_Invoice");
-
-// Runs a server statement of an open save; a refusal ends the save with the server's text.
-void execInSave(const QString &script)
-{
-    QString error;
-    if (!dataaccess::RemoteExecGetError(script, error))
-        throw n47::Exception(error);
-}
 
 // The line's total with its tax: Qty x (Price - Disc_a + TaxAmount).
 Currency lineGross(const data::DataSet &l)
@@ -487,24 +478,54 @@ void SalesInvoiceRules::beforeHeaderPost(frames::document::DocModel &)
         n47::RaiseError(msg(SInvMsg::AmountAboveNet));
 }
 
-void SalesInvoiceRules::postHeader(frames::document::DocModel &)
+bool SalesInvoiceRules::saveHeaderItself(frames::document::DocModel &)
 {
-    // The frame numbered a new invoice past the postponed ones' numbers.
     data::DataSet &h = doc.db1;
-    const bool wasInsert = doc.Trans_a.Trans_ID == 0;
-    Field *id = h.fieldByName(fld::Trans_id);
-    if (h.fieldByName(fld::book_id)->asCurrency() < Currency::fromUnits(1))
-        h.fieldByName(fld::book_id)->setAsInteger(id->asInteger());
-    h.fieldByName(fld::Trans_type)->setAsInteger(headerType());
-    // The invoice's VAT at its own percent: a later save never re-prices a stored invoice.
-    computeTotals();
-    postInvoiceToCustLedger(wasInsert);
-    UpdatePayVoucher(*this, wasInsert);
-}
-
-void SalesInvoiceRules::postInvoiceToCustLedger(bool wasInsert)
-{
-    postInvoiceToCustomer(doc, wasInsert);
+    const auto money = [&h](const char16_t *name) {
+        return h.fieldByName(QString::fromUtf16(name))->asCurrency();
+    };
+    const auto whole = [&h](const char16_t *name) {
+        return h.fieldByName(QString::fromUtf16(name))->asInteger();
+    };
+    remote::SalesHeader header;
+    header.store = qint16(whole(u"Store_id"));
+    header.type = qint16(headerType());
+    header.transId = whole(u"Trans_id");
+    header.bookId = money(u"Book_Id");
+    header.date = whole(u"Trans_date");
+    header.dateH = whole(u"Trans_dateH");
+    header.custId = whole(u"Cust_id");
+    header.commId = whole(u"Comm_id");
+    header.driverId = whole(u"Driver_id");
+    header.remarks = h.fieldByName(fld::Remarks)->asString();
+    header.discA = money(u"Disc_a");
+    header.discB = money(u"Disc_b");
+    header.extraCost = money(u"Extra_cost");
+    header.amount = money(u"Amount");
+    header.postponed = h.fieldByName(fld::Postponed)->asBoolean() ? 1 : 0;
+    header.taxPercent = vatPercent();
+    qint32 number = 0;
+    qint32 voucher = 0;
+    Currency book;
+    ServerTotals totals;
+    auto &stockService = access::StockClient();
+    if (!stockService.SaveSalesHeader(remote::WriteRecords<remote::SalesHeader>({header}), number,
+                                      book, totals.items, totals.discA, totals.discB, totals.tax,
+                                      totals.net, voucher))
+        n47::RaiseError(stockService.ErrorMessage());
+    // The header as the server stored it.
+    const QScopedValueRollback<bool> quiet(Dis_Busy, true);
+    h.fieldByName(fld::Trans_id)->setAsInteger(number);
+    h.fieldByName(fld::Trans_type)->setAsInteger(header.type);
+    h.fieldByName(fld::book_id)->setAsCurrency(book);
+    h.fieldByName(fld::Items_cost)->setAsCurrency(totals.items);
+    h.fieldByName(fld::Disc_a)->setAsCurrency(totals.discA);
+    h.fieldByName(fld::Disc_b)->setAsCurrency(totals.discB);
+    h.fieldByName(fld::TaxAmount)->setAsCurrency(totals.tax);
+    h.fieldByName(fld::Net_cost)->setAsCurrency(totals.net);
+    h.fieldByName(fld::Voucher_id)->setAsInteger(voucher);
+    h.fieldByName(fld::User_id)->setAsInteger(access::CurrentUser().User_ID);
+    return true;
 }
 
 void SalesInvoiceRules::afterHeaderPost(frames::document::DocModel &)
@@ -666,13 +687,13 @@ SalesInvoiceRules::removeLines(const QList<qint32> &rows)
     return last;
 }
 
-void SalesInvoiceRules::removeHeader(Currency net)
+void SalesInvoiceRules::removeHeader()
 {
-    // The header goes with the total it posted to its customer.
-    takeInvoiceOffCustomer(doc, net);
-    execInSave(doc.sqlText(QStringLiteral("DeleteHeader"),
-                           {{QStringLiteral("transId"), doc.currentTransId()},
-                            {QStringLiteral("type"), headerType()}}));
+    // The server takes the header's total off its customer with it.
+    auto &stockService = access::StockClient();
+    if (!stockService.DropSalesHeader(qint16(doc.db1.fieldByName(fld::Store_id)->asInteger()),
+                                      qint16(headerType()), doc.currentTransId()))
+        throw n47::Exception(stockService.ErrorMessage());
 }
 
 void SalesInvoiceRules::clearAllLines()
@@ -710,8 +731,8 @@ void SalesInvoiceRules::clearInvoice()
     // takes off what the last line's call left on the customer.
     const QList<qint32> rows = checkedRows();
     doc.runSaved([&] {
-        const std::optional<ServerTotals> totals = removeLines(rows);
-        removeHeader(totals ? totals->net : doc.db1.fieldByName(fld::Net_cost)->asCurrency());
+        removeLines(rows);
+        removeHeader();
     });
     doc.openData();
 }
@@ -884,8 +905,7 @@ void SalesInvoiceRules::closingEmpty(frames::document::DocModel &)
 {
     if (!doc.hasHeader() || doc.currentTransId() == 0 || doc.hasLines())
         return;
-    const QString failure = dataaccess::inTransaction(
-        [this] { removeHeader(doc.db1.fieldByName(fld::Net_cost)->asCurrency()); });
+    const QString failure = dataaccess::inTransaction([this] { removeHeader(); });
     if (!failure.isEmpty()) {
         if (failure != n47::AbortMessage())
             n47::ShowError(failure);

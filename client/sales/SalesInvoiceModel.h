@@ -131,7 +131,7 @@ public:
     // The header's VAT percent: its own, as stored with it.
     Currency vatPercent() const;
     // Items_cost from the lines, the header discount, VAT and total, and the header saved
-    // (with its customer's ledger), after the lines were cleared.
+    // (the server works the totals and the customer's ledger out again).
     void recalcTotals();
     // The line toolbar's Delete: the line's stock back and its row removed, in one save.
     void deleteCurrentLine();
@@ -148,8 +148,10 @@ public:
     void newHeader(frames::document::DocModel &doc) override;
     void headerEditing(frames::document::DocModel &doc) override;
     void beforeHeaderPost(frames::document::DocModel &doc) override;
-    // Numbering rules, the tax and the customer's ledger, inside the header's save.
-    void postHeader(frames::document::DocModel &doc) override;
+    // The header saved by one call of the stock service that owns its money: its number, the
+    // row, its totals from the stored lines, its customer's ledger and the paid amount's
+    // receipt; the header takes what the server stored.
+    bool saveHeaderItself(frames::document::DocModel &doc) override;
     void afterHeaderPost(frames::document::DocModel &doc) override;
     void linesOpened(frames::document::DocModel &doc) override;
     void lineInserting(frames::document::DocModel &doc) override;
@@ -191,7 +193,6 @@ private:
     void computeTotals();
     stock::StockLineOptions withPricing(stock::StockLineOptions lines);
     void resolveCustCode();
-    void postInvoiceToCustLedger(bool wasInsert);
     // The totals a line's call answers.
     struct ServerTotals {
         Currency items, discA, discB, tax, net;
@@ -205,10 +206,10 @@ private:
     // the invoice's totals and its customer's ledger moved. False with the service's error.
     bool deleteStoredLine(qint32 row, ServerTotals &totals);
     // Steps of an open save: the listed lines removed one call each, answering the totals of
-    // the last (none without lines); the header removed with the total it holds on its
-    // customer.
+    // the last (none without lines); the header removed by the server with the total it holds
+    // on its customer.
     std::optional<ServerTotals> removeLines(const QList<qint32> &rows);
-    void removeHeader(Currency net);
+    void removeHeader();
     int headerType() const;
     QString codeOfCustomer(int custId) const;
 

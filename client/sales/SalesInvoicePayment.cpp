@@ -2,7 +2,6 @@
 
 #include "client/foundation/printing/PrintHooks.h"
 #include "client/sales/CustVouchers.h"
-#include "client/sales/InvoiceReceipt.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/FieldNames.h"
 #include "library/components/core/Exceptions.h"
@@ -15,13 +14,6 @@ using data::DataSetState;
 
 namespace {
 
-ReceiptInvoice receiptInvoice(const frames::document::DocModel &doc)
-{
-    const data::DataSet &h = doc.db1;
-    return {h.fieldByName(fld::Trans_type)->asInteger() == 11 ? 11 : 7, doc.currentTransId(),
-            h.fieldByName(fld::Cust_id)->asInteger(), h.fieldByName(fld::Trans_date)->asInteger()};
-}
-
 bool atRest(const data::DataSet &ds)
 {
     return ds.state() == DataSetState::Browse;
@@ -30,38 +22,6 @@ bool atRest(const data::DataSet &ds)
 bool autoPaying = false;
 
 } // namespace
-
-void UpdatePayVoucher(SalesInvoiceRules &rules, bool wasInsert)
-{
-    frames::document::DocModel &doc = rules.doc;
-    if (wasInsert)
-        return;
-    data::DataSet &h = doc.db1;
-    const Currency amount = h.fieldByName(fld::Amount)->asCurrency();
-    data::Field *voucherId = h.fieldByName(fld::Voucher_id);
-    const int voucher = voucherId->asInteger();
-    const ReceiptInvoice inv = receiptInvoice(doc);
-    if (voucher == 0) {
-        // An amount the header already held without a receipt of its own came from other
-        // vouchers, which lock the invoice: no receipt is written for it again.
-        if (amount <= Currency() || amount == doc.Trans_a.Amount)
-            return;
-        if (!receiptCashAllowed(amount, Currency(), inv.date))
-            throw n47::Exception(rules.msg(NegativeCashMsg));
-        voucherId->setAsInteger(writeInvoiceReceipt(inv, amount));
-        return;
-    }
-    // The customer of a paid invoice cannot change (message 133), and the receipt keeps its
-    // own date: the same amount posts the same.
-    if (amount == doc.Trans_a.Amount)
-        return;
-    const StoredReceipt stored = storedReceipt(inv, voucher);
-    if (!receiptCashAllowed(amount, stored.credits, stored.date))
-        throw n47::Exception(rules.msg(NegativeCashMsg));
-    changeInvoiceReceipt(inv, voucher, stored, amount);
-    if (amount.isZero())
-        voucherId->setAsInteger(0);
-}
 
 bool AutoPayInvoice(SalesInvoiceRules &rules)
 {

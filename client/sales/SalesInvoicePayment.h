@@ -1,8 +1,8 @@
 #pragma once
-// The money side of the sales invoice: the receipt the header's paid amount keeps
-// (UpdatePayVoucher, the last step of the header's save), the automatic full payment of the
-// cash customer's invoices (AutoPayInvoice), and when the receipt's two buttons show
-// (voucherButtonsVisible).
+// The money side of the sales invoice screen: the automatic full payment of the cash
+// customer's invoices (AutoPayInvoice), and when the receipt's two buttons show
+// (voucherButtonsVisible). The receipt the header's paid amount keeps is the server's header
+// call's (SaveSalesHeader):
 //
 //   h.edit(); h.fieldByName("Amount")->setAsCurrency(money(100)); h.post();
 //   // -> receipt N of 100 in the save, Voucher_Id N, the customer credited, the box debited
@@ -10,13 +10,9 @@
 
 namespace norvane::sales {
 
-// Message 131: the cash box would fall below zero.
+// Message 131: the cash box would fall below zero (the header call's refusal).
 inline constexpr int NegativeCashMsg = 131;
 
-// Inside the header's save: a first payment writes the receipt, a changed amount changes it
-// (the cash check first, message 131), an amount set back to 0 marks it deleted and clears
-// Voucher_Id. An amount left as it was leaves the receipt and its postings alone.
-void UpdatePayVoucher(SalesInvoiceRules &rules, bool wasInsert);
 // The cash customer's invoice with lines, not paid, deleted or posted and without other
 // vouchers is paid in full (Amount := Net_cost and the header saved). Only with
 // AutomaticInvoicePayment on; answers whether it paid.

@@ -18,4 +18,19 @@ const RecordFields<SalesLine> &SalesLine::fields()
     return table;
 }
 
+const RecordFields<SalesHeader> &SalesHeader::fields()
+{
+    static const RecordFields<SalesHeader> table = {
+        {"Store_id", &SalesHeader::store},       {"Trans_type", &SalesHeader::type},
+        {"Trans_id", &SalesHeader::transId},     {"Book_Id", &SalesHeader::bookId},
+        {"Trans_date", &SalesHeader::date},      {"Trans_dateH", &SalesHeader::dateH},
+        {"Cust_id", &SalesHeader::custId},       {"Comm_id", &SalesHeader::commId},
+        {"Driver_id", &SalesHeader::driverId},   {"Remarks", &SalesHeader::remarks},
+        {"Disc_a", &SalesHeader::discA},         {"Disc_b", &SalesHeader::discB},
+        {"Extra_cost", &SalesHeader::extraCost}, {"Amount", &SalesHeader::amount},
+        {"Postponed", &SalesHeader::postponed},  {"TaxPercent", &SalesHeader::taxPercent},
+    };
+    return table;
+}
+
 } // namespace norvane::remote

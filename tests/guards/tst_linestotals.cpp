@@ -70,12 +70,16 @@ const QString StoredInvoice = QStringLiteral(
 const QString StoredLines = QStringLiteral(
     "Select * From Trans_b Where Store_id = 1 And Trans_type = 7 And Trans_id = 21");
 
-// A new sales invoice header of store 1 through the invoice screen's provider, with no line.
-Write newHeader(int number, int customer, double net)
+// The header providers of the invoice screen, and of the cash sale screen (whose user still
+// posts to the customer's ledger himself).
+const QString InvoiceHeaders = QStringLiteral("SInvoicedb1");
+const QString CashHeaders = QStringLiteral("SalesCashdb1");
+
+// A new sales invoice header of store 1 through a screen's header provider, with no line.
+Write newHeader(int number, int customer, double net, const QString &provider = InvoiceHeaders)
 {
     return [=](rpc::Client &c) {
-        return applyRow(c, QStringLiteral("SInvoicedb1"),
-                        QStringLiteral("Select * From Trans_a Where Trans_ID = -1"),
+        return applyRow(c, provider, QStringLiteral("Select * From Trans_a Where Trans_ID = -1"),
                         {{QStringLiteral("Store_id"), 1},
                          {QStringLiteral("Trans_type"), 7},
                          {QStringLiteral("Trans_ID"), number},
@@ -99,12 +103,12 @@ Write newHeader(int number, int customer, double net)
     };
 }
 
-// Money columns of the stored invoice 7/21 changed through its screen's header provider.
-Write storedHeader(QList<std::pair<QString, QVariant>> values)
+// Money columns of the stored invoice 7/21 changed through a screen's header provider.
+Write storedHeader(QList<std::pair<QString, QVariant>> values,
+                   const QString &provider = InvoiceHeaders)
 {
-    return [values](rpc::Client &c) {
-        return applyRow(c, QStringLiteral("SInvoicedb1"), StoredInvoice, values,
-                        data::UpdateKind::Modify);
+    return [values, provider](rpc::Client &c) {
+        return applyRow(c, provider, StoredInvoice, values, data::UpdateKind::Modify);
     };
 }
 
@@ -218,48 +222,52 @@ private slots:
                                           " lines: stored net %2, its lines give %3.");
         QTest::newRow("line-less invoice of -1,000,000 with its credit")
             << "sales invoice"
-            << "Sales_Invoice"
-            << bracketed({newHeader(990, 5, -1000000),
+            << "Sales_Cash_Invoice"
+            << bracketed({newHeader(990, 5, -1000000, CashHeaders),
                           [](C &c) { return custPosting(c, 5, 0, 1000000); }})
             << of.arg(u"7/990", u"-1,000,000.00", u"0.00");
         QTest::newRow("stored invoice of 5 x 20 set to nothing with a credit of 100")
             << "sales invoice"
-            << "Sales_Invoice"
-            << bracketed({storedHeader({amount("Net_cost", 0)}),
+            << "Sales_Cash_Invoice"
+            << bracketed({storedHeader({amount("Net_cost", 0)}, CashHeaders),
                           [](C &c) { return custPosting(c, 5, 0, 100); }})
             << of.arg(u"7/21", u"0.00", u"100.00");
         QTest::newRow("line-less invoice of +1,000,000 with its debit")
             << "sales invoice"
-            << "Sales_Invoice"
-            << bracketed({newHeader(991, 5, 1000000),
+            << "Sales_Cash_Invoice"
+            << bracketed({newHeader(991, 5, 1000000, CashHeaders),
                           [](C &c) { return custPosting(c, 5, 1000000, 0); }})
             << of.arg(u"7/991", u"1,000,000.00", u"0.00");
         QTest::newRow("negative extra cost with its credit")
             << "sales invoice"
-            << "Sales_Invoice"
+            << "Sales_Cash_Invoice"
             << bracketed(
-                   {storedHeader({amount("Extra_cost", -1000000), amount("Net_cost", -999900)}),
+                   {storedHeader({amount("Extra_cost", -1000000), amount("Net_cost", -999900)},
+                                 CashHeaders),
                     [](C &c) { return custPosting(c, 5, 0, 1000000); }})
             << of.arg(u"7/21", u"-999,900.00", u"100.00");
         QTest::newRow("items cost kept with the net lowered by VAT below nothing")
             << "sales invoice"
-            << "Sales_Invoice"
+            << "Sales_Cash_Invoice"
             << bracketed({storedHeader({amount("TaxPercent", -100), amount("TaxAmount", -100),
-                                        amount("Net_cost", 0)}),
+                                        amount("Net_cost", 0)},
+                                       CashHeaders),
                           [](C &c) { return custPosting(c, 5, 0, 100); }})
             << of.arg(u"7/21", u"0.00", u"100.00");
         QTest::newRow("discount percent above 100 with its credit")
             << "sales invoice"
-            << "Sales_Invoice"
+            << "Sales_Cash_Invoice"
             << bracketed({storedHeader({amount("Disc_b", 1000), amount("Disc_a", 1000),
-                                        amount("Net_cost", 0)}),
+                                        amount("Net_cost", 0)},
+                                       CashHeaders),
                           [](C &c) { return custPosting(c, 5, 0, 100); }})
             << of.arg(u"7/21", u"0.00", u"0.00");
         QTest::newRow("discount amount above the items with no percent")
             << "sales invoice"
-            << "Sales_Invoice"
-            << bracketed({storedHeader({amount("Disc_a", 150), amount("Net_cost", -50)}),
-                          [](C &c) { return custPosting(c, 5, 0, 150); }})
+            << "Sales_Cash_Invoice"
+            << bracketed(
+                   {storedHeader({amount("Disc_a", 150), amount("Net_cost", -50)}, CashHeaders),
+                    [](C &c) { return custPosting(c, 5, 0, 150); }})
             << of.arg(u"7/21", u"-50.00", u"100.00");
         // One call alone, no customer's ledger involved: the rule holds by itself.
         QTest::newRow("line-less invoice of no customer")
@@ -308,11 +316,12 @@ private slots:
         NV_SHARED_SERVER(server, m_servers);
         seedInvoice(server);
         const QString before = storedRows(server);
-        auto session = server.screenUserSession(QStringLiteral("Sales_Invoice"));
+        auto session = server.screenUserSession(QStringLiteral("Sales_Cash_Invoice"));
         session->client->call("TMethodAdmin", "SetBidimode", {true});
-        const QString answer = bracketed({newHeader(990, 5, -1000000), [](rpc::Client &c) {
-                                              return custPosting(c, 5, 0, 1000000);
-                                          }})(*session->client);
+        const QString answer =
+            bracketed({newHeader(990, 5, -1000000, CashHeaders), [](rpc::Client &c) {
+                           return custPosting(c, 5, 0, 1000000);
+                       }})(*session->client);
         const QString arabic = QStringLiteral("مجاميع فاتورة المبيعات 7/990 لا تتبع سطورها:"
                                               " الصافي المخزن -1,000,000.00 وسطورها تعطي 0.00.");
         QVERIFY2(answer.contains(arabic), qPrintable(answer));
@@ -335,27 +344,30 @@ private slots:
         QTest::addColumn<Write>("write");
         using C = rpc::Client;
         QTest::newRow("discount amount with its percent and extra cost")
-            << "Sales_Invoice"
+            << "Sales_Cash_Invoice"
             << bracketed({storedHeader({amount("Disc_a", 10), amount("Disc_b", 10),
-                                        amount("Extra_cost", 5), amount("Net_cost", 95)}),
+                                        amount("Extra_cost", 5), amount("Net_cost", 95)},
+                                       CashHeaders),
                           [](C &c) { return custPosting(c, 5, 0, 5); }});
         QTest::newRow("discount amount with no percent")
-            << "Sales_Invoice"
-            << bracketed({storedHeader({amount("Disc_a", 10), amount("Net_cost", 90)}),
-                          [](C &c) { return custPosting(c, 5, 0, 10); }});
+            << "Sales_Cash_Invoice"
+            << bracketed(
+                   {storedHeader({amount("Disc_a", 10), amount("Net_cost", 90)}, CashHeaders),
+                    [](C &c) { return custPosting(c, 5, 0, 10); }});
         QTest::newRow("discount percent with its amount and VAT")
-            << "Sales_Invoice"
+            << "Sales_Cash_Invoice"
             << bracketed({storedHeader({amount("Disc_b", 12.5), amount("Disc_a", 12.5),
                                         amount("TaxPercent", 15), amount("TaxAmount", 13.125),
-                                        amount("Net_cost", 100.625)}),
+                                        amount("Net_cost", 100.625)},
+                                       CashHeaders),
                           [](C &c) { return custPosting(c, 5, 0.625, 0); }});
         QTest::newRow("new invoice with no line") << "Sales_Invoice" << newHeader(995, 5, 0);
         QTest::newRow("line-less invoice of its extra cost with its debit")
-            << "Sales_Invoice"
-            << bracketed({newHeader(992, 5, 0),
+            << "Sales_Cash_Invoice"
+            << bracketed({newHeader(992, 5, 0, CashHeaders),
                           [](C &c) {
                               return applyRow(
-                                  c, QStringLiteral("SInvoicedb1"),
+                                  c, CashHeaders,
                                   QStringLiteral("Select * From Trans_a Where Store_id = 1 And"
                                                  " Trans_type = 7 And Trans_ID = 992"),
                                   {amount("Extra_cost", 500), amount("Net_cost", 500)},

@@ -332,13 +332,14 @@ private slots:
         frames::document::DocModel &doc = inv.doc;
         QVERIFY(doc.open());
         data::DataSet &h = doc.db1;
-        h.fieldByName(u"Items_cost")->setAsCurrency(money(200));
-        h.fieldByName(u"Net_cost")->setAsCurrency(money(230));
+        // A total without lines: the extra cost typed, and its VAT (the server works the
+        // totals out from the stored lines and the header's inputs).
+        h.fieldByName(u"Extra_cost")->setAsCurrency(money(200));
         const int number = newInvoice(inv, 1, QStringLiteral("C5"));
         QVERIFY2(number > 0, qPrintable(prompts.texts().join('|')));
         QCOMPARE(firstRow(server, "SELECT Items_cost, TaxAmount, Net_cost FROM Trans_a WHERE"
                                   " Trans_type = 7"),
-                 (QVariantList{QVariant::fromValue(money(200)), 30.0,
+                 (QVariantList{QVariant::fromValue(Currency()), 30.0,
                                QVariant::fromValue(money(230))}));
         QCOMPARE(server.custDebits(5, 2024, 1), money(230));
 

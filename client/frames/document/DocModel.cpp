@@ -442,6 +442,7 @@ void DocModel::checkHeaderStoreAndDate()
 
 void DocModel::headerBeforePost()
 {
+    m_headerStoredByRules = false;
     rules().beforeHeaderPost(*this);
     const bool inserting = db1.state() == DataSetState::Insert;
     guard(DocAction::HeaderSave);
@@ -449,6 +450,12 @@ void DocModel::headerBeforePost()
     if (m_type.frameHeaderChecks && !(m_save && m_save->takesSteps()))
         checkHeaderStoreAndDate();
     rules().checkHeader(*this);
+    // The rules' own call joins the save a line's step holds open, or is a save by itself.
+    if (rules().saveHeaderItself(*this)) {
+        m_headerStoredByRules = true;
+        m_headerStoredAsNew = inserting;
+        return;
+    }
 
     beginSave(DocumentSave::Kind::Header, inserting);
     inSave([this, inserting] {
@@ -485,6 +492,20 @@ void DocModel::headerBeforePost()
 
 void DocModel::headerAfterPost()
 {
+    if (std::exchange(m_headerStoredByRules, false)) {
+        // The server stored the header as it now shows: nothing is left to apply.
+        const bool wasInsert = m_headerStoredAsNew;
+        db1.mergeChangeLog();
+        m_headerSaved = true;
+        if (wasInsert) {
+            pNewRecord = true;
+            openLines();
+        }
+        rules().afterHeaderPost(*this);
+        emit documentSaved();
+        clientui::SaveNotices::instance().announce(this);
+        return;
+    }
     const bool wasInsert = m_save && m_save->headerInserted();
     const QVariantList typed = rowValues(db1);
     m_commitRefusal = CommitRefusal::None;

@@ -304,6 +304,9 @@ private:
     std::unique_ptr<DocumentRules> m_rules;
     std::unique_ptr<DocumentSave> m_save;
     bool m_headerSaved = false;
+    // The header just posted was stored by the rules' own call (as a new one).
+    bool m_headerStoredByRules = false;
+    bool m_headerStoredAsNew = false;
     // A refused new row is being put back as typed: the line insert steps (pickers) do not run.
     bool m_restoringLine = false;
     // How the last header or line save was refused at its commit.

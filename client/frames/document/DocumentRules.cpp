@@ -118,6 +118,10 @@ void DocumentRules::lineRemoved(DocModel &doc)
 
 void DocumentRules::afterLineDelete(DocModel &)
 {}
+bool DocumentRules::saveHeaderItself(DocModel &)
+{
+    return false;
+}
 bool DocumentRules::saveLineItself(DocModel &)
 {
     return false;

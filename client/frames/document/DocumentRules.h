@@ -88,6 +88,11 @@ public:
     // Inside the header save's transaction, after the header got its number: the header's
     // own postings; by default the posting policy's.
     virtual void postHeader(DocModel &doc);
+    // A document whose header is saved by one server call of its own: the call runs after the
+    // header's checks in place of the frame's transaction, numbering, postings and apply, and
+    // leaves in the header what the server stored. True when the rules did it; a refusal throws
+    // and keeps the header as typed.
+    virtual bool saveHeaderItself(DocModel &doc);
     // The header's save ended (committed, or refused and shown).
     virtual void afterHeaderPost(DocModel &doc);
     // A header row is deleted: before the frame's Delete right.

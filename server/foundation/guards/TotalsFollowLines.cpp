@@ -106,10 +106,10 @@ struct Family {
     const char *arabic;
 };
 
-// Sales invoices and postponed ones (7, 11): the invoice screen's header save and the cash
-// sale screen's (which compute with the shared code), the line calls (SaveSalesLine,
-// DeleteSalesLine, DoSellLines) and the conversions of offers and bookings all store these
-// figures. The families left out, and why, are in README.md.
+// Sales invoices and postponed ones (7, 11): the invoice's header call (SaveSalesHeader), the
+// cash sale screen's header save (which computes with the shared code), the line calls
+// (SaveSalesLine, DeleteSalesLine, DoSellLines) and the conversions of offers and bookings all
+// store these figures. The families left out, and why, are in README.md.
 const Family Families[] = {
     {"sales invoice", "Trans_a", "Trans_ID", "Trans_b", "Trans_id", "7, 11", SalesLineAmount,
      "Items_cost Disc_a Disc_b Extra_cost TaxPercent TaxAmount Net_cost Deleted",

@@ -88,6 +88,15 @@ void postCustomerMonth(db::Connection &conn, bool arabic, qint32 customer, qint3
                    credits, QStringLiteral("Customers"), customerCheck(id));
 }
 
+bool postCashMonth(db::Connection &conn, bool arabic, qint32 date, Currency debits,
+                   Currency credits)
+{
+    const Month m = postedMonthOf(arabic, date);
+    engines::MonthlyLedger ledger(conn, sql::cashLedger());
+    ledger.setRefusalText(negativeCashText(arabic));
+    return ledger.post({}, m.year, m.month, debits, credits);
+}
+
 } // namespace ledgers
 
 QString ErrorMessage(TCashLedger &self)
@@ -141,11 +150,10 @@ bool UpdateCustLedger(TCashLedger &self, Currency Cust_id, Currency Cust_idoldva
 bool UpdateCashLedger(TCashLedger &self, qint32 Trans_date, qint32 Trans_dateOldValue,
                       Currency Debits, Currency Credits, bool IsRight, bool UseOldValues)
 {
-    const Month m = postedMonthOf(self, UseOldValues ? Trans_dateOldValue : Trans_date);
+    const qint32 date = UseOldValues ? Trans_dateOldValue : Trans_date;
+    postedMonthOf(self, date); // a date that is no day fails before the call runs
     return ledgerCall(self, AccFailure, false, [&](db::Connection &conn) {
-        engines::MonthlyLedger ledger(conn, sql::cashLedger());
-        ledger.setRefusalText(negativeCashText(IsRight));
-        if (ledger.post({}, m.year, m.month, Debits, Credits))
+        if (ledgers::postCashMonth(conn, IsRight, date, Debits, Credits))
             return true;
         self.ErrorMsg = negativeCashText(IsRight);
         return false;

@@ -22,6 +22,11 @@ namespace ledgers {
 // or a date that is no day; db::Error for a failed statement.
 void postCustomerMonth(db::Connection &conn, bool arabic, qint32 customer, qint32 date,
                        Currency debits, Currency credits);
+// The cash box's debits and credits into the month of date within the caller's transaction, as
+// UpdateCashLedger posts them; false (nothing posted) when the box's month would fall below
+// nothing. rpc::Error for a date that is no day.
+bool postCashMonth(db::Connection &conn, bool arabic, qint32 date, Currency debits,
+                   Currency credits);
 } // namespace ledgers
 
 QString ErrorMessage(TCashLedger &self);

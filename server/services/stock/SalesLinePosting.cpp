@@ -8,6 +8,7 @@
 #include "server/foundation/schema/LineAmounts.h"
 #include "server/services/ledgers/AccountLedgers.h"
 #include "server/services/stock/LineWork.h"
+#include "server/services/stock/SalesInvoiceWork.h"
 #include "server/services/stock/StockTexts.h"
 #include "server/services/stock/StockWork.h"
 
@@ -21,31 +22,13 @@ using namespace stock;
 
 namespace {
 
-enum : qint16 { Invoice = 7, Postponed = 11 };
-
 const QString SaveSalesLineTag = QStringLiteral("[SaveSalesLine]");
 const QString DeleteSalesLineTag = QStringLiteral("[DeleteSalesLine]");
 
 // The statements of an invoice, keyed by (Store_id, Trans_type, Trans_id) and a line's Row_id
 // after it.
 namespace salesSql {
-const QString InvoiceKey =
-    QStringLiteral(" WHERE Store_id = ? AND Trans_type = ? AND Trans_id = ?");
-// The invoice as stored, read by a write that changes nothing: it takes the invoice's row lock,
-// so that two screens of one invoice number and total its lines one after the other.
-const QString ClaimInvoice =
-    QStringLiteral("UPDATE Trans_a SET Deleted = Deleted") + InvoiceKey
-    + QStringLiteral(" RETURNING COALESCE(Deleted, 0), COALESCE(Posted, 0), COALESCE(Cust_id, -1),"
-                     " COALESCE(Trans_date, 0), Trans_dateH, COALESCE(TaxPercent, 0),"
-                     " COALESCE(Disc_a, 0), COALESCE(Disc_b, 0), COALESCE(Extra_cost, 0),"
-                     " COALESCE(Amount, 0), COALESCE(Net_cost, 0), COALESCE(Voucher_Id, 0)");
-// What locks the invoice: vouchers other than its own receipt that refer to it, and (for a
-// new line) a line of it with a returned quantity.
-const QString InvoiceLocks = QStringLiteral(
-    "SELECT (SELECT COUNT(*) FROM Vouchers WHERE Source_type IN (7, ?) AND Source_id = ? AND"
-    " Deleted = 0 AND Trans_type IN (0, 1, 2) AND NOT (Trans_type = 0 AND Trans_id = ?)),"
-    " CASE WHEN EXISTS (SELECT 1 FROM Trans_b WHERE Store_id = ? AND Trans_type = ? AND"
-    " Trans_id = ? AND COALESCE(Qty_in, 0) > 0) THEN 1 ELSE 0 END");
+const QString &InvoiceKey = InvoiceKeyWhere;
 const QString SoldLine =
     QStringLiteral("SELECT Item_id, COALESCE(Batch_id, 0), COALESCE(Exp_date, 0),"
                    " COALESCE(Qty_out, 0), COALESCE(Qty_in, 0), COALESCE(Trans_date, 0),"
@@ -68,145 +51,33 @@ const QString UpdateLine =
     + InvoiceKey + QStringLiteral(" AND Row_id = ?");
 const QString DeleteLine =
     QStringLiteral("DELETE FROM Trans_b") + InvoiceKey + QStringLiteral(" AND Row_id = ?");
-// The items total of the live lines, each line's amount as the index Trans_b_Key_8 keeps it,
-// summed by the engine from that index.
-const QString ItemsCost =
-    QStringLiteral("SELECT COALESCE(SUM(") + QLatin1String(schema::SalesLineAmount)
-    + QStringLiteral("), 0) FROM Trans_b") + InvoiceKey + QStringLiteral(" AND Deleted = 0");
-const QString SaveTotals =
-    QStringLiteral("UPDATE Trans_a SET Items_cost = ?, Disc_a = ?, Disc_b = ?, TaxAmount = ?,"
-                   " Net_cost = ?, User_id = ?")
-    + InvoiceKey;
 } // namespace salesSql
 
-QString text(bool arabic, const char16_t *ar, const char16_t *en)
-{
-    return rpc::Session::text(arabic, QString::fromUtf16(ar), QString::fromUtf16(en));
-}
-
-QString noInvoiceText(bool arabic)
-{
-    return text(arabic, u"لم يتم العثور على الفاتورة.", u"The invoice was not found.");
-}
 QString lineGoneText(bool arabic)
 {
-    return text(arabic, u"السطر غير موجود، تم حذفه أو تغييره.", u"The line no longer exists.");
-}
-QString deletedText(bool arabic)
-{
-    return text(arabic, u"هذا السند ملغي. لايمكن التعديل أو الإلغاء.",
-                u"This transaction already deleted. Can't edit or delete.");
-}
-QString otherVoucherText(bool arabic)
-{
-    return text(arabic, u"تم سداد أو إرجاع أصناف لهذا السند ولايمكن الإلغاء او التعديل.",
-                u"Some payments or some items has been rejected. Can't delete or edit .");
-}
-QString lineReturnedText(bool arabic)
-{
-    return text(arabic, u"تم إرجاع كمية من الصنف. لايمكن التعديل أو الإلغاء.",
-                u"Some quantity has been rejected. Can't edit or delete record.");
+    return saleText(arabic, u"السطر غير موجود، تم حذفه أو تغييره.", u"The line no longer exists.");
 }
 QString badQtyText(bool arabic)
 {
-    return text(arabic, u"الكمية غير صحيحة.", u"Invalid quantity.");
+    return saleText(arabic, u"الكمية غير صحيحة.", u"Invalid quantity.");
 }
 QString badPriceText(bool arabic)
 {
-    return text(arabic, u"السعر غير صحيح.", u"Invalid price.");
-}
-QString badDiscountText(bool arabic)
-{
-    return text(arabic, u"نسبة الخصم أو مبلغ الخصم غير صحيح.",
-                u"Invalid discount percentage or amount.");
+    return saleText(arabic, u"السعر غير صحيح.", u"Invalid price.");
 }
 QString badTaxPercentText(bool arabic)
 {
-    return text(arabic, u"نسبة الضريبة غير صحيحة.", u"Invalid tax percent.");
-}
-QString amountAboveNetText(bool arabic)
-{
-    return text(arabic, u"قيمة المسدد أكبر من قيمة الفاتورة.",
-                u"The amount greater than bill net cost.");
+    return saleText(arabic, u"نسبة الضريبة غير صحيحة.", u"Invalid tax percent.");
 }
 QString paidAboveNetText(bool arabic)
 {
-    return text(arabic, u"القيمة المسددة ستصبح اكبر من قيمة الفاتورة .",
-                u"The amount will be greater than the net cost.");
-}
-
-bool refuseSale(StockWork &w, const QString &tag, const QString &why)
-{
-    w.self.ErrorMsg = refusal(tag, why);
-    return false;
+    return saleText(arabic, u"القيمة المسددة ستصبح اكبر من قيمة الفاتورة .",
+                    u"The amount will be greater than the net cost.");
 }
 
 QVariant money(Currency v)
 {
     return QVariant::fromValue(v);
-}
-
-// The invoice as stored, its row locked for the rest of the call.
-struct StoredInvoice {
-    QVariantList key;
-    bool found = false;
-    bool deleted = false;
-    bool posted = false;
-    qint32 customer = -1;
-    qint32 date = 0;
-    QVariant dateH;
-    Currency taxPercent;
-    Currency discA;
-    Currency discB;
-    Currency extra;
-    Currency amount;
-    Currency net;
-    qint32 voucher = 0;
-};
-
-StoredInvoice claimInvoice(db::Connection &conn, qint16 store, qint16 type, qint32 id)
-{
-    StoredInvoice v;
-    v.key = {store, type, id};
-    const db::Result r = conn.query(salesSql::ClaimInvoice, v.key);
-    v.found = !r.isEmpty();
-    if (!v.found)
-        return v;
-    v.deleted = r.integer(0, 0) != 0;
-    v.posted = r.integer(0, 1) != 0;
-    // Customers are numbered in a money column; a customer is a whole number.
-    v.customer = qint32(r.money(0, 2).raw() / Currency::Scale);
-    v.date = qint32(r.integer(0, 3));
-    v.dateH = r.value(0, 4);
-    v.taxPercent = r.money(0, 5);
-    v.discA = r.money(0, 6);
-    v.discB = r.money(0, 7);
-    v.extra = r.money(0, 8);
-    v.amount = r.money(0, 9);
-    v.net = r.money(0, 10);
-    v.voucher = qint32(r.integer(0, 11));
-    return v;
-}
-
-// Whether the invoice's lines may change: a found, live invoice, not posted, with no voucher
-// but its own receipt referring to it; a line is added only while no line of it was returned.
-// The screen asks nothing of its own before a line's save: this answer is its lock.
-bool invoiceOpen(StockWork &w, const StoredInvoice &v, const QString &tag, bool adding = false)
-{
-    if (!v.found)
-        return refuseSale(w, tag, noInvoiceText(w.arabic()));
-    if (v.deleted)
-        return refuseSale(w, tag, deletedText(w.arabic()));
-    if (v.posted)
-        return refuseSale(w, tag, postedDocumentText(w.arabic()));
-    QVariantList params{v.key.at(1), v.key.at(2), v.voucher};
-    params.append(v.key);
-    const db::Result locks = w.conn.query(salesSql::InvoiceLocks, params);
-    if (locks.integer(0, 0) > 0)
-        return refuseSale(w, tag, otherVoucherText(w.arabic()));
-    if (adding && locks.integer(0, 1) != 0)
-        return refuseSale(w, tag, lineReturnedText(w.arabic()));
-    return true;
 }
 
 struct SoldLine {
@@ -260,66 +131,6 @@ bool issue(LineWork &work, const Position &at, qint16 unit, Currency unitQty, Cu
 {
     return qty.isZero() || work.issue(at.store, movement(at, unit, unitQty, qty, date), qty);
 }
-
-struct InvoiceTotals {
-    Currency items, discA, discB, tax, net;
-};
-
-// The invoice's totals from its stored live lines, as the screen's totals step and header save
-// work them out; refused (132) when the paid amount would pass the total. The header takes
-// them, and its customer's month moves from the stored total to the new one.
-std::optional<InvoiceTotals> saveInvoiceTotals(StockWork &w, const StoredInvoice &v,
-                                               const QString &tag)
-{
-    InvoiceTotals s;
-    s.items = w.conn.query(salesSql::ItemsCost, v.key).money(0, 0);
-    const shared::HeaderDiscount disc = shared::headerDiscount(s.items, {v.discA, v.discB}, false);
-    s.discA = disc.Disc_a;
-    s.discB = disc.Disc_b;
-    shared::DocumentTotals t;
-    {
-        std::shared_lock lock(shared::SetupDataLock());
-        t = shared::documentTotals(s.items, s.discA, v.extra, v.taxPercent, v.amount);
-        // A total below nothing takes no discount: the totals are worked out without it, and
-        // the paid amount is held against nothing.
-        Currency held = t.Net_cost;
-        if (t.Net_cost < Currency()) {
-            s.discA = s.discB = held = Currency();
-            t = shared::documentTotals(s.items, s.discA, v.extra, v.taxPercent, v.amount);
-        }
-        QString why;
-        if (s.discB < Currency() || s.discB > Currency::fromUnits(100))
-            why = badDiscountText(w.arabic());
-        else if (held < v.amount)
-            why = amountAboveNetText(w.arabic());
-        if (!why.isEmpty()) {
-            refuseSale(w, tag, why);
-            return std::nullopt;
-        }
-    }
-    s.tax = t.TaxAmount;
-    s.net = t.Net_cost;
-    QVariantList params{money(s.items),   money(s.discA), money(s.discB),
-                        s.tax.toDouble(), money(s.net),   w.self.session().userId()};
-    params.append(v.key);
-    w.conn.exec(salesSql::SaveTotals, params);
-    if (v.customer >= 0 && s.net != v.net)
-        ledgers::postCustomerMonth(w.conn, w.arabic(), v.customer, v.date, s.net - v.net,
-                                   Currency());
-    return s;
-}
-
-struct InvoiceTotalsOut {
-    rpc::Out<Currency> &items, &discA, &discB, &tax, &net;
-    void operator=(const InvoiceTotals &s)
-    {
-        items = s.items;
-        discA = s.discA;
-        discB = s.discB;
-        tax = s.tax;
-        net = s.net;
-    }
-};
 
 // The line's own values within the screen's bounds; its unit one the item has, at the unit's
 // stored size.
@@ -460,7 +271,7 @@ bool SaveSalesLine(TTStock &self, const QJsonValue &Line, rpc::Out<qint32> &Row_
     remote::SalesLine l = list.first();
     InvoiceTotalsOut totals{Items_cost, Disc_a, Disc_b, TaxAmount, Net_cost};
     return stockCall(self, SaveSalesLineTag, [&](StockWork &w) {
-        if (l.type != Invoice && l.type != Postponed)
+        if (l.type != SalesInvoiceType && l.type != PostponedInvoiceType)
             return refuseSale(w, SaveSalesLineTag, NotSupportedYet);
         if (!lineChecked(w, l, SaveSalesLineTag))
             return false;
@@ -487,7 +298,7 @@ bool DeleteSalesLine(TTStock &self, qint16 Store_id, qint16 Trans_type, qint32 T
 {
     InvoiceTotalsOut totals{Items_cost, Disc_a, Disc_b, TaxAmount, Net_cost};
     return stockCall(self, DeleteSalesLineTag, [&](StockWork &w) {
-        if (Trans_type != Invoice && Trans_type != Postponed)
+        if (Trans_type != SalesInvoiceType && Trans_type != PostponedInvoiceType)
             return refuseSale(w, DeleteSalesLineTag, NotSupportedYet);
         const StoredInvoice v = claimInvoice(w.conn, Store_id, Trans_type, Trans_id);
         if (!invoiceOpen(w, v, DeleteSalesLineTag))
@@ -536,7 +347,7 @@ qint32 DoSellLines(TTStock &self, const QString &Store_id, qint32 Trans_type, qi
         if (Cust_id >= 0)
             checks.customer(Currency::fromUnits(Cust_id));
         // Goods leave stock only with a line of a stored, open sales invoice.
-        if (Trans_type != Invoice && Trans_type != Postponed)
+        if (Trans_type != SalesInvoiceType && Trans_type != PostponedInvoiceType)
             return refuseSale(w, tag, noInvoiceText(w.arabic()));
         const StoredInvoice v = claimInvoice(w.conn, qint16(store), qint16(Trans_type), Trans_id);
         const bool adding = std::any_of(list.cbegin(), list.cend(),
@@ -545,8 +356,8 @@ qint32 DoSellLines(TTStock &self, const QString &Store_id, qint32 Trans_type, qi
             return false;
         if (Cust_id >= 0 && Cust_id != v.customer)
             return refuseSale(w, tag,
-                              text(w.arabic(), u"العميل ليس عميل الفاتورة.",
-                                   u"The customer is not the invoice's customer."));
+                              saleText(w.arabic(), u"العميل ليس عميل الفاتورة.",
+                                       u"The customer is not the invoice's customer."));
         for (remote::SalesLine l : list) {
             l.store = qint16(store);
             l.type = qint16(Trans_type);

@@ -8,6 +8,7 @@
 #include "server/services/stock/LinePostings.h"
 #include "server/services/stock/PosLines.h"
 #include "server/services/stock/Reservations.h"
+#include "server/services/stock/SalesHeaderPosting.h"
 #include "server/services/stock/SalesLinePosting.h"
 #include "server/services/stock/StockDocuments.h"
 #include "server/services/stock/StockPostings.h"
@@ -79,6 +80,8 @@ void registerStockServices(rpc::Registry &registry)
         .method("DoSellLines", Call<&DoSellLines>{}, rpc::Writes)
         .method("SaveSalesLine", Posting<&SaveSalesLine>{}, rpc::Writes)
         .method("DeleteSalesLine", Posting<&DeleteSalesLine>{}, rpc::Writes)
+        .method("SaveSalesHeader", Posting<&SaveSalesHeader>{}, rpc::Writes)
+        .method("DropSalesHeader", Posting<&DropSalesHeader>{}, rpc::Writes)
         .method("GetItemFacts", Call<&GetItemFacts>{})
         .method("GetUnitFacts", Call<&GetUnitFacts>{})
         .method("SavePOSLine", Posting<&SavePOSLine>{}, rpc::Writes)
