@@ -217,6 +217,11 @@ QHash<QString, Currency> Connection::movedTextSums()
     return m_movedText;
 }
 
+Connection::MovedSums Connection::movedAllSums()
+{
+    return {m_moved, m_movedText};
+}
+
 const ClientRules *Connection::rulesFor(const QString &sql)
 {
     if (!m_rules || m_own > 0)

@@ -231,6 +231,12 @@ public:
     virtual QHash<qint64, Currency> movedSums();
     // The same for movements keyed by text (ClientRules::Movement::textKey).
     virtual QHash<QString, Currency> movedTextSums();
+    // Both, read at once.
+    struct MovedSums {
+        QHash<qint64, Currency> numbered;
+        QHash<QString, Currency> text;
+    };
+    virtual MovedSums movedAllSums();
 
     // Names of the user tables, as the engine reports them.
     virtual QStringList tables() = 0;

@@ -625,24 +625,26 @@ void readMovedNotes(PgConnection &conn, F &&visit)
 
 } // namespace
 
-QHash<qint64, Currency> PgConnection::movedSums()
+Connection::MovedSums PgConnection::movedAllSums()
 {
-    QHash<qint64, Currency> sums;
-    readMovedNotes(*this, [&](std::optional<qint64> number, const QString &, Currency amount) {
+    MovedSums sums;
+    readMovedNotes(*this, [&](std::optional<qint64> number, const QString &key, Currency amount) {
         if (number)
-            sums[*number] += amount;
+            sums.numbered[*number] += amount;
+        else
+            sums.text[key] += amount;
     });
     return sums;
 }
 
+QHash<qint64, Currency> PgConnection::movedSums()
+{
+    return movedAllSums().numbered;
+}
+
 QHash<QString, Currency> PgConnection::movedTextSums()
 {
-    QHash<QString, Currency> sums;
-    readMovedNotes(*this, [&](std::optional<qint64> number, const QString &key, Currency amount) {
-        if (!number)
-            sums[key] += amount;
-    });
-    return sums;
+    return movedAllSums().text;
 }
 
 QList<qint64> PgConnection::touchedKeys(const QString &table)

@@ -35,6 +35,7 @@ public:
     // Kept by the movement triggers in the transaction's setting "nv.moved".
     QHash<qint64, Currency> movedSums() override;
     QHash<QString, Currency> movedTextSums() override;
+    MovedSums movedAllSums() override;
 
     // Runs a read under the connection's client rules, as query() does, and hands the result
     // with its described columns to `rows`, which reads the values (readPgRows). Throws Error.
