@@ -302,6 +302,7 @@ void Connection::runCommitChecks()
     m_commitChecks.clear();
     m_commitCheckNames.clear();
     try {
+        commitChecksStart();
         for (const auto &check : checks)
             check();
     } catch (...) {

@@ -304,6 +304,9 @@ protected:
         exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
         exec(QStringLiteral("RELEASE SAVEPOINT ") + name);
     }
+    // Before the commit checks run: an engine that keeps the transaction's notes on the
+    // server may read them all at once here.
+    virtual void commitChecksStart() {}
 
 private:
     // Runs the commit checks of the outermost transaction; rolls it back when one throws.

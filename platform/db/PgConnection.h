@@ -56,6 +56,7 @@ protected:
     void savepoint(const QString &name) override;
     void releaseSavepoint(const QString &name) override;
     void rollbackToSavepoint(const QString &name) override;
+    void commitChecksStart() override;
 
 private:
     // `reusable`: a data statement that may run again with other values (prepared on its
@@ -110,6 +111,11 @@ private:
     bool m_roleUnknown = false;
     // The statement about to run is a client's (statementStarts found rules for it).
     bool m_clientStatement = false;
+    // The transaction's notes (settings "nv.*") as read at once for the commit checks, by
+    // setting; forgotten when a statement that may write one starts.
+    std::optional<QHash<QString, QString>> m_notes;
+    // A note's text: from m_notes when held, else read.
+    QString noteText(const QString &setting);
     bool m_roleChangedInTransaction = false;
 
     // Statements prepared on the session, by role text and statement text, and how often
