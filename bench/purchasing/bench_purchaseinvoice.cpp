@@ -228,7 +228,7 @@ void benchEngine(db::Engine engine)
     const int userSaved =
         int(server.count(QStringLiteral("Trans_b"), QStringLiteral("Trans_id = 3"))) - saved;
     std::printf("  rights check: a line save as Admin %.3f ms, as the invoice screen's user %.3f"
-                " ms (median of %d rounds of %d; %d saved), user / Admin %.3f (target 1.05)\n",
+                " ms (median of %d rounds of %d; %d saved), user / Admin %.3f (target 1.10)\n",
                 median(asAdmin), median(asUser), RightsRounds, RightsRound, userSaved,
                 median(asUser) / median(asAdmin));
     QFile load(QStringLiteral("/proc/loadavg"));

@@ -272,14 +272,25 @@ ServerAuthorityScope::~ServerAuthorityScope()
     m_conn.setClientRules(m_previous);
 }
 
-bool ClientRules::Movement::readsOnly(const QStringList &columns) const
+QStringList ClientRules::Movement::rowColumns() const
 {
     static const QRegularExpression column(QStringLiteral("\\bROW\\.(\\w+)"));
-    for (const QString &text : {key, amount, test}) {
+    QStringList names;
+    for (const QString &text : {key, amount, test, over}) {
         for (auto it = column.globalMatch(text); it.hasNext();) {
-            if (!columns.contains(it.next().captured(1), Qt::CaseInsensitive))
-                return false;
+            const QString name = it.next().captured(1);
+            if (!names.contains(name, Qt::CaseInsensitive))
+                names << name;
         }
+    }
+    return names;
+}
+
+bool ClientRules::Movement::readsOnly(const QStringList &columns) const
+{
+    for (const QString &name : rowColumns()) {
+        if (!columns.contains(name, Qt::CaseInsensitive))
+            return false;
     }
     return true;
 }
@@ -308,6 +319,11 @@ QString ClientRules::Movement::countedOf(const char *row) const
 QString ClientRules::Movement::testOf(const char *row) const
 {
     return overRow(test, row);
+}
+
+QString ClientRules::Movement::overOf(const char *row) const
+{
+    return overRow(over, row);
 }
 
 } // namespace norvane::db

@@ -95,6 +95,11 @@ struct ClientRules {
         QString test;
         // `key` is text (Connection::movedTextSums), not a whole number.
         bool textKey = false;
+        // Other rows the written row moves, each noted apart: "<table> <alias> WHERE ..." over
+        // "ROW.<column>" of the written row, with `key` and `amount` read from the alias's
+        // columns too (a header moving its lines). Empty: the written row alone. An update is
+        // then noted when it changes a column of the written row that the movement reads.
+        QString over;
         // Whether every column it reads is among `columns` (a table of an older schema may
         // lack one: its triggers are then left out).
         bool readsOnly(const QStringList &columns) const;
@@ -104,6 +109,10 @@ struct ClientRules {
         QString countedOf(const char *row) const;
         // `test` over the row; empty when it always holds.
         QString testOf(const char *row) const;
+        // `over` over the row.
+        QString overOf(const char *row) const;
+        // The written row's columns the movement reads, in order, each once.
+        QStringList rowColumns() const;
     };
     // Lower-case table -> its movements.
     QHash<QString, QList<Movement>> movements;

@@ -217,6 +217,11 @@ QHash<QString, Currency> Connection::movedTextSums()
     return m_movedText;
 }
 
+Connection::MovedSums Connection::movedAllSums()
+{
+    return {m_moved, m_movedText};
+}
+
 const ClientRules *Connection::rulesFor(const QString &sql)
 {
     if (!m_rules || m_own > 0)
@@ -297,6 +302,7 @@ void Connection::runCommitChecks()
     m_commitChecks.clear();
     m_commitCheckNames.clear();
     try {
+        commitChecksStart();
         for (const auto &check : checks)
             check();
     } catch (...) {

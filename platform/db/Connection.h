@@ -231,6 +231,12 @@ public:
     virtual QHash<qint64, Currency> movedSums();
     // The same for movements keyed by text (ClientRules::Movement::textKey).
     virtual QHash<QString, Currency> movedTextSums();
+    // Both, read at once.
+    struct MovedSums {
+        QHash<qint64, Currency> numbered;
+        QHash<QString, Currency> text;
+    };
+    virtual MovedSums movedAllSums();
 
     // Names of the user tables, as the engine reports them.
     virtual QStringList tables() = 0;
@@ -298,6 +304,9 @@ protected:
         exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
         exec(QStringLiteral("RELEASE SAVEPOINT ") + name);
     }
+    // Before the commit checks run: an engine that keeps the transaction's notes on the
+    // server may read them all at once here.
+    virtual void commitChecksStart() {}
 
 private:
     // Runs the commit checks of the outermost transaction; rolls it back when one throws.

@@ -2,6 +2,7 @@
 #include "AmountRange.h"
 #include "ResultRows.h"
 #include "PgRows.h"
+#include "ClientRules.h"
 
 #include "Dialect.h"
 #include "SqlText.h"
@@ -586,6 +587,8 @@ void PgConnection::statementStarts(const QString &sql)
     reconnectIfDropped();
     m_clientStatement = false;
     if (ownStatement()) {
+        // A rollback to a savepoint takes notes back.
+        m_notes.reset();
         // Undoing a transaction or a savepoint undoes a SET ROLE made inside it: the role in
         // force is known again after the next change.
         if (sql.startsWith(QLatin1String("ROLLBACK"))) {
@@ -598,6 +601,8 @@ void PgConnection::statementStarts(const QString &sql)
     }
     const ClientRules *rules = rulesFor(sql);
     m_clientStatement = rules != nullptr;
+    if (m_clientStatement)
+        m_notes.reset(); // its triggers may add notes
     enterRole(roleText(rules, rules && isSchemaStatement(sql), rules && clientRead()));
 }
 
@@ -615,10 +620,8 @@ namespace {
 // "t" and its UTF-8 bytes in hex. `visit` gets each numbered or text key with its amount; a
 // note that cannot be read is far out of balance on the lowest numbered key.
 template <class F>
-void readMovedNotes(PgConnection &conn, F &&visit)
+void readMovedNotes(const QString &text, F &&visit)
 {
-    const Result r = conn.query(QStringLiteral("SELECT current_setting('nv.moved', true)"));
-    const QString text = r.isNull(0, 0) ? QString() : r.text(0, 0);
     for (const QStringView note : QStringView(text).split(u';', Qt::SkipEmptyParts)) {
         const qsizetype colon = note.indexOf(u':');
         const std::optional<Currency> amount =
@@ -641,33 +644,76 @@ void readMovedNotes(PgConnection &conn, F &&visit)
 
 } // namespace
 
+Connection::MovedSums PgConnection::movedAllSums()
+{
+    MovedSums sums;
+    readMovedNotes(noteText(QStringLiteral("nv.moved")),
+                   [&](std::optional<qint64> number, const QString &key, Currency amount) {
+                       if (number)
+                           sums.numbered[*number] += amount;
+                       else
+                           sums.text[key] += amount;
+                   });
+    return sums;
+}
+
 QHash<qint64, Currency> PgConnection::movedSums()
 {
-    QHash<qint64, Currency> sums;
-    readMovedNotes(*this, [&](std::optional<qint64> number, const QString &, Currency amount) {
-        if (number)
-            sums[*number] += amount;
-    });
-    return sums;
+    return movedAllSums().numbered;
 }
 
 QHash<QString, Currency> PgConnection::movedTextSums()
 {
-    QHash<QString, Currency> sums;
-    readMovedNotes(*this, [&](std::optional<qint64> number, const QString &key, Currency amount) {
-        if (!number)
-            sums[key] += amount;
-    });
-    return sums;
+    return movedAllSums().text;
+}
+
+QString PgConnection::noteText(const QString &setting)
+{
+    if (m_notes) {
+        if (const auto held = m_notes->constFind(setting); held != m_notes->cend())
+            return *held;
+    }
+    const Result r = query(QStringLiteral("SELECT current_setting(?, true)"), {setting});
+    return r.isNull(0, 0) ? QString() : r.text(0, 0);
+}
+
+void PgConnection::commitChecksStart()
+{
+    // Every note the client rules keep, in one round trip: the checks read several.
+    const ClientRules *rules = clientRules();
+    m_notes.reset();
+    if (!rules || rules->administrator)
+        return;
+    const ServerAuthorityScope own(*this);
+    QStringList settings{QStringLiteral("nv.moved")};
+    for (auto it = rules->watchedRows.cbegin(); it != rules->watchedRows.cend(); ++it)
+        settings << QStringLiteral("nv.touched_") + it.key();
+    for (auto it = rules->guardedRows.cbegin(); it != rules->guardedRows.cend(); ++it) {
+        for (const ClientRules::GuardedRows &g : it.value()) {
+            const QString setting = QStringLiteral("nv.touched_") + g.noteName();
+            if (!settings.contains(setting))
+                settings << setting;
+        }
+    }
+    QStringList reads;
+    QVariantList params;
+    for (const QString &setting : std::as_const(settings)) {
+        reads << QStringLiteral("current_setting(?, true)");
+        params << setting;
+    }
+    const Result r = query(QStringLiteral("SELECT ") + reads.join(QStringLiteral(", ")), params);
+    QHash<QString, QString> notes;
+    for (qsizetype i = 0; i < settings.size(); ++i)
+        notes.insert(settings.at(i), r.isNull(0, int(i)) ? QString() : r.text(0, int(i)));
+    m_notes = std::move(notes);
 }
 
 QList<qint64> PgConnection::touchedKeys(const QString &table)
 {
     QList<qint64> keys;
-    const Result r = query(QStringLiteral("SELECT current_setting(?, true)"),
-                           {QVariant(QStringLiteral("nv.touched_") + table)});
     // ",1,2,": each value once; "null" for a row without one.
-    const QStringList values = r.text(0, 0).split(u',', Qt::SkipEmptyParts);
+    const QStringList values =
+        noteText(QStringLiteral("nv.touched_") + table).split(u',', Qt::SkipEmptyParts);
     for (const QString &value : values) {
         bool whole = false;
         const qint64 key = value.toLongLong(&whole);
@@ -722,6 +768,7 @@ void PgConnection::beginTop()
 
 void PgConnection::rollbackTop()
 {
+    m_notes.reset(); // the transaction's notes end with it
     for (qsizetype i = 0; i < m_pending.size(); ++i) {
         if (m_pending.at(i).savepoint && m_pending.at(i).savepoint->isEmpty()) {
             // Not begun on the server: nothing to undo.
@@ -765,6 +812,7 @@ void PgConnection::rollbackToSavepoint(const QString &name)
 
 void PgConnection::commitTop()
 {
+    m_notes.reset(); // the transaction's notes end with it
     // A SET ROLE inside the transaction outlives it when it commits, and not otherwise.
     const bool roleChanged = std::exchange(m_roleChangedInTransaction, false);
     for (qsizetype i = 0; i < m_pending.size(); ++i) {

@@ -35,6 +35,7 @@ public:
     // Kept by the movement triggers in the transaction's setting "nv.moved".
     QHash<qint64, Currency> movedSums() override;
     QHash<QString, Currency> movedTextSums() override;
+    MovedSums movedAllSums() override;
 
     // Runs a read under the connection's client rules, as query() does, and hands the result
     // with its described columns to `rows`, which reads the values (readPgRows). Throws Error.
@@ -55,6 +56,7 @@ protected:
     void savepoint(const QString &name) override;
     void releaseSavepoint(const QString &name) override;
     void rollbackToSavepoint(const QString &name) override;
+    void commitChecksStart() override;
 
 private:
     // `reusable`: a data statement that may run again with other values (prepared on its
@@ -109,6 +111,11 @@ private:
     bool m_roleUnknown = false;
     // The statement about to run is a client's (statementStarts found rules for it).
     bool m_clientStatement = false;
+    // The transaction's notes (settings "nv.*") as read at once for the commit checks, by
+    // setting; forgotten when a statement that may write one starts.
+    std::optional<QHash<QString, QString>> m_notes;
+    // A note's text: from m_notes when held, else read.
+    QString noteText(const QString &setting);
     bool m_roleChangedInTransaction = false;
 
     // Statements prepared on the session, by role text and statement text, and how often

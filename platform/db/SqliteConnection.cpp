@@ -589,11 +589,16 @@ void SqliteConnection::watchRows(const ClientRules &rules)
                 return QStringLiteral("nv_moved(%1, %2%3)")
                     .arg(mv.keyOf(row), QLatin1String(sign), mv.countedOf(row));
             };
+            // The row's amount in one statement, or one for each side of the other rows it
+            // moves.
+            const auto notes = [&](const char *row, const char *sign) {
+                return QStringLiteral("SELECT %1 FROM %2;").arg(note(row, sign), mv.overOf(row));
+            };
             const auto trigger = [&](const char *event, const QString &when,
                                      const QString &notes) -> QString {
                 return QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS \"nv_move_%1_%2_%3\" "
                                       "AFTER %4 ON main.\"%1\" WHEN nv_client_restricted()%5 "
-                                      "BEGIN SELECT %6; END;\n")
+                                      "BEGIN %6 END;\n")
                     .arg(table)
                     .arg(i)
                     .arg(QString::fromLatin1(event).toLower(), QLatin1String(event), when, notes);
@@ -602,12 +607,25 @@ void SqliteConnection::watchRows(const ClientRules &rules)
                 return mv.test.isEmpty() ? QString()
                                          : QStringLiteral(" AND (%1)").arg(mv.testOf(row));
             };
-            const QString moved = QStringLiteral(" AND (%1 IS NOT %2 OR %3 IS NOT %4)")
-                                      .arg(mv.countedOf("OLD"), mv.countedOf("NEW"),
-                                           mv.keyOf("OLD"), mv.keyOf("NEW"));
-            script += trigger("INSERT", holds("NEW"), note("NEW", ""))
-                      + trigger("DELETE", holds("OLD"), note("OLD", "-"))
-                      + trigger("UPDATE", moved, note("OLD", "-") + u", " + note("NEW", ""));
+            // Other rows moved: the written row's columns it reads decide, not one amount.
+            const QString moved = mv.over.isEmpty()
+                                      ? QStringLiteral(" AND (%1 IS NOT %2 OR %3 IS NOT %4)")
+                                            .arg(mv.countedOf("OLD"), mv.countedOf("NEW"),
+                                                 mv.keyOf("OLD"), mv.keyOf("NEW"))
+                                      : QStringLiteral(" AND ") + changes(mv.rowColumns());
+            if (mv.over.isEmpty())
+                script +=
+                    trigger("INSERT", holds("NEW"),
+                            QStringLiteral("SELECT %1;").arg(note("NEW", "")))
+                    + trigger("DELETE", holds("OLD"),
+                              QStringLiteral("SELECT %1;").arg(note("OLD", "-")))
+                    + trigger(
+                        "UPDATE", moved,
+                        QStringLiteral("SELECT %1, %2;").arg(note("OLD", "-"), note("NEW", "")));
+            else
+                script += trigger("INSERT", holds("NEW"), notes("NEW", ""))
+                          + trigger("DELETE", holds("OLD"), notes("OLD", "-"))
+                          + trigger("UPDATE", moved, notes("OLD", "-") + u' ' + notes("NEW", ""));
         }
         makeTriggers(table, script, m_watchedTables, m_watchedInTransaction);
     }

@@ -299,6 +299,8 @@ struct Case {
     // The row of the stock table the case plants a break of, as schema::stockMovementRules()
     // names it.
     const char *stockRule = nullptr;
+    // Rows the case needs beyond the shop, written before it runs.
+    std::function<void(test::PosLineServer &)> plant = nullptr;
 };
 
 // The storekeeper (user 8): exactly the rights named, as "Key:OAED" words.
@@ -422,6 +424,162 @@ QString openTicket(const char *table)
     return QStringLiteral("Select * From %1 Where (Store_id = 1) And (Trans_type = 7) And"
                           " (Cashier_id = 1) And (Trans_id = 2)")
         .arg(QLatin1String(table));
+}
+
+// Stores 2 and 3 beside the shop's store 1.
+void addStores(test::PosLineServer &s)
+{
+    db::Connection &c = s.db.connection();
+    for (const int store : {2, 3}) {
+        if (c.query(QStringLiteral("SELECT COUNT(*) FROM Stores WHERE Store_id = ?"), {store})
+                .integer(0, 0)
+            == 0)
+            c.exec(QStringLiteral("INSERT INTO Stores (Store_id, Store_name, Store_nameE) VALUES"
+                                  " (?, 'مخزن', 'Store')"),
+                   {store});
+    }
+}
+
+// Five of item 1002 in January, as a stock line of the bulk calls.
+QJsonValue fiveOfTea()
+{
+    remote::StockLine l;
+    l.item = QStringLiteral("1002");
+    l.unit = 1;
+    l.unitQty = money("1");
+    l.qty = money("5");
+    l.date = 20240110;
+    return QJsonValue(remote::WriteRecords<remote::StockLine>({l}));
+}
+
+// Transfer 93 of five 1002 from store 1 into store 2 in January, its goods moved by the
+// administrator's call.
+void plantTransfer(test::PosLineServer &s)
+{
+    addStores(s);
+    db::Connection &c = s.db.connection();
+    c.exec(QStringLiteral("INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date,"
+                          " TStore_id, Deleted, Posted, User_id) VALUES (1, 4, 93, 20240110, 2,"
+                          " 0, 0, 2)"));
+    c.exec(QStringLiteral("INSERT INTO Trans_b (Store_id, Trans_type, Trans_id, Row_id, Item_id,"
+                          " Batch_id, Exp_date, Trans_date, Unit_id, Unit_qty, Qty, Qty_in,"
+                          " Qty_out, Deleted) VALUES (1, 4, 93, 1, '1002', 0, 0, 20240110, 1, 1,"
+                          " 5, 0, 5, 0)"));
+    auto admin = s.loggedIn(QStringLiteral("admin"), test::AdminPassword);
+    QVERIFY(admin
+                ->call("TTStock", "DoMoveLines",
+                       {QStringLiteral("1"), QStringLiteral("2"), fiveOfTea()})
+                .last()
+                .toBool());
+}
+
+// Transfer 93's receiving store, as its screen's header save writes it.
+QString receivingStore(rpc::Client &c, int store)
+{
+    return applyRow(c, QStringLiteral("Stock_Transferdb1"),
+                    QStringLiteral("Select * From Trans_a Where (Store_id = 1) And (Trans_type ="
+                                   " 4) And (Trans_ID = 93)"),
+                    {{QStringLiteral("TStore_id"), store}}, false);
+}
+
+// A single position's stock call: five 1002 into (or out of) a store, no ledger.
+QString fiveIntoStore(rpc::Client &c, const char *store, bool in)
+{
+    return refusalOf(c, "TTStock", [&] {
+        return in ? c.call("TTStock", "DoAddToStock",
+                           {QString::fromLatin1(store), QStringLiteral("1002"), qint32(0),
+                            qint32(0), qint16(1), money("1"), money("5"), money("0")})
+                  : c.call("TTStock", "DoOuTfrxomStock",
+                           {QString::fromLatin1(store), QStringLiteral("1002"), qint32(0),
+                            qint32(0), qint16(1), money("1"), money("5")});
+    });
+}
+
+// The item ledger's posting of an item of store 1 in a month of 2024: "(accepted)" or the
+// refusal.
+QString postLedger(rpc::Client &c, const char *item, int month, const char *in, const char *out,
+                   const char *store = "1")
+{
+    const QString error = test::remoteError([&] {
+        c.call("TTStock", "DoUpdateItemLedger",
+               {QString::fromLatin1(store), QString::fromLatin1(item), qint16(2024), qint16(month),
+                money(in), money(out)});
+    });
+    return error == u"(no error)" ? QStringLiteral("(accepted)") : error;
+}
+
+// A transfer's header (store 1 into store 2) and its line of five 1002, as the transfer
+// screen's providers write them.
+QString transferHeader(rpc::Client &c, int id)
+{
+    return applyRow(c, QStringLiteral("Stock_Transferdb1"),
+                    QStringLiteral("Select * From Trans_a Where Trans_type = 4"),
+                    {{QStringLiteral("Store_id"), 1},
+                     {QStringLiteral("Trans_type"), 4},
+                     {QStringLiteral("Trans_ID"), id},
+                     {QStringLiteral("Trans_date"), 20240110},
+                     {QStringLiteral("TStore_id"), 2},
+                     {QStringLiteral("Deleted"), 0},
+                     {QStringLiteral("Posted"), 0}},
+                    true);
+}
+
+QString documentLine(rpc::Client &c, const char *provider, int type, int id)
+{
+    const bool in = type == 1;
+    return applyRow(c, QString::fromLatin1(provider),
+                    QStringLiteral("Select * From Trans_b Where Trans_type = %1").arg(type),
+                    {{QStringLiteral("Store_id"), 1},
+                     {QStringLiteral("Trans_type"), type},
+                     {QStringLiteral("Trans_id"), id},
+                     {QStringLiteral("Row_id"), 1},
+                     {QStringLiteral("Item_id"), QStringLiteral("1002")},
+                     {QStringLiteral("Batch_id"), 0},
+                     {QStringLiteral("Exp_date"), 0},
+                     {QStringLiteral("Trans_date"), 20240110},
+                     {QStringLiteral("Unit_id"), 1},
+                     {QStringLiteral("Unit_qty"), QVariant::fromValue(money("1"))},
+                     {QStringLiteral("Qty"), QVariant::fromValue(money("5"))},
+                     {QStringLiteral("Qty_in"), QVariant::fromValue(money(in ? "5" : "0"))},
+                     {QStringLiteral("Qty_out"), QVariant::fromValue(money(in ? "0" : "5"))},
+                     {QStringLiteral("Deleted"), 0}},
+                    true);
+}
+
+// Booking 95 of four 1002 in January (reserved by the administrator's call) and invoice 96 of
+// February, with no lines yet.
+void plantBooking(test::PosLineServer &s)
+{
+    db::Connection &c = s.db.connection();
+    c.exec(QStringLiteral("INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date,"
+                          " Cust_id, Net_cost, Deleted, Posted, Serial_id, User_id) VALUES (1, 9,"
+                          " 95, 20240110, 5, 0, 0, 0, 0, 2), (1, 7, 96, 20240214, 5, 0, 0, 0, 0,"
+                          " 2)"));
+    c.exec(QStringLiteral("INSERT INTO Trans_b (Store_id, Trans_type, Trans_id, Row_id, Item_id,"
+                          " Batch_id, Exp_date, Trans_date, Unit_id, Unit_qty, Qty, Qty_out,"
+                          " Price, Deleted) VALUES (1, 9, 95, 1, '1002', 0, 0, 20240110, 1, 1, 4,"
+                          " 4, 10, 0)"));
+    remote::StockLine l;
+    l.item = QStringLiteral("1002");
+    l.unit = 1;
+    l.unitQty = money("1");
+    l.qty = money("4");
+    l.date = 20240110;
+    auto admin = s.loggedIn(QStringLiteral("admin"), test::AdminPassword);
+    QVERIFY(
+        admin
+            ->call("TTStock", "DoReserveLines",
+                   {QStringLiteral("1"), QJsonValue(remote::WriteRecords<remote::StockLine>({l}))})
+            .last()
+            .toBool());
+}
+
+QString ledgerApart(const char *store, const char *month, const char *moved, const char *lines)
+{
+    return QStringLiteral("The item ledger of item 1002 in store %1 for %2 moved %3 but the lines"
+                          " of this save move it %4.")
+        .arg(QLatin1String(store), QLatin1String(month), QLatin1String(moved),
+             QLatin1String(lines));
 }
 
 QList<Case> cases()
@@ -795,72 +953,70 @@ QList<Case> cases()
          },
          StockApart, nullptr, "stock position"},
         {"receiving line written without its stock", false,
-         [](C &c) {
-             return applyRow(c, QStringLiteral("Stock_Indb2"),
-                             QStringLiteral("Select * From Trans_b Where Trans_type = 1"),
-                             {{QStringLiteral("Store_id"), 1},
-                              {QStringLiteral("Trans_type"), 1},
-                              {QStringLiteral("Trans_id"), 90},
-                              {QStringLiteral("Row_id"), 1},
-                              {QStringLiteral("Item_id"), QStringLiteral("1002")},
-                              {QStringLiteral("Batch_id"), 0},
-                              {QStringLiteral("Exp_date"), 0},
-                              {QStringLiteral("Trans_date"), 20240110},
-                              {QStringLiteral("Unit_id"), 1},
-                              {QStringLiteral("Unit_qty"), QVariant::fromValue(money("1"))},
-                              {QStringLiteral("Qty"), QVariant::fromValue(money("5"))},
-                              {QStringLiteral("Qty_in"), QVariant::fromValue(money("5"))},
-                              {QStringLiteral("Qty_out"), QVariant::fromValue(money("0"))},
-                              {QStringLiteral("Deleted"), 0}},
-                             true);
-         },
-         StockApart, "Stock_In:OAED", "document line"},
+         [](C &c) { return documentLine(c, "Stock_Indb2", 1, 90); }, StockApart, "Stock_In:OAED",
+         "document line"},
         // Out of store 1 as the line says, but nothing into the header's receiving store 2.
         {"transfer's goods never received", false,
          [](C &c) {
-             const auto header = [&] {
-                 return applyRow(c, QStringLiteral("Stock_Transferdb1"),
-                                 QStringLiteral("Select * From Trans_a Where Trans_type = 4"),
-                                 {{QStringLiteral("Store_id"), 1},
-                                  {QStringLiteral("Trans_type"), 4},
-                                  {QStringLiteral("Trans_ID"), 91},
-                                  {QStringLiteral("Trans_date"), 20240110},
-                                  {QStringLiteral("TStore_id"), 2},
-                                  {QStringLiteral("Deleted"), 0},
-                                  {QStringLiteral("Posted"), 0}},
-                                 true);
-             };
-             const auto line = [&] {
-                 return applyRow(c, QStringLiteral("Stock_Transferdb2"),
-                                 QStringLiteral("Select * From Trans_b Where Trans_type = 4"),
-                                 {{QStringLiteral("Store_id"), 1},
-                                  {QStringLiteral("Trans_type"), 4},
-                                  {QStringLiteral("Trans_id"), 91},
-                                  {QStringLiteral("Row_id"), 1},
-                                  {QStringLiteral("Item_id"), QStringLiteral("1002")},
-                                  {QStringLiteral("Batch_id"), 0},
-                                  {QStringLiteral("Exp_date"), 0},
-                                  {QStringLiteral("Trans_date"), 20240110},
-                                  {QStringLiteral("Unit_id"), 1},
-                                  {QStringLiteral("Unit_qty"), QVariant::fromValue(money("1"))},
-                                  {QStringLiteral("Qty"), QVariant::fromValue(money("5"))},
-                                  {QStringLiteral("Qty_in"), QVariant::fromValue(money("0"))},
-                                  {QStringLiteral("Qty_out"), QVariant::fromValue(money("5"))},
-                                  {QStringLiteral("Deleted"), 0}},
-                                 true);
-             };
-             return inOneSave(
-                 c, {header, line, [&] {
-                         return refusalOf(c, "TTStock", [&] {
-                             return c.call("TTStock", "DoOuTfrxomStock",
-                                           {QStringLiteral("1"), QStringLiteral("1002"), qint32(0),
-                                            qint32(0), qint16(1), money("1"), money("5")});
-                         });
-                     }});
+             return inOneSave(c, {[&] { return transferHeader(c, 91); },
+                                  [&] { return documentLine(c, "Stock_Transferdb2", 4, 91); },
+                                  [&] { return fiveIntoStore(c, "1", false); }});
          },
          QStringLiteral("The stock of item 1002 in store 2 moved 0 but the lines of this save"
                         " move it 5."),
          "Stock_Transfer:OAED", "transfer line into its receiving store"},
+        // A transfer's receiving store changed under its live lines: their goods stay where
+        // they were, or move in stock but not in the item ledger.
+        {"transfer's receiving store changed under its lines", false,
+         [](C &c) { return receivingStore(c, 3); },
+         QStringLiteral("The stock of item 1002 in store 2 moved 0 but the lines of this save"
+                        " move it -5."),
+         "Stock_Transfer:OAED", "transfer's receiving store", plantTransfer},
+        {"transfer's receiving store changed with its stock only", false,
+         [](C &c) {
+             return inOneSave(c, {[&] { return receivingStore(c, 3); },
+                                  [&] { return fiveIntoStore(c, "2", false); },
+                                  [&] { return fiveIntoStore(c, "3", true); }});
+         },
+         ledgerApart("2", "01/2024", "0", "-5"), "Stock_Transfer:OAED",
+         "transfer's receiving store's months", plantTransfer},
+        // The item ledger apart from the lines: a posting with no line, a line with its stock
+        // but not its month, a transfer received in stock but not in the receiving store's
+        // month, a booking converted with no invoice line, a ticket line moved to another
+        // month.
+        {"item ledger posted with no line", false,
+         [](C &c) { return postLedger(c, "1002", 1, "0", "40"); },
+         ledgerApart("1", "01/2024", "-40", "0"), "Stock_In:OAED", "item ledger month"},
+        {"receiving line written with its stock but not its month", false,
+         [](C &c) {
+             return inOneSave(c, {[&] { return documentLine(c, "Stock_Indb2", 1, 90); },
+                                  [&] { return fiveIntoStore(c, "1", true); }});
+         },
+         ledgerApart("1", "01/2024", "0", "5"), "Stock_In:OAED", "document line's month"},
+        {"transfer received in stock but not in its month", false,
+         [](C &c) {
+             return inOneSave(c, {[&] { return transferHeader(c, 91); },
+                                  [&] { return documentLine(c, "Stock_Transferdb2", 4, 91); },
+                                  [&] { return fiveIntoStore(c, "1", false); },
+                                  [&] { return fiveIntoStore(c, "2", true); },
+                                  [&] { return postLedger(c, "1002", 1, "0", "5"); }});
+         },
+         ledgerApart("2", "01/2024", "0", "5"), "Stock_Transfer:OAED",
+         "transfer line's month in its receiving store", addStores},
+        {"booking converted with no invoice line", false,
+         [](C &c) {
+             return execAnswer(c, QStringLiteral("Update Trans_a Set Posted=1 , Serial_id=96,"
+                                                 " Store_id= 1 where (Trans_type=9) and"
+                                                 " (Trans_id=95) and (Store_id=1)"));
+         },
+         ledgerApart("1", "02/2024", "0", "4"), "Sales_Post2:OAED", "converted booking",
+         plantBooking},
+        {"own open ticket's line moved to another month by the ticket screen", true,
+         [](C &c) {
+             return applyRow(c, QStringLiteral("Pos_Invoicedb2"), openTicket("Trans_pos_b"),
+                             {{QStringLiteral("Trans_date"), 20240214}}, false);
+         },
+         ledgerApart("1", "02/2024", "0", "-1"), nullptr, "till line's month"},
         // A document posted to the accounts, by the holder of its screen.
         {"posted receiving's line changed by its screen", false,
          [](C &c) {
@@ -1417,6 +1573,8 @@ private slots:
         const Case c = cases().at(index);
         NV_SHARED_SERVER(server, m_servers);
         seedShop(server);
+        if (c.plant)
+            c.plant(server);
         const QString boxes = QStringLiteral("1: 30 / 30\n2: 100 / 100\n3: 0 / 0\n");
         QCOMPARE(boxesAndVouchers(server), boxes);
         auto till = cashier(server);
@@ -1546,6 +1704,31 @@ private slots:
         QCOMPARE(sizes(), QStringLiteral("6 6 6 18"));
     }
 
+    // A transfer's receiving store changed with its goods moved along, in stock and in the
+    // item ledger, by the call that moves them: the save passes and the goods are in store 3.
+    void transferReceivingStoreMoved()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        seedShop(server);
+        plantTransfer(server);
+        auto clerk = keeper(server, "Stock_Transfer:OAED");
+        QCOMPARE(inOneSave(*clerk, {[&] { return receivingStore(*clerk, 3); },
+                                    [&] {
+                                        return refusalOf(*clerk, "TTStock", [&] {
+                                            return clerk->call("TTStock", "DoMoveLines",
+                                                               {QStringLiteral("2"),
+                                                                QStringLiteral("3"), fiveOfTea()});
+                                        });
+                                    }}),
+                 QStringLiteral("(accepted)"));
+        const db::Result r = server.db.connection().query(QStringLiteral(
+            "SELECT Store_id, SUM(Qty_in - Qty_out) FROM Items_ledger WHERE Item_id = '1002' AND"
+            " Store_id IN (2, 3) GROUP BY Store_id ORDER BY Store_id"));
+        QCOMPARE(r.rowCount(), 2);
+        QCOMPARE(r.money(0, 1), Currency());
+        QCOMPARE(r.money(1, 1), money("5"));
+    }
+
     // Every row of the stock table has a refused case above that breaks it.
     void everyStockRulePlanted()
     {
@@ -1569,7 +1752,10 @@ private slots:
         QCOMPARE(names, schema::keptRowRules());
     }
 
-    // The booking posts the ledger of the items on its lines.
+    // The booking posts the ledger of the items on its lines, with the lines that move it: its
+    // date moved to February takes its line's month along. The same posting with no line
+    // behind it passes the rights and is refused at commit; one of an item on none of its
+    // lines is refused by the rights.
     void bookingLedgerOfItsLines()
     {
         NV_SHARED_SERVER(server, m_servers);
@@ -1583,7 +1769,22 @@ private slots:
             " Trans_date, Exp_date, Unit_id, Unit_qty, Qty, Qty_in, Qty_out, Cost, Price,"
             " Deleted) VALUES (1, 9, 1, 1, '1003', 0, 20240110, 0, 1, 1, 2, 0, 2, 0, 12, 0)"));
         auto booker = keeper(server, "Book_Edit:OAE");
-        QCOMPARE(bookLedger(*booker, "1003"), QStringLiteral("(accepted)"));
+        const auto month = [&](int m, const char *out) {
+            return postLedger(*booker, "1003", m, "0", out);
+        };
+        QCOMPARE(
+            inOneSave(*booker, {[&] {
+                                    return execAnswer(
+                                        *booker,
+                                        QStringLiteral("Update Trans_b set Trans_date=20240214"
+                                                       " where ((Store_id=1) And (Trans_type=9)"
+                                                       " And (Trans_id=1))"));
+                                },
+                                [&] { return month(1, "-2"); }, [&] { return month(2, "2"); }}),
+            QStringLiteral("(accepted)"));
+        QCOMPARE(bookLedger(*booker, "1003"),
+                 QStringLiteral("The item ledger of item 1003 in store 1 for 01/2024 moved -40"
+                                " but the lines of this save move it 0."));
         QVERIFY(bookLedger(*booker, "1002").contains(u"only for the items of its lines"));
     }
 

@@ -12,6 +12,7 @@
 #include <QMutex>
 
 #include <atomic>
+#include <optional>
 
 using norvane::rpc::Error;
 
@@ -126,13 +127,18 @@ void SessionConnection::callStarted(norvane::rpc::Session &session,
             QString refusal;
             {
                 const norvane::db::ServerAuthorityScope own(c);
-                refusal = norvane::schema::keptRowRefusal(c, s->clientIsArabic());
+                const bool arabic = s->clientIsArabic();
+                refusal = norvane::schema::keptRowRefusal(c, arabic);
+                // The ledger and stock rules judge the same notes: read once.
+                std::optional<norvane::db::Connection::MovedSums> moved;
+                if (refusal.isEmpty()) {
+                    moved = c.movedAllSums();
+                    refusal = norvane::schema::ledgerMovementRefusal(c, moved->numbered, arabic);
+                }
                 if (refusal.isEmpty())
-                    refusal = norvane::schema::ledgerMovementRefusal(c, s->clientIsArabic());
+                    refusal = norvane::schema::linesTotalsRefusal(c, arabic);
                 if (refusal.isEmpty())
-                    refusal = norvane::schema::linesTotalsRefusal(c, s->clientIsArabic());
-                if (refusal.isEmpty())
-                    refusal = norvane::schema::stockMovementRefusal(c, s->clientIsArabic());
+                    refusal = norvane::schema::stockMovementRefusal(c, moved->text, arabic);
             }
             if (!refusal.isEmpty())
                 throw norvane::db::Error(refusal);

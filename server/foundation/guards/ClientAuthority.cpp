@@ -218,17 +218,17 @@ QString guardRowsTriggers(const db::Dialect &sql, const QString &table, const QS
     return script;
 }
 
-// PostgreSQL: for each movement of `table`, the triggers that add, for the client role's
-// writes, "key:amount;" of the row written (the old row's amount negated) to the transaction's
-// setting "nv.moved", which Connection::movedSums() reads. An update is noted only when it
-// changes the counted amount or the account.
+// PostgreSQL: the trigger that adds, for the client role's writes of `table`, "key:amount;"
+// of each of its movements of the row written (the old row's amount negated) to the
+// transaction's setting "nv.moved", which Connection::movedSums() reads. An update is noted for
+// a movement only when it changes its counted amount or its account. One function runs every
+// movement of the table, so that a row written costs one call and one write of the setting.
 QString movementTriggers(const db::Dialect &sql, const QString &table, const QStringList &columns,
                          const QList<db::ClientRules::Movement> &moves)
 {
     const QString lower = table.toLower();
-    QString script;
-    for (qsizetype i = 0; i < moves.size(); ++i) {
-        const db::ClientRules::Movement &mv = moves.at(i);
+    QString inserted, deleted, updated;
+    for (const db::ClientRules::Movement &mv : moves) {
         if (!mv.readsOnly(columns))
             continue;
         const auto test = [&](const char *row) {
@@ -239,43 +239,71 @@ QString movementTriggers(const db::Dialect &sql, const QString &table, const QSt
                                         ? "'t' || encode(convert_to((%1)::text, 'UTF8'), 'hex')"
                                         : "(%1)::bigint::text");
         const auto note = [&](const char *row, const char *sign) -> QString {
-            return QString(keyText).arg(mv.keyOf(row))
-                   + QStringLiteral(" || ':' || COALESCE((%1%2)::text, '0') || ';'")
-                         .arg(QLatin1String(sign), mv.countedOf(row));
+            const QString one = QString(keyText).arg(mv.keyOf(row))
+                                + QStringLiteral(" || ':' || COALESCE((%1%2)::text, '0') || ';'")
+                                      .arg(QLatin1String(sign), mv.countedOf(row));
+            // The other rows the written row moves: one note each.
+            return mv.over.isEmpty() ? one
+                                     : QStringLiteral("COALESCE((SELECT string_agg(%1, '') FROM"
+                                                      " %2), '')")
+                                           .arg(one, mv.overOf(row));
         };
-        const QString function = QStringLiteral("nv_move_%1_%2").arg(lower).arg(i);
-        // The row's columns are read in the function only: a trigger's WHEN clause would hold
-        // them against the schema's later changes of their types.
-        script +=
-            QStringLiteral(
-                "CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $f$\n"
-                "DECLARE s text := '';\n"
-                "BEGIN\n"
-                "  IF TG_OP = 'UPDATE' THEN\n"
-                "    IF NOT (%2 IS DISTINCT FROM %3 OR (%4) IS DISTINCT FROM (%5)) THEN"
-                " RETURN NULL; END IF;\n"
-                "  END IF;\n"
-                "  IF TG_OP <> 'INSERT' THEN\n"
-                "    IF %6 THEN s := s || %7; END IF;\n"
-                "  END IF;\n"
-                "  IF TG_OP <> 'DELETE' THEN\n"
-                "    IF %8 THEN s := s || %9; END IF;\n"
-                "  END IF;\n"
-                "  IF s <> '' THEN\n"
-                "    PERFORM set_config('nv.moved', COALESCE(current_setting('nv.moved',"
-                " true), '') || s, true);\n"
-                "  END IF;\n"
-                "  RETURN NULL;\n"
-                "END $f$;\n")
-                .arg(function, mv.countedOf("OLD"), mv.countedOf("NEW"), mv.keyOf("OLD"),
-                     mv.keyOf("NEW"), test("OLD"), note("OLD", "-"), test("NEW"), note("NEW", ""));
-        script += QStringLiteral("DROP TRIGGER IF EXISTS nv_move_%1 ON %2;\n"
-                                 "CREATE TRIGGER nv_move_%1 AFTER INSERT OR UPDATE OR DELETE ON"
-                                 " %2 FOR EACH ROW WHEN (current_user = '%3') EXECUTE FUNCTION"
-                                 " %4();\n")
-                      .arg(QString::number(i), sql.quoteIdentifier(table),
-                           QLatin1String(ClientRole), function);
+        const auto noted = [&](const char *row, const char *sign) {
+            return QStringLiteral("    IF %1 THEN s := s || %2; END IF;\n")
+                .arg(test(row), note(row, sign));
+        };
+        // An update moves the account when it changes the amount or the account; for other
+        // rows moved, when it changes a column of the written row that the movement reads.
+        QString moved =
+            QStringLiteral("%1 IS DISTINCT FROM %2 OR (%3) IS DISTINCT FROM (%4)")
+                .arg(mv.countedOf("OLD"), mv.countedOf("NEW"), mv.keyOf("OLD"), mv.keyOf("NEW"));
+        if (!mv.over.isEmpty()) {
+            QStringList olds, news;
+            for (const QString &c : mv.rowColumns()) {
+                olds << QStringLiteral("OLD.") + c.toLower();
+                news << QStringLiteral("NEW.") + c.toLower();
+            }
+            moved = QStringLiteral("ROW(%1) IS DISTINCT FROM ROW(%2)")
+                        .arg(olds.join(QStringLiteral(", ")), news.join(QStringLiteral(", ")));
+        }
+        inserted += noted("NEW", "");
+        deleted += noted("OLD", "-");
+        updated += QStringLiteral("    IF %1 THEN\n  %2  %3    END IF;\n")
+                       .arg(moved, noted("OLD", "-"), noted("NEW", ""));
     }
+    const QString function = QStringLiteral("nv_move_") + lower;
+    // The triggers of earlier versions (one per movement) go first.
+    QString script =
+        QStringLiteral("DO $$ DECLARE t name; BEGIN\n"
+                       "  FOR t IN SELECT tgname FROM pg_trigger WHERE tgrelid = '%1'::regclass"
+                       " AND tgname LIKE 'nv\\_move\\_%' LOOP\n"
+                       "    EXECUTE format('DROP TRIGGER %I ON %1', t);\n"
+                       "  END LOOP;\n"
+                       "END $$;\n"
+                       "DROP TRIGGER IF EXISTS nv_move ON %1;\n")
+            .arg(sql.quoteIdentifier(table));
+    if (inserted.isEmpty())
+        return script;
+    // The row's columns are read in the function only: a trigger's WHEN clause would hold
+    // them against the schema's later changes of their types.
+    script += QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql"
+                             " AS $f$\n"
+                             "DECLARE s text := '';\n"
+                             "BEGIN\n"
+                             "  IF TG_OP = 'INSERT' THEN\n%2"
+                             "  ELSIF TG_OP = 'DELETE' THEN\n%3"
+                             "  ELSE\n%4"
+                             "  END IF;\n"
+                             "  IF s <> '' THEN\n"
+                             "    PERFORM set_config('nv.moved', COALESCE(current_setting("
+                             "'nv.moved', true), '') || s, true);\n"
+                             "  END IF;\n"
+                             "  RETURN NULL;\n"
+                             "END $f$;\n")
+                  .arg(function, inserted, deleted, updated);
+    script += QStringLiteral("CREATE TRIGGER nv_move AFTER INSERT OR UPDATE OR DELETE ON %1 FOR"
+                             " EACH ROW WHEN (current_user = '%2') EXECUTE FUNCTION %3();\n")
+                  .arg(sql.quoteIdentifier(table), QLatin1String(ClientRole), function);
     return script;
 }
 

@@ -199,7 +199,12 @@ QHash<QString, QList<db::ClientRules::Movement>> ledgerMovements()
 
 QString ledgerMovementRefusal(db::Connection &conn, bool arabic)
 {
-    const QHash<qint64, Currency> sums = conn.movedSums();
+    return ledgerMovementRefusal(conn, conn.movedSums(), arabic);
+}
+
+QString ledgerMovementRefusal(db::Connection &conn, const QHash<qint64, Currency> &sums,
+                              bool arabic)
+{
     if (sums.isEmpty())
         return {};
     // Each account the save moved on any side, as its posting key.

@@ -22,7 +22,10 @@ QHash<QString, QList<db::ClientRules::Movement>> ledgerMovements();
 // The refusal for the first account whose ledger the open transaction moved with no document
 // or voucher of it or moved otherwise than they do, in the client's language; empty when there
 // is none.
+// `sums`: the transaction's numbered movements, when the caller has read them.
 QString ledgerMovementRefusal(db::Connection &conn, bool arabic);
+QString ledgerMovementRefusal(db::Connection &conn, const QHash<qint64, Currency> &sums,
+                              bool arabic);
 
 // The names of the table's rows, in order, for tests that plant a row breaking each.
 QStringList ledgerMovementRules();

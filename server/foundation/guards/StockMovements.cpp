@@ -10,8 +10,15 @@ namespace norvane::schema {
 namespace {
 
 // What a row stands for: a stock position (its received less its issued quantity) or a line
-// of a document or ticket (what it moves in main units, in its type's direction).
-enum StockSide : char { PositionSide = 'S', LineSide = 'L' };
+// of a document or ticket (what it moves in main units, in its type's direction); or, on the
+// item ledger, a month's row (its quantity in less its quantity out) or what a line moves in
+// its month.
+enum StockSide : char {
+    PositionSide = 'S',
+    LineSide = 'L',
+    LedgerSide = 'G',
+    LineMonthSide = 'M'
+};
 
 struct StockRow {
     const char *name;
@@ -21,17 +28,43 @@ struct StockRow {
     const char *quantity;
     // The store moved (SQL over the row); null: the row's own Store_id.
     const char *store = nullptr;
+    // The item moved; null: the row's own Item_id.
+    const char *item = nullptr;
+    // The ledger's month moved, yyyymm (ledger sides only).
+    const char *month = nullptr;
+    // The lines a header moves, "Trans_b l WHERE ..." (ClientRules::Movement::over); null: the
+    // row itself.
+    const char *over = nullptr;
 };
+
+// A header's live lines, as the rows it moves.
+#define NV_HEADER_LINES                                                                           \
+    "Trans_b l WHERE l.Store_id = ROW.Store_id AND l.Trans_type = ROW.Trans_type AND"             \
+    " l.Trans_id = ROW.Trans_id AND COALESCE(l.Deleted, 0) = 0 AND l.Trans_id <> 0"
+// A transfer line's receiving store: its header's TStore_id (-1 without a header).
+#define NV_RECEIVING_STORE                                                                        \
+    "COALESCE((SELECT h.TStore_id FROM Trans_a h WHERE h.Store_id = ROW.Store_id AND"             \
+    " h.Trans_type = ROW.Trans_type AND h.Trans_id = ROW.Trans_id), -1)"
+// A line's month, yyyymm.
+#define NV_LINE_MONTH "CAST(ROW.Trans_date AS INTEGER) / 100"
 
 // A position's stock on hand is what it received less what it issued; a booking's reservation
 // (issued and booked alike) leaves it where it is. The lines move it as the stock service posts
 // and reverses their document types, each line in main units (the line calls store its quantity
 // and bonus times its unit's stored size): received for receipts, adjustments, purchases and
 // sales returns, issued for issues, adjustments, purchase returns and sales invoices, postponed
-// ones included; a transfer's line out of its own store and into its header's receiving store;
+// ones included; a transfer's line out of its own store and into its header's receiving store
+// (a header write that changes the store or its key moves its live lines' goods with it);
 // the till's sales and returns likewise. A deleted line counts nothing, so deleting one gives
 // back what it moved, and so does a line with no document number. Bookings (type 9) only
 // reserve.
+//
+// The item ledger's months move as the stock service posts them, with two differences from the
+// stock. An assembled item's line moves its own item's month, not its components'. A booking's
+// reservation counts out in its line's month; when the booking is converted (its Posted set,
+// its Serial_id naming the invoice of type 7 its lines became), the invoice's lines take their
+// goods out of the booking's months, not their own: the conversion counts the booking's live
+// lines back in the invoice's month, where the invoice's own lines count them out again.
 const StockRow StockRows[] = {
     {"stock position", PositionSide, "Items_stock", "",
      "COALESCE(ROW.Qty_in, 0) - COALESCE(ROW.Qty_out, 0) + COALESCE(ROW.Qty_book, 0)"},
@@ -43,14 +76,46 @@ const StockRow StockRows[] = {
      " END"},
     {"transfer line into its receiving store", LineSide, "Trans_b",
      "COALESCE(ROW.Deleted, 0) = 0 AND ROW.Trans_id <> 0 AND ROW.Trans_type = 4",
-     "COALESCE(ROW.Qty_out, 0)",
-     "COALESCE((SELECT h.TStore_id FROM Trans_a h WHERE h.Store_id = ROW.Store_id AND"
-     " h.Trans_type = ROW.Trans_type AND h.Trans_id = ROW.Trans_id), -1)"},
+     "COALESCE(ROW.Qty_out, 0)", NV_RECEIVING_STORE},
+    {"transfer's receiving store", LineSide, "Trans_a", "ROW.Trans_type = 4",
+     "COALESCE(l.Qty_out, 0)", "COALESCE(ROW.TStore_id, -1)", "l.Item_id", nullptr,
+     NV_HEADER_LINES},
     {"till line", LineSide, "Trans_POS_b",
      "COALESCE(ROW.Deleted, 0) = 0 AND ROW.Trans_id <> 0 AND ROW.Trans_type IN (7, 8)",
      "CASE WHEN ROW.Trans_type = 8 THEN COALESCE(ROW.Qty_in, 0) ELSE"
      " -COALESCE(ROW.Qty_out, 0) END"},
+    {"item ledger month", LedgerSide, "Items_ledger", "",
+     "COALESCE(ROW.Qty_in, 0) - COALESCE(ROW.Qty_out, 0)", nullptr, nullptr,
+     "ROW.Year_id * 100 + ROW.Month_id"},
+    {"document line's month", LineMonthSide, "Trans_b",
+     "COALESCE(ROW.Deleted, 0) = 0 AND ROW.Trans_id <> 0 AND ROW.Trans_type IN (1, 2, 3, 4, 5,"
+     " 6, 7, 8, 9, 11)",
+     "CASE WHEN ROW.Trans_type IN (1, 3, 5, 8) THEN COALESCE(ROW.Qty_in, 0) ELSE 0 END -"
+     " CASE WHEN ROW.Trans_type IN (2, 3, 4, 6, 7, 9, 11) THEN COALESCE(ROW.Qty_out, 0) ELSE 0"
+     " END",
+     nullptr, nullptr, NV_LINE_MONTH},
+    {"transfer line's month in its receiving store", LineMonthSide, "Trans_b",
+     "COALESCE(ROW.Deleted, 0) = 0 AND ROW.Trans_id <> 0 AND ROW.Trans_type = 4",
+     "COALESCE(ROW.Qty_out, 0)", NV_RECEIVING_STORE, nullptr, NV_LINE_MONTH},
+    {"transfer's receiving store's months", LineMonthSide, "Trans_a", "ROW.Trans_type = 4",
+     "COALESCE(l.Qty_out, 0)", "COALESCE(ROW.TStore_id, -1)", "l.Item_id",
+     "CAST(l.Trans_date AS INTEGER) / 100", NV_HEADER_LINES},
+    {"converted booking", LineMonthSide, "Trans_a",
+     "ROW.Trans_type = 9 AND COALESCE(ROW.Posted, 0) <> 0", "COALESCE(l.Qty_out, 0)", nullptr,
+     "l.Item_id",
+     "COALESCE((SELECT CAST(i.Trans_date AS INTEGER) / 100 FROM Trans_a i WHERE i.Store_id ="
+     " ROW.Store_id AND i.Trans_type = 7 AND i.Trans_ID = ROW.Serial_id), 0)",
+     NV_HEADER_LINES},
+    {"till line's month", LineMonthSide, "Trans_POS_b",
+     "COALESCE(ROW.Deleted, 0) = 0 AND ROW.Trans_id <> 0 AND ROW.Trans_type IN (7, 8)",
+     "CASE WHEN ROW.Trans_type = 8 THEN COALESCE(ROW.Qty_in, 0) ELSE"
+     " -COALESCE(ROW.Qty_out, 0) END",
+     nullptr, nullptr, NV_LINE_MONTH},
 };
+
+#undef NV_HEADER_LINES
+#undef NV_RECEIVING_STORE
+#undef NV_LINE_MONTH
 
 // Quantities closer than half of a ten-thousandth agree.
 bool sameQuantity(Currency a, Currency b)
@@ -67,18 +132,41 @@ struct StockPosition {
     }
 };
 
-// "S|store|item" -> its side and position.
-bool readStockKey(const QString &key, char &side, StockPosition &at)
+// A store's item, and the ledger's month (yyyymm) on the ledger sides.
+struct LedgerMonth {
+    int store = 0;
+    int month = 0;
+    QString item;
+    StockPosition position() const { return {store, item}; }
+    bool operator<(const LedgerMonth &o) const
+    {
+        if (store != o.store)
+            return store < o.store;
+        return month != o.month ? month < o.month : item < o.item;
+    }
+};
+
+// "S|store|item", or "G|store|month|item" on the ledger sides -> its side and place.
+bool readStockKey(const QString &key, char &side, LedgerMonth &at)
 {
-    const qsizetype first = key.indexOf(u'|');
-    const qsizetype second = first < 0 ? -1 : key.indexOf(u'|', first + 1);
-    if (first != 1 || second < 0)
+    if (key.size() < 2 || key.at(1) != u'|')
         return false;
-    bool whole = false;
-    at.store = key.mid(first + 1, second - first - 1).toInt(&whole);
-    at.item = key.mid(second + 1);
     side = key.at(0).toLatin1();
-    return whole;
+    const bool monthly = side == LedgerSide || side == LineMonthSide;
+    qsizetype from = 2;
+    bool whole = false;
+    const auto number = [&](int &value) {
+        const qsizetype bar = key.indexOf(u'|', from);
+        if (bar < 0)
+            return false;
+        value = QStringView(key).mid(from, bar - from).toInt(&whole);
+        from = bar + 1;
+        return whole;
+    };
+    if (!number(at.store) || (monthly && !number(at.month)))
+        return false;
+    at.item = key.mid(from);
+    return true;
 }
 
 // An item's parts as the stock service posts it: itself when it is not assembled, else the
@@ -132,36 +220,59 @@ QString shownQuantity(Currency c)
 
 void addStockMovements(QHash<QString, QList<db::ClientRules::Movement>> &moves)
 {
+    const auto text = [](const char *sql, const char *otherwise) {
+        return QString::fromUtf8(sql ? sql : otherwise);
+    };
     for (const StockRow &r : StockRows) {
         db::ClientRules::Movement m;
         m.textKey = true;
-        m.key = QStringLiteral("'%1|' || CAST(%2 AS TEXT) || '|' || ROW.Item_id")
-                    .arg(QString(QLatin1Char(r.side)),
-                         r.store ? QString::fromUtf8(r.store) : QStringLiteral("ROW.Store_id"));
+        const QString month =
+            r.month ? QStringLiteral("CAST(%1 AS TEXT) || '|' || ").arg(QString::fromUtf8(r.month))
+                    : QString();
+        m.key = QStringLiteral("'%1|' || CAST(%2 AS TEXT) || '|' || %3%4")
+                    .arg(QString(QLatin1Char(r.side)), text(r.store, "ROW.Store_id"), month,
+                         text(r.item, "ROW.Item_id"));
         m.amount = QString::fromUtf8(r.quantity);
         m.test = QString::fromUtf8(r.test);
+        m.over = text(r.over, "");
         moves[QString::fromLatin1(r.table).toLower()].append(m);
     }
 }
 
 QString stockMovementRefusal(db::Connection &conn, bool arabic)
 {
-    const QHash<QString, Currency> sums = conn.movedTextSums();
+    return stockMovementRefusal(conn, conn.movedTextSums(), arabic);
+}
+
+QString stockMovementRefusal(db::Connection &conn, const QHash<QString, Currency> &sums,
+                             bool arabic)
+{
     if (sums.isEmpty())
         return {};
     ItemParts parts(conn);
     std::map<StockPosition, Currency> lines;
     std::map<StockPosition, Currency> stock;
+    std::map<LedgerMonth, Currency> lineMonths;
+    std::map<LedgerMonth, Currency> ledger;
     for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
         char side = 0;
-        StockPosition at;
+        LedgerMonth at;
         if (!readStockKey(it.key(), side, at))
             continue;
-        if (side == PositionSide) {
+        switch (side) {
+        case LedgerSide:
+            ledger[at] += it.value();
+            continue;
+        case LineMonthSide:
+            lineMonths[at] += it.value();
+            continue;
+        case PositionSide:
             // An assembled item's own position is its components' shadow: they are judged.
             if (!parts.assembled(at.item))
-                stock[at] += it.value();
+                stock[at.position()] += it.value();
             continue;
+        default:
+            break;
         }
         if (it.value().isZero())
             continue;
@@ -188,19 +299,54 @@ QString stockMovementRefusal(db::Connection &conn, bool arabic)
                             .arg(at.store)
                             .arg(shownQuantity(moved), shownQuantity(byLines));
     }
+    for (const auto &[at, moved] : lineMonths)
+        ledger.try_emplace(at, Currency());
+    for (const auto &[at, moved] : ledger) {
+        const Currency byLines = lineMonths.count(at) ? lineMonths.at(at) : Currency();
+        if (sameQuantity(moved, byLines))
+            continue;
+        const QString month = QStringLiteral("%1/%2")
+                                  .arg(at.month % 100, 2, 10, QLatin1Char('0'))
+                                  .arg(at.month / 100);
+        return arabic ? QStringLiteral("تحرك دفتر الصنف %1 في المخزن %2 لشهر %3 بمقدار %4 وأسطر"
+                                       " هذا الحفظ تحركه بمقدار %5.")
+                            .arg(at.item)
+                            .arg(at.store)
+                            .arg(month, shownQuantity(moved), shownQuantity(byLines))
+                      : QStringLiteral("The item ledger of item %1 in store %2 for %3 moved %4"
+                                       " but the lines of this save move it %5.")
+                            .arg(at.item)
+                            .arg(at.store)
+                            .arg(month, shownQuantity(moved), shownQuantity(byLines));
+    }
     return {};
 }
 
-QString lineStockMovement(const QString &table)
+namespace {
+
+// What a line of `table` moves on one side, as SQL over its own columns; "0" for none.
+QString lineMovement(const QString &table, StockSide side)
 {
     for (const StockRow &r : StockRows) {
-        if (r.side == LineSide && !r.store
+        if (r.side == side && !r.store && !r.over
             && table.compare(QLatin1String(r.table), Qt::CaseInsensitive) == 0)
             return QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END")
                 .arg(QString::fromUtf8(r.test), QString::fromUtf8(r.quantity))
                 .remove(QStringLiteral("ROW."));
     }
     return QStringLiteral("0");
+}
+
+} // namespace
+
+QString lineStockMovement(const QString &table)
+{
+    return lineMovement(table, LineSide);
+}
+
+QString lineLedgerMovement(const QString &table)
+{
+    return lineMovement(table, LineMonthSide);
 }
 
 QStringList stockMovementRules()

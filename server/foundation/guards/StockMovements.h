@@ -1,6 +1,7 @@
 #pragma once
-// What a save moves in stock must equal what the lines it writes move, whatever path it takes
-// (a line call, a posting call with the caller's quantities, a screen's provider, a statement).
+// What a save moves in stock and in the item ledger's months must equal what the lines it
+// writes move, whatever path it takes (a line call, a posting call with the caller's
+// quantities, a screen's provider, a statement).
 // One table (StockMovements.cpp) says which rows are stock positions and which lines move them,
 // in which direction by document type; the engine sums the quantities of the rows a
 // non-administrator writes per store and item as they are written, and the session's commit
@@ -18,13 +19,18 @@ namespace norvane::schema {
 // Adds the stock movements of each table to the client rules' movements.
 void addStockMovements(QHash<QString, QList<db::ClientRules::Movement>> &moves);
 
-// The refusal for the first store and item whose stock the open transaction moved otherwise
-// than its lines, in the client's language; empty when there is none.
+// The refusal for the first store and item whose stock, or whose item ledger in a month, the
+// open transaction moved otherwise than its lines, in the client's language; empty when there
+// is none. `sums`: the transaction's text-keyed movements, when the caller has read them.
 QString stockMovementRefusal(db::Connection &conn, bool arabic);
+QString stockMovementRefusal(db::Connection &conn, const QHash<QString, Currency> &sums,
+                             bool arabic);
 
 // What a line of `table` (Trans_b, Trans_POS_b) moves its position's stock on hand by, as SQL
 // over its own columns; "0" for a table of no such lines.
 QString lineStockMovement(const QString &table);
+// The same for its month of the item ledger (in less out), by the line's Trans_date.
+QString lineLedgerMovement(const QString &table);
 
 // The names of the table's rows, in order, for tests that plant a row breaking each.
 QStringList stockMovementRules();

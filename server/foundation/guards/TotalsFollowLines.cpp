@@ -208,9 +208,11 @@ QString linesTotalsRefusal(db::Connection &conn, bool arabic)
         // A document deleted (or gone) has no totals to hold.
         if (h.isEmpty())
             continue;
+        // Deleted is never null on lines: "Deleted = 0" is the live lines' index's own
+        // condition, so that the sum is read from the index as the line calls read it.
         const db::Result l =
             conn.query(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM %2 WHERE Store_id = ? AND"
-                                      " Trans_type = ? AND %3 = ? AND COALESCE(Deleted, 0) = 0")
+                                      " Trans_type = ? AND %3 = ? AND Deleted = 0")
                            .arg(QLatin1String(f.lineCost), QLatin1String(f.lines),
                                 QLatin1String(f.lineNumber)),
                        key);

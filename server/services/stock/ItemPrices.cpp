@@ -1,6 +1,7 @@
 #include "server/services/stock/ItemPrices.h"
 
 #include "server/foundation/guards/StockMovements.h"
+#include "server/services/engines/MonthlyLedger.h"
 #include "server/services/engines/PostingChecks.h"
 #include "server/services/stock/PriceRows.h"
 #include "server/services/stock/StockPostings.h"
@@ -82,7 +83,9 @@ bool UpdateItemUnitQty(TTStock &self, const QString &Item_id, qint16 IUunit_ID,
         // a paid ticket or a deleted line in that unit refuses the change at commit (their
         // quantities and the stock they moved would part).
         // The documents' lines in that unit move their stock by their new quantities: the
-        // difference is received or issued, so the stock keeps following its lines.
+        // difference is received or issued, and goes into their months' quantities in or out,
+        // so the stock and the item ledger keep following their lines.
+        engines::MonthlyLedger ledger(conn, sql::itemsLedger());
         db::Transaction unit(conn);
         const QStringList tables = sql::unitSizeTables();
         for (qsizetype i = 0; i < tables.size(); ++i) {
@@ -90,16 +93,26 @@ bool UpdateItemUnitQty(TTStock &self, const QString &Item_id, qint16 IUunit_ID,
                 conn.exec(sql::setUnitQty(tables.at(i)), QVariantList{newQty} << where);
                 continue;
             }
+            // Per position and month: the stock moved, and the month's quantities in and out.
+            const QString month = schema::lineLedgerMovement(tables.at(i));
             const QString moved =
-                QStringLiteral("SELECT Store_id, Batch_id, Exp_date, SUM(%1) FROM %2 WHERE"
+                QStringLiteral("SELECT Store_id, Batch_id, Exp_date, CAST(Trans_date AS INTEGER)"
+                               " / 100, SUM(%1), SUM(CASE WHEN %2 > 0 THEN %2 ELSE 0 END),"
+                               " SUM(CASE WHEN %2 < 0 THEN 0 - (%2) ELSE 0 END) FROM %3 WHERE"
                                " Unit_id = ? AND Item_id = ? GROUP BY Store_id, Batch_id,"
-                               " Exp_date")
-                    .arg(schema::lineStockMovement(tables.at(i)), tables.at(i));
+                               " Exp_date, CAST(Trans_date AS INTEGER) / 100")
+                    .arg(schema::lineStockMovement(tables.at(i)), month, tables.at(i));
             std::map<std::tuple<int, qint32, qint32>, Currency> change;
+            std::map<std::pair<int, qint32>, std::pair<Currency, Currency>> months;
             const auto add = [&](const db::Result &r, int sign) {
-                for (qsizetype row = 0; row < r.rowCount(); ++row)
-                    change[{int(r.integer(row, 0)), qint32(r.integer(row, 1)),
-                            qint32(r.integer(row, 2))}] += r.money(row, 3) * sign;
+                for (qsizetype row = 0; row < r.rowCount(); ++row) {
+                    const int store = int(r.integer(row, 0));
+                    change[{store, qint32(r.integer(row, 1)), qint32(r.integer(row, 2))}] +=
+                        r.money(row, 4) * sign;
+                    auto &[in, out] = months[{store, qint32(r.integer(row, 3))}];
+                    in += r.money(row, 5) * sign;
+                    out += r.money(row, 6) * sign;
+                }
             };
             add(conn.query(moved, where), -1);
             conn.exec(sql::rescaleLines(dialect, tables.at(i)),
@@ -113,6 +126,11 @@ bool UpdateItemUnitQty(TTStock &self, const QString &Item_id, qint16 IUunit_ID,
                                         : issueAt(w, at, Currency() - qty, IssueKind::Remove);
                 if (!qty.isZero() && !posted)
                     return false;
+            }
+            for (const auto &[at, inOut] : months) {
+                if (!inOut.first.isZero() || !inOut.second.isZero())
+                    ledger.post({at.first, Item_id}, qint16(at.second / 100),
+                                qint16(at.second % 100), inOut.first, inOut.second);
             }
         }
         unit.commit();
