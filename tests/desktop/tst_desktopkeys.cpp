@@ -1016,7 +1016,14 @@ private slots:
             auto *box = qobject_cast<ui::MessageDialog *>(w);
             if (!box)
                 return false;
+            // Looked at once, while the waits below let the watch look again.
+            if (box->property("nvAnswering").toBool())
+                return true;
+            box->setProperty("nvAnswering", true);
             asked << box->info()->text().remove(QChar(0x200E)).remove(QChar(0x200F)).trimmed();
+            // The first question looked at as the clerk sees it; one that never shows fails.
+            if (asked.size() == 1 && !QTest::qWaitForWindowExposed(box))
+                asked << QStringLiteral("(not shown)");
             if (asked.size() == 1)
                 clerkShot(box, QStringLiteral("clerk-%1-drop-question-%2").arg(lang, opener));
             // The box has the keyboard, as a window manager gives it.
