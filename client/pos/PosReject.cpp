@@ -44,7 +44,7 @@ TPOSReject::TPOSReject(frames::document::RuledDocModel<PosRejectRules> *doc)
     connect(&m_rules, &PosRejectRules::headerStateChanged, this, &TPOSReject::showHeaderBoxes);
     connect(&m_rules, &PosRejectRules::focusInvoice, this, [this] { xSerial_id->setFocus(); });
     Fx->OnCloseQuery = [this](bool &canClose) {
-        n47::ShowingErrors([&] { canClose = m_rules.mayClose(); });
+        n47::ShowingErrors([&] { canClose = m_rules.mayClose() && mayDropTyped(true); });
     };
     Fx->OnClose = [this, frameClose = Fx->OnClose] {
         frameClose();

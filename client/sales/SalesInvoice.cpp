@@ -81,9 +81,8 @@ TSalesInvoice::TSalesInvoice(frames::document::RuledDocModel<SalesInvoiceRules> 
     applyZakateRestriction();
     btnDel2->Set_DataAction(n47::atUserOnClick);
     btnDel2->SetOnClick([this] { n47::ShowingErrors([this] { m_rules.deleteCurrentLine(); }); });
-    // An invoice without lines does not survive the screen: one the clerk typed on is dropped
-    // only once he agrees.
-    Fx->OnCloseQuery = [this](bool &canClose) { canClose = m_rules.mayClose(); };
+    // An invoice without lines does not survive the screen (the frame asks before one the
+    // clerk typed on is dropped).
     Fx->OnClose = [this] { m_rules.closing(); };
     // The customer's name follows the interface language.
     Fx->OnLangChange = [this](n47::Tk47Form *) { showHeaderBoxes(); };

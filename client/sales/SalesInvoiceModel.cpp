@@ -913,24 +913,6 @@ void SalesInvoiceRules::closingEmpty(frames::document::DocModel &)
     }
 }
 
-bool SalesInvoiceRules::closingDropsTyped() const
-{
-    const data::DataSet &h = doc.db1;
-    if (!h.isActive() || doc.hasLines()
-        || (!h.isEditing() && (!doc.hasHeader() || doc.currentTransId() == 0)))
-        return false;
-    const int fresh = shared::SetupData().UseCashCustomer ? 0 : -1;
-    return h.fieldByName(fld::Cust_id)->asInteger() != fresh
-           || m_custCode.trimmed() != codeOfCustomer(fresh).trimmed()
-           || !h.fieldByName(fld::Remarks)->asString().trimmed().isEmpty()
-           || h.fieldByName(fld::Comm_id)->asInteger() > 0;
-}
-
-bool SalesInvoiceRules::mayClose() const
-{
-    return !closingDropsTyped() || n47::SelectYes(msg(SInvMsg::DropOnClose));
-}
-
 void SalesInvoiceRules::closing()
 {
     try {

@@ -62,7 +62,6 @@ enum : int {
     PaidCustomerChange = 133,
     PaidAboveNet = 134,
     StockShort = 137,
-    DropOnClose = 138,
 };
 }
 
@@ -116,12 +115,6 @@ public:
     // The screen closes: a stored invoice without lines goes, and its total leaves the
     // customer's ledger with it.
     void closing();
-    // True when closing drops an invoice without lines on which the clerk typed something:
-    // a customer other than the new invoice's, remarks or a commissary.
-    bool closingDropsTyped() const;
-    // Asked before the screen closes: true when it may close (nothing typed is dropped, or
-    // the clerk agrees to drop it).
-    bool mayClose() const;
 
     // ---- lines
     // The pricing of the lines: units, prices, discounts and VAT as they are typed.

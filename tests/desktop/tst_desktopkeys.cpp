@@ -16,6 +16,7 @@
 #include "common/settings/SetupRecord.h"
 #include "library/components/widgets/Tk47Edits.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/MessageDialog.h"
 #include "tests/desktop/DesktopClient.h"
 #include "tests/desktop/DesktopKeys.h"
 #include "tests/desktop/DesktopUsers.h"
@@ -39,6 +40,8 @@
 #include <QMenu>
 #include <QScreen>
 #include <QPointer>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -865,10 +868,10 @@ private slots:
         const QString customerOf = QStringLiteral("SELECT Cust_id FROM Trans_a WHERE"
                                                   " Trans_type = 7 AND Trans_id = %1");
         const QString question =
-            arabic ? QStringLiteral("هذه الفاتورة بدون أصناف: إغلاق الشاشة يحذفها مع ما كتب فيها."
-                                    " هل تريد إغلاق الشاشة؟")
-                   : QStringLiteral("This invoice has no items: closing the screen deletes it"
-                                    " with what was typed on it. Close the screen?");
+            arabic
+                ? QStringLiteral("هذه الفاتورة بدون أصناف: ستحذف مع ما كتب فيها. هل تريد حذفها؟")
+                : QStringLiteral("This invoice has no items: it is deleted with what was"
+                                 " typed on it. Delete it?");
         const QString lang = arabic ? QStringLiteral("ar") : QStringLiteral("en");
         test::PromptRecorder prompts;
         const auto typeOn = [&](std::initializer_list<const char *> actions) {
@@ -940,6 +943,171 @@ private slots:
         QTRY_VERIFY(!shown);
         QCOMPARE(prompts.texts(), QStringList{question});
         QCOMPARE(conn.query(invoices).integer(0, 0), stored);
+    }
+
+    // A new document the clerk typed on is dropped, by Esc or by closing the screen, only once
+    // he agrees: the question shows as the program shows it and is answered from the keyboard.
+    // No keeps the document as typed, Yes drops it with no number taken. An untouched new
+    // document goes with Esc, or the screen closes, without a word.
+    void escapeAsksBeforeDroppingTyped_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<bool>("arabic");
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<int>("transType");
+        QTest::addColumn<QString>("typing");
+        QTest::addColumn<QString>("question");
+        const QString invoiceE = QStringLiteral("This invoice has no items: it is deleted with"
+                                                " what was typed on it. Delete it?");
+        const QString invoiceA =
+            QStringLiteral("هذه الفاتورة بدون أصناف: ستحذف مع ما كتب فيها. هل تريد حذفها؟");
+        const QString voucherE = QStringLiteral("This voucher has no items: it is deleted with"
+                                                " what was typed on it. Delete it?");
+        const QString voucherA =
+            QStringLiteral("هذا السند بدون أصناف: سيحذف مع ما كتب فيه. هل تريد حذفه؟");
+        for (const auto &[tag, engine] : test::engines())
+            for (const bool arabic : {false, true}) {
+                const char *lang = arabic ? "ar" : "en";
+                const QString invoice = arabic ? invoiceA : invoiceE;
+                // A customer typed (its field written), remarks still in their box, a store.
+                QTest::addRow("%s %s sales invoice", tag, lang)
+                    << int(engine) << arabic << QStringLiteral("btn_Salesinvoices") << 7
+                    << QStringLiteral("box:xCust_Code=C5") << invoice;
+                QTest::addRow("%s %s cash sales invoice", tag, lang)
+                    << int(engine) << arabic << QStringLiteral("btn_SalesCashInvoice") << 7
+                    << QStringLiteral("focus:xRemarks type:paid") << invoice;
+                QTest::addRow("%s %s purchase invoice", tag, lang)
+                    << int(engine) << arabic << QStringLiteral("btn_Purchaseinvoices") << 5
+                    << QStringLiteral("focus:xRemarks type:late") << invoice;
+                QTest::addRow("%s %s receiving voucher", tag, lang)
+                    << int(engine) << arabic << QStringLiteral("btn_Receivingvouchers") << 1
+                    << QStringLiteral("box:xStore_id=1") << (arabic ? voucherA : voucherE);
+            }
+    }
+    void escapeAsksBeforeDroppingTyped()
+    {
+        QFETCH(int, engine);
+        QFETCH(bool, arabic);
+        QFETCH(QString, opener);
+        QFETCH(int, transType);
+        QFETCH(QString, typing);
+        QFETCH(QString, question);
+        frames::document::DocScreen *doc = openDocument(db::Engine(engine), arabic, opener);
+        if (!doc)
+            return;
+        db::Connection &conn = connection(db::Engine(engine));
+        const QString stored = QStringLiteral("SELECT COUNT(*), MAX(Trans_id) FROM Trans_a WHERE"
+                                              " Trans_type = %1")
+                                   .arg(transType);
+        const auto numbers = [&] {
+            const db::Result r = conn.query(stored);
+            return std::pair{r.integer(0, 0), r.integer(0, 1)};
+        };
+        const auto before = numbers();
+        // The questions are shown as the program shows them and answered from the keyboard:
+        // Enter takes No, the focused default; Yes is reached with Tab. Their texts are noted.
+        // A screen opens (and its main window logs in) before the boxes are shown.
+        ui::PromptHandler presenter = ui::setPresenter({});
+        const auto restore = qScopeGuard([&presenter] { ui::setPresenter(std::move(presenter)); });
+        QStringList asked;
+        bool yes = false;
+        const QString lang = arabic ? QStringLiteral("ar") : QStringLiteral("en");
+        const std::function<bool(QWidget *)> answer = [&](QWidget *w) {
+            auto *box = qobject_cast<ui::MessageDialog *>(w);
+            if (!box)
+                return false;
+            // Looked at once, while the waits below let the watch look again.
+            if (box->property("nvAnswering").toBool())
+                return true;
+            box->setProperty("nvAnswering", true);
+            asked << box->info()->text().remove(QChar(0x200E)).remove(QChar(0x200F)).trimmed();
+            // The first question looked at as the clerk sees it; one that never shows fails.
+            if (asked.size() == 1 && !QTest::qWaitForWindowExposed(box))
+                asked << QStringLiteral("(not shown)");
+            if (asked.size() == 1)
+                clerkShot(box, QStringLiteral("clerk-%1-drop-question-%2").arg(lang, opener));
+            // The box has the keyboard, as a window manager gives it.
+            QApplication::setActiveWindow(box);
+            QPushButton *wanted = box->button(yes ? ui::PromptButton::Yes : ui::PromptButton::No);
+            for (int i = 0; i < 4 && box->focusWidget() != wanted; ++i)
+                QTest::keyClick(box->focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(box->focusWidget(), Qt::Key_Return);
+            return true;
+        };
+        std::unique_ptr<test::ModalWatch> modals;
+        const auto watch = [&] {
+            ui::installDialogPresenter();
+            modals = std::make_unique<test::ModalWatch>();
+            modals->answer = answer;
+        };
+        const auto reopen = [&] {
+            modals.reset();
+            ui::setPresenter({});
+            doc = openDocument(db::Engine(engine), arabic, opener);
+            watch();
+        };
+        const auto run = [&](const QString &steps) {
+            QMdiArea *area = m_client->form->MdiArea;
+            for (const QString &action : steps.split(u' ')) {
+                if (!QApplication::activeWindow())
+                    QApplication::setActiveWindow(m_client->form.get());
+                if (!test::keyAction(area, action))
+                    return action + u' ' + test::keyboardAt(area);
+                QTest::qWait(20);
+            }
+            return QString();
+        };
+
+        // Untouched: Esc drops the new document without a word, as closing the screen does;
+        // nothing is stored, nothing removed.
+        watch();
+        QPointer<QWidget> shown = doc;
+        QVERIFY(run(QStringLiteral("Escape")).isEmpty());
+        QTRY_VERIFY(!shown || doc->model().db1.state() != data::DataSetState::Insert);
+        reopen();
+        QVERIFY(doc);
+        shown = doc;
+        doc->close();
+        QTRY_VERIFY(!shown);
+        QVERIFY2(asked.isEmpty(), qPrintable(asked.join(u'|')));
+        QCOMPARE(numbers(), before);
+
+        // Typed on: Esc asks, and No keeps the document as typed; closing the screen asks the
+        // same and No keeps the screen.
+        reopen();
+        QVERIFY(doc);
+        shown = doc;
+        QString failed = run(typing + QStringLiteral(" Escape"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QTRY_COMPARE(asked.size(), 1);
+        QCOMPARE(asked, QStringList{question});
+        QVERIFY(shown);
+        QCOMPARE(doc->model().db1.state(), data::DataSetState::Insert);
+        const QString remarks = doc->xRemarks->toPlainText();
+        const int customer = doc->model().db1.fieldByName(fld::Cust_id)
+                                 ? doc->model().db1.fieldByName(fld::Cust_id)->asInteger()
+                                 : 0;
+        doc->close();
+        QTRY_COMPARE(asked.size(), 2);
+        QCOMPARE(asked.last(), question);
+        QTest::qWait(50);
+        QVERIFY(shown);
+        QCOMPARE(doc->model().db1.state(), data::DataSetState::Insert);
+        QCOMPARE(doc->xRemarks->toPlainText(), remarks);
+        if (const data::Field *cust = doc->model().db1.findField(fld::Cust_id))
+            QCOMPARE(cust->asInteger(), customer);
+
+        // Yes drops it: no number taken, nothing stored; the screen shows a stored document
+        // or closes.
+        yes = true;
+        failed = run(QStringLiteral("Escape"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QTRY_COMPARE(asked.size(), 3);
+        QCOMPARE(asked.last(), question);
+        QTRY_VERIFY(!shown || doc->model().db1.state() != data::DataSetState::Insert);
+        QTest::qWait(50);
+        QCOMPARE(asked.size(), 3);
+        QCOMPARE(numbers(), before);
     }
 
     // With a VAT rate in the options the cash sales invoice adds no VAT to its line, as it

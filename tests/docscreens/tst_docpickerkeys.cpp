@@ -97,6 +97,9 @@ private slots:
         press(Qt::Key_Escape);
         QCOMPARE(doc.db2.state(), DataSetState::Browse);
         QVERIFY(!screen.isNull());
+        // The voucher saved with its store and no line goes with the screen once the clerk
+        // agrees.
+        prompts.answerYes = true;
         press(Qt::Key_Escape);
         QTRY_VERIFY(screen.isNull());
         QCOMPARE(prompts.boxTexts(), QStringList());

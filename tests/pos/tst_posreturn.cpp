@@ -724,7 +724,11 @@ private slots:
         QCOMPARE(prompts.boxTexts(), QStringList{screen->rules().msg(PRejMsg::EnterStore)});
         QCOMPARE(stationActive(), 1);
         screen->rules().takeSale(1, 1, 10);
+        // The return typed on, without lines, goes once the clerk agrees.
+        prompts.answerYes = true;
+        const QString question = screen->model().frameMsg(frames::document::DocMsg::DropTyped);
         QVERIFY(screen->close());
+        QCOMPARE(prompts.texts().last(), question);
         QCOMPARE(prompts.boxTexts().size(), 1);
         QCOMPARE(stationActive(), 0);
     }

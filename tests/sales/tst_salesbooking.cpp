@@ -575,7 +575,14 @@ private slots:
         QCOMPARE(test::saveScreenshots(booking, QStringLiteral("BookEdit")).size(), 2);
         QVERIFY2(test::coveredBoxes(booking).isEmpty(),
                  qPrintable(test::coveredBoxes(booking).join('|')));
+        // The customer the clerk typed was saved on it: closing asks before it goes.
+        prompts.clear();
+        prompts.answerYes = true;
+        const QString question = booking->model().frameMsg(frames::document::DocMsg::DropTyped);
         booking->close();
+        QCOMPARE(prompts.texts(), QStringList{question});
+        prompts.clear();
+        prompts.answerYes.reset();
         QCOMPARE(numbers(server, QStringLiteral("SELECT COUNT(*) FROM Trans_a WHERE"
                                                 " Trans_type = 9")),
                  QStringLiteral("0"));

@@ -122,7 +122,9 @@ private slots:
         QTest::mousePress(screen->btnPrior, Qt::LeftButton);
         QVERIFY(screen->xStore_id->isReadOnly());
         QVERIFY(!screen->xStoreName_->isEnabled());
-        screen->close();
+        // The new invoice's store was changed: it goes with the screen once the clerk agrees.
+        prompts.answerYes = true;
+        QVERIFY(screen->close());
     }
 
     // 3 bolts less 10 %: the line, the totals, the stock and C10's debit; Pay: the receipt of

@@ -470,7 +470,14 @@ private slots:
         QCOMPARE(test::saveScreenshots(offer, QStringLiteral("OfferEdit")).size(), 2);
         QVERIFY2(test::coveredBoxes(offer).isEmpty(),
                  qPrintable(test::coveredBoxes(offer).join('|')));
+        // The customer the clerk typed was saved on it: closing asks before it goes.
+        prompts.clear();
+        prompts.answerYes = true;
+        const QString question = offer->model().frameMsg(frames::document::DocMsg::DropTyped);
         offer->close();
+        QCOMPARE(prompts.texts(), QStringList{question});
+        prompts.clear();
+        prompts.answerYes.reset();
         QCOMPARE(numbers(server, QStringLiteral("SELECT COUNT(*) FROM Offers_a")),
                  QStringLiteral("0"));
 

@@ -337,6 +337,7 @@ void DocModel::wireHeaderEvents()
         if (!pNewRecord)
             requireRight("Edit");
         readHeaderSnapshot(ds);
+        m_editedHeader = rowValues(ds);
     };
     db1.beforePost = [this](data::DataSet &) { headerBeforePost(); };
     db1.afterPost = [this](data::DataSet &) { headerAfterPost(); };
@@ -357,8 +358,9 @@ void DocModel::wireHeaderEvents()
     };
     db1.afterScroll = [this](data::DataSet &) { headerScrolled(); };
     // The list's moments the frame leaves to the rules.
-    db1.afterInsert = [this](data::DataSet &) {
+    db1.afterInsert = [this](data::DataSet &ds) {
         rules().headerEvent(*this, HeaderEvent::Inserted);
+        m_freshHeader = rowValues(ds);
         emit headerStarted();
     };
     db1.beforeScroll = [this](data::DataSet &) {
@@ -443,8 +445,9 @@ void DocModel::checkHeaderStoreAndDate()
 void DocModel::headerBeforePost()
 {
     m_headerStoredByRules = false;
-    rules().beforeHeaderPost(*this);
     const bool inserting = db1.state() == DataSetState::Insert;
+    m_savingTyped = headerDiffersFrom(inserting ? m_freshHeader : m_editedHeader);
+    rules().beforeHeaderPost(*this);
     guard(DocAction::HeaderSave);
     // A header saved by a step of a line's save keeps the store and date it was saved with.
     if (m_type.frameHeaderChecks && !(m_save && m_save->takesSteps()))
@@ -511,6 +514,8 @@ void DocModel::headerAfterPost()
     m_commitRefusal = CommitRefusal::None;
     m_headerSaved = applyAndCommit(db1);
     if (m_headerSaved) {
+        if (m_savingTyped)
+            m_typedStored.insert(currentTransId());
         if (wasInsert)
             pNewRecord = true;
         if (m_type.reopenLinesAfterHeaderSave || wasInsert)
@@ -609,14 +614,76 @@ void DocModel::closing()
     rollbackSave();
     if (!db1.isActive())
         return;
-    if (db1.state() == DataSetState::Insert)
+    // A new document on screen was never stored: it goes, and the stored one its cancel shows,
+    // which the clerk did not close on, stays.
+    if (db1.state() == DataSetState::Insert) {
         db1.cancel();
+        return;
+    }
     if (!m_type.deleteEmptyOnClose || db1.isEmpty() || hasLines() || currentTransId() == 0)
         return;
     rules().closingEmpty(*this);
     clientui::SqlValues values{{QStringLiteral("transId"), currentTransId()}};
     values.append(rules().closingTextValues(*this));
     dataaccess::RemoteExec(sqlText(QStringLiteral("DeleteEmpty"), values));
+}
+
+bool DocModel::dropsDocument(bool closing) const
+{
+    if (!db1.isActive())
+        return false;
+    if (db1.state() == DataSetState::Insert)
+        return true;
+    return closing && m_type.deleteEmptyOnClose && hasHeader() && currentTransId() != 0
+           && !hasLines();
+}
+
+bool DocModel::headerDiffersFrom(const QVariantList &values) const
+{
+    // An empty value (null, 0, blank) is one value: a box cleared of its 0 holds nothing typed.
+    const auto shown = [](const QVariant &v) {
+        const QString text = v.toString().trimmed();
+        return text == QLatin1String("0") ? QString() : text;
+    };
+    for (int i = 0; i < db1.fieldCount(); ++i) {
+        const Field *f = db1.field(i);
+        if (!f->isCalculated() && shown(f->value()) != shown(values.value(i)))
+            return true;
+    }
+    return false;
+}
+
+bool DocModel::typedOn() const
+{
+    switch (db1.state()) {
+    case DataSetState::Insert:
+        return headerDiffersFrom(m_freshHeader);
+    case DataSetState::Edit:
+        if (headerDiffersFrom(m_editedHeader))
+            return true;
+        break;
+    default:
+        break;
+    }
+    return m_typedStored.contains(currentTransId());
+}
+
+bool DocModel::mayDrop(bool closing, bool boxTyped)
+{
+    if (!dropsDocument(closing) || (!boxTyped && !typedOn()))
+        return true;
+    return n47::SelectYes(frameMsg(DocMsg::DropTyped));
+}
+
+void DocModel::cancelHeader(bool boxTyped)
+{
+    if (!db1.isEditing() || !mayDrop(false, boxTyped))
+        return;
+    try {
+        db1.cancel();
+    } catch (const data::DataError &) {
+        // As the Cancel button's own action: a refused cancel leaves the header as it is.
+    }
 }
 
 // ---- lines

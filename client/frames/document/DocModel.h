@@ -28,6 +28,7 @@
 #include "platform/data/FieldRef.h"
 
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QVariantMap>
 
@@ -51,6 +52,7 @@ enum : int {
     GoTo = 111,
     FindById = 112,
     FindByDate = 115,
+    DropTyped = 138,
 };
 }
 
@@ -166,6 +168,19 @@ public:
     void deleteDocument();
     // The screen closes: a saved header without lines is removed.
     void closing();
+
+    // ---- what the clerk typed
+    // The document on screen is dropped by Cancel (a new one not yet saved) or, when closing,
+    // by the screen's end (also a saved one without lines, which closing removes).
+    bool dropsDocument(bool closing) const;
+    // The clerk typed on that document: a header value a new header does not have, one he is
+    // changing, or one a save of his stored on it here. Text still in a box is the window's.
+    bool typedOn() const;
+    // Before Cancel or closing drops a document the clerk typed on (boxTyped: a box of the
+    // window holds typed text that no field has yet), message 138 asks; true: go on.
+    bool mayDrop(bool closing, bool boxTyped = false);
+    // Cancel of the header's edit, once the clerk agrees to lose what he typed.
+    void cancelHeader(bool boxTyped = false);
 
     // ---- lines
     bool linesReadOnly() const;
@@ -309,6 +324,14 @@ private:
     bool m_headerStoredAsNew = false;
     // A refused new row is being put back as typed: the line insert steps (pickers) do not run.
     bool m_restoringLine = false;
+    // The header's values as a new header got them, as an edit found them, and whether the
+    // header being saved holds what the clerk typed; the stored documents he typed on here.
+    QVariantList m_freshHeader;
+    QVariantList m_editedHeader;
+    bool m_savingTyped = false;
+    QSet<int> m_typedStored;
+    // The header's data fields differ from those values.
+    bool headerDiffersFrom(const QVariantList &values) const;
     // How the last header or line save was refused at its commit.
     enum class CommitRefusal { None, Refused, DocumentGone };
     CommitRefusal m_commitRefusal = CommitRefusal::None;

@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -38,6 +39,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QStyle>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <vector>
@@ -198,6 +200,7 @@ DocScreen::DocScreen(std::unique_ptr<DocModel> model, DocView view)
                                 QStringLiteral("NameE"));
         cancel = !m_model->open();
     };
+    Fx->OnCloseQuery = [this](bool &canClose) { canClose = mayDropTyped(true); };
     Fx->OnClose = [this] { m_model->closing(); };
     Fx->Loaded();
 
@@ -255,6 +258,9 @@ void DocScreen::buildHeaderToolbar()
                          QKeySequence(Qt::Key_F12), ds1, n47::atSave, n47::txEditing);
     btnCancel = toolButton(Toolbar, "btnCancel", QStringLiteral("Cancel"), QStringLiteral("إهمال"),
                            QKeySequence(Qt::Key_Escape), ds1, n47::atCancel, n47::txEditing);
+    // A new document the clerk typed on is dropped by Cancel only once he agrees.
+    btnCancel->Set_DataAction(n47::atUserOnClick);
+    btnCancel->SetOnClick([this] { m_model->cancelHeader(headerBoxTyped()); });
     btnDel = toolButton(Toolbar, "btnDel", QStringLiteral("Delete"), QStringLiteral("حذف"),
                         QKeySequence(Qt::CTRL | Qt::Key_Delete), ds1, n47::atUserOnClick,
                         n47::txBrowsingNotEmpty);
@@ -300,6 +306,23 @@ void DocScreen::buildHeaderToolbar()
     btnClose = toolButton(Toolbar, "btnClose", QStringLiteral("Exit"), QStringLiteral("خروج"),
                           QKeySequence(Qt::Key_Escape), ds1, n47::atUserOnClick, n47::txAllways);
     btnClose->SetOnClick([this] { close(); });
+}
+
+bool DocScreen::mayDropTyped(bool closing)
+{
+    return m_model->mayDrop(closing, headerBoxTyped());
+}
+
+bool DocScreen::headerBoxTyped() const
+{
+    // Text typed into a box is marked until the box shows a field's value again.
+    for (const QLineEdit *box : PA->findChildren<QLineEdit *>())
+        if (box->isModified() && !box->isReadOnly())
+            return true;
+    for (const QPlainTextEdit *box : PA->findChildren<QPlainTextEdit *>())
+        if (box->document()->isModified() && !box->isReadOnly())
+            return true;
+    return false;
 }
 
 void DocScreen::setFindCaptions(
@@ -763,7 +786,7 @@ bool DocScreen::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate && m_view.clearZeroStoreOnActivation
         && m_model->db1.isActive() && xStore_id->text() == QLatin1String("0"))
-        xStore_id->clear();
+        xStore_id->setText(QString()); // shown blank, not typed blank
     return QWidget::event(event);
 }
 

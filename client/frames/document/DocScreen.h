@@ -108,6 +108,10 @@ public:
                                                n47::TxEnabledWhenType enabled);
     // Moves a widget of a toolbar in front of the toolbar's stretch.
     static void placeBeforeStretch(QWidget *bar, QWidget *widget);
+    // Before Cancel or closing drops a document the clerk typed on, he is asked (message 138);
+    // true: go on. The frame asks it of every close; a screen with a close check of its own
+    // asks it too.
+    bool mayDropTyped(bool closing);
     // With the option UseZakateRestriction on, documents are not deleted from the screen: the
     // header's Delete button is hidden, disabled and loses its hot key.
     void applyZakateRestriction();
@@ -128,6 +132,8 @@ protected:
 
 private:
     void buildHeader();
+    // A header box holds text the clerk typed that no field may have yet.
+    bool headerBoxTyped() const;
     // Tab walks the header's boxes row by row from the leading edge, then the grid.
     void orderHeaderTabs();
     void buildGrid();
