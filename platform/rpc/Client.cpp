@@ -188,11 +188,11 @@ QList<Value> TcpClient::callWith(const QString &className, const QString &method
     });
     try {
         OutgoingParts parts;
-        const FrameType type = options.beginTransaction
-                                   ? (options.commitTransaction ? FrameType::BeginCallAndCommit
-                                                                : FrameType::BeginAndCall)
-                                   : (options.commitTransaction ? FrameType::CallAndCommit
-                                                                : FrameType::Call);
+        const FrameType type =
+            options.beginTransaction
+                ? (options.commitTransaction ? FrameType::BeginCallAndCommit
+                                             : FrameType::BeginAndCall)
+                : (options.commitTransaction ? FrameType::CallAndCommit : FrameType::Call);
         Writer w(type);
         w.string(className);
         w.string(method);

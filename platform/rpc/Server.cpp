@@ -150,10 +150,11 @@ void ServerCore::commitTransaction(Session &session)
     // Refused before it ran: the transaction is taken back, and the refusal is the answer.
     session.rollbackTransaction();
     const QString *refusal = session.instance(*cls).lastError();
-    throw Error(refusal && !refusal->isEmpty()
-                    ? *refusal
-                    : session.text(QStringLiteral("رفض الخادم حفظ المعاملة"),
-                                   QStringLiteral("The server refused to commit the transaction")));
+    throw Error(
+        refusal && !refusal->isEmpty()
+            ? *refusal
+            : session.text(QStringLiteral("رفض الخادم حفظ المعاملة"),
+                           QStringLiteral("The server refused to commit the transaction")));
 }
 
 namespace {
@@ -189,8 +190,8 @@ QList<Value> ServerCore::dispatch(Session &session, const ClassInfo &cls, const 
         try {
             session.rollbackTransaction();
         } catch (const std::exception &e) {
-            qWarning("session %s: taking back a transaction failed: %s",
-                     qPrintable(session.id()), e.what());
+            qWarning("session %s: taking back a transaction failed: %s", qPrintable(session.id()),
+                     e.what());
         }
     };
     if (ends.begin)

@@ -27,14 +27,14 @@
 namespace norvane::rpc::wire {
 
 enum class FrameType : quint8 {
-    Call = 1,          // class, method, values
-    Result = 2,        // values
-    Error = 3,         // message
-    Callback = 4,      // callback id, JSON
-    CallbackReply = 5, // JSON
-    StreamChunk = 6,   // stream id, bytes
-    BeginAndCall = 7,  // as Call; the session's transaction is begun first
-    CallAndCommit = 8, // as Call; the session's transaction is committed after it
+    Call = 1,               // class, method, values
+    Result = 2,             // values
+    Error = 3,              // message
+    Callback = 4,           // callback id, JSON
+    CallbackReply = 5,      // JSON
+    StreamChunk = 6,        // stream id, bytes
+    BeginAndCall = 7,       // as Call; the session's transaction is begun first
+    CallAndCommit = 8,      // as Call; the session's transaction is committed after it
     BeginCallAndCommit = 9, // as Call, in a transaction of its own
 };
 
