@@ -16,6 +16,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 
@@ -24,7 +25,7 @@ using namespace norvane::test;
 
 namespace {
 
-constexpr int Assets = 10000;
+int Assets = 10000; // a first argument sets fewer, for a look at what one asset costs
 constexpr int Periods = 60;
 constexpr int Turn = 250; // assets each side rebuilds before the other takes its turn
 
@@ -216,11 +217,11 @@ void benchEngine(TestDatabase &db, StockScreenServer &server)
                 qPrintable(name), Assets, Periods, int(ours.size()), rows, failed, card,
                 bench::best(ours), bench::median(raw), bench::best(raw),
                 card / bench::median(raw));
-    if (db.params().engine == db::Engine::SQLite)
-        std::printf("%s: CPU time of this process: card's rebuild median %.0f ms, raw median"
-                    " %.0f ms, ratio %.2f\n",
-                    qPrintable(name), bench::median(oursCpu), bench::median(rawCpu),
-                    bench::median(oursCpu) / bench::median(rawCpu));
+    // On PostgreSQL the engine's own work is outside this process on both sides.
+    std::printf("%s: CPU time of this process: card's rebuild median %.0f ms, raw median"
+                " %.0f ms, ratio %.2f\n",
+                qPrintable(name), bench::median(oursCpu), bench::median(rawCpu),
+                bench::median(oursCpu) / bench::median(rawCpu));
     std::printf("%s: where the card's time goes: schedules and their texts %.0f ms, the"
                 " statements through our driver in process %.0f ms, calls over TCP and the"
                 " server's handling %.0f ms\n",
@@ -231,5 +232,7 @@ void benchEngine(TestDatabase &db, StockScreenServer &server)
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && std::atoi(argv[1]) > 0)
+        Assets = std::atoi(argv[1]);
     return bench::runOnEngines(argc, argv, benchEngine);
 }

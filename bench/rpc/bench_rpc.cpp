@@ -158,10 +158,14 @@ private:
 double rawCallsPerSecond(quint16 port, size_t size, int clients)
 {
     std::vector<std::thread> threads;
+    CpuSplit split;
     QElapsedTimer timer;
     timer.start();
     for (int t = 0; t < clients; ++t) {
-        threads.emplace_back([=] {
+        threads.emplace_back([=, &split] {
+            const qint64 cpu = cpuNanos(CLOCK_THREAD_CPUTIME_ID);
+            const auto counted =
+                qScopeGuard([&] { split.clientNanos += cpuNanos(CLOCK_THREAD_CPUTIME_ID) - cpu; });
             const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
             sockaddr_in addr{};
             addr.sin_family = AF_INET;
@@ -180,7 +184,9 @@ double rawCallsPerSecond(quint16 port, size_t size, int clients)
     }
     for (auto &t : threads)
         t.join();
-    return totalCalls / (timer.nsecsElapsed() / 1e9);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    keepSplit(split, totalCalls);
+    return totalCalls / seconds;
 }
 
 // The user client `index` logs in as.
@@ -308,12 +314,17 @@ double rawHttpCallsPerSecond(int port, const std::string &body, int clients, int
     return answered / seconds;
 }
 
+// The best of the rounds; `split`, when given, gets that round's CPU split.
 template <class F>
-double best(F &&f)
+double best(F &&f, PerCall *split = nullptr)
 {
     double top = 0;
-    for (int round = 0; round < rounds; ++round)
-        top = std::max(top, f());
+    for (int round = 0; round < rounds; ++round) {
+        const double perSecond = f();
+        if (perSecond > top && split)
+            *split = lastSplit;
+        top = std::max(top, perSecond);
+    }
     return top;
 }
 
@@ -362,16 +373,25 @@ int main(int argc, char *argv[])
     std::printf("trivial call over loopback TCP, %zu-byte message, %d calls per round, "
                 "best of %d rounds\n",
                 size, totalCalls, rounds);
-    std::printf("%-8s %14s %14s %8s\n", "clients", "rpc calls/s", "raw echo/s", "ratio");
+    // The split: CPU microseconds per call of the client threads and of the rest of the process
+    // (the server's threads, the kernel's work on their behalf included), in the best round.
+    std::printf("%-8s %14s %14s %8s %8s   %s\n", "clients", "rpc calls/s", "raw echo/s", "ratio",
+                "target", "CPU us/call client + server: rpc; raw");
     for (int clients : {1, 8}) {
         if (!runs("tcp"))
             break;
         rpcCallsPerSecond(Transport::Tcp, server.tcpPort(), clients, totalCalls); // warm up
-        const double rpc = best([&] {
-            return rpcCallsPerSecond(Transport::Tcp, server.tcpPort(), clients, totalCalls);
-        });
-        const double raw = best([&] { return rawCallsPerSecond(echo.port(), size, clients); });
-        std::printf("%-8d %14.0f %14.0f %7.2fx\n", clients, rpc, raw, raw / rpc);
+        PerCall ours, bare;
+        const double rpc = best(
+            [&] {
+                return rpcCallsPerSecond(Transport::Tcp, server.tcpPort(), clients, totalCalls);
+            },
+            &ours);
+        const double raw =
+            best([&] { return rawCallsPerSecond(echo.port(), size, clients); }, &bare);
+        std::printf("%-8d %14.0f %14.0f %7.2fx %8s   %.1f + %.1f; %.1f + %.1f\n", clients, rpc,
+                    raw, raw / rpc, clients == 8 ? "1.15" : "-", ours.client, ours.server,
+                    bare.client, bare.server);
     }
 
     // The raw HTTP exchange carries bodies of the sizes of our request and answer.

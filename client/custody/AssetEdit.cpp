@@ -456,7 +456,9 @@ QStringList scheduleStatements(int assetId, const DepreciationTerms &terms)
 
 void rebuildSchedule(int assetId, const DepreciationTerms &terms)
 {
-    // The delete and the insert travel as one script: one call.
+    // The delete and the insert travel as one script: one call, which carries the commit of
+    // the card's save.
+    dataaccess::DocumentTransaction::commitWithNextCall();
     exec(scheduleStatements(assetId, terms).join(u';'));
 }
 

@@ -42,7 +42,8 @@ struct DepreciationTerms;
 // The statements that replace the asset's schedule whole with the rows the terms give: one
 // delete and one multi-row insert (none without rows).
 QStringList scheduleStatements(int assetId, const DepreciationTerms &terms);
-// Runs them; inside the save's transaction. A refused statement throws with the server's text.
+// Runs them as the last step of the save's transaction, whose commit their call carries. A
+// refused statement throws with the server's text.
 void rebuildSchedule(int assetId, const DepreciationTerms &terms);
 
 // Whether the asset has a posted schedule row, a location change or a hand-over.

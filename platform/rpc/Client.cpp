@@ -44,10 +44,20 @@ Value valueOfAnswer(const QJsonValue &json, Kind kind)
 QList<Value> Client::call(const QString &className, const QString &method,
                           const QList<Value> &args)
 {
-    if (!m_beginPending)
+    if (!m_beginPending && !m_commitPending)
         return callWith(className, method, args, {});
+    const CallOptions options{.beginTransaction = m_beginPending,
+                              .commitTransaction = m_commitPending};
+    // A call that carries the commit ends the transaction whatever it answers (a lost
+    // connection ends the session, and the transaction with it).
+    const auto ended = qScopeGuard([&] {
+        if (!options.commitTransaction)
+            return;
+        m_beginPending = m_commitPending = false;
+        m_commitCarried = true;
+    });
     try {
-        QList<Value> answer = callWith(className, method, args, {.beginTransaction = true});
+        QList<Value> answer = callWith(className, method, args, options);
         m_beginPending = false;
         return answer;
     } catch (const RemoteError &) {
@@ -178,7 +188,12 @@ QList<Value> TcpClient::callWith(const QString &className, const QString &method
     });
     try {
         OutgoingParts parts;
-        Writer w(options.beginTransaction ? FrameType::BeginAndCall : FrameType::Call);
+        const FrameType type =
+            options.beginTransaction
+                ? (options.commitTransaction ? FrameType::BeginCallAndCommit
+                                             : FrameType::BeginAndCall)
+                : (options.commitTransaction ? FrameType::CallAndCommit : FrameType::Call);
+        Writer w(type);
         w.string(className);
         w.string(method);
         writeValues(w, args, parts);
@@ -309,6 +324,10 @@ QList<Value> HttpClient::callWith(const QString &className, const QString &metho
     if (options.beginTransaction != m_beginHeader) {
         setHeader(beginTransactionHeader, options.beginTransaction ? "1" : "");
         m_beginHeader = options.beginTransaction;
+    }
+    if (options.commitTransaction != m_commitHeader) {
+        setHeader(commitTransactionHeader, options.commitTransaction ? "1" : "");
+        m_commitHeader = options.commitTransaction;
     }
     req.body.clear();
     appendCallBody(req.body, args);

@@ -24,6 +24,15 @@
 // included. A refused begin is the call's error and the call runs nothing; a call that fails
 // after the begin takes the begin back with it. Either way no transaction is open then, and the
 // begin still waits for the next call.
+//
+// Likewise the commit may travel with the transaction's last call:
+//
+//   client->commitWithNextCall();
+//   client->call("TProbe", "AddRow", {2});   // AddRow, then TMethodAdmin.CommitTrans
+//
+// Whatever that call answers, the transaction is over after it (commitCarried()): committed
+// when the call and the commit succeed, rolled back when either fails or the call answers a
+// failure with its writes undone.
 #include "platform/rpc/Value.h"
 
 #include <QList>
@@ -49,6 +58,8 @@ class HttpClientConnection;
 struct CallOptions {
     // Begin the session's transaction before the call runs.
     bool beginTransaction = false;
+    // Commit it after the call, or roll it back when the call fails.
+    bool commitTransaction = false;
 };
 
 class Client
@@ -62,7 +73,8 @@ public:
                std::chrono::milliseconds timeout = std::chrono::seconds(10));
     static std::unique_ptr<Client> connectHttp(const QString &host, quint16 port);
 
-    // A call; the begin asked by beginWithNextCall() travels with it.
+    // A call; the begin asked by beginWithNextCall() and the commit asked by
+    // commitWithNextCall() travel with it.
     QList<Value> call(const QString &className, const QString &method,
                       const QList<Value> &args = {});
     // The call as the transport sends it (a client that wraps another passes the options on).
@@ -76,13 +88,28 @@ public:
     // carries it is answered; a call that fails with the server's error (RemoteError) leaves it
     // pending, as no transaction is open then; any other failure (a lost connection) does not,
     // as whether the server began is not known.
-    void beginWithNextCall() { m_beginPending = true; }
+    void beginWithNextCall()
+    {
+        m_beginPending = true;
+        m_commitCarried = false;
+    }
     bool beginPending() const { return m_beginPending; }
     // Forgets a pending begin (a transaction in which no call was made).
     void dropPendingBegin() { m_beginPending = false; }
 
+    // The next call ends the session's transaction: commits it, or rolls it back when the call
+    // fails. Pending until a call carries it, then over whatever the call answers.
+    void commitWithNextCall() { m_commitPending = true; }
+    bool commitPending() const { return m_commitPending; }
+    void dropPendingCommit() { m_commitPending = false; }
+    // A call has carried the commit since the last beginWithNextCall(): the server ended the
+    // transaction then.
+    bool commitCarried() const { return m_commitCarried; }
+
 private:
     bool m_beginPending = false;
+    bool m_commitPending = false;
+    bool m_commitCarried = false;
 };
 
 class TcpClient : public Client
@@ -138,7 +165,8 @@ private:
     std::string m_sessionIdBytes; // m_sessionId as sent
     // The path of the last method called.
     QString m_pathClass, m_pathMethod;
-    bool m_beginHeader = false; // the request carries beginTransactionHeader
+    bool m_beginHeader = false;  // the request carries beginTransactionHeader
+    bool m_commitHeader = false; // the request carries commitTransactionHeader
     bool m_connected = true;
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -81,10 +82,16 @@ QByteArray FrameSocket::readFrame()
             idle.count() < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(idle));
         receive(m_in, receiveBytes, idleDeadline, true);
     }
-    // One deadline for the whole frame: a peer sending a byte now and then gains nothing.
-    const QDeadlineTimer deadline(m_limits.frameTimeout);
+    // One deadline for the whole frame, from the first wait for more of it: a peer sending a
+    // byte now and then gains nothing. A frame that came whole reads no clock.
+    std::optional<QDeadlineTimer> frameDeadline;
+    const auto deadline = [&]() -> const QDeadlineTimer & {
+        if (!frameDeadline)
+            frameDeadline.emplace(m_limits.frameTimeout);
+        return *frameDeadline;
+    };
     while (m_in.size() < 4)
-        receive(m_in, receiveBytes, deadline, false);
+        receive(m_in, receiveBytes, deadline(), false);
     const quint32 length = qFromBigEndian<quint32>(m_in.constData());
     if (length == 0)
         throw ProtocolError(QStringLiteral("Malformed frame: empty"));
@@ -98,7 +105,12 @@ QByteArray FrameSocket::readFrame()
         const qsizetype after = m_in.size() - total;
         if (after >= qsizetype(length) || qsizetype(length) < m_in.capacity() / 2) {
             QByteArray payload = m_in.mid(4, length);
-            m_in.remove(0, total); // moves the start only
+            // A buffer read to its end keeps its start, so the next receive fits in it without
+            // a new allocation; otherwise only the start moves.
+            if (after == 0)
+                m_in.resize(0);
+            else
+                m_in.remove(0, total);
             return payload;
         }
         // A frame filling most of the buffer (a stream's chunk) becomes the payload where it
@@ -116,7 +128,7 @@ QByteArray FrameSocket::readFrame()
     while (payload.size() < qsizetype(length)) {
         const qint64 missing = qint64(length) - payload.size();
         receive(payload, std::min(missing, std::max<qint64>(receiveBytes, payload.size())),
-                deadline, false);
+                deadline(), false);
     }
     return payload;
 }
@@ -134,7 +146,17 @@ void FrameSocket::discard(qint64 bytes)
 
 void FrameSocket::send(const char *data, qint64 size)
 {
-    iovec piece{const_cast<char *>(data), size_t(size)};
+    // A frame goes out whole in one plain send as a rule (no message header to copy in); what
+    // the socket's buffer did not take goes on as pieces.
+    const ssize_t n = ::send(m_socket, data, size_t(size), MSG_NOSIGNAL);
+    if (n == size)
+        return;
+    const qint64 sent = std::max<qint64>(n, 0);
+    if (n < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
+        m_closed = true;
+        throw Disconnected(QStringLiteral("Connection closed"));
+    }
+    iovec piece{const_cast<char *>(data) + sent, size_t(size - sent)};
     send(&piece, 1);
 }
 

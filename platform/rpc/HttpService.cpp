@@ -313,8 +313,8 @@ struct HttpRequestHead {
     std::string_view contentEncoding;
     std::string_view pragma;
     std::string_view authorization;
-    // The call begins the session's transaction first.
-    bool beginTransaction = false;
+    // The call begins the session's transaction first, and ends it with a commit after.
+    CallEnds ends;
     // The body's length once refuseEarly() has let the request through.
     qint64 bodyBytes = 0;
 
@@ -337,7 +337,9 @@ struct HttpRequestHead {
             } else if (wire::sameText(name, "Authorization")) {
                 first(authorization, value);
             } else if (wire::sameText(name, wire::beginTransactionHeader)) {
-                beginTransaction = wire::trimmed(value) == "1";
+                ends.begin = wire::trimmed(value) == "1";
+            } else if (wire::sameText(name, wire::commitTransactionHeader)) {
+                ends.commit = wire::trimmed(value) == "1";
             }
         }
     }
@@ -1010,7 +1012,7 @@ void HttpService::handle(const httplib::Request &req, const HttpRequestHead &hea
             logInByCredentials(s, head);
             const MethodInfo &m = m_core.resolve(s, *cls, method);
             const QList<Value> args = decodeArguments(*cls, m, params, sentKinds, o);
-            o.results = m_core.dispatch(s, *cls, m, args, head.beginTransaction);
+            o.results = m_core.dispatch(s, *cls, m, args, head.ends);
         } catch (const std::exception &e) {
             o.error = QString::fromUtf8(e.what());
         } catch (...) {

@@ -111,12 +111,12 @@ const MethodInfo &ServerCore::resolve(Session &session, const ClassInfo &cls,
 }
 
 QList<Value> ServerCore::dispatch(Session &session, QStringView className, QStringView method,
-                                  const QList<Value> &args, bool begin)
+                                  const QList<Value> &args, CallEnds ends)
 {
     const core::ThreadLanguageScope language(session.languageFlag());
     const ClassInfo *cls = nullptr;
     const MethodInfo &m = resolve(session, className, method, &cls);
-    return dispatch(session, *cls, m, args, begin);
+    return dispatch(session, *cls, m, args, ends);
 }
 
 void ServerCore::beginTransaction(Session &session)
@@ -137,6 +137,26 @@ void ServerCore::beginTransaction(Session &session)
                                    QStringLiteral("The server refused to begin a transaction")));
 }
 
+void ServerCore::commitTransaction(Session &session)
+{
+    if (commitClass.isEmpty())
+        throw Error(session.text(QStringLiteral("الخادم لا يحفظ معاملة مع الطلب"),
+                                 QStringLiteral("The server commits no transaction with a call")));
+    const ClassInfo *cls = nullptr;
+    const MethodInfo &m = resolve(session, commitClass, commitMethod, &cls);
+    dispatch(session, *cls, m, {});
+    if (!session.inTransaction())
+        return;
+    // Refused before it ran: the transaction is taken back, and the refusal is the answer.
+    session.rollbackTransaction();
+    const QString *refusal = session.instance(*cls).lastError();
+    throw Error(
+        refusal && !refusal->isEmpty()
+            ? *refusal
+            : session.text(QStringLiteral("رفض الخادم حفظ المعاملة"),
+                           QStringLiteral("The server refused to commit the transaction")));
+}
+
 namespace {
 
 bool reportsLastError(const QString &method)
@@ -148,7 +168,7 @@ bool reportsLastError(const QString &method)
 } // namespace
 
 QList<Value> ServerCore::dispatch(Session &session, const ClassInfo &cls, const MethodInfo &m,
-                                  const QList<Value> &args, bool begin)
+                                  const QList<Value> &args, CallEnds ends)
 {
     // Texts made while the call runs (data-set errors included) speak the session's language.
     const core::ThreadLanguageScope language(session.languageFlag());
@@ -160,24 +180,43 @@ QList<Value> ServerCore::dispatch(Session &session, const ClassInfo &cls, const 
                 .arg(cls.name, m.name)
                 .arg(m.sentCount())
                 .arg(args.size()));
-    if (!begin)
+    if (!ends.begin && !ends.commit)
         return run(session, cls, m, args);
-    beginTransaction(session);
-    try {
-        return run(session, cls, m, args);
-    } catch (...) {
-        // The begin is part of the call: a failed call leaves no transaction open, and the
-        // client's begin waits for its next call.
-        if (session.inTransaction()) {
-            try {
-                session.rollbackTransaction();
-            } catch (const std::exception &e) {
-                qWarning("session %s: taking back a begin failed: %s", qPrintable(session.id()),
-                         e.what());
-            }
+    // A transaction the call ends is taken back when the call fails; so is a begin, which is
+    // part of the call: the client's begin then waits for its next call.
+    const auto takeBack = [&] {
+        if (!session.inTransaction())
+            return;
+        try {
+            session.rollbackTransaction();
+        } catch (const std::exception &e) {
+            qWarning("session %s: taking back a transaction failed: %s", qPrintable(session.id()),
+                     e.what());
         }
+    };
+    if (ends.begin)
+        beginTransaction(session);
+    QList<Value> results;
+    try {
+        results = run(session, cls, m, args);
+    } catch (...) {
+        takeBack();
         throw;
     }
+    if (!ends.commit)
+        return results;
+    if (session.lastCallFailed()) {
+        // Answered a failure with its own writes undone: the save is not whole.
+        takeBack();
+        return results;
+    }
+    try {
+        commitTransaction(session);
+    } catch (...) {
+        takeBack();
+        throw;
+    }
+    return results;
 }
 
 QList<Value> ServerCore::run(Session &session, const ClassInfo &cls, const MethodInfo &m,
@@ -198,9 +237,12 @@ QList<Value> ServerCore::run(Session &session, const ClassInfo &cls, const Metho
         if (session.isLoggedIn())
             limits.touch(&session);
     });
+    session.setLastCallFailed(false);
     if (wasLoggedIn && callCheck) {
-        if (const std::optional<QString> refusal = callCheck(session, cls, m, args))
+        if (const std::optional<QString> refusal = callCheck(session, cls, m, args)) {
+            session.setLastCallFailed(true);
             return refusedAnswer(self, m, args, *refusal);
+        }
     }
     QList<Value> results;
     {
@@ -249,6 +291,11 @@ void Server::setBeginMethod(const QString &className, const QString &method)
 {
     m_core->beginClass = className;
     m_core->beginMethod = method;
+}
+void Server::setCommitMethod(const QString &className, const QString &method)
+{
+    m_core->commitClass = className;
+    m_core->commitMethod = method;
 }
 
 bool Server::startTcp(quint16 port, QString *error)

@@ -100,6 +100,10 @@ public:
     // The method (without parameters) that a call asking for a begin runs first, on the
     // session's instance of its class and under the call check as a call of its own.
     void setBeginMethod(const QString &className, const QString &method);
+    // The same for the method that commits the session's transaction after a call asking for
+    // a commit (the call's own success first: one that fails, or answers a failure with its
+    // changes undone, rolls the transaction back instead).
+    void setCommitMethod(const QString &className, const QString &method);
 
     // Port 0 picks a free port; the port in use is answered by tcpPort()/httpPort().
     // Each returns false with a message when the port cannot be bound.

@@ -134,6 +134,10 @@ public:
     // Marks the current writing call as failed: its changes are undone though it answers normally
     // (for methods that report failures through a neutral result).
     void abortWrites() { m_abortWrites = true; }
+    // The last call was refused by the call check or undid its writes (abortWrites()), though
+    // it answered normally.
+    bool lastCallFailed() const { return m_lastCallFailed; }
+    void setLastCallFailed(bool failed) { m_lastCallFailed = failed; }
 
     // Brackets one call: the session's connection hears when it starts and ends, also when it is
     // opened during the call.
@@ -174,6 +178,7 @@ private:
     bool m_transactionOutlived = false;
     std::chrono::steady_clock::time_point m_transactionBegan;
     bool m_abortWrites = false;
+    bool m_lastCallFailed = false;
     const ClassInfo *m_call = nullptr;
     bool m_callStarted = false;
     bool m_callWrites = true;
@@ -192,6 +197,7 @@ auto Session::runWriting(F &&call)
         endWriting(false);
         throw;
     }
+    m_lastCallFailed = m_abortWrites;
     endWriting(!m_abortWrites); // a failing commit fails the call
     return std::move(*result);
 }

@@ -170,7 +170,10 @@ private:
         }
         // The streams count against the user's ceiling until the call has been answered.
         const auto release = qScopeGuard([this] { releaseStreams(); });
-        if (type != FrameType::Call && type != FrameType::BeginAndCall) {
+        const CallEnds ends{
+            .begin = type == FrameType::BeginAndCall || type == FrameType::BeginCallAndCommit,
+            .commit = type == FrameType::CallAndCommit || type == FrameType::BeginCallAndCommit};
+        if (type != FrameType::Call && !ends.begin && !ends.commit) {
             m_streams = {};
             m_io.write(errorFrame(
                 QStringLiteral("Malformed frame: unexpected frame type %1").arg(int(type))));
@@ -198,8 +201,7 @@ private:
                 args.clear();
                 releaseStreams();
             });
-            results = m_core.dispatch(m_session, className, method, args,
-                                      type == FrameType::BeginAndCall);
+            results = m_core.dispatch(m_session, className, method, args, ends);
         } catch (const Disconnected &) {
             throw;
         } catch (const std::exception &e) {

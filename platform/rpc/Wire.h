@@ -5,11 +5,13 @@
 // body. A call's streams go first as StreamChunk frames (stream id, bytes) and the call or result
 // frame refers to them by id; a callback during a call is a Callback frame (callback id, JSON)
 // that the client answers with one CallbackReply frame (JSON). A call that begins the session's
-// transaction is a BeginAndCall frame.
+// transaction is a BeginAndCall frame; one that ends it with a commit is a CallAndCommit frame,
+// or BeginCallAndCommit when it begins it too.
 //
 // HTTP: values are JSON; text, numbers, Booleans and null as themselves, Currency as exact decimal
 // text, Int64 beyond 2^53 as decimal text, streams as base64 text, date-times as days. A call
-// that begins the session's transaction carries the header beginTransactionHeader.
+// that begins the session's transaction carries the header beginTransactionHeader, one that
+// commits it after the call commitTransactionHeader.
 #include "platform/rpc/Value.h"
 
 #include <QByteArray>
@@ -25,19 +27,23 @@
 namespace norvane::rpc::wire {
 
 enum class FrameType : quint8 {
-    Call = 1,          // class, method, values
-    Result = 2,        // values
-    Error = 3,         // message
-    Callback = 4,      // callback id, JSON
-    CallbackReply = 5, // JSON
-    StreamChunk = 6,   // stream id, bytes
-    BeginAndCall = 7,  // as Call; the session's transaction is begun first
+    Call = 1,               // class, method, values
+    Result = 2,             // values
+    Error = 3,              // message
+    Callback = 4,           // callback id, JSON
+    CallbackReply = 5,      // JSON
+    StreamChunk = 6,        // stream id, bytes
+    BeginAndCall = 7,       // as Call; the session's transaction is begun first
+    CallAndCommit = 8,      // as Call; the session's transaction is committed after it
+    BeginCallAndCommit = 9, // as Call, in a transaction of its own
 };
 
 constexpr qint64 chunkBytes = 64 * 1024;
 
 // The HTTP request header (value "1") of a call that begins the session's transaction.
 inline constexpr char beginTransactionHeader[] = "Begin-Transaction";
+// The HTTP request header (value "1") of a call that commits the session's transaction after it.
+inline constexpr char commitTransactionHeader[] = "Commit-Transaction";
 
 // A frame that cannot be read.
 class ProtocolError : public Error

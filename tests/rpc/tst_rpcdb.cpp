@@ -192,6 +192,71 @@ private slots:
         QCOMPARE(rows(db), (QList<int>{4, 5}));
     }
 
+    // The commit travels with the transaction's last call: committed when the call succeeds,
+    // taken back whole when the call fails, answers a failure with its writes undone, or the
+    // commit is refused. Either way the transaction is over after that call.
+    void commitTravelsWithACall_data() { enginesAndTransports(); }
+    void commitTravelsWithACall()
+    {
+        NV_TEST_DATABASE(db);
+        QFETCH(QString, transport);
+        DbServer s(db);
+        const QString refusal = QStringLiteral("no commits for this user");
+        std::atomic<bool> refuseCommit = false;
+        s.server.container.server().setCallCheck(
+            [&](Session &, const ClassInfo &, const MethodInfo &m,
+                const QList<Value> &) -> std::optional<QString> {
+                if (refuseCommit && m.name == u"CommitTrans")
+                    return refusal;
+                return std::nullopt;
+            });
+        auto client = s.server.connect(transport);
+        RpcServer::login(*client);
+        const auto noneOpen = [&] {
+            return remoteError([&] { client->call("TMethodAdmin", "RollbackTrans"); })
+                   == QStringLiteral("No transaction is open");
+        };
+
+        // Begun and committed by one call; then begun by one call and committed by the next.
+        client->beginWithNextCall();
+        client->commitWithNextCall();
+        QVERIFY(client->call("TProbe", "AddRow", {1}).at(0).toBool());
+        QVERIFY(!client->beginPending() && !client->commitPending() && client->commitCarried());
+        QVERIFY(noneOpen());
+        client->beginWithNextCall();
+        QVERIFY(!client->commitCarried());
+        client->call("TProbe", "AddRow", {2});
+        client->commitWithNextCall();
+        client->call("TProbe", "AddRow", {3});
+        QVERIFY(client->commitCarried());
+        QVERIFY(noneOpen());
+        QCOMPARE(rows(db), (QList<int>{1, 2, 3}));
+
+        // A last call that fails, or answers a failure, takes the earlier calls back with it.
+        client->beginWithNextCall();
+        client->call("TProbe", "AddRow", {4});
+        client->commitWithNextCall();
+        QCOMPARE(remoteError([&] { client->call("TProbe", "AddRowThenFail", {5}); }),
+                 QStringLiteral("refused"));
+        QVERIFY(!client->commitPending() && client->commitCarried());
+        QVERIFY(noneOpen());
+        client->beginWithNextCall();
+        client->call("TProbe", "AddRow", {6});
+        client->commitWithNextCall();
+        QCOMPARE(client->call("TProbe", "AddRowQuietFail", {7}).at(0).toBool(), false);
+        QVERIFY(noneOpen());
+        QCOMPARE(rows(db), (QList<int>{1, 2, 3}));
+
+        // A refused commit takes the transaction back and is the call's error.
+        refuseCommit = true;
+        client->beginWithNextCall();
+        client->call("TProbe", "AddRow", {8});
+        client->commitWithNextCall();
+        QCOMPARE(remoteError([&] { client->call("TProbe", "AddRow", {9}); }), refusal);
+        QVERIFY(noneOpen());
+        QCOMPARE(rows(db), (QList<int>{1, 2, 3}));
+    }
+
     void vanishedClientLeavesNoRow_data() { enginesAndTransports(); }
     void vanishedClientLeavesNoRow()
     {

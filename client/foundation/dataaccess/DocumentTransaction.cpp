@@ -59,9 +59,11 @@ rpc::Client *DocumentTransaction::liveClient() const
 
 void DocumentTransaction::finish()
 {
-    // A begin that no call carried is let go with the transaction.
-    if (rpc::Client *client = liveClient())
+    // A begin or a commit that no call carried is let go with the transaction.
+    if (rpc::Client *client = liveClient()) {
         client->dropPendingBegin();
+        client->dropPendingCommit();
+    }
     m_open = false;
     openSessions().remove(m_client);
     m_block.reset();
@@ -71,10 +73,15 @@ void DocumentTransaction::commit()
 {
     if (!m_open)
         throw DocumentTransactionError(QStringLiteral("No document transaction is open"));
-    if (const rpc::Client *client = liveClient(); client && client->beginPending()) {
-        finish(); // no call reached the server: nothing was begun there
+    if (const rpc::Client *client = liveClient();
+        client && (client->beginPending() || client->commitCarried())) {
+        // No call reached the server, so nothing was begun there; or the last call carried
+        // the commit.
+        finish();
         return;
     }
+    if (rpc::Client *client = liveClient())
+        client->dropPendingCommit(); // asked for, but no call came to carry it
     bool committed = false;
     try {
         committed = access::MethodAdminClient().CommitTrans();
@@ -103,10 +110,16 @@ void DocumentTransaction::rollback()
     // The state is cleared first: a connection that failed leaves no transaction behind on a
     // server that rolls back at session end. A begin still pending was never sent.
     const rpc::Client *client = liveClient();
-    const bool begun = client && !client->beginPending();
+    const bool begun = client && !client->beginPending() && !client->commitCarried();
     finish();
     if (begun)
         access::MethodAdminClient().RollbackTrans();
+}
+
+void DocumentTransaction::commitWithNextCall()
+{
+    if (isOpenOnCurrentSession())
+        access::MethodAdminClient().client().commitWithNextCall();
 }
 
 bool DocumentTransaction::isOpenOnCurrentSession()

@@ -15,6 +15,8 @@
 // (rpc::Client::beginWithNextCall). A begin the server refuses is that call's error, and the
 // call runs nothing; a transaction in which no call reached the server commits and rolls back
 // without a call. Every way out that is not a commit rolls back (TMethodAdmin.RollbackTrans).
+// The commit may ride on the save's last call too (commitWithNextCall()): the transaction then
+// ends with that call, and commit() makes no call of its own.
 // One transaction at a time per session: a second begin on the same connection is refused.
 #include "platform/ui/PromptBlock.h"
 
@@ -56,6 +58,11 @@ public:
 
     // True while a document transaction is open on the connection of the proxies.
     static bool isOpenOnCurrentSession();
+    // The next call is the last of the save open on the connection of the proxies: the server
+    // commits after it, or rolls back when it fails or answers a failure with its writes
+    // undone (rpc::Client::commitWithNextCall), so that answer must fail the save. Nothing
+    // outside a document transaction.
+    static void commitWithNextCall();
 
 private:
     void finish();

@@ -29,6 +29,7 @@ TServerContainer::TServerContainer(rpc::ServerOptions options)
     rpc::setParameterNames(&remote::RemoteParameterName);
     // A client's document transaction begins with its first call.
     m_server->setBeginMethod(QStringLiteral("TMethodAdmin"), QStringLiteral("BeginTrans"));
+    m_server->setCommitMethod(QStringLiteral("TMethodAdmin"), QStringLiteral("CommitTrans"));
     setConnectionFactory([] {
         std::unique_ptr<n47::Tk47AdoConnection> conn;
         norvane::server::OpenDataSource(conn, false);
