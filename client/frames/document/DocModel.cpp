@@ -500,6 +500,8 @@ void DocModel::headerAfterPost()
         const bool wasInsert = m_headerStoredAsNew;
         db1.mergeChangeLog();
         m_headerSaved = true;
+        if (m_savingTyped)
+            m_typedStored.insert(currentTransId());
         if (wasInsert) {
             pNewRecord = true;
             openLines();
