@@ -120,7 +120,7 @@ public:
 
 private:
     bool store(int index, const PreparedPage &page) const;
-    // A written page's bytes, or only the part that its texts' visit reads.
+    // A written page's bytes, or only the leading bytes that its texts' visit reads.
     const QByteArray &storedBytes(int index, bool textsOnly = false) const;
     void trimCache() const;
 
@@ -129,7 +129,7 @@ private:
     mutable qint64 m_fileEnd = 0;            // where the next page is written
     mutable std::vector<qint64> m_offsets;   // -1: not written yet (still in memory)
     mutable std::vector<qint64> m_ends;      // where each written page's bytes end
-    mutable std::vector<qint64> m_textsEnds; // where the part its texts' visit reads ends
+    mutable std::vector<qint64> m_textsEnds; // where the bytes its texts' visit reads end
     std::vector<QSizeF> m_sizes;
     mutable QByteArray m_readBuffer;
     // The fonts of the shaped lines of pages in the temporary file (a page names them by index).
