@@ -1645,6 +1645,8 @@ private slots:
     {
         QTest::addColumn<QString>("documents");
         QTest::addColumn<QString>("refusal");
+        // What store 2's stock of 1002 gains when the size is accepted.
+        QTest::addColumn<Currency>("received");
         const char *const receiving =
             "INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date, Deleted, Posted,"
             " User_id) VALUES (1, 1, 9, 20240110, 0, %1, 2);"
@@ -1654,28 +1656,50 @@ private slots:
         QTest::newRow("posted receiving voucher")
             << QString::fromLatin1(receiving).arg(1)
                    + QStringLiteral(";" PurchaseOffer(7, 0, 0) ";" PriceRequest(7, 0, 0))
-            << QStringLiteral("A line of document 9, which is posted to the accounts");
+            << QStringLiteral("A line of document 9, which is posted to the accounts")
+            << Currency();
         QTest::newRow("converted purchase offer")
             << QString::fromLatin1(receiving).arg(0)
                    + QStringLiteral(";" PurchaseOffer(7, 0, 1) ";" PriceRequest(7, 0, 0))
-            << QStringLiteral("A line of purchase offer 7, which is converted");
+            << QStringLiteral("A line of purchase offer 7, which is converted") << Currency();
         QTest::newRow("closed price request")
             << QString::fromLatin1(receiving).arg(0)
                    + QStringLiteral(";" PurchaseOffer(7, 0, 0) ";" PriceRequest(7, 0, 1))
-            << QStringLiteral("A line of price request 7, which is closed");
+            << QStringLiteral("A line of price request 7, which is closed") << Currency();
         QTest::newRow("open documents only")
             << QString::fromLatin1(receiving).arg(0)
                    + QStringLiteral(";" PurchaseOffer(7, 0, 0) ";" PriceRequest(7, 0, 0))
-            << QString();
+            << QString() << Currency();
+        // A transfer's line in the unit moves its receiving store's stock and months too.
+        QTest::newRow("open transfer")
+            << QString::fromLatin1(receiving).arg(0)
+                   + QStringLiteral(
+                       ";INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date,"
+                       " TStore_id, Deleted, Posted, User_id) VALUES (1, 4, 94, 20240110, 2, 0,"
+                       " 0, 2);"
+                       "INSERT INTO Trans_b (Store_id, Trans_type, Trans_id, Row_id, Item_id,"
+                       " Batch_id, Trans_date, Exp_date, Unit_id, Unit_qty, Qty, Qty_in, Qty_out,"
+                       " Deleted) VALUES (1, 4, 94, 1, '1002', 0, 20240110, 0, 2, 1, 3, 0, 3, 0)"
+                       ";" PurchaseOffer(7, 0, 0) ";" PriceRequest(7, 0, 0))
+            << QString() << money("15");
     }
     void unitSizeOverKeptLines()
     {
         QFETCH(QString, documents);
         QFETCH(QString, refusal);
+        QFETCH(Currency, received);
         NV_SHARED_SERVER(server, m_servers);
         seedShop(server);
+        addStores(server);
         db::Connection &conn = server.db.connection();
         conn.exec(documents);
+        const auto inStore2 = [&] {
+            return conn
+                .query(QStringLiteral("SELECT COALESCE(SUM(Qty_in - Qty_out), 0) FROM"
+                                      " Items_stock WHERE Item_id = '1002' AND Store_id = 2"))
+                .money(0, 0);
+        };
+        const Currency store2 = inStore2();
         conn.exec(QStringLiteral("UPDATE Purchase_Offers_b SET Unit_id = 2 WHERE Trans_id = 7;"
                                  "UPDATE Purchase_b_REQ SET Unit_id = 2 WHERE Trans_id = 7"));
         const auto sizes = [&] {
@@ -1702,6 +1726,7 @@ private slots:
         }
         QCOMPARE(answer, QStringLiteral("(accepted)"));
         QCOMPARE(sizes(), QStringLiteral("6 6 6 18"));
+        QCOMPARE(inStore2() - store2, received);
     }
 
     // A transfer's receiving store changed with its goods moved along, in stock and in the

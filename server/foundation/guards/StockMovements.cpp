@@ -3,6 +3,7 @@
 #include "platform/core/NumberFormat.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 namespace norvane::schema {
@@ -324,29 +325,37 @@ QString stockMovementRefusal(db::Connection &conn, const QHash<QString, Currency
 
 namespace {
 
-// What a line of `table` moves on one side, as SQL over its own columns; "0" for none.
-QString lineMovement(const QString &table, StockSide side)
+// What a line of `table` moves on one side into `store` (null: its own), as SQL over the row.
+QString lineMovement(const QString &table, StockSide side, const char *store)
 {
     for (const StockRow &r : StockRows) {
-        if (r.side == side && !r.store && !r.over
+        if (r.side == side && !r.over && !r.item
+            && (store ? r.store && std::strcmp(r.store, store) == 0 : !r.store)
             && table.compare(QLatin1String(r.table), Qt::CaseInsensitive) == 0)
             return QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END")
-                .arg(QString::fromUtf8(r.test), QString::fromUtf8(r.quantity))
-                .remove(QStringLiteral("ROW."));
+                .arg(QString::fromUtf8(r.test), QString::fromUtf8(r.quantity));
     }
     return QStringLiteral("0");
 }
 
 } // namespace
 
-QString lineStockMovement(const QString &table)
+QList<LineStoreMovement> lineStoreMovements(const QString &table, const QString &alias)
 {
-    return lineMovement(table, LineSide);
-}
-
-QString lineLedgerMovement(const QString &table)
-{
-    return lineMovement(table, LineMonthSide);
+    QList<LineStoreMovement> moves;
+    const QString row = alias + u'.';
+    for (const StockRow &r : StockRows) {
+        if (r.side != LineSide || r.over || r.item
+            || table.compare(QLatin1String(r.table), Qt::CaseInsensitive) != 0)
+            continue;
+        LineStoreMovement m{r.store ? QString::fromUtf8(r.store) : QStringLiteral("ROW.Store_id"),
+                            lineMovement(table, LineSide, r.store),
+                            lineMovement(table, LineMonthSide, r.store)};
+        for (QString *sql : {&m.store, &m.stock, &m.month})
+            sql->replace(QStringLiteral("ROW."), row);
+        moves << m;
+    }
+    return moves;
 }
 
 QStringList stockMovementRules()

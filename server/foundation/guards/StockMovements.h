@@ -26,11 +26,16 @@ QString stockMovementRefusal(db::Connection &conn, bool arabic);
 QString stockMovementRefusal(db::Connection &conn, const QHash<QString, Currency> &sums,
                              bool arabic);
 
-// What a line of `table` (Trans_b, Trans_POS_b) moves its position's stock on hand by, as SQL
-// over its own columns; "0" for a table of no such lines.
-QString lineStockMovement(const QString &table);
-// The same for its month of the item ledger (in less out), by the line's Trans_date.
-QString lineLedgerMovement(const QString &table);
+// What a line of `table` (Trans_b, Trans_POS_b) moves in each store it reaches, as SQL over the
+// line's columns under `alias`: its own store and, for a transfer, its header's receiving store.
+// `stock`: the position's stock on hand; `month`: its month of the item ledger (in less out), by
+// the line's Trans_date. None for a table of no such lines.
+struct LineStoreMovement {
+    QString store;
+    QString stock;
+    QString month;
+};
+QList<LineStoreMovement> lineStoreMovements(const QString &table, const QString &alias);
 
 // The names of the table's rows, in order, for tests that plant a row breaking each.
 QStringList stockMovementRules();

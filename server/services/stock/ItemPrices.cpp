@@ -93,15 +93,24 @@ bool UpdateItemUnitQty(TTStock &self, const QString &Item_id, qint16 IUunit_ID,
                 conn.exec(sql::setUnitQty(tables.at(i)), QVariantList{newQty} << where);
                 continue;
             }
-            // Per position and month: the stock moved, and the month's quantities in and out.
-            const QString month = schema::lineLedgerMovement(tables.at(i));
+            // Per position and month: the stock moved, and the month's quantities in and out,
+            // in every store a line reaches (a transfer's lines also its receiving store).
+            QStringList reached;
+            QVariantList whereEach;
+            for (const schema::LineStoreMovement &m :
+                 schema::lineStoreMovements(tables.at(i), QStringLiteral("l"))) {
+                reached << QStringLiteral("SELECT %1 AS s, l.Batch_id AS b, l.Exp_date AS e,"
+                                          " CAST(l.Trans_date AS INTEGER) / 100 AS m, %2 AS q,"
+                                          " %3 AS mq FROM %4 l WHERE l.Unit_id = ? AND"
+                                          " l.Item_id = ?")
+                               .arg(m.store, m.stock, m.month, tables.at(i));
+                whereEach << where;
+            }
             const QString moved =
-                QStringLiteral("SELECT Store_id, Batch_id, Exp_date, CAST(Trans_date AS INTEGER)"
-                               " / 100, SUM(%1), SUM(CASE WHEN %2 > 0 THEN %2 ELSE 0 END),"
-                               " SUM(CASE WHEN %2 < 0 THEN 0 - (%2) ELSE 0 END) FROM %3 WHERE"
-                               " Unit_id = ? AND Item_id = ? GROUP BY Store_id, Batch_id,"
-                               " Exp_date, CAST(Trans_date AS INTEGER) / 100")
-                    .arg(schema::lineStockMovement(tables.at(i)), month, tables.at(i));
+                QStringLiteral("SELECT s, b, e, m, SUM(q), SUM(CASE WHEN mq > 0 THEN mq ELSE 0"
+                               " END), SUM(CASE WHEN mq < 0 THEN 0 - mq ELSE 0 END) FROM (%1) x"
+                               " GROUP BY s, b, e, m")
+                    .arg(reached.join(QStringLiteral(" UNION ALL ")));
             std::map<std::tuple<int, qint32, qint32>, Currency> change;
             std::map<std::pair<int, qint32>, std::pair<Currency, Currency>> months;
             const auto add = [&](const db::Result &r, int sign) {
@@ -114,10 +123,10 @@ bool UpdateItemUnitQty(TTStock &self, const QString &Item_id, qint16 IUunit_ID,
                     out += r.money(row, 6) * sign;
                 }
             };
-            add(conn.query(moved, where), -1);
+            add(conn.query(moved, whereEach), -1);
             conn.exec(sql::rescaleLines(dialect, tables.at(i)),
                       QVariantList{newQty, oldQty, newQty, oldQty, newQty} << where);
-            add(conn.query(moved, where), 1);
+            add(conn.query(moved, whereEach), 1);
             for (const auto &[position, qty] : change) {
                 const Position at{std::get<0>(position), Item_id, std::get<1>(position),
                                   std::get<2>(position)};
