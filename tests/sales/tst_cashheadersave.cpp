@@ -75,24 +75,9 @@ QString errorOf(rpc::Client &c)
     return c.call("TTStock", "ErrorMessage").last().toString();
 }
 
-// Every row of the sales documents' tables, sorted, one text.
-QString tablesText(db::Connection &conn)
-{
-    QStringList out;
-    for (const QString &table : test::salesDocumentTables()) {
-        const db::Result r = conn.query(QStringLiteral("SELECT * FROM ") + table);
-        QStringList rows;
-        for (qsizetype row = 0; row < r.rowCount(); ++row) {
-            QStringList cells;
-            for (int column = 0; column < r.columnCount(); ++column)
-                cells << r.text(row, column);
-            rows << cells.join(u'|');
-        }
-        rows.sort();
-        out << table + u':' + rows.join(u'\n');
-    }
-    return out.join(QStringLiteral("\n\n"));
-}
+// The options name no cash customer (the server reads them at each call).
+const char *const NoCashCustomer =
+    "UPDATE Settings SET Setting_value = '0' WHERE Setting_name = 'CASHCUSTOMER'";
 
 const QString HeaderSql = QStringLiteral(
     "SELECT Cust_id, Trans_date, Items_cost, Disc_a, Disc_b, Extra_cost, TaxPercent, TaxAmount,"
@@ -249,7 +234,7 @@ private slots:
                     << inSave;
         };
         row(
-            "no cash customer named", "no cash customer", [](remote::SalesHeader &) {},
+            "no cash customer named", NoCashCustomer, [](remote::SalesHeader &) {},
             "Unspecified Cash Sales Customer. Please refer to [Program Options].");
         row(
             "invoice of another customer", "",
@@ -322,16 +307,11 @@ private slots:
         NV_SHARED_SERVER(server, m_servers);
         db::Connection &conn = server.db.connection();
         seedCashInvoice(conn);
-        const bool noCashCustomer = setup == u"no cash customer";
-        if (!setup.isEmpty() && !noCashCustomer)
+        if (!setup.isEmpty())
             conn.exec(setup);
         auto session = server.screenUserSession(QStringLiteral("Sales_Cash_Invoice"));
         rpc::Client &c = *session->client;
-        // The options as the server holds them after the clerk's login.
-        const test::ScopedGlobal<int> cashCustomer(
-            [] { return shared::SetupData().CashCustomer; },
-            [](int id) { shared::SetupData().CashCustomer = id; }, noCashCustomer ? 0 : 10);
-        const QString before = tablesText(conn);
+        const QString before = test::salesTablesText(conn);
         remote::SalesHeader h = cashInvoice();
         change(h);
         if (inSave)
@@ -340,7 +320,7 @@ private slots:
         if (inSave)
             c.call("TMethodAdmin", "RollbackTrans");
         QCOMPARE(refusal, message);
-        QCOMPARE(tablesText(conn), before);
+        QCOMPARE(test::salesTablesText(conn), before);
         // The invoice still takes an honest save and its payment afterwards.
         if (setup.isEmpty()) {
             remote::SalesHeader honest = cashInvoice();
@@ -351,6 +331,39 @@ private slots:
             QCOMPARE(server.custCredits(10, 2024, 1), money(24.3));
             QCOMPARE(server.cashBox(2024, 1), QStringLiteral("24.3/0"));
         }
+    }
+
+    // The refusals speak the clerk's language.
+    void refusalsInArabic_data()
+    {
+        QTest::addColumn<int>("cashCustomer");
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no cash customer named")
+            << 0 << Change([](remote::SalesHeader &) {})
+            << QStringLiteral("رقم عميل المبيعات النقدية غير محدد. من فضلك راجع وظيفة"
+                              " [خيارات التشغيل].");
+        QTest::newRow("no such store") << 10 << Change([](remote::SalesHeader &h) { h.store = 9; })
+                                       << QStringLiteral("من فضلك أدخل رقم المستودع.");
+        QTest::newRow("paid in part")
+            << 10 << Change([](remote::SalesHeader &h) { h.amount = money(10); })
+            << QStringLiteral("المبلغ المسدد غير صحيح.");
+    }
+    void refusalsInArabic()
+    {
+        QFETCH(int, cashCustomer);
+        QFETCH(Change, change);
+        QFETCH(QString, message);
+        NV_SHARED_SERVER(server, m_servers);
+        seedCashInvoice(server.db.connection());
+        auto session = server.screenUserSession(QStringLiteral("Sales_Cash_Invoice"));
+        rpc::Client &c = *session->client;
+        c.call("TMethodAdmin", "SetBidimode", {true});
+        if (cashCustomer == 0)
+            server.db.connection().exec(QString::fromLatin1(NoCashCustomer));
+        remote::SalesHeader h = cashInvoice();
+        change(h);
+        QCOMPARE(test::refusalOf(c, "TTStock", [&] { return saveHeader(c, h); }), message);
     }
 
     // The drop removes an empty cash invoice with its total; one with lines, a paid one or
@@ -378,7 +391,7 @@ private slots:
         empty.extraCost = money(5);
         QVERIFY2(saveHeader(c, empty).last().toBool(), qPrintable(errorOf(c)));
         QCOMPARE(server.custDebits(10, 2024, 1), money(32));
-        const QString before = tablesText(conn);
+        const QString before = test::salesTablesText(conn);
         QCOMPARE(test::refusalOf(c, "TTStock",
                                  [&] {
                                      return c.call("TTStock", "DropCashSalesHeader",
@@ -386,7 +399,7 @@ private slots:
                                  }),
                  outcome);
         if (outcome != u"(accepted)") {
-            QCOMPARE(tablesText(conn), before);
+            QCOMPARE(test::salesTablesText(conn), before);
             return;
         }
         QCOMPARE(server.rowText(QStringLiteral("SELECT COUNT(*) FROM Trans_a WHERE"

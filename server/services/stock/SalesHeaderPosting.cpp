@@ -1,18 +1,18 @@
 #include "server/services/stock/SalesHeaderPosting.h"
 
 #include "common/remote/SalesRecords.h"
-#include "common/settings/SetupRecord.h"
+#include "common/settings/SettingKeys.h"
 #include "common/shared/Totals.h"
 #include "library/components/dates/IntDates.h"
 #include "server/foundation/kit/ListReading.h"
 #include "server/foundation/kit/SessionAccess.h"
+#include "server/foundation/settings/AdoSettingsStore.h"
 #include "server/services/ledgers/AccountLedgers.h"
 #include "server/services/stock/LineWork.h"
 #include "server/services/stock/SalesInvoiceWork.h"
 #include "server/services/stock/StockTexts.h"
 
-#include <mutex>
-#include <shared_mutex>
+#include <algorithm>
 
 namespace norvane::services {
 
@@ -170,22 +170,30 @@ qint32 nextInvoiceNumber(TTStock &self, db::Connection &conn, qint16 type)
     }
 }
 
-// The settings' cash customer (0: none named).
-qint32 cashCustomer()
+// The options' cash customer as stored now (0: none named): an administrator may have named
+// another since the server loaded its options.
+qint32 cashCustomer(StockWork &w)
 {
-    std::shared_lock lock(shared::SetupDataLock());
-    return shared::SetupData().CashCustomer;
+    const QString name = QStringLiteral("CashCustomer");
+    const QList<shared::TSettingKey> &keys = shared::SettingKeys();
+    const auto key = std::find_if(keys.begin(), keys.end(),
+                                  [&name](const shared::TSettingKey &k) { return k.key == name; });
+    if (key == keys.end())
+        return 0;
+    server::TAdoSettingsStore store(sessionConnection(w.self.session()));
+    const std::optional<QString> stored = store.Locate(key->scopeId(0), name);
+    return stored ? stored->trimmed().toInt() : 0;
 }
 
-// Whether the family serves the type and, for a stored invoice, its customer; refused as the
-// screen refuses an invoice it does not show.
-bool servedBy(StockWork &w, const HeaderFamily &family, qint16 type, const StoredInvoice *v)
+// Whether the family serves the type and, for a stored invoice, its customer (cust: the cash
+// customer of a cash sale); refused as the screen refuses an invoice it does not show.
+bool servedBy(StockWork &w, const HeaderFamily &family, qint32 cust, qint16 type,
+              const StoredInvoice *v)
 {
     if (type != SalesInvoiceType && (family.cash || type != PostponedInvoiceType))
         return refuseSale(w, ScreenWords, NotSupportedYet);
     if (!family.cash)
         return true;
-    const qint32 cust = cashCustomer();
     if (cust <= 0)
         return refuseSale(w, ScreenWords, headerText(w.arabic(), 200, true));
     if (v && v->found && v->customer != cust)
@@ -210,9 +218,9 @@ struct HeaderSave {
 
     // The cash sale's header holds the cash customer, no book number, no VAT and no postponing;
     // a negative extra cost is none.
-    void takeCashTerms()
+    void takeCashTerms(qint32 cust)
     {
-        h.custId = cashCustomer();
+        h.custId = cust;
         h.bookId = Currency();
         h.taxPercent = Currency();
         h.postponed = 0;
@@ -391,17 +399,18 @@ bool saveHeader(TTStock &self, const HeaderFamily &family, const QJsonValue &Hea
     return stockCall(self, family.saveTag, [&](StockWork &w) {
         HeaderSave save{w, family, list.first(), {}};
         remote::SalesHeader &h = save.h;
-        if (!servedBy(w, family, h.type, nullptr))
+        const qint32 cust = family.cash ? cashCustomer(w) : 0;
+        if (!servedBy(w, family, cust, h.type, nullptr))
             return false;
         if (family.cash)
-            save.takeCashTerms();
+            save.takeCashTerms(cust);
         save.inserting = h.transId == 0;
         if (!save.inserting) {
             // The stored invoice is found by its number and type, whatever store was typed.
             const db::Result at = w.conn.query(headerSql::StoreOfInvoice, {h.type, h.transId});
             const qint16 store = at.isEmpty() ? h.store : qint16(at.integer(0, 0));
             save.v = claimInvoice(w.conn, store, h.type, h.transId);
-            if (!servedBy(w, family, h.type, &save.v)
+            if (!servedBy(w, family, cust, h.type, &save.v)
                 || !invoiceOpen(w, save.v, ScreenWords, true))
                 return false;
             // A paid cash sale is closed.
@@ -462,10 +471,11 @@ bool dropHeader(TTStock &self, const HeaderFamily &family, qint16 Store_id, qint
                 qint32 Trans_id)
 {
     return stockCall(self, family.dropTag, [&](StockWork &w) {
-        if (!servedBy(w, family, Trans_type, nullptr))
+        const qint32 cust = family.cash ? cashCustomer(w) : 0;
+        if (!servedBy(w, family, cust, Trans_type, nullptr))
             return false;
         const StoredInvoice v = claimInvoice(w.conn, Store_id, Trans_type, Trans_id);
-        if (!servedBy(w, family, Trans_type, &v) || !invoiceOpen(w, v, ScreenWords, true))
+        if (!servedBy(w, family, cust, Trans_type, &v) || !invoiceOpen(w, v, ScreenWords, true))
             return false;
         // Only a header without lines and without a payment goes by itself.
         if (v.amount > Currency() || !w.conn.query(headerSql::LiveLines, v.key).isEmpty())
