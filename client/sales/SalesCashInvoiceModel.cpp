@@ -1,18 +1,18 @@
 #include "client/sales/SalesCashInvoiceModel.h"
 
 #include "client/foundation/access/Registries.h"
+#include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "client/foundation/dataaccess/LedgerWrappers.h"
 #include "client/foundation/printing/PrintHooks.h"
 #include "client/foundation/ui/RightRefusals.h"
 #include "client/sales/CustomerDocument.h"
-#include "client/sales/InvoiceCustomerPosting.h"
-#include "client/sales/InvoiceReceipt.h"
 #include "client/sales/SalesPosting.h"
 #include "client/stock/lines/SalesLinePricing.h"
 #include "client/stock/lines/StockLineRules.h"
 #include "client/stock/pickers/ItemPickers.h"
+#include "common/remote/SalesRecords.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/FieldNames.h"
 #include "common/shared/Totals.h"
@@ -223,21 +223,54 @@ void SalesCashInvoiceRules::checkHeader(frames::document::DocModel &)
         n47::RaiseError(msg(SCashMsg::BadDiscount));
 }
 
-void SalesCashInvoiceRules::postHeader(frames::document::DocModel &)
+bool SalesCashInvoiceRules::saveHeaderItself(frames::document::DocModel &)
 {
+    // The server numbers the invoice, works its totals out from the stored lines, posts them to
+    // the cash customer and, on Pay, writes the receipt with its postings: it gets what was
+    // typed.
     data::DataSet &h = doc.db1;
-    const bool wasInsert = doc.Trans_a.Trans_ID == 0;
-    if (field(h, u"Extra_cost") < Currency())
+    const auto whole = [&h](const char16_t *name) {
+        return h.fieldByName(QString::fromUtf16(name))->asInteger();
+    };
+    remote::SalesHeader header;
+    header.store = qint16(whole(u"Store_id"));
+    header.type = 7;
+    header.transId = whole(u"Trans_id");
+    header.date = whole(u"Trans_date");
+    header.dateH = whole(u"Trans_dateH");
+    header.custId = whole(u"Cust_id");
+    header.commId = whole(u"Comm_id");
+    header.driverId = whole(u"Driver_id");
+    header.remarks = h.fieldByName(fld::Remarks)->asString();
+    header.discA = field(h, u"Disc_a");
+    header.discB = field(h, u"Disc_b");
+    header.extraCost = field(h, u"Extra_cost");
+    header.amount = field(h, u"Amount");
+    qint32 number = 0;
+    qint32 voucher = 0;
+    Currency book;
+    Currency items, discA, discB, tax, net;
+    auto &stockService = access::StockClient();
+    if (!stockService.SaveCashSalesHeader(remote::WriteRecords<remote::SalesHeader>({header}),
+                                          number, book, items, discA, discB, tax, net, voucher))
+        n47::RaiseError(stockService.ErrorMessage());
+    // The header as the server stored it.
+    const QScopedValueRollback<bool> quiet(Busy, true);
+    h.fieldByName(fld::Trans_id)->setAsInteger(number);
+    h.fieldByName(fld::Trans_type)->setAsInteger(7);
+    if (header.extraCost < Currency())
         h.fieldByName(fld::Extra_cost)->setAsCurrency(Currency());
-    postInvoiceToCustomer(doc, wasInsert);
-    if (!m_paying)
-        return;
-    // Pay: the receipt of the whole total, with its postings, in this save.
-    const ReceiptInvoice inv{7, doc.currentTransId(), h.fieldByName(fld::Cust_id)->asInteger(),
-                             h.fieldByName(fld::Trans_date)->asInteger(), CashKey};
-    m_receipt = writeInvoiceReceipt(inv, field(h, u"Amount"));
+    h.fieldByName(fld::Items_cost)->setAsCurrency(items);
+    h.fieldByName(fld::Disc_a)->setAsCurrency(discA);
+    h.fieldByName(fld::Disc_b)->setAsCurrency(discB);
+    h.fieldByName(fld::TaxAmount)->setAsCurrency(tax);
+    h.fieldByName(fld::Net_cost)->setAsCurrency(net);
     // The receipt is the invoice's own: the sales invoice screen sees it as such.
-    h.fieldByName(fld::Voucher_id)->setAsInteger(m_receipt);
+    h.fieldByName(fld::Voucher_id)->setAsInteger(voucher);
+    h.fieldByName(fld::User_id)->setAsInteger(access::CurrentUser().User_ID);
+    if (m_paying)
+        m_receipt = voucher;
+    return true;
 }
 
 int SalesCashInvoiceRules::pay()
@@ -421,16 +454,8 @@ bool SalesCashInvoiceRules::deleteDocument(frames::document::DocModel &)
     if (!n47::Sure(msg(SCashMsg::ConfirmDelete).replace(u'@', QString::number(transId))))
         return true;
     if (!doc.hasLines()) {
-        // The header goes with whatever total it posted to the customer.
-        doc.runSaved([this, transId] {
-            takeInvoiceOffCustomer(doc);
-            QString error;
-            if (!dataaccess::RemoteExecGetError(
-                    doc.sqlText(QStringLiteral("DeleteEmpty"),
-                                {{QStringLiteral("transId"), transId}}),
-                    error))
-                throw n47::Exception(error);
-        });
+        // The server takes whatever total the header posted off the customer with it.
+        doc.runSaved([this] { dropHeader(); });
         doc.openData();
         return true;
     }
@@ -443,11 +468,17 @@ bool SalesCashInvoiceRules::deleteDocument(frames::document::DocModel &)
     return true;
 }
 
+void SalesCashInvoiceRules::dropHeader()
+{
+    auto &stockService = access::StockClient();
+    if (!stockService.DropCashSalesHeader(qint16(doc.db1.fieldByName(fld::Store_id)->asInteger()),
+                                          7, doc.currentTransId()))
+        throw n47::Exception(stockService.ErrorMessage());
+}
+
 void SalesCashInvoiceRules::closingEmpty(frames::document::DocModel &)
 {
-    if (field(doc.db1, u"Net_cost").isZero())
-        return;
-    const QString failure = dataaccess::inTransaction([this] { takeInvoiceOffCustomer(doc); });
+    const QString failure = dataaccess::inTransaction([this] { dropHeader(); });
     if (!failure.isEmpty()) {
         if (failure != n47::AbortMessage())
             n47::ShowError(failure);

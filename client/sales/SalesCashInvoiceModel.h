@@ -3,8 +3,10 @@
 // customer (the option CashCustomer) only, without VAT, numbered with the sales invoices past
 // the postponed ones, their lines leaving stock as the sales invoice's do and their total
 // posted to the cash customer's ledger. Net_cost is Items_cost + Extra_cost - Disc_a. The
-// invoice is paid in full by Pay, whose receipt, postings, Amount and header go in one save;
-// a paid invoice takes no change.
+// header is saved by the stock service's cash header call (SaveCashSalesHeader), which numbers
+// it, works its totals out and posts them; a line's save saves it again as its last step. The
+// invoice is paid in full by Pay, whose amount goes in that call with the receipt and its
+// postings; a paid invoice takes no change.
 //
 //   SalesCashInvoiceModel cash(0);
 //   cash.doc.open();                         // a new invoice of the cash customer
@@ -70,7 +72,7 @@ public:
     void newHeader(frames::document::DocModel &doc) override;
     void headerEditing(frames::document::DocModel &doc) override;
     void checkHeader(frames::document::DocModel &doc) override;
-    void postHeader(frames::document::DocModel &doc) override;
+    bool saveHeaderItself(frames::document::DocModel &doc) override;
     void lineInserting(frames::document::DocModel &doc) override;
     void lineDefaults(frames::document::DocModel &doc) override;
     void lineEditChecks(frames::document::DocModel &doc) override;
@@ -80,7 +82,8 @@ public:
     void lineRemoved(frames::document::DocModel &doc) override;
     void calcLine(frames::document::DocModel &doc) override;
     bool deleteDocument(frames::document::DocModel &doc) override;
-    // The screen closes on a stored invoice without lines: its total leaves the customer.
+    // The screen closes on a stored invoice without lines: the server removes it and takes its
+    // total off the customer.
     void closingEmpty(frames::document::DocModel &doc) override;
 
 private:
@@ -88,6 +91,8 @@ private:
     void headerDiscount(bool amountChanged);
     void lineDiscount(bool amountChanged);
     void refuseLocked();
+    // The stored invoice's empty header removed by the server, with its total.
+    void dropHeader();
     // The cash customer has a credit limit (Max_credits), read once.
     bool creditLimited();
     int m_receipt = 0; // the receipt Pay writes in the header's save

@@ -1,9 +1,10 @@
 // A document's stored totals follow its stored lines, on both engines, whatever path a user with
-// exactly one screen's rights takes: a sales invoice header written with a net its lines do not
-// give (with or without the ledger posting that matches it, in the session's transaction or
-// alone), or a line written without its header's totals, is refused at commit with a text
-// naming the invoice and both nets, and leaves every row as it was; the invoice then still takes
-// an honest line save. Each family of the rule's table has such a write.
+// exactly one screen's rights (or a cash sale clerk who also takes receipts) takes: a sales
+// invoice header written with a net its lines do not give (with or without the ledger posting that
+// matches it, in the session's transaction or alone), or a line written without its header's
+// totals, is refused at commit with a text naming the invoice and both nets, and leaves every row
+// as it was; the invoice then still takes an honest line save. Each family of the rule's table has
+// such a write.
 #include "common/remote/SalesRecords.h"
 #include "server/foundation/guards/TotalsFollowLines.h"
 #include "tests/sales/SalesInvoiceSteps.h"
@@ -70,10 +71,12 @@ const QString StoredInvoice = QStringLiteral(
 const QString StoredLines = QStringLiteral(
     "Select * From Trans_b Where Store_id = 1 And Trans_type = 7 And Trans_id = 21");
 
-// The header providers of the invoice screen, and of the cash sale screen (whose user still
-// posts to the customer's ledger himself).
+// The header providers of the invoice screen, and of the cash sale screen.
 const QString InvoiceHeaders = QStringLiteral("SInvoicedb1");
 const QString CashHeaders = QStringLiteral("SalesCashdb1");
+// A clerk of the cash sale screen who also takes customers' receipts, and so may post to a
+// customer's ledger himself.
+const QString CashClerk = QStringLiteral("Sales_Cash_Invoice Cust_Pay");
 
 // A new sales invoice header of store 1 through a screen's header provider, with no line.
 Write newHeader(int number, int customer, double net, const QString &provider = InvoiceHeaders)
@@ -221,50 +224,43 @@ private slots:
         const QString of = QStringLiteral("The totals of sales invoice %1 do not follow its"
                                           " lines: stored net %2, its lines give %3.");
         QTest::newRow("line-less invoice of -1,000,000 with its credit")
-            << "sales invoice"
-            << "Sales_Cash_Invoice"
+            << "sales invoice" << CashClerk
             << bracketed({newHeader(990, 5, -1000000, CashHeaders),
                           [](C &c) { return custPosting(c, 5, 0, 1000000); }})
             << of.arg(u"7/990", u"-1,000,000.00", u"0.00");
         QTest::newRow("stored invoice of 5 x 20 set to nothing with a credit of 100")
-            << "sales invoice"
-            << "Sales_Cash_Invoice"
+            << "sales invoice" << CashClerk
             << bracketed({storedHeader({amount("Net_cost", 0)}, CashHeaders),
                           [](C &c) { return custPosting(c, 5, 0, 100); }})
             << of.arg(u"7/21", u"0.00", u"100.00");
         QTest::newRow("line-less invoice of +1,000,000 with its debit")
-            << "sales invoice"
-            << "Sales_Cash_Invoice"
+            << "sales invoice" << CashClerk
             << bracketed({newHeader(991, 5, 1000000, CashHeaders),
                           [](C &c) { return custPosting(c, 5, 1000000, 0); }})
             << of.arg(u"7/991", u"1,000,000.00", u"0.00");
         QTest::newRow("negative extra cost with its credit")
-            << "sales invoice"
-            << "Sales_Cash_Invoice"
+            << "sales invoice" << CashClerk
             << bracketed(
                    {storedHeader({amount("Extra_cost", -1000000), amount("Net_cost", -999900)},
                                  CashHeaders),
                     [](C &c) { return custPosting(c, 5, 0, 1000000); }})
             << of.arg(u"7/21", u"-999,900.00", u"100.00");
         QTest::newRow("items cost kept with the net lowered by VAT below nothing")
-            << "sales invoice"
-            << "Sales_Cash_Invoice"
+            << "sales invoice" << CashClerk
             << bracketed({storedHeader({amount("TaxPercent", -100), amount("TaxAmount", -100),
                                         amount("Net_cost", 0)},
                                        CashHeaders),
                           [](C &c) { return custPosting(c, 5, 0, 100); }})
             << of.arg(u"7/21", u"0.00", u"100.00");
         QTest::newRow("discount percent above 100 with its credit")
-            << "sales invoice"
-            << "Sales_Cash_Invoice"
+            << "sales invoice" << CashClerk
             << bracketed({storedHeader({amount("Disc_b", 1000), amount("Disc_a", 1000),
                                         amount("Net_cost", 0)},
                                        CashHeaders),
                           [](C &c) { return custPosting(c, 5, 0, 100); }})
             << of.arg(u"7/21", u"0.00", u"0.00");
         QTest::newRow("discount amount above the items with no percent")
-            << "sales invoice"
-            << "Sales_Cash_Invoice"
+            << "sales invoice" << CashClerk
             << bracketed(
                    {storedHeader({amount("Disc_a", 150), amount("Net_cost", -50)}, CashHeaders),
                     [](C &c) { return custPosting(c, 5, 0, 150); }})
@@ -295,7 +291,7 @@ private slots:
         seedInvoice(server);
         const QString before = storedRows(server);
         {
-            auto session = server.screenUserSession(screen);
+            auto session = server.screensUserSession(screen.split(u' '));
             const QString answer = write(*session->client);
             QVERIFY2(answer.contains(refusal), qPrintable(answer));
         }
@@ -316,7 +312,7 @@ private slots:
         NV_SHARED_SERVER(server, m_servers);
         seedInvoice(server);
         const QString before = storedRows(server);
-        auto session = server.screenUserSession(QStringLiteral("Sales_Cash_Invoice"));
+        auto session = server.screensUserSession(CashClerk.split(u' '));
         session->client->call("TMethodAdmin", "SetBidimode", {true});
         const QString answer =
             bracketed({newHeader(990, 5, -1000000, CashHeaders), [](rpc::Client &c) {
@@ -344,18 +340,18 @@ private slots:
         QTest::addColumn<Write>("write");
         using C = rpc::Client;
         QTest::newRow("discount amount with its percent and extra cost")
-            << "Sales_Cash_Invoice"
+            << CashClerk
             << bracketed({storedHeader({amount("Disc_a", 10), amount("Disc_b", 10),
                                         amount("Extra_cost", 5), amount("Net_cost", 95)},
                                        CashHeaders),
                           [](C &c) { return custPosting(c, 5, 0, 5); }});
         QTest::newRow("discount amount with no percent")
-            << "Sales_Cash_Invoice"
+            << CashClerk
             << bracketed(
                    {storedHeader({amount("Disc_a", 10), amount("Net_cost", 90)}, CashHeaders),
                     [](C &c) { return custPosting(c, 5, 0, 10); }});
         QTest::newRow("discount percent with its amount and VAT")
-            << "Sales_Cash_Invoice"
+            << CashClerk
             << bracketed({storedHeader({amount("Disc_b", 12.5), amount("Disc_a", 12.5),
                                         amount("TaxPercent", 15), amount("TaxAmount", 13.125),
                                         amount("Net_cost", 100.625)},
@@ -363,7 +359,7 @@ private slots:
                           [](C &c) { return custPosting(c, 5, 0.625, 0); }});
         QTest::newRow("new invoice with no line") << "Sales_Invoice" << newHeader(995, 5, 0);
         QTest::newRow("line-less invoice of its extra cost with its debit")
-            << "Sales_Cash_Invoice"
+            << CashClerk
             << bracketed({newHeader(992, 5, 0, CashHeaders),
                           [](C &c) {
                               return applyRow(
@@ -381,7 +377,7 @@ private slots:
         QFETCH(Write, write);
         NV_SHARED_SERVER(server, m_servers);
         seedInvoice(server);
-        auto session = server.screenUserSession(screen);
+        auto session = server.screensUserSession(screen.split(u' '));
         QCOMPARE(write(*session->client), QStringLiteral("(accepted)"));
     }
 

@@ -43,25 +43,6 @@ QList<rpc::Value> saveHeader(rpc::Client &c, const remote::SalesHeader &h)
                   {QJsonValue(remote::WriteRecords<remote::SalesHeader>({h}))});
 }
 
-// Every row of the sales documents' tables, sorted, one text.
-QString tablesText(db::Connection &conn)
-{
-    QStringList out;
-    for (const QString &table : test::salesDocumentTables()) {
-        const db::Result r = conn.query(QStringLiteral("SELECT * FROM ") + table);
-        QStringList rows;
-        for (qsizetype row = 0; row < r.rowCount(); ++row) {
-            QStringList cells;
-            for (int column = 0; column < r.columnCount(); ++column)
-                cells << r.text(row, column);
-            rows << cells.join(u'|');
-        }
-        rows.sort();
-        out << table + u':' + rows.join(u'\n');
-    }
-    return out.join(QStringLiteral("\n\n"));
-}
-
 const QString HeaderSql = QStringLiteral(
     "SELECT Cust_id, Trans_date, Items_cost, Disc_a, Disc_b, Extra_cost, TaxAmount, Net_cost,"
     " Amount, Voucher_Id FROM Trans_a WHERE Trans_type = 7 AND Trans_id = 2");
@@ -347,7 +328,7 @@ private slots:
         }
         auto session = server.screenUserSession(QStringLiteral("Sales_Invoice"));
         rpc::Client &c = *session->client;
-        const QString before = tablesText(conn);
+        const QString before = test::salesTablesText(conn);
         remote::SalesHeader h = invoice2();
         change(h);
         if (inSave)
@@ -359,7 +340,7 @@ private slots:
         else if (inSave)
             c.call("TMethodAdmin", "RollbackTrans");
         QCOMPARE(refusal, message);
-        QCOMPARE(tablesText(conn), before);
+        QCOMPARE(test::salesTablesText(conn), before);
         // The invoice still takes an honest save afterwards.
         if (setup.isEmpty()) {
             remote::SalesHeader honest = invoice2();

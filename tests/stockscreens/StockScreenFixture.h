@@ -122,9 +122,17 @@ public:
     std::unique_ptr<StockSession>
     screenUserSession(const QString &screenKey, const QString &transport = QStringLiteral("tcp"))
     {
+        return screensUserSession(QStringList{screenKey}, transport);
+    }
+    // The same holding every right on each of several screens.
+    std::unique_ptr<StockSession>
+    screensUserSession(const QStringList &screenKeys,
+                       const QString &transport = QStringLiteral("tcp"))
+    {
         for (const QString &key : tableScreens())
             grantScreen(7, key, false, false, false, false);
-        grantScreen(7, screenKey, true, true, true, true);
+        for (const QString &key : screenKeys)
+            grantScreen(7, key, true, true, true, true);
         return std::make_unique<StockSession>(
             loggedIn(QStringLiteral("Seller"), QStringLiteral("seller"), transport),
             QStringLiteral("Seller"));

@@ -35,6 +35,25 @@ inline QStringList salesDocumentTables()
             QStringLiteral("Settings"),        QStringLiteral("Issued_Ids")};
 }
 
+// Every row of those tables, sorted, as one text: to compare before and after a refusal.
+inline QString salesTablesText(db::Connection &conn)
+{
+    QStringList out;
+    for (const QString &table : salesDocumentTables()) {
+        const db::Result r = conn.query(QStringLiteral("SELECT * FROM ") + table);
+        QStringList rows;
+        for (qsizetype row = 0; row < r.rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < r.columnCount(); ++column)
+                cells << r.text(row, column);
+            rows << cells.join(u'|');
+        }
+        rows.sort();
+        out << table + u':' + rows.join(u'\n');
+    }
+    return out.join(QStringLiteral("\n\n"));
+}
+
 class SalesInvoiceServer : public StockScreenServer
 {
 public:

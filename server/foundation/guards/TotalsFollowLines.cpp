@@ -106,8 +106,8 @@ struct Family {
     const char *arabic;
 };
 
-// Sales invoices and postponed ones (7, 11): the invoice's header call (SaveSalesHeader), the
-// cash sale screen's header save (which computes with the shared code), the line calls
+// Sales invoices and postponed ones (7, 11): the invoice's header calls (SaveSalesHeader and the
+// cash sale's SaveCashSalesHeader, both with the shared code), the line calls
 // (SaveSalesLine, DeleteSalesLine, DoSellLines) and the conversions of offers and bookings all
 // store these figures. The families left out, and why, are in README.md.
 const Family Families[] = {

@@ -1,14 +1,18 @@
 #include "server/services/stock/SalesHeaderPosting.h"
 
 #include "common/remote/SalesRecords.h"
+#include "common/settings/SettingKeys.h"
 #include "common/shared/Totals.h"
 #include "library/components/dates/IntDates.h"
 #include "server/foundation/kit/ListReading.h"
 #include "server/foundation/kit/SessionAccess.h"
+#include "server/foundation/settings/AdoSettingsStore.h"
 #include "server/services/ledgers/AccountLedgers.h"
 #include "server/services/stock/LineWork.h"
 #include "server/services/stock/SalesInvoiceWork.h"
 #include "server/services/stock/StockTexts.h"
+
+#include <algorithm>
 
 namespace norvane::services {
 
@@ -16,10 +20,24 @@ using namespace stock;
 
 namespace {
 
-// A failed statement is logged under the call's tag; a refusal is the screen's own message.
-const QString SaveSalesHeaderTag = QStringLiteral("[SaveSalesHeader]");
-const QString DropSalesHeaderTag = QStringLiteral("[DropSalesHeader]");
+// A refusal is the screen's own message.
 const QString ScreenWords;
+
+// The invoices a header call serves. The sales invoice screen's: types 7 and 11 of the customer
+// typed, a book number, its VAT, the total rounded, any part paid. The cash sale screen's: type 7
+// invoices of the settings' cash customer only, no book number, no VAT, the total as worked out,
+// paid only in full and then closed; a negative extra cost is stored as none. A failed statement
+// is logged under the family's call names.
+struct HeaderFamily {
+    QString saveTag;
+    QString dropTag;
+    bool cash = false;
+};
+
+const HeaderFamily InvoiceHeaders{QStringLiteral("[SaveSalesHeader]"),
+                                  QStringLiteral("[DropSalesHeader]"), false};
+const HeaderFamily CashHeaders{QStringLiteral("[SaveCashSalesHeader]"),
+                               QStringLiteral("[DropCashSalesHeader]"), true};
 
 // The statements of the header's save; an invoice is keyed by (Store_id, Trans_type, Trans_id),
 // its receipt by the invoice's type and number and its own number.
@@ -47,8 +65,8 @@ const QString InsertHeader = QStringLiteral(
     " 0, 0, 0, 0, 0)");
 const QString UpdateHeader =
     QStringLiteral(
-        "UPDATE Trans_a SET Store_id = ?, book_id = ?, Trans_date = ?, Trans_dateH = ?, Cust_id = "
-        "?,"
+        "UPDATE Trans_a SET Store_id = ?, book_id = COALESCE(?, book_id), Trans_date = ?,"
+        " Trans_dateH = ?, Cust_id = ?,"
         " Comm_id = ?, Driver_id = ?, Remarks = ?, Postponed = ?, Disc_a = ?, Disc_b = ?,"
         " Extra_cost = ?, Amount = ?, User_id = ?")
     + InvoiceKeyWhere;
@@ -68,9 +86,19 @@ const QString UpdateReceipt = QStringLiteral("UPDATE Vouchers SET Credits = ?") 
 const QString DropReceipt = QStringLiteral("UPDATE Vouchers SET Deleted = 1") + ReceiptKey;
 } // namespace headerSql
 
-// The invoice screen's messages by their numbers (1: the VAT percent, the line call's text).
-QString headerText(bool arabic, int id)
+// The invoice screen's messages by their numbers (1: the VAT percent, the line call's text);
+// with cash, the cash sale screen's where it has its own (18, 19, 200).
+QString headerText(bool arabic, int id, bool cash = false)
 {
+    if (cash && id == 18)
+        return saleText(arabic, u"تم سداد أو إرجاع أصناف لهذا السند ولايمكن الإلغاء.",
+                        u"Some payments or some items has been rejected. Can't delete.");
+    if (cash && id == 19)
+        return saleText(arabic, u"من فضلك أدخل رقم المستودع.", u"Please, Enter the Store Number.");
+    if (cash && id == 200)
+        return saleText(
+            arabic, u"رقم عميل المبيعات النقدية غير محدد. من فضلك راجع وظيفة [خيارات التشغيل].",
+            u"Unspecified Cash Sales Customer. Please refer to [Program Options].");
     switch (id) {
     case 6:
         return saleText(arabic, u"تاريخ الحركة غير صحيح.", u"Incorrect transaction date.");
@@ -142,8 +170,40 @@ qint32 nextInvoiceNumber(TTStock &self, db::Connection &conn, qint16 type)
     }
 }
 
+// The options' cash customer as stored now (0: none named): an administrator may have named
+// another since the server loaded its options.
+qint32 cashCustomer(StockWork &w)
+{
+    const QString name = QStringLiteral("CashCustomer");
+    const QList<shared::TSettingKey> &keys = shared::SettingKeys();
+    const auto key = std::find_if(keys.begin(), keys.end(),
+                                  [&name](const shared::TSettingKey &k) { return k.key == name; });
+    if (key == keys.end())
+        return 0;
+    server::TAdoSettingsStore store(sessionConnection(w.self.session()));
+    const std::optional<QString> stored = store.Locate(key->scopeId(0), name);
+    return stored ? stored->trimmed().toInt() : 0;
+}
+
+// Whether the family serves the type and, for a stored invoice, its customer (cust: the cash
+// customer of a cash sale); refused as the screen refuses an invoice it does not show.
+bool servedBy(StockWork &w, const HeaderFamily &family, qint32 cust, qint16 type,
+              const StoredInvoice *v)
+{
+    if (type != SalesInvoiceType && (family.cash || type != PostponedInvoiceType))
+        return refuseSale(w, ScreenWords, NotSupportedYet);
+    if (!family.cash)
+        return true;
+    if (cust <= 0)
+        return refuseSale(w, ScreenWords, headerText(w.arabic(), 200, true));
+    if (v && v->found && v->customer != cust)
+        return refuseSale(w, ScreenWords, noInvoiceText(w.arabic()));
+    return true;
+}
+
 struct HeaderSave {
     StockWork &w;
+    const HeaderFamily &family;
     remote::SalesHeader h;
     StoredInvoice v; // as stored; found only for a stored invoice
     bool inserting = false;
@@ -151,7 +211,32 @@ struct HeaderSave {
     Currency items; // the stored lines' items cost
 
     bool arabic() const { return w.arabic(); }
-    bool refuse(int id) { return refuseSale(w, ScreenWords, headerText(arabic(), id)); }
+    bool refuse(int id)
+    {
+        return refuseSale(w, ScreenWords, headerText(arabic(), id, family.cash));
+    }
+
+    // The cash sale's header holds the cash customer, no book number, no VAT and no postponing;
+    // a negative extra cost is none.
+    void takeCashTerms(qint32 cust)
+    {
+        h.custId = cust;
+        h.bookId = Currency();
+        h.taxPercent = Currency();
+        h.postponed = 0;
+        if (h.extraCost < Currency())
+            h.extraCost = Currency();
+    }
+
+    // The book number stored: the typed one, a new invoice's own number, or none for a cash sale
+    // (which keeps what is stored).
+    QVariant bookValue() const
+    {
+        if (family.cash)
+            return QVariant();
+        return moneyValue(h.bookId < Currency::fromUnits(1) ? Currency::fromUnits(h.transId)
+                                                            : h.bookId);
+    }
     bool refuseDiscount() { return refuseSale(w, ScreenWords, badDiscountText(arabic())); }
 
     // What the clerk typed, in the order the screen checks it.
@@ -182,8 +267,9 @@ struct HeaderSave {
             return refuse(1);
         if (h.custId < 0)
             return refuse(128);
-        // The cash customer (0) is the settings' own and need not be on file.
-        if (h.custId != 0 && rowCountOf(conn, headerSql::CustomerExists, {h.custId}) == 0)
+        // The cash customer is the settings' own and need not be on file.
+        if (!family.cash && h.custId != 0
+            && rowCountOf(conn, headerSql::CustomerExists, {h.custId}) == 0)
             return refuse(7);
         if (h.custId < 1 && h.postponed != 0)
             return refuse(125);
@@ -201,11 +287,9 @@ struct HeaderSave {
     void insertHeader()
     {
         h.transId = nextInvoiceNumber(w.self, w.conn, h.type);
-        if (h.bookId < Currency::fromUnits(1))
-            h.bookId = Currency::fromUnits(h.transId);
         w.conn.exec(headerSql::InsertHeader,
-                    {h.store, h.type, h.transId, moneyValue(h.bookId), h.date, orNone(h.dateH),
-                     h.custId, orNone(h.commId), orNone(h.driverId),
+                    {h.store, h.type, h.transId, bookValue(), h.date, orNone(h.dateH), h.custId,
+                     orNone(h.commId), orNone(h.driverId),
                      h.remarks.isEmpty() ? QVariant() : QVariant(h.remarks), h.postponed,
                      moneyValue(h.discA), moneyValue(h.discB), moneyValue(h.extraCost),
                      moneyValue(h.amount), h.taxPercent.toDouble(), w.self.session().userId()});
@@ -246,9 +330,7 @@ struct HeaderSave {
     void updateHeader()
     {
         QVariantList params{h.store,
-                            moneyValue(h.bookId < Currency::fromUnits(1)
-                                           ? Currency::fromUnits(h.transId)
-                                           : h.bookId),
+                            bookValue(),
                             h.date,
                             orNone(h.dateH),
                             h.custId,
@@ -306,32 +388,34 @@ struct HeaderSave {
     }
 };
 
-} // namespace
-
-bool SaveSalesHeader(TTStock &self, const QJsonValue &Header, rpc::Out<qint32> &Trans_id,
-                     rpc::Out<Currency> &Book_Id, rpc::Out<Currency> &Items_cost,
-                     rpc::Out<Currency> &Disc_a, rpc::Out<Currency> &Disc_b,
-                     rpc::Out<Currency> &TaxAmount, rpc::Out<Currency> &Net_cost,
-                     rpc::Out<qint32> &Voucher_id)
+bool saveHeader(TTStock &self, const HeaderFamily &family, const QJsonValue &Header,
+                rpc::Out<qint32> &Trans_id, rpc::Out<Currency> &Book_Id, InvoiceTotalsOut totals,
+                rpc::Out<qint32> &Voucher_id)
 {
     const QList<remote::SalesHeader> list = readList<remote::SalesHeader>(self, Header);
     if (list.size() != 1)
         throw rpc::Error(self.session().text(QStringLiteral("يجب إرسال رأس فاتورة واحد"),
                                              QStringLiteral("One header is expected")));
-    InvoiceTotalsOut totals{Items_cost, Disc_a, Disc_b, TaxAmount, Net_cost};
-    return stockCall(self, SaveSalesHeaderTag, [&](StockWork &w) {
-        HeaderSave save{w, list.first(), {}};
+    return stockCall(self, family.saveTag, [&](StockWork &w) {
+        HeaderSave save{w, family, list.first(), {}};
         remote::SalesHeader &h = save.h;
-        if (h.type != SalesInvoiceType && h.type != PostponedInvoiceType)
-            return refuseSale(w, ScreenWords, NotSupportedYet);
+        const qint32 cust = family.cash ? cashCustomer(w) : 0;
+        if (!servedBy(w, family, cust, h.type, nullptr))
+            return false;
+        if (family.cash)
+            save.takeCashTerms(cust);
         save.inserting = h.transId == 0;
         if (!save.inserting) {
             // The stored invoice is found by its number and type, whatever store was typed.
             const db::Result at = w.conn.query(headerSql::StoreOfInvoice, {h.type, h.transId});
             const qint16 store = at.isEmpty() ? h.store : qint16(at.integer(0, 0));
             save.v = claimInvoice(w.conn, store, h.type, h.transId);
-            if (!invoiceOpen(w, save.v, ScreenWords, true))
+            if (!servedBy(w, family, cust, h.type, &save.v)
+                || !invoiceOpen(w, save.v, ScreenWords, true))
                 return false;
+            // A paid cash sale is closed.
+            if (family.cash && save.v.amount > Currency())
+                return save.refuse(18);
             save.items = invoiceItemsCost(w.conn, save.v);
             save.hasLines = !w.conn.query(headerSql::LiveLines, save.v.key).isEmpty();
         }
@@ -354,12 +438,18 @@ bool SaveSalesHeader(TTStock &self, const QJsonValue &Header, rpc::Out<qint32> &
         now.discB = h.discB;
         now.extra = h.extraCost;
         now.amount = h.amount;
+        if (family.cash)
+            now.taxPercent = Currency();
         const bool amountTyped =
             save.items > Currency()
             && shared::headerDiscount(save.items, {h.discA, h.discB}, true).Disc_b == h.discB;
-        const std::optional<InvoiceTotals> s = saveInvoiceTotals(w, now, ScreenWords, amountTyped);
+        const std::optional<InvoiceTotals> s =
+            saveInvoiceTotals(w, now, ScreenWords, amountTyped, !family.cash);
         if (!s)
             return false;
+        // A cash sale is paid in full or not at all.
+        if (family.cash && h.amount > Currency() && h.amount != s->net)
+            return save.refuse(0);
         const qint32 voucher = save.inserting ? 0 : save.keepReceipt(was);
         if (voucher < 0)
             return false;
@@ -368,29 +458,67 @@ bool SaveSalesHeader(TTStock &self, const QJsonValue &Header, rpc::Out<qint32> &
             w.conn.exec(headerSql::SetVoucher, params + now.key);
         }
         Trans_id = h.transId;
-        Book_Id = h.bookId < Currency::fromUnits(1) ? Currency::fromUnits(h.transId) : h.bookId;
+        Book_Id = family.cash                         ? Currency()
+                  : h.bookId < Currency::fromUnits(1) ? Currency::fromUnits(h.transId)
+                                                      : h.bookId;
         totals = *s;
         Voucher_id = voucher;
         return true;
     });
 }
 
-bool DropSalesHeader(TTStock &self, qint16 Store_id, qint16 Trans_type, qint32 Trans_id)
+bool dropHeader(TTStock &self, const HeaderFamily &family, qint16 Store_id, qint16 Trans_type,
+                qint32 Trans_id)
 {
-    return stockCall(self, DropSalesHeaderTag, [&](StockWork &w) {
-        if (Trans_type != SalesInvoiceType && Trans_type != PostponedInvoiceType)
-            return refuseSale(w, ScreenWords, NotSupportedYet);
+    return stockCall(self, family.dropTag, [&](StockWork &w) {
+        const qint32 cust = family.cash ? cashCustomer(w) : 0;
+        if (!servedBy(w, family, cust, Trans_type, nullptr))
+            return false;
         const StoredInvoice v = claimInvoice(w.conn, Store_id, Trans_type, Trans_id);
-        if (!invoiceOpen(w, v, ScreenWords, true))
+        if (!servedBy(w, family, cust, Trans_type, &v) || !invoiceOpen(w, v, ScreenWords, true))
             return false;
         // Only a header without lines and without a payment goes by itself.
         if (v.amount > Currency() || !w.conn.query(headerSql::LiveLines, v.key).isEmpty())
-            return refuseSale(w, ScreenWords, otherVoucherText(w.arabic()));
+            return refuseSale(w, ScreenWords,
+                              family.cash ? headerText(w.arabic(), 18, true)
+                                          : otherVoucherText(w.arabic()));
         if (v.customer >= 0 && !v.net.isZero())
             ledgers::postCustomerMonth(w.conn, w.arabic(), v.customer, v.date, -v.net, Currency());
         w.conn.exec(headerSql::DeleteHeader, v.key);
         return true;
     });
+}
+
+} // namespace
+
+bool SaveSalesHeader(TTStock &self, const QJsonValue &Header, rpc::Out<qint32> &Trans_id,
+                     rpc::Out<Currency> &Book_Id, rpc::Out<Currency> &Items_cost,
+                     rpc::Out<Currency> &Disc_a, rpc::Out<Currency> &Disc_b,
+                     rpc::Out<Currency> &TaxAmount, rpc::Out<Currency> &Net_cost,
+                     rpc::Out<qint32> &Voucher_id)
+{
+    return saveHeader(self, InvoiceHeaders, Header, Trans_id, Book_Id,
+                      {Items_cost, Disc_a, Disc_b, TaxAmount, Net_cost}, Voucher_id);
+}
+
+bool SaveCashSalesHeader(TTStock &self, const QJsonValue &Header, rpc::Out<qint32> &Trans_id,
+                         rpc::Out<Currency> &Book_Id, rpc::Out<Currency> &Items_cost,
+                         rpc::Out<Currency> &Disc_a, rpc::Out<Currency> &Disc_b,
+                         rpc::Out<Currency> &TaxAmount, rpc::Out<Currency> &Net_cost,
+                         rpc::Out<qint32> &Voucher_id)
+{
+    return saveHeader(self, CashHeaders, Header, Trans_id, Book_Id,
+                      {Items_cost, Disc_a, Disc_b, TaxAmount, Net_cost}, Voucher_id);
+}
+
+bool DropSalesHeader(TTStock &self, qint16 Store_id, qint16 Trans_type, qint32 Trans_id)
+{
+    return dropHeader(self, InvoiceHeaders, Store_id, Trans_type, Trans_id);
+}
+
+bool DropCashSalesHeader(TTStock &self, qint16 Store_id, qint16 Trans_type, qint32 Trans_id)
+{
+    return dropHeader(self, CashHeaders, Store_id, Trans_type, Trans_id);
 }
 
 } // namespace norvane::services

@@ -33,9 +33,20 @@ bool SaveSalesHeader(TTStock &self, const QJsonValue &Header, rpc::Out<qint32> &
                      rpc::Out<Currency> &Disc_a, rpc::Out<Currency> &Disc_b,
                      rpc::Out<Currency> &TaxAmount, rpc::Out<Currency> &Net_cost,
                      rpc::Out<qint32> &Voucher_id);
+// The same for the cash sale screen: type 7 invoices of the settings' cash customer (none named:
+// refused with that screen's 200, another customer's invoice is not found), stored without a book
+// number or VAT, a negative extra cost as none, the net left unrounded; the paid amount is 0 or
+// the whole net ("Invalid paid amount." otherwise), and a paid invoice takes no change (18).
+bool SaveCashSalesHeader(TTStock &self, const QJsonValue &Header, rpc::Out<qint32> &Trans_id,
+                         rpc::Out<Currency> &Book_Id, rpc::Out<Currency> &Items_cost,
+                         rpc::Out<Currency> &Disc_a, rpc::Out<Currency> &Disc_b,
+                         rpc::Out<Currency> &TaxAmount, rpc::Out<Currency> &Net_cost,
+                         rpc::Out<qint32> &Voucher_id);
 // Removes a stored invoice's header that has no lines and no payment, its total taken off the
 // customer's month it was posted to. Refused as a header save is (not found, 4, 17, 18, 16),
 // and with 18 while it has lines or a paid amount.
 bool DropSalesHeader(TTStock &self, qint16 Store_id, qint16 Trans_type, qint32 Trans_id);
+// The same for the cash sale screen's invoices.
+bool DropCashSalesHeader(TTStock &self, qint16 Store_id, qint16 Trans_type, qint32 Trans_id);
 
 } // namespace norvane::services

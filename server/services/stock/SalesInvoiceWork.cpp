@@ -6,6 +6,7 @@
 #include "server/services/ledgers/AccountLedgers.h"
 #include "server/services/stock/StockTexts.h"
 
+#include <functional>
 #include <shared_mutex>
 
 namespace norvane::services::stock {
@@ -135,8 +136,11 @@ Currency invoiceItemsCost(db::Connection &conn, const StoredInvoice &v)
 }
 
 std::optional<InvoiceTotals> saveInvoiceTotals(StockWork &w, const StoredInvoice &v,
-                                               const QString &tag, bool amountTyped)
+                                               const QString &tag, bool amountTyped, bool rounded)
 {
+    std::function<Currency(Currency)> asWorkedOut;
+    if (!rounded)
+        asWorkedOut = [](Currency total) { return total; };
     InvoiceTotals s;
     s.items = invoiceItemsCost(w.conn, v);
     const shared::HeaderDiscount disc =
@@ -146,13 +150,14 @@ std::optional<InvoiceTotals> saveInvoiceTotals(StockWork &w, const StoredInvoice
     shared::DocumentTotals t;
     {
         std::shared_lock lock(shared::SetupDataLock());
-        t = shared::documentTotals(s.items, s.discA, v.extra, v.taxPercent, v.amount);
+        t = shared::documentTotals(s.items, s.discA, v.extra, v.taxPercent, v.amount, asWorkedOut);
         // A total below nothing takes no discount: the totals are worked out without it, and
         // the paid amount is held against nothing.
         Currency held = t.Net_cost;
         if (t.Net_cost < Currency()) {
             s.discA = s.discB = held = Currency();
-            t = shared::documentTotals(s.items, s.discA, v.extra, v.taxPercent, v.amount);
+            t = shared::documentTotals(s.items, s.discA, v.extra, v.taxPercent, v.amount,
+                                       asWorkedOut);
         }
         QString why;
         if (s.discB < Currency() || s.discB > Currency::fromUnits(100))

@@ -59,10 +59,12 @@ struct InvoiceTotals {
 // The invoice's totals from its stored live lines and the header's inputs as v holds them
 // (discount, extra cost, VAT percent, paid amount); refused (132) when the paid amount would
 // pass the total. With amountTyped the discount amount holds and its percent follows; else the
-// percent holds. The header takes the totals, and v's customer's month moves from v's net to
-// the new one.
+// percent holds. Without rounded the net is left as worked out (the cash sale's), else it is
+// rounded as the installation rounds totals. The header takes the totals, and v's customer's
+// month moves from v's net to the new one.
 std::optional<InvoiceTotals> saveInvoiceTotals(StockWork &w, const StoredInvoice &v,
-                                               const QString &tag, bool amountTyped = false);
+                                               const QString &tag, bool amountTyped = false,
+                                               bool rounded = true);
 
 // The five totals' out-arguments of a call, set at once.
 struct InvoiceTotalsOut {
