@@ -239,9 +239,9 @@ private slots:
         // stock facts of many items, the facts of a line's item and unit, a sales line's stock
         // and ledger, a sales invoice's line save and line deletion, a till ticket's line save,
         // line deletion and ticket deletion, a till return's quantity onto its sale line, and
-        // the same with its goods back into stock, and a sales invoice's header save and the
-        // removal of its empty header
-        QCOMPARE(perClass.value("TTStock"), 29 + 5 + 1 + 2 + 1 + 2 + 3 + 1 + 1 + 2);
+        // the same with its goods back into stock, a sales invoice's header save and the
+        // removal of its empty header, and the same two of a sales return
+        QCOMPARE(perClass.value("TTStock"), 29 + 5 + 1 + 2 + 1 + 2 + 3 + 1 + 1 + 2 + 2);
         // and a till ticket's payment
         QCOMPARE(perClass.value("TCashLedger"), 16 + 1);
         // and the custody receipt's deletion
