@@ -318,6 +318,11 @@ private slots:
             << "Sales_Reject" << newReturn(990, 100, 0)
             << QStringLiteral("The totals of sales return 8/990 do not follow its lines: stored"
                               " net 0.00, its lines give 100.00.");
+        QTest::newRow("line-less return in the session's transaction")
+            << "sales return"
+            << "Sales_Reject" << bracketed({newReturn(990, 100, 0)})
+            << QStringLiteral("The totals of sales return 8/990 do not follow its lines: stored"
+                              " net 0.00, its lines give 100.00.");
     }
     void totalsNotFollowingRefused()
     {
