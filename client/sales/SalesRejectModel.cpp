@@ -1,5 +1,6 @@
 #include "client/sales/SalesRejectModel.h"
 
+#include "client/foundation/access/Registries.h"
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/dataaccess/DataAccess.h"
 #include "client/foundation/dataaccess/DocumentTransaction.h"
@@ -10,6 +11,7 @@
 #include "client/sales/ReturnLinePicker.h"
 #include "client/stock/InPosting.h"
 #include "client/stock/lines/StockLineRules.h"
+#include "common/remote/SalesReturnRecords.h"
 #include "common/settings/SetupRecord.h"
 #include "common/shared/FieldNames.h"
 #include "common/shared/Totals.h"
@@ -36,16 +38,6 @@ class SalesRejectPosting : public stock::InPosting
 public:
     QString mainQtyField() const override { return QString(); }
 };
-
-// The customer's credit in the month of the date, as a new posting.
-void creditCustomer(Currency custId, int date, Currency credits)
-{
-    if (credits.isZero())
-        return;
-    auto &ledger = access::CashLedgerClient();
-    if (!ledger.UpdateCustLedger(custId, custId, date, date, Currency(), credits, false))
-        throw n47::Exception(ledger.ErrorMessage());
-}
 
 Currency vatOf(Currency amount, Currency percent)
 {
@@ -159,21 +151,47 @@ void SalesRejectRules::readInvoice(int invoiceId)
     h.fieldByName(fld::Store_id)->setAsInteger(store);
 }
 
-void SalesRejectRules::postParty(const QVariant &party, int date, Currency amount)
-{
-    // Customer numbers are money columns on some databases.
-    const Currency cust = party.metaType() == QMetaType::fromType<Currency>()
-                              ? party.value<Currency>()
-                              : Currency::fromUnits(party.toLongLong());
-    creditCustomer(cust, date, amount);
-}
-
 Currency SalesRejectRules::itemsCost()
 {
-    return dataaccess::RemoteDSum(
-        QStringLiteral("Trans_b"), QStringLiteral("Qty * Price"),
-        doc.sqlText(QStringLiteral("ReturnLines"),
-                    {{QStringLiteral("transId"), doc.currentTransId()}}));
+    return doc.db1.fieldByName(fld::Items_cost)->asCurrency();
+}
+
+bool SalesRejectRules::saveHeaderItself(frames::document::DocModel &)
+{
+    data::DataSet &h = doc.db1;
+    remote::SalesReturnHeader header;
+    header.transId = h.fieldByName(fld::Trans_id)->asInteger();
+    header.invoiceId = h.fieldByName(fld::Serial_id)->asInteger();
+    header.date = h.fieldByName(fld::Trans_date)->asInteger();
+    header.dateH = h.fieldByName(fld::Trans_dateH)->asInteger();
+    header.extraCost = h.fieldByName(fld::Extra_cost)->asCurrency();
+    header.remarks = h.fieldByName(fld::Remarks)->asString();
+    qint32 number = 0;
+    qint16 store = 0;
+    qint32 cust = -1;
+    Currency percent, items, tax, net;
+    auto &stockService = access::StockClient();
+    if (!stockService.SaveSalesReturnHeader(
+            remote::WriteRecords<remote::SalesReturnHeader>({header}), number, store, cust,
+            percent, items, tax, net))
+        n47::RaiseError(stockService.ErrorMessage());
+    // The header as the server stored it.
+    h.fieldByName(fld::Trans_id)->setAsInteger(number);
+    h.fieldByName(fld::Store_id)->setAsInteger(store);
+    h.fieldByName(fld::Cust_id)->setAsInteger(cust);
+    h.fieldByName(fld::TaxPercent)->setAsCurrency(percent);
+    h.fieldByName(fld::Items_cost)->setAsCurrency(items);
+    h.fieldByName(fld::TaxAmount)->setAsCurrency(tax);
+    h.fieldByName(fld::Net_cost)->setAsCurrency(net);
+    h.fieldByName(fld::User_id)->setAsInteger(access::CurrentUser().User_ID);
+    return true;
+}
+
+void SalesRejectRules::dropEmptyHeader()
+{
+    auto &stockService = access::StockClient();
+    if (!stockService.DropSalesReturnHeader(doc.currentTransId()))
+        throw n47::Exception(stockService.ErrorMessage());
 }
 
 // ---- the header
@@ -220,16 +238,12 @@ void SalesRejectRules::newHeader(frames::document::DocModel &)
 
 void SalesRejectRules::checkHeader(frames::document::DocModel &)
 {
-    data::DataSet &h = doc.db1;
-    const Currency items = h.fieldByName(fld::Items_cost)->asCurrency();
-    const Currency extra = h.fieldByName(fld::Extra_cost)->asCurrency();
+    // The totals are the server's, worked out on the save.
+    const Currency extra = doc.db1.fieldByName(fld::Extra_cost)->asCurrency();
     if (extra < Currency()) {
         emit focusExtraCost();
         n47::RaiseError(msg(SRejMsg::BadExtraCost));
     }
-    const Currency tax = vatOf(items + extra, h.fieldByName(fld::TaxPercent)->asCurrency());
-    h.fieldByName(fld::TaxAmount)->setAsCurrency(tax);
-    h.fieldByName(fld::Net_cost)->setAsCurrency(shared::RoundTotal(items + extra + tax));
 }
 
 bool SalesRejectRules::findByCustomer(const QString &textName, const QString &text)

@@ -3,9 +3,10 @@
 // (Serial_id), each line given back against one invoice line (Return_id) picked from the lines
 // that still have quantity. A saved line brings its goods back into stock and the item ledger
 // (at cost 0, the unit's purchase cost kept) and raises the invoice line's Qty_in; every header
-// save replaces the customer's credit and the invoice's settled Amount by the return's
-// Net_cost. Each line save, line deletion, header save and deletion runs in one session
-// transaction; VAT is the invoice's own rate.
+// save is the server's call, which works the totals out from the stored lines and replaces the
+// customer's credit and the invoice's settled Amount by the return's Net_cost. Each line save,
+// line deletion, header save and deletion runs in one session transaction; VAT is the invoice's
+// own rate.
 //
 //   SalesRejectModel r(0);
 //   r.doc.open();                      // a new return
@@ -132,9 +133,13 @@ protected:
     int chooseInvoice() override;
     // Customer, store and VAT rate of a live, not postponed invoice.
     void readInvoice(int invoiceId) override;
-    // The customer's credit.
-    void postParty(const QVariant &party, int date, Currency amount) override;
-    // Qty x Price of the stored lines, the line being saved included.
+    // The header as typed, saved by the server's SaveSalesReturnHeader: its number, the
+    // invoice's store, customer and VAT percent, its totals from its stored lines, the
+    // customer's credit and the invoice's Amount; the header then holds what was stored.
+    bool saveHeaderItself(frames::document::DocModel &doc) override;
+    // DropSalesReturnHeader: the header with its credit and the invoice's Amount taken back.
+    void dropEmptyHeader() override;
+    // The server works the items cost out from the stored lines on the header's save.
     Currency itemsCost() override;
     // PickReturnableInvoiceLine on the return's invoice.
     int pickInvoiceLine(Currency &left) override;

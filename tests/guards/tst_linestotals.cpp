@@ -106,6 +106,33 @@ Write newHeader(int number, int customer, double net, const QString &provider = 
     };
 }
 
+// A new sales return header of store 1 on invoice 7/21 through the return screen's header
+// provider, with no line: its extra cost and its stored net, no VAT.
+Write newReturn(int number, double extra, double net)
+{
+    return [=](rpc::Client &c) {
+        return applyRow(c, QStringLiteral("SRejectdb1"),
+                        QStringLiteral("Select * From Trans_a Where Trans_ID = -1"),
+                        {{QStringLiteral("Store_id"), 1},
+                         {QStringLiteral("Trans_type"), 8},
+                         {QStringLiteral("Trans_ID"), number},
+                         {QStringLiteral("Trans_date"), Day},
+                         {QStringLiteral("Cust_id"), 5},
+                         {QStringLiteral("Vendor_id"), -1},
+                         {QStringLiteral("Serial_id"), 21},
+                         {QStringLiteral("Items_cost"), QVariant::fromValue(Currency())},
+                         {QStringLiteral("Extra_cost"), QVariant::fromValue(money(extra))},
+                         {QStringLiteral("TaxPercent"), QVariant::fromValue(Currency())},
+                         {QStringLiteral("TaxAmount"), QVariant::fromValue(Currency())},
+                         {QStringLiteral("Amount"), QVariant::fromValue(Currency())},
+                         {QStringLiteral("Net_cost"), QVariant::fromValue(money(net))},
+                         {QStringLiteral("Deleted"), 0},
+                         {QStringLiteral("Posted"), 0},
+                         {QStringLiteral("User_id"), 7}},
+                        data::UpdateKind::Insert);
+    };
+}
+
 // Money columns of the stored invoice 7/21 changed through a screen's header provider.
 Write storedHeader(QList<std::pair<QString, QVariant>> values,
                    const QString &provider = InvoiceHeaders)
@@ -281,6 +308,17 @@ private slots:
             << "sales invoice"
             << "Sales_Cash_Invoice" << bracketed({cashLineDeleted})
             << of.arg(u"7/21", u"100.00", u"0.00");
+        // A return's header keeps its extra cost in its net, even before its lines.
+        QTest::newRow("line-less return whose extra cost is left out of its net")
+            << "sales return"
+            << "Sales_Reject" << newReturn(990, 100, 0)
+            << QStringLiteral("The totals of sales return 8/990 do not follow its lines: stored"
+                              " net 0.00, its lines give 100.00.");
+        QTest::newRow("line-less return in the session's transaction")
+            << "sales return"
+            << "Sales_Reject" << bracketed({newReturn(990, 100, 0)})
+            << QStringLiteral("The totals of sales return 8/990 do not follow its lines: stored"
+                              " net 0.00, its lines give 100.00.");
     }
     void totalsNotFollowingRefused()
     {
@@ -328,7 +366,8 @@ private slots:
     {
         // The families of the table, as totalsNotFollowingRefused_data plants a write
         // breaking each.
-        QCOMPARE(schema::linesTotalsRules(), QStringList{QStringLiteral("sales invoice")});
+        QCOMPARE(schema::linesTotalsRules(),
+                 QStringList({QStringLiteral("sales return"), QStringLiteral("sales invoice")}));
     }
 
     // Honest saves as a user with the screen's rights: a header edit that keeps the totals
@@ -358,6 +397,7 @@ private slots:
                                        CashHeaders),
                           [](C &c) { return custPosting(c, 5, 0.625, 0); }});
         QTest::newRow("new invoice with no line") << "Sales_Invoice" << newHeader(995, 5, 0);
+        QTest::newRow("new return with no line") << "Sales_Reject" << newReturn(995, 0, 0);
         QTest::newRow("line-less invoice of its extra cost with its debit")
             << CashClerk
             << bracketed({newHeader(992, 5, 0, CashHeaders),

@@ -215,14 +215,10 @@ void InvoiceReturnRules::deleteReturn()
                               {QStringLiteral("invoiceId"), invoice}}));
             if (!access::StockClient().DelTransaction(store, doc.type().transType, transId))
                 throw n47::Exception(access::StockClient().ErrorMessage());
+            settleInvoice(invoice, -net);
         } else {
-            if (!net.isZero())
-                postParty(h.fieldByName(m_terms.idField)->value(),
-                          h.fieldByName(fld::Trans_date)->asInteger(), -net);
-            exec(doc.sqlText(QStringLiteral("DeleteHeader"),
-                             {{QStringLiteral("transId"), transId}}));
+            dropEmptyHeader();
         }
-        settleInvoice(invoice, -net);
     });
     if (!failure.isEmpty()) {
         n47::ShowError(failure);
@@ -247,15 +243,24 @@ void InvoiceReturnRules::closingEmpty(DocModel &)
     const Currency net = h.fieldByName(fld::Net_cost)->asCurrency();
     if (net.isZero())
         return;
-    const QString failure = dataaccess::inTransaction([&] {
-        postParty(h.fieldByName(m_terms.idField)->value(),
-                  h.fieldByName(fld::Trans_date)->asInteger(), -net);
-        settleInvoice(h.fieldByName(fld::Serial_id)->asInteger(), -net);
-        exec(doc.sqlText(QStringLiteral("DeleteHeader"),
-                         {{QStringLiteral("transId"), doc.currentTransId()}}));
-    });
+    const QString failure = dataaccess::inTransaction([this] { dropEmptyHeader(); });
     if (!failure.isEmpty())
         n47::ShowError(failure);
+}
+
+void InvoiceReturnRules::postParty(const QVariant &, int, Currency)
+{}
+
+void InvoiceReturnRules::dropEmptyHeader()
+{
+    const data::DataSet &h = doc.db1;
+    const Currency net = h.fieldByName(fld::Net_cost)->asCurrency();
+    if (!net.isZero())
+        postParty(h.fieldByName(m_terms.idField)->value(),
+                  h.fieldByName(fld::Trans_date)->asInteger(), -net);
+    settleInvoice(h.fieldByName(fld::Serial_id)->asInteger(), -net);
+    exec(doc.sqlText(QStringLiteral("DeleteHeader"),
+                     {{QStringLiteral("transId"), doc.currentTransId()}}));
 }
 
 clientui::SqlValues InvoiceReturnRules::invoiceValues() const

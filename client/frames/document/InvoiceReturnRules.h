@@ -98,8 +98,13 @@ protected:
     // that number, or none of them.
     virtual void readInvoice(int invoiceId) = 0;
     // A posting of the return's Net_cost to the party in the month of the date (negative:
-    // taken back); a refusal throws.
-    virtual void postParty(const QVariant &party, int date, Currency amount) = 0;
+    // taken back); a refusal throws. None by default: a return whose header the server saves
+    // (saveHeaderItself) posts nothing from here.
+    virtual void postParty(const QVariant &party, int date, Currency amount);
+    // Inside the caller's transaction: a return without lines removed with its Net_cost taken
+    // back from the party and the invoice's Amount; by default through postParty and the
+    // return's texts.
+    virtual void dropEmptyHeader();
     // The header's Items_cost from its lines, inside a line's save.
     virtual Currency itemsCost() = 0;
     // The line picker on the return's invoice: the chosen invoice line's Row_id, 0 when none;

@@ -86,6 +86,25 @@ Judged salesTotals(const Stored &s)
     return {t.Net_cost, follows};
 }
 
+// A sales return's totals as its header call stores them (SaveSalesReturnHeader): the items
+// cost is its live lines' Qty x Price; no discount, whatever its discount columns hold; VAT at
+// the header's percent on the items and the extra cost; the net with its VAT after the total
+// rounding. A return without live lines keeps its extra cost and that VAT in its net.
+Judged returnTotals(const Stored &s)
+{
+    const Currency zero;
+    const Currency extra = s.extra < zero ? zero : s.extra;
+    const Currency vat = clamped(s.vatPercent, zero, Currency::fromUnits(100));
+    const bool inputsHold = extra == s.extra && vat == s.vatPercent;
+    const Currency tax = (s.linesCost + extra) * vat / 100;
+    Currency net;
+    {
+        std::shared_lock lock(shared::SetupDataLock());
+        net = shared::RoundTotal(s.linesCost + extra + tax);
+    }
+    return {net, inputsHold && same(s.items, s.linesCost) && same(s.tax, tax) && same(s.net, net)};
+}
+
 // One family of documents: headers of `header` and lines of `lines`, keyed by Store_id,
 // Trans_type and the number (`headerNumber`, `lineNumber`), of the types `types`; `lineCost`
 // is a line's share of the items cost (SQL over the line's columns); `judge` works out what
@@ -111,6 +130,11 @@ struct Family {
 // (SaveSalesLine, DeleteSalesLine, DoSellLines) and the conversions of offers and bookings all
 // store these figures. The families left out, and why, are in README.md.
 const Family Families[] = {
+    // Sales returns (8): their header call and the line saves whose totals step is that call.
+    {"sales return", "Trans_a", "Trans_ID", "Trans_b", "Trans_id", "8",
+     "COALESCE(Qty, 0) * COALESCE(Price, 0)",
+     "Items_cost Extra_cost TaxPercent TaxAmount Net_cost Deleted", "Qty Price Deleted",
+     returnTotals, "sales return", "مرتجع المبيعات"},
     {"sales invoice", "Trans_a", "Trans_ID", "Trans_b", "Trans_id", "7, 11", SalesLineAmount,
      "Items_cost Disc_a Disc_b Extra_cost TaxPercent TaxAmount Net_cost Deleted",
      "Qty Price Disc_a Deleted", salesTotals, "sales invoice", "فاتورة المبيعات"},

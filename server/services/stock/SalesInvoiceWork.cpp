@@ -109,17 +109,28 @@ StoredInvoice claimInvoice(db::Connection &conn, qint16 store, qint16 type, qint
     return v;
 }
 
+bool documentOpen(StockWork &w, const StoredInvoice &v, const QString &tag,
+                  const ClosedTexts &texts)
+{
+    if (!v.found)
+        return refuseSale(w, tag, texts.notFound);
+    if (v.deleted)
+        return refuseSale(w, tag, texts.deleted);
+    if (v.posted)
+        return refuseSale(w, tag, texts.posted);
+    return true;
+}
+
 // Whether the invoice's lines may change: a found, live invoice, not posted, with no voucher
 // but its own receipt referring to it; a line is added only while no line of it was returned.
 // The screen asks nothing of its own before a line's save: this answer is its lock.
 bool invoiceOpen(StockWork &w, const StoredInvoice &v, const QString &tag, bool adding)
 {
-    if (!v.found)
-        return refuseSale(w, tag, noInvoiceText(w.arabic()));
-    if (v.deleted)
-        return refuseSale(w, tag, invoiceDeletedText(w.arabic()));
-    if (v.posted)
-        return refuseSale(w, tag, postedDocumentText(w.arabic()));
+    const bool arabic = w.arabic();
+    if (!documentOpen(
+            w, v, tag,
+            {noInvoiceText(arabic), invoiceDeletedText(arabic), postedDocumentText(arabic)}))
+        return false;
     QVariantList params{v.key.at(1), v.key.at(2), v.voucher};
     params.append(v.key);
     const db::Result locks = w.conn.query(invoiceSql::InvoiceLocks, params);

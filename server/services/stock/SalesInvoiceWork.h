@@ -45,6 +45,16 @@ StoredInvoice claimInvoice(db::Connection &conn, qint16 store, qint16 type, qint
 // Stores the refusal (tag, CR LF, why; why alone without a tag) in ErrorMsg; answers false.
 bool refuseSale(StockWork &w, const QString &tag, const QString &why);
 
+// The texts that refuse a stored sales document's change, in its screen's words.
+struct ClosedTexts {
+    QString notFound, deleted, posted;
+};
+
+// Whether a stored sales document (an invoice or a return) may change: found, live and not
+// posted; else false with its text.
+bool documentOpen(StockWork &w, const StoredInvoice &v, const QString &tag,
+                  const ClosedTexts &texts);
+
 // Whether the invoice may change: a found, live invoice, not posted, with no voucher but its
 // own receipt referring to it; with adding, also no line of it returned.
 bool invoiceOpen(StockWork &w, const StoredInvoice &v, const QString &tag, bool adding = false);

@@ -9,6 +9,7 @@
 #include "server/services/stock/PosLines.h"
 #include "server/services/stock/Reservations.h"
 #include "server/services/stock/SalesHeaderPosting.h"
+#include "server/services/stock/SalesReturnPosting.h"
 #include "server/services/stock/SalesLinePosting.h"
 #include "server/services/stock/StockDocuments.h"
 #include "server/services/stock/StockPostings.h"
@@ -84,6 +85,8 @@ void registerStockServices(rpc::Registry &registry)
         .method("DropSalesHeader", Posting<&DropSalesHeader>{}, rpc::Writes)
         .method("SaveCashSalesHeader", Posting<&SaveCashSalesHeader>{}, rpc::Writes)
         .method("DropCashSalesHeader", Posting<&DropCashSalesHeader>{}, rpc::Writes)
+        .method("SaveSalesReturnHeader", Posting<&SaveSalesReturnHeader>{}, rpc::Writes)
+        .method("DropSalesReturnHeader", Posting<&DropSalesReturnHeader>{}, rpc::Writes)
         .method("GetItemFacts", Call<&GetItemFacts>{})
         .method("GetUnitFacts", Call<&GetUnitFacts>{})
         .method("SavePOSLine", Posting<&SavePOSLine>{}, rpc::Writes)
