@@ -582,6 +582,34 @@ private slots:
         QCOMPARE(r.money(0, 0), money(net));
     }
 
+    // A discount amount the ticket's remaining lines no longer cover is cleared by the line
+    // call, and the VAT and net are worked out without it: the goods left are not given away.
+    void ticketDiscountClearedByLineCall()
+    {
+        NV_SHARED_SERVER(server, m_tills);
+        server.openTicket(1, 5);
+        auto till = server.screenUserSession(QStringLiteral("Pos_Invoice"));
+        QCOMPARE(claimStation(*till->client), QStringLiteral("(accepted)"));
+        QCOMPARE(ticketLine(*till->client, 2), QStringLiteral("(accepted)"));
+        QCOMPARE(ticketLine(*till->client, 1), QStringLiteral("(accepted)"));
+        // 30 of goods less 25: 5 and its VAT.
+        QCOMPARE(ticketHeader({amount("Disc_a", 25), amount("TaxAmount", 0.75),
+                               amount("Net_cost", 5.75)})(*till->client),
+                 QStringLiteral("(accepted)"));
+        const QString deleted = refusalOf(*till->client, "TTStock", [&] {
+            return till->client->call("TTStock", "DeletePOSLine",
+                                      {qint16(1), qint16(7), qint16(1), qint32(5), qint16(1)});
+        });
+        QCOMPARE(deleted, QStringLiteral("(accepted)"));
+        const db::Result r = server.db.connection().query(
+            QStringLiteral("SELECT Items_cost, Disc_a, TaxAmount, Net_cost FROM Trans_pos_a"
+                           " WHERE Cashier_id = 1 AND Trans_id = 5"));
+        QCOMPARE(r.money(0, 0), money(10));
+        QCOMPARE(r.money(0, 1), money(0));
+        QCOMPARE(r.money(0, 2), money(1.5));
+        QCOMPARE(r.money(0, 3), money(11.5));
+    }
+
     // A buyer rewriting a purchase invoice's or return's totals through his screen's header
     // provider (with the vendor's posting that matches a new net, in the session's
     // transaction): refused at commit naming the document and both nets, every row as it
