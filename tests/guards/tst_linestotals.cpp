@@ -541,6 +541,23 @@ private slots:
         QCOMPARE(r.money(0, 1), money(20.7));
     }
 
+    // The ticket's refusal names its station in the client's language.
+    void ticketRefusalInArabic()
+    {
+        NV_SHARED_SERVER(server, m_tills);
+        server.openTicket(1, 5);
+        auto till = server.screenUserSession(QStringLiteral("Pos_Invoice"));
+        QCOMPARE(claimStation(*till->client), QStringLiteral("(accepted)"));
+        QCOMPARE(ticketLine(*till->client, 2), QStringLiteral("(accepted)"));
+        const QString before = tillRows(server);
+        till->client->call("TMethodAdmin", "SetBidimode", {true});
+        const QString answer = ticketHeader({amount("Net_cost", 1)})(*till->client);
+        const QString arabic = QStringLiteral("مجاميع الفاتورة 7/5 لنقطة البيع 1 لا تتبع سطورها:"
+                                              " الصافي المخزن 1.00 وسطورها تعطي 23.00.");
+        QVERIFY2(answer.contains(arabic), qPrintable(answer));
+        QCOMPARE(tillRows(server), before);
+    }
+
     // The till's honest saves of a ticket's header, as its screen stores them, and its line
     // call after each: a discount amount with its percent, a percent with its amount, an
     // extra cost, and an amount with no percent.
