@@ -877,13 +877,19 @@ bool PosTicketRules::deleteAllLines()
 
 void PosTicketRules::workOutTaxAndNet()
 {
-    // VAT on the discounted items and the extra cost, at the ticket's own rate; no rounding.
+    // VAT on the discounted items and the extra cost, at the ticket's own rate; no rounding. A
+    // discount that would leave less than nothing due is cleared, as the line calls clear it.
     data::DataSet &h = doc.db1;
-    const Currency base =
-        moneyOf(h, fld::Items_cost) - moneyOf(h, fld::Disc_a) + moneyOf(h, fld::Extra_cost);
-    const Currency tax = base * moneyOf(h, fld::TaxPercent) / Currency::fromUnits(100);
-    h.fieldByName(fld::TaxAmount)->setAsCurrency(tax);
-    h.fieldByName(fld::Net_cost)->setAsCurrency(base + tax);
+    const shared::TicketTotals t = shared::ticketTotals(
+        moneyOf(h, fld::Items_cost), {moneyOf(h, fld::Disc_a), moneyOf(h, fld::Disc_b)},
+        moneyOf(h, fld::Extra_cost), moneyOf(h, fld::TaxPercent));
+    if (t.discount.Disc_a != moneyOf(h, fld::Disc_a)) {
+        const QScopedValueRollback<bool> done(Busy, true);
+        h.fieldByName(fld::Disc_a)->setAsCurrency(t.discount.Disc_a);
+        h.fieldByName(fld::Disc_b)->setAsCurrency(t.discount.Disc_b);
+    }
+    h.fieldByName(fld::TaxAmount)->setAsCurrency(t.TaxAmount);
+    h.fieldByName(fld::Net_cost)->setAsCurrency(t.Net_cost);
 }
 
 void PosTicketRules::discountChanged(bool amountChanged)

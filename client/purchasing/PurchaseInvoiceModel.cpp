@@ -218,10 +218,10 @@ void PurchaseInvoiceRules::headerDiscountChanged(bool amountChanged)
 void PurchaseInvoiceRules::computeNetCost()
 {
     data::DataSet &h = doc.db1;
-    const Currency net = h.fieldByName(fld::Items_cost)->asCurrency()
-                         + h.fieldByName(fld::Extra_cost)->asCurrency()
-                         - h.fieldByName(fld::Disc_a)->asCurrency();
-    h.fieldByName(fld::Net_cost)->setAsCurrency(net > Currency() ? shared::RoundTotal(net) : net);
+    h.fieldByName(fld::Net_cost)
+        ->setAsCurrency(shared::purchaseNet(h.fieldByName(fld::Items_cost)->asCurrency(),
+                                            h.fieldByName(fld::Disc_a)->asCurrency(),
+                                            h.fieldByName(fld::Extra_cost)->asCurrency()));
 }
 
 void PurchaseInvoiceRules::setVendorCode(const QString &code)

@@ -143,8 +143,9 @@ void PurchaseRejectRules::checkHeader(frames::document::DocModel &)
         emit focusExtraCost();
         n47::RaiseError(msg(PRejMsg::BadExtraCost));
     }
-    const Currency net = h.fieldByName(fld::Items_cost)->asCurrency() + extra;
-    h.fieldByName(fld::Net_cost)->setAsCurrency(net > Currency() ? shared::RoundTotal(net) : net);
+    h.fieldByName(fld::Net_cost)
+        ->setAsCurrency(
+            shared::purchaseNet(h.fieldByName(fld::Items_cost)->asCurrency(), Currency(), extra));
 }
 
 void PurchaseRejectRules::newHeader(frames::document::DocModel &)

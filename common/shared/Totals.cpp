@@ -74,6 +74,23 @@ DocumentTotals documentTotals(Currency itemsCost, Currency discA, Currency extra
     return t;
 }
 
+Currency purchaseNet(Currency itemsCost, Currency discA, Currency extraCost)
+{
+    return RoundTotal(itemsCost + extraCost - discA);
+}
+
+TicketTotals ticketTotals(Currency itemsCost, HeaderDiscount disc, Currency extraCost,
+                          Currency vatPercent)
+{
+    const auto worked = [&](HeaderDiscount d) {
+        const Currency base = itemsCost - d.Disc_a + extraCost;
+        const Currency tax = percentOf(base, vatPercent);
+        return TicketTotals{d, tax, base + tax};
+    };
+    const TicketTotals t = worked(disc);
+    return t.Net_cost < Currency() ? worked({}) : t;
+}
+
 QString FormatTotal(const QString &format, Currency value)
 {
     const TAppSetupDataRec &setup = SetupData();

@@ -44,6 +44,22 @@ DocumentTotals documentTotals(Currency itemsCost, Currency discA, Currency extra
                               Currency vatPercent, Currency amount,
                               const std::function<Currency(Currency)> &rounded = {});
 
+// A purchase document's net due: its items total with the extra cost, less the discount, put
+// through the total rounding (an amount of 0 or less is kept as it is).
+Currency purchaseNet(Currency itemsCost, Currency discA, Currency extraCost);
+
+// A till ticket's totals from its items total, discount pair, extra cost and VAT percent: VAT on
+// the items less the discount plus the extra cost, and the net with it, unrounded. A discount
+// that would leave less than nothing due is cleared (both halves of the pair) and the VAT and
+// net worked out without it.
+struct TicketTotals {
+    HeaderDiscount discount;
+    Currency TaxAmount;
+    Currency Net_cost;
+};
+TicketTotals ticketTotals(Currency itemsCost, HeaderDiscount disc, Currency extraCost,
+                          Currency vatPercent);
+
 // The value in the total decimal format when that option is on, else in format.
 QString FormatTotal(const QString &format, Currency value);
 // Gives the field the total decimal format when that option is on; else leaves it alone.

@@ -3,10 +3,16 @@
 // invoice header written with a net its lines do not give (with or without the ledger posting that
 // matches it, in the session's transaction or alone), or a line written without its header's
 // totals, is refused at commit with a text naming the invoice and both nets, and leaves every row
-// as it was; the invoice then still takes an honest line save. Each family of the rule's table has
-// such a write.
+// as it was; the invoice then still takes an honest line save. So are a sales return's totals, and
+// a till ticket's net, VAT or items cost rewritten through the till's header provider (the ticket
+// then still takes an honest header save and its payment at the stored net), and a purchase
+// invoice's or purchase return's net (with the vendor's posting that matches it), VAT or items
+// cost rewritten through their screens' header providers (each then still takes an honest header
+// save). Each family of the rule's table has such a write.
+#include "common/remote/PosRecords.h"
 #include "common/remote/SalesRecords.h"
 #include "server/foundation/guards/TotalsFollowLines.h"
+#include "tests/pos/PosLineSeed.h"
 #include "tests/sales/SalesInvoiceSteps.h"
 #include "tests/support/ProviderRows.h"
 #include "tests/support/SalesInvoiceServer.h"
@@ -228,6 +234,143 @@ QString honestLine(rpc::Client &c)
     });
 }
 
+// ---- the till's tickets
+
+// Ticket 5 of station 1, as the till's header provider reads it.
+const QString StoredTicket = QStringLiteral(
+    "Select * From Trans_pos_a Where (Trans_type = 7) And (Cashier_id = 1) And (Trans_id = 5)");
+
+// The station claim of a till, as its opening sends it.
+QString claimStation(rpc::Client &c)
+{
+    return refusalOf(c, "TMethodAdmin", [&] {
+        return c.call("TMethodAdmin", "Exec",
+                      {remote::EncodeArgument(remote::Encoding::UE,
+                                              QStringLiteral("Update POS Set Is_Active=1 Where"
+                                                             " POS_id=1"))});
+    });
+}
+
+// A line of `qty` of item 1002 at 10 (no VAT of its own) on ticket 5 of station 1, saved as
+// the till saves a line.
+QString ticketLine(rpc::Client &c, double qty)
+{
+    remote::PosLine l;
+    l.store = 1;
+    l.type = 7;
+    l.cashier = 1;
+    l.transId = 5;
+    l.item = QStringLiteral("1002");
+    l.unit = 1;
+    l.unitQty = money(1);
+    l.qty = money(qty);
+    l.price = money(10);
+    l.cost = money(6);
+    return refusalOf(c, "TTStock", [&] {
+        return c.call("TTStock", "SavePOSLine",
+                      {QJsonValue(remote::WriteRecords<remote::PosLine>({l}))});
+    });
+}
+
+// Columns of ticket 5 of station 1 changed through the till's header provider.
+Write ticketHeader(QList<std::pair<QString, QVariant>> values)
+{
+    return [values](rpc::Client &c) {
+        return applyRow(c, QStringLiteral("Pos_Invoicedb1"), StoredTicket, values,
+                        data::UpdateKind::Modify);
+    };
+}
+
+// The payment of ticket 5 of station 1 in cash, as the till pays it.
+QString payTicket(rpc::Client &c, double net, double cash)
+{
+    return refusalOf(c, "TCashLedger", [&] {
+        return c.call(
+            "TCashLedger", "PayPOSTicket",
+            {qint16(1), qint16(1), qint32(5), money(net), money(cash), money(0), qint16(1)});
+    });
+}
+
+// Every row the till's writes may touch: tickets, lines, receipts, the box, stock.
+QString tillRows(test::PosLineServer &server)
+{
+    QString out;
+    for (const char *sql :
+         {"SELECT * FROM Trans_pos_a ORDER BY Store_id, Trans_type, Cashier_id, Trans_id",
+          "SELECT * FROM Trans_pos_b ORDER BY Store_id, Trans_type, Cashier_id, Trans_id, Row_id",
+          "SELECT * FROM POS_Vouchers ORDER BY POS_id, Trans_type, Trans_id",
+          "SELECT * FROM POS_Cash_ledger ORDER BY POS_id, Year_id, Month_id",
+          "SELECT * FROM Items_stock ORDER BY Store_id, Item_id, Batch_id, Exp_date",
+          "SELECT * FROM Items_ledger ORDER BY Store_id, Item_id, Year_id, Month_id"})
+        out += test::tableText(server, QString::fromLatin1(sql)) + u'\n';
+    return out;
+}
+
+// ---- the purchase documents
+
+const QString StoredPurchase = QStringLiteral(
+    "Select * From Trans_a Where Store_id = 1 And Trans_type = 5 And Trans_ID = 31");
+const QString StoredReturn = QStringLiteral(
+    "Select * From Trans_a Where Store_id = 1 And Trans_type = 6 And Trans_ID = 41");
+
+QString vendorPosting(rpc::Client &c, double debits, double credits)
+{
+    return refusalOf(c, "TCashLedger", [&] {
+        return c.call("TCashLedger", "UpdateVendorLedger",
+                      {1, 1, Day, Day, money(debits), money(credits), false});
+    });
+}
+
+// Money columns of a stored purchase document changed through its screen's header provider.
+Write purchaseHeader(const QString &provider, const QString &stored,
+                     QList<std::pair<QString, QVariant>> values)
+{
+    return [=](rpc::Client &c) {
+        return applyRow(c, provider, stored, values, data::UpdateKind::Modify);
+    };
+}
+
+// The purchase invoice 5/31 of vendor 1: four of AB-12X at a cost of 10 with VAT 1.5 a unit
+// (46 with its VAT of 6), and its return 6/41 of two at 10 (20): the vendor credited 46 and
+// debited 20, the invoice settled by the return. Written by the administrator.
+void seedPurchases(test::PurchaseInvoiceServer &s)
+{
+    db::Connection &c = s.db.connection();
+    const QString header = QStringLiteral(
+        "INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date, Cust_id, Vendor_id,"
+        " Items_cost, Disc_a, Disc_b, Extra_cost, TaxPercent, TaxAmount, Amount, Net_cost,"
+        " Serial_id, Voucher_Id, Deleted, Posted, User_id) VALUES (1, ?, ?, 20240115, -1, 1,"
+        " ?, 0, 0, 0, 15, ?, ?, ?, ?, 0, 0, 0, 2)");
+    c.exec(header, {5, 31, 46, 6, 20, 46, 0});
+    c.exec(header, {6, 41, 20, 0, 0, 20, 31});
+    const QString line = QStringLiteral(
+        "INSERT INTO Trans_b (Store_id, Trans_type, Trans_id, Row_id, Item_id, Unit_id,"
+        " Unit_qty, Qty, Bonus_Qty, Qty_in, Qty_out, Price, Disc_a, Disc_b, Cost, TaxPercent,"
+        " TaxAmount, Trans_date, Return_id, Deleted) VALUES (1, ?, ?, 1, 'AB-12X', 1, 1, ?, 0,"
+        " ?, ?, 0, 0, 0, 10, ?, ?, 20240115, ?, 0)");
+    c.exec(line, {5, 31, 4, 4, 2, 15, 1.5, 0});
+    c.exec(line, {6, 41, 2, 0, 2, 0, 0, 1});
+    auto admin = s.adminSession();
+    QCOMPARE(vendorPosting(*admin->client, 20, 46), QStringLiteral("(accepted)"));
+}
+
+// Every row the purchase writes may touch: documents, lines, stock, the vendor's ledger and
+// card, the vouchers.
+QString purchaseRows(test::PurchaseInvoiceServer &server)
+{
+    QString out;
+    for (const char *sql :
+         {"SELECT * FROM Trans_a ORDER BY Store_id, Trans_type, Trans_id",
+          "SELECT * FROM Trans_b ORDER BY Store_id, Trans_type, Trans_id, Row_id",
+          "SELECT * FROM Items_stock ORDER BY Store_id, Item_id, Batch_id, Exp_date",
+          "SELECT * FROM Items_ledger ORDER BY Store_id, Item_id, Year_id, Month_id",
+          "SELECT * FROM Vendors_ledger ORDER BY Vendor_id, Year_id, Month_id",
+          "SELECT Vendor_id, Debits, Credits FROM Vendors ORDER BY Vendor_id",
+          "SELECT * FROM Vouchers ORDER BY Trans_type, Trans_id"})
+        out += test::tableText(server, QString::fromLatin1(sql)) + u'\n';
+    return out;
+}
+
 } // namespace
 
 class tst_linestotals : public QObject
@@ -364,10 +507,308 @@ private slots:
 
     void plantedWritesCoverEveryRule()
     {
-        // The families of the table, as totalsNotFollowingRefused_data plants a write
-        // breaking each.
+        // The families of the table, as totalsNotFollowingRefused_data,
+        // ticketTotalsRefused_data and purchaseTotalsRefused_data plant a write breaking each.
         QCOMPARE(schema::linesTotalsRules(),
-                 QStringList({QStringLiteral("sales return"), QStringLiteral("sales invoice")}));
+                 (QStringList{QStringLiteral("sales return"), QStringLiteral("sales invoice"),
+                              QStringLiteral("till ticket"), QStringLiteral("purchase invoice"),
+                              QStringLiteral("purchase return")}));
+    }
+
+    // A cashier rewriting his own unpaid ticket's totals through the till's header provider,
+    // alone or in the session's transaction: refused at commit naming the ticket, its station
+    // and both nets, every row as it was; the ticket is then paid at its stored net.
+    void ticketTotalsRefused_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<Write>("write");
+        QTest::addColumn<QString>("refusal");
+        const QString of = QStringLiteral("The totals of ticket 7/5 of station 1 do not follow"
+                                          " its lines: stored net %1, its lines give %2.");
+        QTest::newRow("net lowered")
+            << "till ticket" << ticketHeader({amount("Net_cost", 1)}) << of.arg(u"1.00", u"23.00");
+        QTest::newRow("net lowered in the session's transaction")
+            << "till ticket" << bracketed({ticketHeader({amount("Net_cost", 1)})})
+            << of.arg(u"1.00", u"23.00");
+        QTest::newRow("VAT dropped with its net")
+            << "till ticket" << ticketHeader({amount("TaxAmount", 0), amount("Net_cost", 20)})
+            << of.arg(u"20.00", u"23.00");
+        QTest::newRow("items cost lowered with its VAT and net")
+            << "till ticket"
+            << bracketed({ticketHeader({amount("Items_cost", 1), amount("TaxAmount", 0.15),
+                                        amount("Net_cost", 1.15)})})
+            << of.arg(u"1.15", u"23.00");
+        QTest::newRow("negative extra cost taking the net to nothing")
+            << "till ticket"
+            << ticketHeader(
+                   {amount("Extra_cost", -20), amount("TaxAmount", 0), amount("Net_cost", 0)})
+            << of.arg(u"0.00", u"23.00");
+        QTest::newRow("VAT percent below nothing")
+            << "till ticket"
+            << ticketHeader(
+                   {amount("TaxPercent", -15), amount("TaxAmount", -3), amount("Net_cost", 17)})
+            << of.arg(u"17.00", u"20.00");
+    }
+    void ticketTotalsRefused()
+    {
+        QFETCH(Write, write);
+        QFETCH(QString, refusal);
+        NV_SHARED_SERVER(server, m_tills);
+        server.openTicket(1, 5);
+        auto till = server.screenUserSession(QStringLiteral("Pos_Invoice"));
+        QCOMPARE(claimStation(*till->client), QStringLiteral("(accepted)"));
+        // Two at 10 with VAT at 15: 23.
+        QCOMPARE(ticketLine(*till->client, 2), QStringLiteral("(accepted)"));
+        const QString before = tillRows(server);
+        const QString answer = write(*till->client);
+        QVERIFY2(answer.contains(refusal), qPrintable(answer));
+        QCOMPARE(tillRows(server), before);
+        // The till's honest header save (a 10 percent discount) and the payment at the net.
+        QCOMPARE(ticketHeader({amount("Disc_b", 10), amount("Disc_a", 2), amount("TaxAmount", 2.7),
+                               amount("Net_cost", 20.7)})(*till->client),
+                 QStringLiteral("(accepted)"));
+        QCOMPARE(payTicket(*till->client, 20.7, 20.7), QStringLiteral("(accepted)"));
+        const db::Result r = server.db.connection().query(
+            QStringLiteral("SELECT Net_cost, Amount_Cash FROM Trans_pos_a WHERE Cashier_id = 1"
+                           " AND Trans_id = 5"));
+        QCOMPARE(r.money(0, 0), money(20.7));
+        QCOMPARE(r.money(0, 1), money(20.7));
+    }
+
+    // The ticket's refusal names its station in the client's language.
+    void ticketRefusalInArabic()
+    {
+        NV_SHARED_SERVER(server, m_tills);
+        server.openTicket(1, 5);
+        auto till = server.screenUserSession(QStringLiteral("Pos_Invoice"));
+        QCOMPARE(claimStation(*till->client), QStringLiteral("(accepted)"));
+        QCOMPARE(ticketLine(*till->client, 2), QStringLiteral("(accepted)"));
+        const QString before = tillRows(server);
+        till->client->call("TMethodAdmin", "SetBidimode", {true});
+        const QString answer = ticketHeader({amount("Net_cost", 1)})(*till->client);
+        const QString arabic = QStringLiteral("مجاميع الفاتورة 7/5 لنقطة البيع 1 لا تتبع سطورها:"
+                                              " الصافي المخزن 1.00 وسطورها تعطي 23.00.");
+        QVERIFY2(answer.contains(arabic), qPrintable(answer));
+        QCOMPARE(tillRows(server), before);
+    }
+
+    // The till's honest saves of a ticket's header, as its screen stores them, and its line
+    // call after each: a discount amount with its percent, a percent with its amount, an
+    // extra cost, and an amount with no percent.
+    void ticketHonestSavePasses_data()
+    {
+        QTest::addColumn<Write>("write");
+        QTest::addColumn<double>("net");
+        QTest::newRow("discount amount with its percent")
+            << ticketHeader({amount("Disc_a", 3), amount("Disc_b", 15), amount("TaxAmount", 2.55),
+                             amount("Net_cost", 19.55)})
+            << 29.325;
+        QTest::newRow("discount percent with its amount")
+            << ticketHeader({amount("Disc_b", 12.5), amount("Disc_a", 2.5),
+                             amount("TaxAmount", 2.625), amount("Net_cost", 20.125)})
+            << 30.1875;
+        QTest::newRow("extra cost") << ticketHeader(
+            {amount("Extra_cost", 5), amount("TaxAmount", 3.75), amount("Net_cost", 28.75)})
+                                    << 40.25;
+        QTest::newRow("discount amount with no percent, as typed before the first line")
+            << ticketHeader(
+                   {amount("Disc_a", 1), amount("TaxAmount", 2.85), amount("Net_cost", 21.85)})
+            << 33.35;
+    }
+    void ticketHonestSavePasses()
+    {
+        QFETCH(Write, write);
+        QFETCH(double, net);
+        NV_SHARED_SERVER(server, m_tills);
+        server.openTicket(1, 5);
+        auto till = server.screenUserSession(QStringLiteral("Pos_Invoice"));
+        QCOMPARE(claimStation(*till->client), QStringLiteral("(accepted)"));
+        QCOMPARE(ticketLine(*till->client, 2), QStringLiteral("(accepted)"));
+        QCOMPARE(write(*till->client), QStringLiteral("(accepted)"));
+        // One more at 10: the line call works the totals out again from the header's inputs.
+        QCOMPARE(ticketLine(*till->client, 1), QStringLiteral("(accepted)"));
+        const db::Result r = server.db.connection().query(
+            QStringLiteral("SELECT Net_cost FROM Trans_pos_a WHERE Cashier_id = 1 AND"
+                           " Trans_id = 5"));
+        QCOMPARE(r.money(0, 0), money(net));
+    }
+
+    // A discount amount the ticket's remaining lines no longer cover is cleared by the line
+    // call, and the VAT and net are worked out without it: the goods left are not given away.
+    void ticketDiscountClearedByLineCall()
+    {
+        NV_SHARED_SERVER(server, m_tills);
+        server.openTicket(1, 5);
+        auto till = server.screenUserSession(QStringLiteral("Pos_Invoice"));
+        QCOMPARE(claimStation(*till->client), QStringLiteral("(accepted)"));
+        QCOMPARE(ticketLine(*till->client, 2), QStringLiteral("(accepted)"));
+        QCOMPARE(ticketLine(*till->client, 1), QStringLiteral("(accepted)"));
+        // 30 of goods less 25: 5 and its VAT.
+        QCOMPARE(ticketHeader({amount("Disc_a", 25), amount("TaxAmount", 0.75),
+                               amount("Net_cost", 5.75)})(*till->client),
+                 QStringLiteral("(accepted)"));
+        const QString deleted = refusalOf(*till->client, "TTStock", [&] {
+            return till->client->call("TTStock", "DeletePOSLine",
+                                      {qint16(1), qint16(7), qint16(1), qint32(5), qint16(1)});
+        });
+        QCOMPARE(deleted, QStringLiteral("(accepted)"));
+        const db::Result r = server.db.connection().query(
+            QStringLiteral("SELECT Items_cost, Disc_a, TaxAmount, Net_cost FROM Trans_pos_a"
+                           " WHERE Cashier_id = 1 AND Trans_id = 5"));
+        QCOMPARE(r.money(0, 0), money(10));
+        QCOMPARE(r.money(0, 1), money(0));
+        QCOMPARE(r.money(0, 2), money(1.5));
+        QCOMPARE(r.money(0, 3), money(11.5));
+    }
+
+    // A buyer rewriting a purchase invoice's or return's totals through his screen's header
+    // provider (with the vendor's posting that matches a new net, in the session's
+    // transaction): refused at commit naming the document and both nets, every row as it
+    // was; the document then still takes an honest header save.
+    void purchaseTotalsRefused_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<Write>("write");
+        QTest::addColumn<QString>("refusal");
+        using C = rpc::Client;
+        const QString invoice = QStringLiteral("The totals of purchase invoice 5/31 do not follow"
+                                               " its lines: stored net %1, its lines give %2.");
+        const QString back = QStringLiteral("The totals of purchase return 6/41 do not follow"
+                                            " its lines: stored net %1, its lines give %2.");
+        const QString invoices = QStringLiteral("Purchase_Invoicedb1");
+        const QString returns = QStringLiteral("PRejectdb1");
+        QTest::newRow("invoice's net lowered with its vendor's posting")
+            << "purchase invoice"
+            << "Purchase_Invoice"
+            << bracketed({purchaseHeader(invoices, StoredPurchase, {amount("Net_cost", 1)}),
+                          [](C &c) { return vendorPosting(c, 0, -45); }})
+            << invoice.arg(u"1.00", u"46.00");
+        QTest::newRow("invoice's VAT rewritten")
+            << "purchase invoice"
+            << "Purchase_Invoice"
+            << purchaseHeader(invoices, StoredPurchase, {amount("TaxAmount", 0)})
+            << invoice.arg(u"46.00", u"46.00");
+        QTest::newRow("invoice's VAT rewritten in the session's transaction")
+            << "purchase invoice"
+            << "Purchase_Invoice"
+            << bracketed({purchaseHeader(invoices, StoredPurchase, {amount("TaxAmount", 600)})})
+            << invoice.arg(u"46.00", u"46.00");
+        QTest::newRow("invoice's items cost raised with its net and posting")
+            << "purchase invoice"
+            << "Purchase_Invoice"
+            << bracketed({purchaseHeader(invoices, StoredPurchase,
+                                         {amount("Items_cost", 1046), amount("Net_cost", 1046)}),
+                          [](C &c) { return vendorPosting(c, 0, 1000); }})
+            << invoice.arg(u"1,046.00", u"46.00");
+        QTest::newRow("invoice's discount percent above 100 with its posting")
+            << "purchase invoice"
+            << "Purchase_Invoice"
+            << bracketed({purchaseHeader(invoices, StoredPurchase,
+                                         {amount("Disc_b", 200), amount("Disc_a", 92),
+                                          amount("Net_cost", -46)}),
+                          [](C &c) { return vendorPosting(c, 0, -92); }})
+            << invoice.arg(u"-46.00", u"-46.00");
+        QTest::newRow("return's net lowered with its vendor's posting")
+            << "purchase return"
+            << "Purchase_Reject"
+            << bracketed({purchaseHeader(returns, StoredReturn, {amount("Net_cost", 1)}),
+                          [](C &c) { return vendorPosting(c, -19, 0); }})
+            << back.arg(u"1.00", u"20.00");
+        QTest::newRow("return's items cost raised with its net and posting")
+            << "purchase return"
+            << "Purchase_Reject"
+            << bracketed({purchaseHeader(returns, StoredReturn,
+                                         {amount("Items_cost", 500), amount("Net_cost", 500)}),
+                          [](C &c) { return vendorPosting(c, 480, 0); }})
+            << back.arg(u"500.00", u"20.00");
+        QTest::newRow("return's items cost rewritten alone")
+            << "purchase return"
+            << "Purchase_Reject"
+            << purchaseHeader(returns, StoredReturn, {amount("Items_cost", 0)})
+            << back.arg(u"20.00", u"20.00");
+    }
+    void purchaseTotalsRefused()
+    {
+        QFETCH(QString, screen);
+        QFETCH(Write, write);
+        QFETCH(QString, refusal);
+        NV_SHARED_SERVER(server, m_purchases);
+        seedPurchases(server);
+        const QString before = purchaseRows(server);
+        {
+            auto session = server.screenUserSession(screen);
+            const QString answer = write(*session->client);
+            QVERIFY2(answer.contains(refusal), qPrintable(answer));
+        }
+        QCOMPARE(purchaseRows(server), before);
+        // The screen's honest header save, in a fresh session: an extra cost of 4 with its
+        // posting.
+        auto session = server.screenUserSession(screen);
+        const bool invoice = screen == u"Purchase_Invoice";
+        const QString honest = bracketed(
+            {purchaseHeader(invoice ? QStringLiteral("Purchase_Invoicedb1")
+                                    : QStringLiteral("PRejectdb1"),
+                            invoice ? StoredPurchase : StoredReturn,
+                            {amount("Extra_cost", 4), amount("Net_cost", invoice ? 50 : 24)}),
+             [invoice](rpc::Client &c) {
+                 return vendorPosting(c, invoice ? 0 : 4, invoice ? 4 : 0);
+             }})(*session->client);
+        QCOMPARE(honest, QStringLiteral("(accepted)"));
+    }
+
+    // The purchase screens' honest header saves: a discount with its percent, a percent with
+    // its amount, an extra cost, and a return's extra cost on a header with no line yet.
+    void purchaseHonestSavePasses_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<Write>("write");
+        using C = rpc::Client;
+        const QString invoices = QStringLiteral("Purchase_Invoicedb1");
+        QTest::newRow("invoice's discount amount with its percent")
+            << "Purchase_Invoice"
+            << bracketed({purchaseHeader(invoices, StoredPurchase,
+                                         {amount("Disc_a", 6), amount("Disc_b", 13.0435),
+                                          amount("Net_cost", 40)}),
+                          [](C &c) { return vendorPosting(c, 0, -6); }});
+        QTest::newRow("invoice's discount percent with its amount")
+            << "Purchase_Invoice"
+            << bracketed({purchaseHeader(invoices, StoredPurchase,
+                                         {amount("Disc_b", 10), amount("Disc_a", 4.6),
+                                          amount("Net_cost", 41.4)}),
+                          [](C &c) { return vendorPosting(c, 0, -4.6); }});
+        QTest::newRow("return's header before its lines, with its extra cost")
+            << "Purchase_Reject"
+            << bracketed({[](C &c) {
+                              return applyRow(
+                                  c, QStringLiteral("PRejectdb1"),
+                                  QStringLiteral("Select * From Trans_a Where Trans_ID = -1"),
+                                  {{QStringLiteral("Store_id"), 1},
+                                   {QStringLiteral("Trans_type"), 6},
+                                   {QStringLiteral("Trans_ID"), 42},
+                                   {QStringLiteral("Trans_date"), Day},
+                                   {QStringLiteral("Cust_id"), -1},
+                                   {QStringLiteral("Vendor_id"), 1},
+                                   {QStringLiteral("Serial_id"), 31},
+                                   amount("Items_cost", 0),
+                                   amount("Extra_cost", 5),
+                                   amount("Net_cost", 5),
+                                   amount("Amount", 0),
+                                   {QStringLiteral("Deleted"), 0},
+                                   {QStringLiteral("Posted"), 0},
+                                   {QStringLiteral("User_id"), 7}},
+                                  data::UpdateKind::Insert);
+                          },
+                          [](C &c) { return vendorPosting(c, 5, 0); }});
+    }
+    void purchaseHonestSavePasses()
+    {
+        QFETCH(QString, screen);
+        QFETCH(Write, write);
+        NV_SHARED_SERVER(server, m_purchases);
+        seedPurchases(server);
+        auto session = server.screenUserSession(screen);
+        QCOMPARE(write(*session->client), QStringLiteral("(accepted)"));
     }
 
     // Honest saves as a user with the screen's rights: a header edit that keeps the totals
@@ -424,6 +865,10 @@ private slots:
 private:
     test::SharedServers<test::SalesInvoiceServer> m_servers{test::securityDatabase(),
                                                             test::salesDocumentTables()};
+    test::SharedServers<test::PosLineServer> m_tills{test::securityDatabase(),
+                                                     test::posLineTables()};
+    test::SharedServers<test::PurchaseInvoiceServer> m_purchases{test::securityDatabase(),
+                                                                 test::purchaseDocumentTables()};
 };
 
 } // namespace linestotals_test

@@ -135,10 +135,14 @@ void SessionConnection::callStarted(norvane::rpc::Session &session,
                     moved = c.movedAllSums();
                     refusal = norvane::schema::ledgerMovementRefusal(c, moved->numbered, arabic);
                 }
-                if (refusal.isEmpty())
-                    refusal = norvane::schema::linesTotalsRefusal(c, arabic);
-                if (refusal.isEmpty())
+                // A save that breaks both rules judging lines names both: what its lines move
+                // in stock, and the totals they leave.
+                if (refusal.isEmpty()) {
+                    const QString totals = norvane::schema::linesTotalsRefusal(c, arabic);
                     refusal = norvane::schema::stockMovementRefusal(c, moved->text, arabic);
+                    if (!totals.isEmpty())
+                        refusal = refusal.isEmpty() ? totals : refusal + u'\n' + totals;
+                }
             }
             if (!refusal.isEmpty())
                 throw norvane::db::Error(refusal);

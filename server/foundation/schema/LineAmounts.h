@@ -12,4 +12,23 @@ inline constexpr char SalesLineAmount[] =
     "(CASE WHEN ROUND(Qty) = Qty THEN Qty * (COALESCE(Price, 0) - COALESCE(Disc_a, 0))"
     " ELSE ROUND(Qty * (COALESCE(Price, 0) - COALESCE(Disc_a, 0)), 4) END)";
 
+// A till ticket line's share of its ticket's items total, as the ticket's line calls sum it.
+inline constexpr char TicketLineAmount[] = "Qty * (Price - Disc_a)";
+
+// A purchase invoice line's value (its Gross): (Cost + its VAT per unit) x Qty, the line
+// discount left out, rounded to four decimals as a money product is. The VAT column is a
+// floating one: it is taken to four decimals, as the screen reads it.
+inline constexpr char PurchaseLineAmount[] =
+    "(CASE WHEN ROUND(Qty) = Qty THEN Qty * (COALESCE(Cost, 0)"
+    " + CAST(COALESCE(TaxAmount, 0) AS NUMERIC(19, 4))) ELSE ROUND(Qty * (COALESCE(Cost, 0)"
+    " + CAST(COALESCE(TaxAmount, 0) AS NUMERIC(19, 4))), 4) END)";
+
+// A purchase invoice line's VAT, as the invoice's VAT sums it: Qty x its VAT per unit.
+inline constexpr char PurchaseLineVat[] = "Qty * COALESCE(TaxAmount, 0)";
+
+// A purchase return line's value: Qty x Cost (the bonus is not valued), rounded as above.
+inline constexpr char ReturnLineAmount[] =
+    "(CASE WHEN ROUND(Qty) = Qty THEN Qty * COALESCE(Cost, 0)"
+    " ELSE ROUND(Qty * COALESCE(Cost, 0), 4) END)";
+
 } // namespace norvane::schema

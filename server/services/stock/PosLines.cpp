@@ -1,6 +1,8 @@
 #include "server/services/stock/PosLines.h"
 
 #include "common/remote/PosRecords.h"
+#include "common/shared/Totals.h"
+#include "server/foundation/schema/LineAmounts.h"
 #include "server/services/engines/DocumentWalker.h"
 #include "server/services/engines/MonthlyLedger.h"
 #include "server/foundation/kit/ServiceKit.h"
@@ -65,8 +67,8 @@ const QString UpdateLine =
 const QString DeleteLine =
     QStringLiteral("DELETE FROM Trans_pos_b") + TicketKey + QStringLiteral(" AND Row_id = ?");
 const QString ItemsCost =
-    QStringLiteral("SELECT COALESCE(SUM(Qty * (Price - Disc_a)), 0) FROM Trans_pos_b") + TicketKey
-    + QStringLiteral(" AND Deleted = 0");
+    QStringLiteral("SELECT COALESCE(SUM(") + QLatin1String(schema::TicketLineAmount)
+    + QStringLiteral("), 0) FROM Trans_pos_b") + TicketKey + QStringLiteral(" AND Deleted = 0");
 // The returned quantity of a live sale line moves, within what was sold and not below 0.
 const QString ReturnToSaleLine = QStringLiteral(
     "UPDATE Trans_pos_b SET Qty_in = COALESCE(Qty_in, 0) + ? WHERE Store_id = ? AND"
@@ -256,21 +258,22 @@ struct Totals {
     Currency items, discA, discB, tax, net;
 };
 
-// The ticket's totals from its live lines, as the till works them out: the header's discount
-// percent holds against the new items total, VAT at the ticket's rate on the discounted items
-// and the extra cost, and a negative net clears the discount.
+// The ticket's totals from its live lines, as the till works them out (shared::ticketTotals):
+// the header's discount percent holds against the new items total (an amount with no percent
+// stays), VAT at the ticket's rate on the discounted items and the extra cost, and a discount
+// that would leave less than nothing due is cleared.
 Totals saveTotals(db::Connection &conn, const Ticket &t)
 {
     const Currency hundred = Currency::fromUnits(100);
     Totals s;
     s.items = conn.query(posSql::ItemsCost, t.key).money(0, 0);
-    s.discB = t.discB;
-    s.discA = t.discB > Currency() ? s.items * t.discB / hundred : t.discA;
-    const Currency base = s.items - s.discA + t.extra;
-    s.tax = base * t.taxPercent / hundred;
-    s.net = base + s.tax;
-    if (s.net < Currency())
-        s.net = s.discA = s.discB = Currency();
+    const Currency discA = t.discB > Currency() ? s.items * t.discB / hundred : t.discA;
+    const shared::TicketTotals worked =
+        shared::ticketTotals(s.items, {discA, t.discB}, t.extra, t.taxPercent);
+    s.discA = worked.discount.Disc_a;
+    s.discB = worked.discount.Disc_b;
+    s.tax = worked.TaxAmount;
+    s.net = worked.Net_cost;
     QVariantList params{QVariant::fromValue(s.items), QVariant::fromValue(s.discA),
                         QVariant::fromValue(s.discB), QVariant::fromValue(s.tax),
                         QVariant::fromValue(s.net)};
