@@ -197,27 +197,27 @@ QString linesTotalsRefusal(db::Connection &conn, bool arabic)
         const qint64 type = note / NumberStep % TypeStep;
         const qint64 number = note % NumberStep - NumberOffset;
         const QVariantList key{store, type, number};
+        // The header and its live lines' items cost in one statement. The line's amount names
+        // the line's own columns (the nearer table), as the lines' index keeps it; Deleted is
+        // never null on lines: "Deleted = 0" is that index's own condition, so that the sum is
+        // read from the index as the line calls read it.
         const db::Result h = conn.query(
-            QStringLiteral("SELECT COALESCE(Items_cost, 0), COALESCE(Disc_a, 0),"
-                           " COALESCE(Disc_b, 0), COALESCE(Extra_cost, 0),"
-                           " COALESCE(TaxPercent, 0), COALESCE(TaxAmount, 0),"
-                           " COALESCE(Net_cost, 0) FROM %1 WHERE Store_id = ? AND Trans_type = ?"
-                           " AND %2 = ? AND COALESCE(Deleted, 0) = 0")
-                .arg(QLatin1String(f.header), QLatin1String(f.headerNumber)),
+            QStringLiteral("SELECT COALESCE(h.Items_cost, 0), COALESCE(h.Disc_a, 0),"
+                           " COALESCE(h.Disc_b, 0), COALESCE(h.Extra_cost, 0),"
+                           " COALESCE(h.TaxPercent, 0), COALESCE(h.TaxAmount, 0),"
+                           " COALESCE(h.Net_cost, 0), (SELECT COALESCE(SUM(%1), 0) FROM %2 l"
+                           " WHERE l.Store_id = h.Store_id AND l.Trans_type = h.Trans_type AND"
+                           " l.%3 = h.%4 AND l.Deleted = 0) FROM %5 h WHERE h.Store_id = ? AND"
+                           " h.Trans_type = ? AND h.%4 = ? AND COALESCE(h.Deleted, 0) = 0")
+                .arg(QLatin1String(f.lineCost), QLatin1String(f.lines),
+                     QLatin1String(f.lineNumber), QLatin1String(f.headerNumber),
+                     QLatin1String(f.header)),
             key);
         // A document deleted (or gone) has no totals to hold.
         if (h.isEmpty())
             continue;
-        // Deleted is never null on lines: "Deleted = 0" is the live lines' index's own
-        // condition, so that the sum is read from the index as the line calls read it.
-        const db::Result l =
-            conn.query(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM %2 WHERE Store_id = ? AND"
-                                      " Trans_type = ? AND %3 = ? AND Deleted = 0")
-                           .arg(QLatin1String(f.lineCost), QLatin1String(f.lines),
-                                QLatin1String(f.lineNumber)),
-                       key);
         const Stored s{h.money(0, 0), h.money(0, 1), h.money(0, 2), h.money(0, 3),
-                       h.money(0, 4), h.money(0, 5), h.money(0, 6), l.money(0, 0)};
+                       h.money(0, 4), h.money(0, 5), h.money(0, 6), h.money(0, 7)};
         const Judged j = f.judge(s);
         if (j.follows)
             continue;

@@ -91,6 +91,10 @@ private:
     db::Connection *m_conn;
     QString m_commandText;
     QList<data::FieldDef> m_fields;
+    // m_fields by case-folded name, made for the list `m_fieldsNamed` shares with m_fields
+    // (held so that a list made later cannot take its place at the same address).
+    mutable QList<data::FieldDef> m_fieldsNamed;
+    mutable QHash<QString, const data::FieldDef *> m_fieldsByName;
 };
 
 } // namespace norvane::providers
