@@ -21,10 +21,10 @@ data::ApplyResult refused(const QString &message)
 QList<const data::FieldDef *> SqlProvider::writtenFields(const data::PackedDelta &delta) const
 {
     const QString base = baseTableOf(m_fields);
-    // Made once per field list, not per delta: each field by its case-folded name, and by
-    // its name as spelt, which a delta of the same fields sends, for the same field.
-    if (m_fieldsNamed.constData() != m_fields.constData()
-        || m_fieldsNamed.size() != m_fields.size()) {
+    // Made again only when the fields change (a fetch brings the same ones again): each field
+    // by its case-folded name, and by its name as spelt, which a delta of the same fields
+    // sends, for the same field.
+    if (m_fieldsNamed != m_fields) {
         m_fieldsNamed = m_fields;
         m_fieldsByName.clear();
         for (const data::FieldDef &f : std::as_const(m_fieldsNamed))

@@ -91,8 +91,8 @@ private:
     db::Connection *m_conn;
     QString m_commandText;
     QList<data::FieldDef> m_fields;
-    // m_fields by case-folded name, made for the list `m_fieldsNamed` shares with m_fields
-    // (held so that a list made later cannot take its place at the same address).
+    // The fields by name (see writtenFields), pointing into `m_fieldsNamed`, a copy of the
+    // fields they were made for.
     mutable QList<data::FieldDef> m_fieldsNamed;
     mutable QHash<QString, const data::FieldDef *> m_fieldsByName;
 };
