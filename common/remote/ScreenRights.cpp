@@ -770,16 +770,21 @@ const RightsTable &rightsTable()
 
 bool ScreenRights::holds(const QString &screen, int rights) const
 {
+    return m_rows.isEmpty() || holdsKey(screen.toLower(), rights);
+}
+
+bool ScreenRights::holdsKey(const QString &lowerScreen, int rights) const
+{
     if (m_rows.isEmpty())
         return true;
-    const auto it = m_rows.constFind(screen.toLower());
+    const auto it = m_rows.constFind(lowerScreen);
     return it == m_rows.constEnd() || (*it & rights) != 0;
 }
 
 bool MethodRule::allowedBy(const ScreenRights &rights) const
 {
     for (const ScreenGrant &g : grants)
-        if (rights.holds(g.screen, g.rights))
+        if (rights.holdsKey(g.key, g.rights))
             return true;
     return false;
 }
@@ -788,7 +793,7 @@ bool MethodRule::allowedFor(const ScreenRights &rights, int documentType) const
 {
     for (const ScreenGrant &g : grants)
         if (ScreenDocumentTypes(g.screen).contains(documentType)
-            && rights.holds(g.screen, g.rights))
+            && rights.holdsKey(g.key, g.rights))
             return true;
     return false;
 }

@@ -30,6 +30,8 @@ public:
     explicit ScreenRights(QHash<QString, int> rows) : m_rows(std::move(rows)) {}
 
     bool holds(const QString &screen, int rights) const;
+    // The same for a key already in lower case (a grant's), read without a copy.
+    bool holdsKey(const QString &lowerScreen, int rights) const;
     bool isEmpty() const { return m_rows.isEmpty(); }
 
 private:
@@ -40,6 +42,7 @@ private:
 struct ScreenGrant {
     QString screen;
     int rights = 0;
+    QString key = screen.toLower(); // the screen's key, as ScreenRights holds it
 };
 
 struct MethodRule {

@@ -121,6 +121,7 @@ private slots:
     void generatedKey();
     void onlyTheBaseTableIsWritten();
     void dataSetThroughProvider();
+    void columnValuesFollowTheQuery();
     void rowsSharingOneStatement_data();
     void rowsSharingOneStatement();
 };
@@ -427,6 +428,46 @@ void TestResolver::dataSetThroughProvider()
     QCOMPARE(ds.applyUpdates(0), 1);
     QCOMPARE(ds.lastApplyErrors().value(0).code, providers::RecordChangedCode);
     QCOMPARE(ds.changeCount(), 1);
+}
+
+// A provider that keeps one column to given values judges the field that writes that column in
+// the query it serves now, whatever the delta's fields are called and however they are spelt.
+void TestResolver::columnValuesFollowTheQuery()
+{
+    NV_TEST_DATABASE(db);
+    db::Connection &c = db.connection();
+    c.exec(QStringLiteral("CREATE TABLE Docs (Kind INTEGER NOT NULL, Doc_id INTEGER NOT NULL,"
+                          " Name_a VARCHAR(20), Note INTEGER, PRIMARY KEY (Kind, Doc_id))"));
+    providers::SqlProvider provider(c,
+                                    QStringLiteral("SELECT Kind, Doc_id, Name_a, Note FROM Docs"));
+    provider.setColumnValues(QStringLiteral("Kind"), {7}, QStringLiteral("not this kind"));
+    const auto insert = [&](const QStringList &names, const QVariantList &values) {
+        Delta d;
+        d.fields = provider.fieldDefs();
+        for (qsizetype i = 0; i < names.size(); ++i)
+            d.fields[i].name = names.at(i);
+        d.rows << DeltaRow{UpdateKind::Insert, {}, values, {}, 1};
+        return provider.applyUpdates(d).applied;
+    };
+    provider.getRecords();
+    const QStringList asServed{QStringLiteral("Kind"), QStringLiteral("Doc_id"),
+                               QStringLiteral("Name_a"), QStringLiteral("Note")};
+    QVERIFY(insert(asServed, {7, 1, QStringLiteral("a"), 0}));
+    QVERIFY(!insert(asServed, {8, 2, QStringLiteral("b"), 0}));
+    // Spelt in other cases: the same fields.
+    const QStringList otherCase{QStringLiteral("KIND"), QStringLiteral("doc_id"),
+                                QStringLiteral("NAME_A"), QStringLiteral("note")};
+    QVERIFY(!insert(otherCase, {8, 3, QStringLiteral("c"), 0}));
+    QVERIFY(insert(otherCase, {7, 4, QStringLiteral("d"), 0}));
+    // Re-pointed at a text whose names write each other's columns: "Note" writes Kind now.
+    provider.setCommandText(
+        QStringLiteral("SELECT Note AS Kind, Doc_id, Name_a, Kind AS Note FROM Docs"));
+    provider.getRecords();
+    QVERIFY(!insert(asServed, {7, 5, QStringLiteral("e"), 8}));
+    QVERIFY(insert(asServed, {8, 6, QStringLiteral("f"), 7}));
+    QCOMPARE(test::dumpRows(c, QStringLiteral("SELECT Kind, Doc_id, Name_a, Note FROM Docs"
+                                              " ORDER BY Doc_id")),
+             QStringLiteral("7|1|a|0 7|4|d|0 7|6|f|8"));
 }
 
 void TestResolver::rowsSharingOneStatement_data()

@@ -363,7 +363,7 @@ std::optional<Refusal> bookingLedgerRefusal(rpc::Session &session, const ScreenR
                                             const MethodRule &rule, const QList<rpc::Value> &args)
 {
     for (const remote::ScreenGrant &grant : rule.grants)
-        if (grant.screen != BookingScreen && rights.holds(grant.screen, grant.rights))
+        if (grant.screen != BookingScreen && rights.holdsKey(grant.key, grant.rights))
             return std::nullopt;
     auto *own = dynamic_cast<SessionConnection *>(&session.database());
     db::Connection *conn = own ? own->connection().Connection() : nullptr;

@@ -344,33 +344,41 @@ QString judged(db::Connection &conn, const NotedDocument &d, bool arabic)
 {
     const Family &f = *d.family;
     QVariantList key{d.store, d.type};
-    QString where = QStringLiteral("Store_id = ? AND Trans_type = ?");
+    QString where = QStringLiteral("h.Store_id = ? AND h.Trans_type = ?");
     if (f.station) {
         key << d.station;
-        where += QStringLiteral(" AND %1 = ?").arg(QLatin1String(f.station));
+        where += QStringLiteral(" AND h.%1 = ?").arg(QLatin1String(f.station));
     }
     key << d.number;
-    const db::Result h =
-        conn.query(QStringLiteral("SELECT COALESCE(Items_cost, 0), COALESCE(Disc_a, 0),"
-                                  " COALESCE(Disc_b, 0), COALESCE(Extra_cost, 0),"
-                                  " COALESCE(TaxPercent, 0), COALESCE(TaxAmount, 0),"
-                                  " COALESCE(Net_cost, 0) FROM %1 WHERE %2 AND %3 = ?"
-                                  " AND COALESCE(Deleted, 0) = 0")
-                       .arg(QLatin1String(f.header), where, QLatin1String(f.headerNumber)),
-                   key);
+    // The header and its live lines' sums in one statement. A line's amount names the line's
+    // own columns (the nearer table), as the lines' index keeps it; Deleted is never null on
+    // lines: "Deleted = 0" is that index's own condition, so that the sums are read from the
+    // index as the line calls read them.
+    QString lines = QStringLiteral("l.Store_id = h.Store_id AND l.Trans_type = h.Trans_type AND"
+                                   " l.%1 = h.%2 AND l.Deleted = 0")
+                        .arg(QLatin1String(f.lineNumber), QLatin1String(f.headerNumber));
+    if (f.station)
+        lines += QStringLiteral(" AND l.%1 = h.%1").arg(QLatin1String(f.station));
+    const auto lineSum = [&](const char *amount) -> QString {
+        if (qstrcmp(amount, "0") == 0)
+            return QStringLiteral("0");
+        return QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM %2 l WHERE %3)")
+            .arg(QLatin1String(amount), QLatin1String(f.lines), lines);
+    };
+    const db::Result h = conn.query(
+        QStringLiteral("SELECT COALESCE(h.Items_cost, 0), COALESCE(h.Disc_a, 0),"
+                       " COALESCE(h.Disc_b, 0), COALESCE(h.Extra_cost, 0),"
+                       " COALESCE(h.TaxPercent, 0), COALESCE(h.TaxAmount, 0),"
+                       " COALESCE(h.Net_cost, 0), %1, %2 FROM %3 h WHERE %4 AND h.%5 = ?"
+                       " AND COALESCE(h.Deleted, 0) = 0")
+            .arg(lineSum(f.lineCost), lineSum(f.lineVat), QLatin1String(f.header), where,
+                 QLatin1String(f.headerNumber)),
+        key);
     // A document deleted (or gone) has no totals to hold.
     if (h.isEmpty())
         return {};
-    // Deleted is never null on lines: "Deleted = 0" is the live lines' index's own
-    // condition, so that the sum is read from the index as the line calls read it.
-    const db::Result l = conn.query(
-        QStringLiteral("SELECT COALESCE(SUM(%1), 0), COALESCE(SUM(%2), 0) FROM %3 WHERE %4 AND"
-                       " %5 = ? AND Deleted = 0")
-            .arg(QLatin1String(f.lineCost), QLatin1String(f.lineVat), QLatin1String(f.lines),
-                 where, QLatin1String(f.lineNumber)),
-        key);
     const Stored s{h.money(0, 0), h.money(0, 1), h.money(0, 2), h.money(0, 3), h.money(0, 4),
-                   h.money(0, 5), h.money(0, 6), l.money(0, 0), l.money(0, 1)};
+                   h.money(0, 5), h.money(0, 6), h.money(0, 7), h.money(0, 8)};
     const Judged j = f.judge(s);
     if (j.follows)
         return {};

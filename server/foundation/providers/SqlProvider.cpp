@@ -21,12 +21,23 @@ data::ApplyResult refused(const QString &message)
 QList<const data::FieldDef *> SqlProvider::writtenFields(const data::PackedDelta &delta) const
 {
     const QString base = baseTableOf(m_fields);
-    QHash<QString, const data::FieldDef *> byName;
-    for (const data::FieldDef &f : m_fields)
-        byName.insert(f.name.toCaseFolded(), &f);
+    // Made again only when the fields change (a fetch brings the same ones again): each field
+    // by its case-folded name, and by its name as spelt, which a delta of the same fields
+    // sends, for the same field.
+    if (m_fieldsNamed != m_fields) {
+        m_fieldsNamed = m_fields;
+        m_fieldsByName.clear();
+        for (const data::FieldDef &f : std::as_const(m_fieldsNamed))
+            m_fieldsByName.insert(f.name.toCaseFolded(), &f);
+        for (const data::FieldDef &f : std::as_const(m_fieldsNamed))
+            m_fieldsByName.insert(f.name, m_fieldsByName.value(f.name.toCaseFolded()));
+    }
     QList<const data::FieldDef *> written;
     for (const data::FieldDef &field : delta.fields()) {
-        const data::FieldDef *f = byName.value(field.name.toCaseFolded());
+        const auto spelt = m_fieldsByName.constFind(field.name);
+        const data::FieldDef *f = spelt != m_fieldsByName.cend()
+                                      ? *spelt
+                                      : m_fieldsByName.value(field.name.toCaseFolded());
         const bool writes =
             f && !f->column.isEmpty() && f->table.compare(base, Qt::CaseInsensitive) == 0;
         written << (writes ? f : nullptr);

@@ -91,6 +91,10 @@ private:
     db::Connection *m_conn;
     QString m_commandText;
     QList<data::FieldDef> m_fields;
+    // The fields by name (see writtenFields), pointing into `m_fieldsNamed`, a copy of the
+    // fields they were made for.
+    mutable QList<data::FieldDef> m_fieldsNamed;
+    mutable QHash<QString, const data::FieldDef *> m_fieldsByName;
 };
 
 } // namespace norvane::providers
