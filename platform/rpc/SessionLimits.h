@@ -4,8 +4,8 @@
 // strangers (of its address first) are dropped to make room, so a flood cannot shut out a real
 // login. A user's login beyond that user's ceiling drops the user's session that has been idle
 // longest (its last call ended or began longest ago: Session::markActive); a login beyond the
-// other ceilings of logged-in sessions is refused. The bytes that the calls of one user hold (streams and request
-// bodies) are counted against that user's ceiling.
+// other ceilings of logged-in sessions is refused. The bytes that the calls of one user hold
+// (streams and request bodies) are counted against that user's ceiling.
 #include <QString>
 
 #include <functional>

@@ -606,10 +606,11 @@ private slots:
         const QString two = QStringLiteral("INSERT INTO T VALUES (2)");
         const QString bad = QStringLiteral("INSERT INTO T VALUES (NULL)");
         const QString times = QStringLiteral("UPDATE T SET Id = Id * 10");
-        QTest::newRow("all run, in order") << QStringList{one, times, two} << -1
-                                           << QStringList{"2", "10", "99"};
+        QTest::newRow("all run, in order")
+            << QStringList{one, times, two} << -1 << QStringList{"2", "10", "99"};
         QTest::newRow("the first fails") << QStringList{bad, one, two} << 0 << QStringList{"99"};
-        QTest::newRow("a middle one fails") << QStringList{one, bad, two} << 1 << QStringList{"99"};
+        QTest::newRow("a middle one fails")
+            << QStringList{one, bad, two} << 1 << QStringList{"99"};
         QTest::newRow("the last fails") << QStringList{one, two, bad} << 2 << QStringList{"99"};
         QTest::newRow("the filter refuses one")
             << QStringList{one, QStringLiteral("SET search_path = public"), two} << 1
@@ -650,9 +651,10 @@ private slots:
             c.exec(QStringLiteral("INSERT INTO T VALUES (99)"));
             c.commit();
         }
-        QCOMPARE(c.query(QStringLiteral("SELECT Id FROM ") + table + QStringLiteral(" ORDER BY Id"))
-                     .texts(0),
-                 ids);
+        QCOMPARE(
+            c.query(QStringLiteral("SELECT Id FROM ") + table + QStringLiteral(" ORDER BY Id"))
+                .texts(0),
+            ids);
         if (pg) {
             QCOMPARE(c.query(QStringLiteral("SELECT COUNT(*) FROM public.T")).value(0, 0).toInt(),
                      0);
