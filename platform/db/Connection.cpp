@@ -259,6 +259,17 @@ const ClientRules *Connection::rulesFor(const QString &sql)
     return m_rules;
 }
 
+void Connection::execAll(const QStringList &statements, qsizetype *failed)
+{
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        if (failed)
+            *failed = i;
+        exec(statements.at(i));
+    }
+    if (failed)
+        *failed = -1;
+}
+
 void Connection::begin()
 {
     OwnStatements own(*this);

@@ -184,6 +184,12 @@ public:
     // Runs a statement and answers the rows it changed. Without parameters the text may hold
     // several statements separated by ';'. Throws Error.
     virtual qint64 exec(const QString &sql, const QVariantList &params = {}) = 0;
+    // Runs the statements of a script in order, each as exec() would, reading no results. In a
+    // transaction an engine may send them all at once (PostgreSQL: one round trip), so when
+    // one fails the others may have run or not: the caller takes back the transaction or
+    // savepoint it holds them in. `failed`, when given, learns the index of the statement that
+    // failed (-1 when none is known). Throws Error.
+    virtual void execAll(const QStringList &statements, qsizetype *failed = nullptr);
     // exec() and query() with typed parameters (see TypedParam), under the same rules and with
     // the same statement reuse; a driver without a binding of its own takes them as QVariants.
     virtual qint64 execTyped(const QString &sql, TypedParams params)

@@ -160,6 +160,12 @@ void PgConnection::reconnectIfDropped()
     m_seen.clear();
 }
 
+bool PgConnection::pendingJoinable() const
+{
+    return std::all_of(m_pending.cbegin(), m_pending.cend(),
+                       [](const Pending &p) { return p.scriptIndex < 0; });
+}
+
 QByteArray PgConnection::takePending()
 {
     QByteArray text;
@@ -197,7 +203,7 @@ PGresult *PgConnection::run(const QString &sql, const QVariantList &params, bool
 {
     PGresult *res;
     const QByteArray utf8 = sql.toUtf8();
-    if (params.isEmpty() && !m_clientStatement) {
+    if (params.isEmpty() && !m_clientStatement && pendingJoinable()) {
         // The session statements waiting go in the same round trip.
         const QByteArray text = takePending() + utf8;
         res = PQexec(m_conn, text.constData());
@@ -317,11 +323,14 @@ PGresult *PgConnection::send(const Statement &statement, int n, const Oid *types
                                          lengths, formats, 0);
     };
     QList<QByteArray> waiting;
+    QList<qsizetype> scriptIndex;
     for (const Pending &p : std::as_const(m_pending)) {
         waiting.append(p.text);
+        scriptIndex.append(p.scriptIndex);
         m_rolePending = m_rolePending || p.role;
     }
     m_pending.clear();
+    m_failedScriptIndex = -1;
     if (waiting.isEmpty()) {
         if (!statement.prepare.isEmpty()) {
             PGresult *p = PQprepare(m_conn, statement.prepare.constData(),
@@ -371,6 +380,8 @@ PGresult *PgConnection::send(const Statement &statement, int n, const Oid *types
         const bool last = i == queued - 1;
         if (sent && !statement.prepare.isEmpty() && i == queued - 2 && succeeded(r) && prepared)
             *prepared = true;
+        if (!answer && !succeeded(r) && i < waiting.size())
+            m_failedScriptIndex = scriptIndex.at(i);
         if (!answer && (last || !succeeded(r)))
             answer = r;
         else
@@ -612,6 +623,38 @@ qint64 PgConnection::exec(const QString &sql, const QVariantList &params)
     ResultPtr res(run(sql, params, !ownStatement()));
     const char *affected = PQcmdTuples(res.get());
     return affected && *affected ? atoll(affected) : 0;
+}
+
+void PgConnection::execAll(const QStringList &statements, qsizetype *failed)
+{
+    // Outside a transaction each statement is a unit of its own: sent one by one.
+    if (!inTransaction() || statements.size() < 2 || ownStatement()) {
+        Connection::execAll(statements, failed);
+        return;
+    }
+    // Each leading statement is judged and given its role now, and waits, as a statement of
+    // its own, to go with the last one; a failure among them is the last one's answer.
+    const qsizetype from = m_pending.size();
+    qsizetype current = 0;
+    m_failedScriptIndex = -1;
+    try {
+        for (; current + 1 < statements.size(); ++current) {
+            const QString &sql = statements.at(current);
+            statementStarts(sql);
+            m_pending.append({sql.toUtf8(), {}, false, current});
+        }
+        exec(statements.last());
+    } catch (...) {
+        // A statement refused before the send: the script's statements waiting go unsent.
+        if (m_pending.size() > from)
+            dropPending(from);
+        if (failed)
+            *failed = m_failedScriptIndex >= 0 ? m_failedScriptIndex : current;
+        m_failedScriptIndex = -1;
+        throw;
+    }
+    if (failed)
+        *failed = -1;
 }
 
 namespace {

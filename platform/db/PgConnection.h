@@ -24,6 +24,9 @@ public:
     // In a read-only transaction (or savepoint) that is always undone.
     Result readOnlyQuery(const QString &sql, const QVariantList &params = {}) override;
     qint64 exec(const QString &sql, const QVariantList &params = {}) override;
+    // In a transaction the statements go in one round trip, each by the extended protocol
+    // under its own rules and role, as exec() would send it.
+    void execAll(const QStringList &statements, qsizetype *failed = nullptr) override;
     qint64 lastInsertId() override;
     QStringList tables() override;
     QStringList columnNames(const QString &table) override;
@@ -86,15 +89,24 @@ private:
     static QString roleText(const ClientRules *rules, bool schemaStatement, bool read = false);
     void enterRole(const QString &text);
 
-    // Session statements not sent yet (transaction, savepoints, role), sent before the next
-    // statement in the same round trip. `savepoint` names a SAVEPOINT entry ("" for BEGIN).
+    // Statements not sent yet, sent before the next statement in the same round trip: the
+    // session's own (transaction, savepoints, role) and the leading statements of a script
+    // (execAll). `savepoint` names a SAVEPOINT entry ("" for BEGIN). `scriptIndex` marks a
+    // script's statement by its place there: a client's text, which goes as a statement of
+    // its own and is never joined with others into one text.
     struct Pending {
         QByteArray text;
         std::optional<QString> savepoint;
         bool role = false;
+        qsizetype scriptIndex = -1;
     };
     QList<Pending> m_pending;
-    // The waiting statements joined, to go before another text; empty when none.
+    // Whether the waiting statements are all the session's own, which may be joined.
+    bool pendingJoinable() const;
+    // The script's statement whose failure answered the last send; -1 when none.
+    qsizetype m_failedScriptIndex = -1;
+    // The waiting statements joined, to go before another text; empty when none. Only when
+    // pendingJoinable().
     QByteArray takePending();
     // Sends what waits on its own (before a statement that cannot share its round trip).
     void flushPending();

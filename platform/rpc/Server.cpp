@@ -231,12 +231,8 @@ QList<Value> ServerCore::run(Session &session, const ClassInfo &cls, const Metho
     const bool wasLoggedIn = session.isLoggedIn();
     // A session is not idle while its call runs: it counts as busy from the call's start to its
     // end (the ceiling of a user's sessions drops the longest idle one).
-    if (wasLoggedIn)
-        limits.touch(&session);
-    const auto callEnded = qScopeGuard([&] {
-        if (session.isLoggedIn())
-            limits.touch(&session);
-    });
+    session.markActive();
+    const auto callEnded = qScopeGuard([&] { session.markActive(); });
     session.setLastCallFailed(false);
     if (wasLoggedIn && callCheck) {
         if (const std::optional<QString> refusal = callCheck(session, cls, m, args)) {

@@ -3,7 +3,9 @@
 // the server classes. Everything of a session runs on the session's own worker thread.
 #include <QString>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 
 #include <functional>
 #include <map>
@@ -84,6 +86,15 @@ public:
     void logout();
     int userId() const { return m_userId; }
     qint64 userRights() const { return m_rights; }
+    // A call of the session begins or ends now: of one user's sessions, the one whose calls
+    // began or ended longest ago is the idlest. Set on the session's thread without a lock,
+    // read by the session limits.
+    void markActive()
+    {
+        m_lastActive.store(std::chrono::steady_clock::now().time_since_epoch().count(),
+                           std::memory_order_relaxed);
+    }
+    std::int64_t lastActive() const { return m_lastActive.load(std::memory_order_relaxed); }
 
     // Language of the texts sent to this client (set by the client's language call). Every
     // text the server makes for the session is chosen by it: text() here, and n47::BiStr and
@@ -172,6 +183,7 @@ private:
     bool m_loggedIn = false;
     int m_userId = 0;
     qint64 m_rights = 0;
+    std::atomic<std::int64_t> m_lastActive{0};
     bool m_arabic = false;
     bool m_inTransaction = false;
     bool m_transactionExpired = false;

@@ -49,8 +49,14 @@ bool SessionLimits::promote(const Session *session)
         const auto ofUser = [&](const Entry &e) { return e.user == user; };
         auto idlest = m_loggedIn.end();
         if (std::count_if(m_loggedIn.begin(), m_loggedIn.end(), ofUser)
-            >= std::max(1, m_options.maxSessionsPerUser))
-            idlest = std::find_if(m_loggedIn.begin(), m_loggedIn.end(), ofUser);
+            >= std::max(1, m_options.maxSessionsPerUser)) {
+            for (auto e = m_loggedIn.begin(); e != m_loggedIn.end(); ++e) {
+                if (ofUser(*e)
+                    && (idlest == m_loggedIn.end()
+                        || e->session->lastActive() < idlest->session->lastActive()))
+                    idlest = e;
+            }
+        }
         const bool freesOne = idlest != m_loggedIn.end();
         auto perAddress = std::count_if(m_loggedIn.begin(), m_loggedIn.end(),
                                         [&](const Entry &e) { return e.address == address; });
@@ -99,14 +105,6 @@ void SessionLimits::remove(const Session *session)
         m_loggedInAt.erase(at);
     }
     m_anonymous.remove_if(isThis);
-}
-
-void SessionLimits::touch(const Session *session)
-{
-    std::lock_guard lock(m_mutex);
-    const auto at = m_loggedInAt.find(session);
-    if (at != m_loggedInAt.end())
-        m_loggedIn.splice(m_loggedIn.end(), m_loggedIn, at->second);
 }
 
 int SessionLimits::anonymousCount() const

@@ -3,9 +3,9 @@
 // client address (internal to the remote-call layer). A new stranger always gets in: the oldest
 // strangers (of its address first) are dropped to make room, so a flood cannot shut out a real
 // login. A user's login beyond that user's ceiling drops the user's session that has been idle
-// longest (its last call ended or began longest ago); a login beyond the other ceilings of
-// logged-in sessions is refused. The bytes that the calls of one user hold (streams and request
-// bodies) are counted against that user's ceiling.
+// longest (its last call ended or began longest ago: Session::markActive); a login beyond the
+// other ceilings of logged-in sessions is refused. The bytes that the calls of one user hold
+// (streams and request bodies) are counted against that user's ceiling.
 #include <QString>
 
 #include <functional>
@@ -33,9 +33,6 @@ public:
     void demote(const Session *session);
     // The session ended.
     void remove(const Session *session);
-    // A call of the logged-in session begins or ends: it becomes the user's least idle.
-    void touch(const Session *session);
-
     // Counts `bytes` more held by the calls of `userId`; false (nothing counted) beyond the
     // user's ceiling.
     bool reserveBytes(int userId, qint64 bytes);
@@ -57,7 +54,7 @@ private:
     const ServerOptions &m_options;
     mutable std::mutex m_mutex;
     std::list<Entry> m_anonymous; // oldest first
-    std::list<Entry> m_loggedIn;  // longest idle first
+    std::list<Entry> m_loggedIn;  // in the order they logged in
     // Where each logged-in session stands in m_loggedIn.
     std::unordered_map<const Session *, std::list<Entry>::iterator> m_loggedInAt;
     std::unordered_map<int, qint64> m_bytes; // by user, while held

@@ -594,6 +594,74 @@ private slots:
         QCOMPARE(count(), pg ? 4 : 5);
     }
 
+    // A script's statements run in order under the client's rules, as one exec() each; when
+    // one fails or the filter refuses it, its index is known, taking the savepoint back leaves
+    // none of them, and the transaction and the client's role and path work on.
+    void scriptStatementsInOrder_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<int>("failedAt");
+        QTest::addColumn<QStringList>("ids");
+        const QString one = QStringLiteral("INSERT INTO T VALUES (1)");
+        const QString two = QStringLiteral("INSERT INTO T VALUES (2)");
+        const QString bad = QStringLiteral("INSERT INTO T VALUES (NULL)");
+        const QString times = QStringLiteral("UPDATE T SET Id = Id * 10");
+        QTest::newRow("all run, in order")
+            << QStringList{one, times, two} << -1 << QStringList{"2", "10", "99"};
+        QTest::newRow("the first fails") << QStringList{bad, one, two} << 0 << QStringList{"99"};
+        QTest::newRow("a middle one fails")
+            << QStringList{one, bad, two} << 1 << QStringList{"99"};
+        QTest::newRow("the last fails") << QStringList{one, two, bad} << 2 << QStringList{"99"};
+        QTest::newRow("the filter refuses one")
+            << QStringList{one, QStringLiteral("SET search_path = public"), two} << 1
+            << QStringList{"99"};
+    }
+    void scriptStatementsInOrder()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(int, failedAt);
+        QFETCH(QStringList, ids);
+        NV_TEST_DATABASE(db);
+        Connection &c = db.connection();
+        const bool pg = c.engine() == Engine::PostgreSQL;
+        c.exec(QStringLiteral("CREATE TABLE T (Id INTEGER NOT NULL)"));
+        ClientRules rules;
+        rules.administrator = true;
+        QString table = QStringLiteral("T");
+        if (pg) {
+            rules.role = c.query(QStringLiteral("SELECT current_user")).value(0, 0).toString();
+            // The client's T is another schema's: each statement resolves under his path.
+            c.exec(QStringLiteral("CREATE SCHEMA nv_alt"));
+            c.exec(QStringLiteral("CREATE TABLE nv_alt.T (Id INTEGER NOT NULL)"));
+            rules.searchPath = QStringLiteral("nv_alt, public");
+            table = QStringLiteral("nv_alt.T");
+        }
+        {
+            ClientSqlScope scope(c, rules);
+            c.begin();
+            c.begin();
+            qsizetype failed = -2;
+            try {
+                c.execAll(statements, &failed);
+                c.commit();
+            } catch (const Error &) {
+                c.rollback();
+            }
+            QCOMPARE(failed, qsizetype(failedAt));
+            c.exec(QStringLiteral("INSERT INTO T VALUES (99)"));
+            c.commit();
+        }
+        QCOMPARE(
+            c.query(QStringLiteral("SELECT Id FROM ") + table + QStringLiteral(" ORDER BY Id"))
+                .texts(0),
+            ids);
+        if (pg) {
+            QCOMPARE(c.query(QStringLiteral("SELECT COUNT(*) FROM public.T")).value(0, 0).toInt(),
+                     0);
+            c.exec(QStringLiteral("DROP SCHEMA nv_alt CASCADE"));
+        }
+    }
+
     // A deferred transaction holds no lock until its first statement: another connection
     // writes meanwhile; levels that nothing ran inside come and go; from the first statement on
     // it is an ordinary transaction (on SQLite holding the write lock until it ends).

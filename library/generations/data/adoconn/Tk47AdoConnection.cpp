@@ -410,10 +410,18 @@ bool Tk47AdoConnection::Exec(const QString &script)
             m_conn->exec(FixMySQLStatement(current));
             return true;
         }
+        QStringList fixed;
+        fixed.reserve(statements.size());
+        for (const QString &statement : statements)
+            fixed.append(FixMySQLStatement(statement));
+        // All of them under one savepoint, which a failure takes back whichever ran.
         Transaction transaction(*m_conn);
-        for (const QString &statement : statements) {
-            current = statement;
-            m_conn->exec(FixMySQLStatement(statement));
+        qsizetype failedAt = -1;
+        try {
+            m_conn->execAll(fixed, &failedAt);
+        } catch (const std::exception &) {
+            current = statements.value(failedAt, statements.last());
+            throw;
         }
         transaction.commit();
         return true;
