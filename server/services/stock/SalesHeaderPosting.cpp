@@ -397,7 +397,7 @@ bool saveHeader(TTStock &self, const HeaderFamily &family, const QJsonValue &Hea
         throw rpc::Error(self.session().text(QStringLiteral("يجب إرسال رأس فاتورة واحد"),
                                              QStringLiteral("One header is expected")));
     return stockCall(self, family.saveTag, [&](StockWork &w) {
-        HeaderSave save{w, family, list.first(), {}};
+        HeaderSave save{w, family, list.first(), {}, false, false, {}};
         remote::SalesHeader &h = save.h;
         const qint32 cust = family.cash ? cashCustomer(w) : 0;
         if (!servedBy(w, family, cust, h.type, nullptr))

@@ -250,7 +250,7 @@ bool SaveSalesReturnHeader(TTStock &self, const QJsonValue &Header, rpc::Out<qin
         throw rpc::Error(self.session().text(QStringLiteral("يجب إرسال رأس مرتجع واحد"),
                                              QStringLiteral("One header is expected")));
     return stockCall(self, SaveReturnTag, [&](StockWork &w) {
-        ReturnSave save{w, list.first(), {}};
+        ReturnSave save{w, list.first(), {}, 0, false, 0, -1, {}};
         remote::SalesReturnHeader &h = save.h;
         const bool inserting = h.transId == 0;
         if (!inserting) {
