@@ -1259,6 +1259,13 @@ QList<Planted> planted()
                              false);
          },
          "Ticket 1 is paid"},
+        // Its receipt named apart, with the cash and the receipts still agreeing.
+        {"paid ticket's payment", "", nullptr,
+         [](C &c) {
+             return applyRow(c, QStringLiteral("Pos_Invoicedb1"), paidTicket("Trans_pos_a"),
+                             {{QStringLiteral("V_Cash_Id"), 9}}, false);
+         },
+         "The payment of ticket 1 is recorded"},
         {"posted ticket",
          "UPDATE Trans_pos_a SET Posted = 1 WHERE Cashier_id = 1 AND Trans_id = 2", nullptr,
          [](C &c) {
@@ -1312,6 +1319,34 @@ QList<Planted> planted()
                                            " (POS_id = 1) and (Trans_id = 5)"));
          },
          "Voucher 5 is deleted"},
+        // Ticket 2 paid 20 in cash by two receipts of 10: one emptied and the other raised to
+        // 20 leave the box and the ticket agreeing with them.
+        {"ticket's receipt",
+         "UPDATE Trans_pos_a SET Amount_Cash = 20, V_Cash_Id = 5, V_Cash_Type = 0, V_Cash_POS = 1"
+         " WHERE Cashier_id = 1 AND Trans_id = 2;"
+         "INSERT INTO POS_Vouchers (POS_id, Trans_type, Trans_id, Trans_date, Source_type,"
+         " Pay_mode, Source_id, Debits, Credits, User_id, Store_id, Cashier_id, Deleted,"
+         " Out_Of_Box, Posted) VALUES (1, 0, 5, 20240314, 7, 0, 2, 0, 10, 7, 1, 1, 0, 0, 0),"
+         " (1, 0, 6, 20240314, 7, 0, 2, 0, 10, 7, 1, 1, 0, 0, 0);"
+         "UPDATE POS_Cash_ledger SET Trans_debits = Trans_debits + 20, End_debits = End_debits"
+         " + 20 WHERE POS_id = 1",
+         nullptr,
+         [](C &c) {
+             c.call("TMethodAdmin", "BeginTrans");
+             QString answer = execAnswer(c, dropReceipt(2, 5));
+             if (answer == u"(accepted)")
+                 answer = execAnswer(
+                     c, QStringLiteral("Update POS_Vouchers Set Credits = 20 Where (Source_type"
+                                       " = 7) And (Source_id = 2) And (Trans_type = 0) And"
+                                       " (Trans_id = 6) And (POS_id = 1) And (Deleted = 0)"));
+             if (answer != u"(accepted)") {
+                 c.call("TMethodAdmin", "RollbackTrans");
+                 return QStringLiteral("(statement) ") + answer;
+             }
+             return refusalOf(c, "TMethodAdmin",
+                              [&] { return c.call("TMethodAdmin", "CommitTrans"); });
+         },
+         "Receipt 5 records a payment"},
         {"posted money voucher",
          "INSERT INTO Vouchers (Trans_type, Trans_id, Trans_date, Credits, Deleted, Posted)"
          " VALUES (0, 3, 20240314, 40, 0, 1)",
@@ -1847,8 +1882,9 @@ private slots:
                  QStringLiteral("stamp"));
     }
 
-    // What the cashier may do still passes on his own station: a line, a payment's box posting
-    // with its voucher in one transaction, and a return from the paid ticket into stock.
+    // What the cashier may do still passes on his own station: a line, and a payment's box
+    // posting with its voucher in one transaction; taking that payment back by hand does not,
+    // and neither does stock received from the paid ticket with no return line behind it.
     void ownStationPasses()
     {
         NV_SHARED_SERVER(server, m_servers);
@@ -1874,16 +1910,18 @@ private slots:
                            [&] { return till->call("TMethodAdmin", "CommitTrans"); }),
                  QStringLiteral("(accepted)"));
         QCOMPARE(boxesAndVouchers(server), QStringLiteral("1: 50 / 50\n2: 100 / 100\n3: 0 / 0\n"));
-        // The payment taken back as the till does it: the receipt emptied, the cash out of the
-        // box and the ticket's amount cleared in one save.
+        // The payment taken back by hand (the receipt emptied, the cash out of the box and the
+        // ticket's amount cleared in one save) is the payment call's to refuse: money goes back
+        // through a return, and the box keeps the 20.
         till->call("TMethodAdmin", "BeginTrans");
         QCOMPARE(execAnswer(*till, dropReceipt(2, 3)), QStringLiteral("(accepted)"));
         QVERIFY(post(*till, "-20", "0", 1).last().toBool());
         QCOMPARE(saveTicketCash(*till, 2, "0", QVariant()), QStringLiteral("(accepted)"));
         QCOMPARE(refusalOf(*till, "TMethodAdmin",
                            [&] { return till->call("TMethodAdmin", "CommitTrans"); }),
-                 QStringLiteral("(accepted)"));
-        QCOMPARE(boxesAndVouchers(server), QStringLiteral("1: 30 / 30\n2: 100 / 100\n3: 0 / 0\n"));
+                 QStringLiteral("The payment of ticket 2 is recorded: only the till's payment"
+                                " changes it, and money goes back only through a return."));
+        QCOMPARE(boxesAndVouchers(server), QStringLiteral("1: 50 / 50\n2: 100 / 100\n3: 0 / 0\n"));
         // Goods back into stock with no return line behind them: the station lets the call
         // through, the stock rule refuses it at commit and nothing moves.
         QCOMPARE(refusalOf(*till, "TTStock",

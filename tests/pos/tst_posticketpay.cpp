@@ -5,7 +5,8 @@
 // ticket, a card above the ticket, a ticket paid in full, no right on the till) is refused with
 // its text and leaves every row as it was; a cashier with the till's rights pays on his own
 // station; the money a cashier took stays taken (no net but the stored one, no receipt lowered,
-// no paid ticket deleted) and a till's line takes only a unit its item has, at its stored size.
+// no paid ticket deleted, no payment taken back by hand through the till's own statements and
+// header provider) and a till's line takes only a unit its item has, at its stored size.
 #include "common/remote/PosRecords.h"
 #include "common/remote/RemoteTable.h"
 #include "library/components/core/WireText.h"
@@ -202,6 +203,60 @@ QString tillCall(rpc::Client &c, const QString &call, bool inSave)
                            [&] { return c.call("TMethodAdmin", "CommitTrans"); });
 }
 
+// One write of a payment taken back by hand on ticket 1 of station 1, whose receipts are
+// `cashReceipt` and `cardReceipt`: "drop cash|card" (the till's statement that empties that
+// receipt), "receipt cash|card AMOUNT" (the till's statement that re-amounts it), "box AMOUNT"
+// (a posting into station 1's box) or "ticket CASH CARD" (the ticket's paid figures saved
+// through the till's header provider, a receipt named while its amount is above 0). Answers
+// "(accepted)" or the refusal.
+QString takeBackStep(rpc::Client &c, const QString &step, int cashReceipt, int cardReceipt)
+{
+    const QStringList w = step.split(u' ');
+    const auto receipt = [&](const QString &way) { return way == u"cash" ? cashReceipt : cardReceipt; };
+    const auto statement = [&](const QString &sql) {
+        return test::refusalOf(c, "TMethodAdmin", [&] {
+            return c.call("TMethodAdmin", "Exec",
+                          {remote::EncodeArgument(remote::Encoding::UE, sql)});
+        });
+    };
+    const QString where = QStringLiteral(" Where (Source_type = 7) And (Source_id = 1) And"
+                                         " (Trans_type = 0) And (Trans_id = %1) And (POS_id = 1)"
+                                         " And (Deleted = 0)");
+    if (w.at(0) == u"drop")
+        return statement(QStringLiteral("Update POS_Vouchers Set Credits = 0, Deleted = 1")
+                         + where.arg(receipt(w.at(1))));
+    if (w.at(0) == u"receipt")
+        return statement(QStringLiteral("Update POS_Vouchers Set Credits = %1").arg(w.at(2))
+                         + where.arg(receipt(w.at(1))));
+    if (w.at(0) == u"box")
+        return test::refusalOf(c, "TCashLedger", [&] {
+            return c.call("TCashLedger", "POSDoUpdateCashLedger",
+                          {qint16(2024), qint16(3), money(w.at(1)), Currency(), false,
+                           QStringLiteral("(POS_ID=1)"), qint16(1)});
+        });
+    const Currency cash = money(w.at(1));
+    const Currency card = money(w.at(2));
+    const auto named = [](Currency amount, int voucher) {
+        return amount > Currency() && voucher > 0 ? QVariant(voucher) : QVariant();
+    };
+    const auto kind = [](Currency amount, int voucher, int value) {
+        return amount > Currency() && voucher > 0 ? QVariant(value) : QVariant();
+    };
+    return test::applyRow(
+        c, QStringLiteral("Pos_Invoicedb1"),
+        QStringLiteral("Select * From Trans_pos_a Where (Trans_type = 7) And (Cashier_id = 1)"
+                       " And (Trans_id = 1)"),
+        {{QStringLiteral("Amount_Cash"), QVariant::fromValue(cash)},
+         {QStringLiteral("Amount_Credit"), QVariant::fromValue(card)},
+         {QStringLiteral("V_Cash_Id"), named(cash, cashReceipt)},
+         {QStringLiteral("V_Cash_Type"), kind(cash, cashReceipt, 0)},
+         {QStringLiteral("V_Cash_POS"), kind(cash, cashReceipt, 1)},
+         {QStringLiteral("V_Credit_ID"), named(card, cardReceipt)},
+         {QStringLiteral("V_Credit_Type"), kind(card, cardReceipt, 0)},
+         {QStringLiteral("V_Credit_POS"), kind(card, cardReceipt, 1)}},
+        data::UpdateKind::Modify);
+}
+
 } // namespace
 
 class tst_posticketpay : public QObject
@@ -389,6 +444,107 @@ private slots:
             "SELECT Amount_Cash + Amount_Credit FROM Trans_pos_a WHERE Cashier_id = 1 AND"
             " Trans_id = 1"));
         QCOMPARE(t.money(0, 0), money("100"));
+    }
+
+    // A payment taken back by hand, as the till's screen once did it: its receipt emptied or
+    // lowered, the box posted down by as much and the ticket's paid figures cleared or lowered
+    // through its header provider. Inside one session transaction the box, the receipts and the
+    // ticket agree, and the commit refuses it because a recorded payment is the payment call's;
+    // step by step (each write its own save) the first write is refused as the box or the
+    // ticket stops agreeing. Either way every row of every table stays, and the till still
+    // takes honest payments: the rest of a part-paid ticket, and another ticket in full.
+    void takenBackOnlyThroughAReturn_data()
+    {
+        QTest::addColumn<QString>("paid"); // cash/card paid by the cashier's payment call
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("inSave");
+        QTest::addColumn<bool>("arabic");
+        QTest::addColumn<QString>("refusal");
+        const QString box = QStringLiteral("The station's box does not agree with its vouchers.");
+        const QString apart = QStringLiteral("What a ticket of the station counts as paid does not"
+                                             " agree with its receipts.");
+        const QString recorded =
+            QStringLiteral("The payment of ticket 1 is recorded: only the till's payment changes"
+                           " it, and money goes back only through a return.");
+        const struct {
+            const char *name, *paid;
+            QStringList steps;
+            QString firstRefused; // the first write's refusal, step by step
+        } cases[] = {
+            {"paid in cash, receipt emptied, box down, cash cleared", "100/0",
+             {"drop cash", "box -100", "ticket 0 0"}, box},
+            {"paid 20, then \"paid\" 0", "20/0", {"drop cash", "box -20", "ticket 0 0"}, box},
+            {"paid by card, receipt emptied, card cleared", "0/100", {"drop card", "ticket 0 0"},
+             apart},
+            {"part cash lowered", "40/0", {"receipt cash 20", "box -20", "ticket 20 0"}, box},
+            {"part card lowered", "0/50", {"receipt card 10", "ticket 0 10"}, apart},
+            {"cash cleared first, then its receipt and the box", "40/0",
+             {"ticket 0 0", "drop cash", "box -40"}, apart},
+        };
+        for (const auto &c : cases)
+            for (const bool inSave : {false, true})
+                QTest::addRow("%s, %s", c.name,
+                              inSave ? "in a session transaction" : "step by step")
+                    << QString::fromLatin1(c.paid) << c.steps << inSave << false
+                    << (inSave ? recorded : c.firstRefused);
+        QTest::newRow("paid in cash, taken back in a session transaction, in Arabic")
+            << QStringLiteral("100/0")
+            << QStringList{QStringLiteral("drop cash"), QStringLiteral("box -100"),
+                           QStringLiteral("ticket 0 0")}
+            << true << true
+            << QStringLiteral("سداد الفاتورة 1 مسجل فلا يغيره إلا السداد من نقطة البيع، ولا يرد"
+                              " المبلغ إلا بمرتجع.");
+    }
+    void takenBackOnlyThroughAReturn()
+    {
+        QFETCH(QString, paid);
+        QFETCH(QStringList, steps);
+        QFETCH(bool, inSave);
+        QFETCH(bool, arabic);
+        QFETCH(QString, refusal);
+        NV_SHARED_SERVER(server, m_servers);
+        db::Connection &conn = server.db.connection();
+        auto admin = server.loggedIn(QStringLiteral("admin"), test::AdminPassword);
+        sellTen(server, *admin, 1, 1);
+        sellTen(server, *admin, 1, 2);
+        auto c = cashier(server, true, true);
+        const Currency cash = money(paid.section(u'/', 0, 0));
+        const Currency card = money(paid.section(u'/', 1));
+        const QList<rpc::Value> first = pay(*c, 1, 1, "100", cash.toString(), card.toString());
+        QVERIFY2(first.last().toBool(),
+                 qPrintable(c->call("TCashLedger", "ErrorMessage").last().toString()));
+        if (arabic)
+            c->call("TMethodAdmin", "SetBidimode", {true});
+        const auto before = everyRow(conn);
+        QString answer = QStringLiteral("(accepted)");
+        if (inSave)
+            c->call("TMethodAdmin", "BeginTrans");
+        for (const QString &step : std::as_const(steps)) {
+            answer = takeBackStep(*c, step, first.at(2).toInt32(), first.at(3).toInt32());
+            if (answer != u"(accepted)")
+                break;
+        }
+        if (inSave && answer == u"(accepted)")
+            answer = test::refusalOf(*c, "TMethodAdmin",
+                                     [&] { return c->call("TMethodAdmin", "CommitTrans"); });
+        else if (inSave)
+            c->call("TMethodAdmin", "RollbackTrans");
+        QVERIFY2(answer.contains(refusal), qPrintable(answer));
+        const QString changed = differences(before, everyRow(conn));
+        QVERIFY2(changed.isEmpty(), qPrintable(changed));
+        // The rest of a part-paid ticket, and another ticket in full.
+        if (cash + card < money("100")) {
+            const QList<rpc::Value> rest =
+                pay(*c, 1, 1, "100", (money("100") - card).toString(), card.toString());
+            QVERIFY2(rest.last().toBool(),
+                     qPrintable(c->call("TCashLedger", "ErrorMessage").last().toString()));
+        }
+        const QList<rpc::Value> next = pay(*c, 1, 2, "100", "100", "0");
+        QVERIFY2(next.last().toBool(),
+                 qPrintable(c->call("TCashLedger", "ErrorMessage").last().toString()));
+        const db::Result t = conn.query(QStringLiteral(
+            "SELECT SUM(Amount_Cash + Amount_Credit) FROM Trans_pos_a WHERE Cashier_id = 1"));
+        QCOMPARE(t.money(0, 0), money("200"));
     }
 
     // A till's line takes its unit's stored size: 2 boxes of 12 bottles sent with a size of

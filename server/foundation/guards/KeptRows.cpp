@@ -25,10 +25,12 @@ struct KeptRow {
     bool asWritten = false;
 };
 
-// The till's own paths pass: its payment and its return change a paid ticket's payment
-// columns (their receipts must agree at commit) and its returned amount, and a paid sale
-// line's returned quantity; the check-out marks vouchers as handed over (0 -> 1), never back.
-// Administrators (and their un-posting) are not held.
+// The till's own paths pass: its payment call (the server's own statements) raises a ticket's
+// payment and its receipts, its return changes a paid sale line's returned quantity, and the
+// check-out marks vouchers as handed over (0 -> 1), never back. A payment once recorded is the
+// payment call's: no client statement changes a paid ticket's paid figures or a live receipt,
+// so money taken goes back only through a return. Administrators (and their un-posting) are
+// not held.
 const KeptRow Kept[] = {
     {"posted document", "Trans_a", "OLD.Posted = 1", "Trans_ID", "", "", false,
      "المستند %1 مرحل إلى الحسابات فلا يجوز تعديله أو حذفه.",
@@ -49,6 +51,16 @@ const KeptRow Kept[] = {
      " Net_cost TaxAmount TaxPercent Deleted Posted",
      "", false, "الفاتورة %1 مدفوعة فلا يغيرها إلا دفعها أو مرتجعها.",
      "Ticket %1 is paid: only its payment and its return change it."},
+    {"paid ticket's payment", "Trans_pos_a",
+     "OLD.Trans_type = 7 AND (COALESCE(OLD.Amount_Cash, 0) <> 0 OR COALESCE(OLD.Amount_Credit,"
+     " 0) <> 0)",
+     "Trans_id",
+     "Amount_Cash Amount_Credit V_Cash_Id V_Cash_Type V_Cash_POS V_Credit_ID V_Credit_Type"
+     " V_Credit_POS",
+     "", false,
+     "سداد الفاتورة %1 مسجل فلا يغيره إلا السداد من نقطة البيع، ولا يرد المبلغ إلا بمرتجع.",
+     "The payment of ticket %1 is recorded: only the till's payment changes it, and money goes"
+     " back only through a return."},
     {"posted ticket", "Trans_pos_a", "OLD.Posted = 1", "Trans_id", "", "", false,
      "الفاتورة %1 مرحلة إلى الحسابات فلا يجوز تعديلها أو حذفها.",
      "Ticket %1 is posted to the accounts: it may not be changed or deleted."},
@@ -71,6 +83,12 @@ const KeptRow Kept[] = {
      "Voucher %1 is posted to the accounts: it may not be changed or deleted."},
     {"deleted voucher", "POS_Vouchers", "OLD.Deleted = 1", "Trans_id", "", "", false,
      "السند %1 محذوف فلا يجوز تعديله.", "Voucher %1 is deleted: it may not be changed."},
+    {"ticket's receipt", "POS_Vouchers", "OLD.Trans_type = 0 AND OLD.Deleted = 0", "Trans_id",
+     "POS_id Trans_type Trans_id Trans_date Source_type Source_id Pay_mode Debits Credits Deleted",
+     "", false,
+     "سند القبض %1 يسجل سداداً فلا يغيره إلا السداد من نقطة البيع، ولا يرد المبلغ إلا بمرتجع.",
+     "Receipt %1 records a payment: only the till's payment changes it, and money goes back only"
+     " through a return."},
     // Money vouchers, custody documents and vouchers, sales offers and purchase orders: a flag
     // a screen sets to -1 counts as set. A purchase order's converted mark is left out: deleting
     // its invoice releases the order again.

@@ -1,10 +1,10 @@
 #pragma once
 // The rows a non-administrator does not change or delete, whatever path his save takes (a
 // statement, a screen's provider, DeleteRecord, a method): documents posted to the accounts,
-// paid tickets and their lines, vouchers handed over at check-out, and deleted rows. One table
-// (KeptRows.cpp) holds them; the engine notes the writes of such rows as they happen (a
-// trigger per row of the table, on either engine) and the session's commit refuses the save
-// when any was noted.
+// paid tickets, their lines and their payment, the till's receipts, vouchers handed over at
+// check-out, and deleted rows. One table (KeptRows.cpp) holds them; the engine notes the writes
+// of such rows as they happen (a trigger per row of the table, on either engine) and the
+// session's commit refuses the save when any was noted.
 //
 //   rules.guardedRows = schema::keptRows();             // in the client rules
 //   if (const QString no = schema::keptRowRefusal(conn, arabic); !no.isEmpty())

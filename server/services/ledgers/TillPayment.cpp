@@ -185,6 +185,9 @@ struct Payment {
             if (!toBox(day, way.amount - before))
                 return false;
         }
+        // The call's own write, after its checks: no client statement changes a stored
+        // receipt (the kept rows refuse it at commit).
+        const db::ServerAuthorityScope own(conn);
         if (!way.amount.isZero()) {
             QVariantList values{QVariant::fromValue(way.amount)};
             conn.exec(paySql::ReamountReceipt, values + key);
@@ -298,7 +301,12 @@ bool PayPOSTicket(TCashLedger &self, qint16 Store_id, qint16 Cashier_id, qint32 
                              reference(card, card.voucher),
                              reference(card, 0),
                              reference(card, card.station)};
-        ticketWrite(msgId, [&] { return conn.exec(paySql::PaidFigures, figures + p.ticket); });
+        // Likewise the ticket's paid figures, which the kept rows keep from client statements
+        // once a payment is recorded; the box and the receipts are still judged at commit.
+        ticketWrite(msgId, [&] {
+            const db::ServerAuthorityScope own(conn);
+            return conn.exec(paySql::PaidFigures, figures + p.ticket);
+        });
         p.netHoldsAtCommit(Net_cost);
         // The box and the receipts agree with the tickets when the save commits.
         tillBoxAgreesAtCommit(self.session(), conn, Cashier_id);

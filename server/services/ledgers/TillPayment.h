@@ -10,8 +10,11 @@
 // A receipt whose amount changes keeps its number. Money taken stays taken: a till's session
 // raises a part payment but never lowers a receipt (the return gives money back); the back
 // office may, and a receipt it sets to 0 is marked deleted (its number is never handed out
-// again) and the ticket's reference to it is cleared. The change and the cash kept are worked
-// out on the net the till sent, which must be the ticket's stored net when the save commits.
+// again) and the ticket's reference to it is cleared. No other path of a till's session
+// changes a recorded payment: at commit the kept rows (server/foundation/guards/KeptRows.cpp)
+// refuse a client's write of a paid ticket's paid figures or of a live receipt. The change and
+// the cash kept are worked out on the net the till sent, which must be the ticket's stored net
+// when the save commits.
 #include "common/remote/PosRecords.h"
 #include "platform/core/Currency.h"
 #include "platform/rpc/Value.h"
