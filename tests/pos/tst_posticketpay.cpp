@@ -212,7 +212,9 @@ QString tillCall(rpc::Client &c, const QString &call, bool inSave)
 QString takeBackStep(rpc::Client &c, const QString &step, int cashReceipt, int cardReceipt)
 {
     const QStringList w = step.split(u' ');
-    const auto receipt = [&](const QString &way) { return way == u"cash" ? cashReceipt : cardReceipt; };
+    const auto receipt = [&](const QString &way) {
+        return way == u"cash" ? cashReceipt : cardReceipt;
+    };
     const auto statement = [&](const QString &sql) {
         return test::refusalOf(c, "TMethodAdmin", [&] {
             return c.call("TMethodAdmin", "Exec",
@@ -471,15 +473,21 @@ private slots:
             QStringList steps;
             QString firstRefused; // the first write's refusal, step by step
         } cases[] = {
-            {"paid in cash, receipt emptied, box down, cash cleared", "100/0",
-             {"drop cash", "box -100", "ticket 0 0"}, box},
+            {"paid in cash, receipt emptied, box down, cash cleared",
+             "100/0",
+             {"drop cash", "box -100", "ticket 0 0"},
+             box},
             {"paid 20, then \"paid\" 0", "20/0", {"drop cash", "box -20", "ticket 0 0"}, box},
-            {"paid by card, receipt emptied, card cleared", "0/100", {"drop card", "ticket 0 0"},
+            {"paid by card, receipt emptied, card cleared",
+             "0/100",
+             {"drop card", "ticket 0 0"},
              apart},
             {"part cash lowered", "40/0", {"receipt cash 20", "box -20", "ticket 20 0"}, box},
             {"part card lowered", "0/50", {"receipt card 10", "ticket 0 10"}, apart},
-            {"cash cleared first, then its receipt and the box", "40/0",
-             {"ticket 0 0", "drop cash", "box -40"}, apart},
+            {"cash cleared first, then its receipt and the box",
+             "40/0",
+             {"ticket 0 0", "drop cash", "box -40"},
+             apart},
         };
         for (const auto &c : cases)
             for (const bool inSave : {false, true})
