@@ -649,39 +649,77 @@ void SalesRejectRules::checkLine(frames::document::DocModel &)
     lineTax();
 }
 
-void SalesRejectRules::returnToInvoiceLine(int rowId, Currency qty)
-{
-    if (qty.isZero())
-        return;
-    const clientui::SqlValues line{
-        {QStringLiteral("storeId"), doc.db1.fieldByName(fld::Store_id)->asInteger()},
-        {QStringLiteral("invoiceId"), doc.db1.fieldByName(fld::Serial_id)->asInteger()},
-        {QStringLiteral("rowId"), rowId}};
-    clientui::SqlValues move = line;
-    move.append({QStringLiteral("qty"), QVariant::fromValue(qty)});
-    exec(doc.sqlText(QStringLiteral("ReturnToInvoiceLine"), move));
-    // The row is locked by the update until the save ends: a return that another client
-    // committed meanwhile is counted here, and together they may not pass what was sold.
-    if (dataaccess::RemoteDCount(QStringLiteral("Trans_b"),
-                                 doc.sqlText(QStringLiteral("OverReturned"), line))
-        > 0)
-        throw n47::Exception(msg(SRejMsg::AboveSold));
-}
-
-void SalesRejectRules::postLine(frames::document::DocModel &)
+bool SalesRejectRules::saveLineItself(frames::document::DocModel &)
 {
     data::DataSet &l = doc.db2;
-    // The snapshot is empty for a new line: its old quantity is 0.
-    returnToInvoiceLine(l.fieldByName(fld::Return_id)->asInteger(),
-                        l.fieldByName(fld::Qty_in)->asCurrency() - doc.Trans_b.Qty_in);
-    DocumentRules::postLine(doc);
+    const data::DataSet &h = doc.db1;
+    remote::SalesReturnLine line;
+    line.transId = doc.currentTransId();
+    line.row = l.fieldByName(fld::Row_id)->asInteger();
+    line.returnId = l.fieldByName(fld::Return_id)->asInteger();
+    line.item = l.fieldByName(fld::Item_id)->asString();
+    line.unit = qint16(l.fieldByName(fld::Unit_id)->asInteger());
+    line.qty = l.fieldByName(fld::Qty)->asCurrency();
+    line.bonusQty = l.fieldByName(fld::Bonus_Qty)->asCurrency();
+    line.price = l.fieldByName(fld::Price)->asCurrency();
+    line.discB = l.fieldByName(fld::Disc_b)->asCurrency();
+    qint32 row = 0;
+    Currency unitQty, qtyIn, percent, lineTax, items, tax, net;
+    auto &stockService = access::StockClient();
+    if (!stockService.SaveSalesReturnLine(remote::WriteRecords<remote::SalesReturnLine>({line}),
+                                          row, unitQty, qtyIn, percent, lineTax, items, tax, net))
+        n47::RaiseError(stockService.ErrorMessage());
+    // The line as the server stored it.
+    const QScopedValueRollback<bool> quiet(doc.Bussy, true);
+    l.fieldByName(fld::Row_id)->setAsInteger(row);
+    l.fieldByName(fld::Unit_qty)->setAsCurrency(unitQty);
+    l.fieldByName(fld::Qty_in)->setAsCurrency(qtyIn);
+    l.fieldByName(fld::TaxPercent)->setAsCurrency(percent);
+    l.fieldByName(fld::TaxAmount)->setAsCurrency(lineTax);
+    l.fieldByName(fld::Serial_id)->setValue(h.fieldByName(fld::Serial_id)->value());
+    if (line.row == 0) {
+        l.fieldByName(fld::Store_id)->setValue(h.fieldByName(fld::Store_id)->value());
+        l.fieldByName(fld::Trans_date)->setValue(h.fieldByName(fld::Trans_date)->value());
+        l.fieldByName(fld::Trans_dateH)->setValue(h.fieldByName(fld::Trans_dateH)->value());
+    }
+    takeTotals(items, tax, net);
+    return true;
 }
 
-void SalesRejectRules::unpostLine(frames::document::DocModel &)
+bool SalesRejectRules::deleteLineItself(frames::document::DocModel &)
 {
-    returnToInvoiceLine(doc.db2.fieldByName(fld::Return_id)->asInteger(),
-                        -doc.db2.fieldByName(fld::Qty_in)->asCurrency());
-    DocumentRules::unpostLine(doc);
+    Currency items, tax, net;
+    auto &stockService = access::StockClient();
+    if (!stockService.DeleteSalesReturnLine(
+            doc.currentTransId(), doc.db2.fieldByName(fld::Row_id)->asInteger(), items, tax, net))
+        n47::RaiseError(stockService.ErrorMessage());
+    takeTotals(items, tax, net);
+    return true;
+}
+
+void SalesRejectRules::takeTotals(Currency items, Currency tax, Currency net)
+{
+    data::DataSet answer;
+    for (const char *name : {"Items_cost", "TaxAmount", "Net_cost"})
+        answer.addField(data::FieldType::Currency, QString::fromLatin1(name));
+    answer.addField(data::FieldType::Int32, QStringLiteral("User_id"));
+    answer.createDataSet();
+    answer.append();
+    answer.fieldByName(u"Items_cost")->setAsCurrency(items);
+    answer.fieldByName(u"TaxAmount")->setAsCurrency(tax);
+    answer.fieldByName(u"Net_cost")->setAsCurrency(net);
+    answer.fieldByName(u"User_id")->setAsInteger(access::CurrentUser().User_ID);
+    answer.post();
+    doc.db1.refreshRecord(answer);
+    emit headerStateChanged();
+}
+
+QString SalesRejectRules::removeReturn(int, int transId, int, Currency, bool)
+{
+    auto &stockService = access::StockClient();
+    if (!stockService.DeleteSalesReturn(transId))
+        return stockService.ErrorMessage();
+    return QString();
 }
 
 void SalesRejectRules::linesOpened(frames::document::DocModel &)

@@ -5,8 +5,7 @@
 // (at cost 0, the unit's purchase cost kept) and raises the invoice line's Qty_in; every header
 // save is the server's call, which works the totals out from the stored lines and replaces the
 // customer's credit and the invoice's settled Amount by the return's Net_cost. Each line save,
-// line deletion, header save and deletion runs in one session transaction; VAT is the invoice's
-// own rate.
+// line deletion, header save and deletion is one server call; VAT is the invoice's own rate.
 //
 //   SalesRejectModel r(0);
 //   r.doc.open();                      // a new return
@@ -109,8 +108,12 @@ public:
     void lineInserted(frames::document::DocModel &model) override;
     // Messages 8, 120, 121 and 9 against the invoice line and all its returns.
     void checkLine(frames::document::DocModel &doc) override;
-    void postLine(frames::document::DocModel &doc) override;
-    void unpostLine(frames::document::DocModel &doc) override;
+    // The line as typed, saved or deleted by the server's SaveSalesReturnLine and
+    // DeleteSalesReturnLine: its stock, item ledger and invoice line's returned quantity, and
+    // the header's totals, customer credit and the invoice's Amount in the same call; the line
+    // and the header then hold what was stored.
+    bool saveLineItself(frames::document::DocModel &doc) override;
+    bool deleteLineItself(frames::document::DocModel &doc) override;
     void calcLine(frames::document::DocModel &doc) override;
     // A typed price brings its tax along.
     void linesOpened(frames::document::DocModel &doc) override;
@@ -139,6 +142,8 @@ protected:
     bool saveHeaderItself(frames::document::DocModel &doc) override;
     // DropSalesReturnHeader: the header with its credit and the invoice's Amount taken back.
     void dropEmptyHeader() override;
+    // DeleteSalesReturn: the whole deletion in one server call.
+    QString removeReturn(int store, int transId, int invoice, Currency net, bool lines) override;
     // The server works the items cost out from the stored lines on the header's save.
     Currency itemsCost() override;
     // PickReturnableInvoiceLine on the return's invoice.
@@ -154,8 +159,8 @@ private:
     void takeLineValues(const data::DataSet &line, Currency qty, Currency bonus);
     // VAT of the line's item at the invoice's rate.
     void lineTax();
-    // Qty_in of the invoice line moves by qty; more than was sold refuses with message 9.
-    void returnToInvoiceLine(int rowId, Currency qty);
+    // The return's totals as the server stored them, into the header without a save.
+    void takeTotals(Currency items, Currency tax, Currency net);
     Currency returnedOf(int rowId, const QString &field) const;
     bool findByCustomer(const QString &textName, const QString &text);
     // The line rowId of return transId, located on the screen; false when it is not shown.

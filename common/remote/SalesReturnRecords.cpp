@@ -15,4 +15,16 @@ const RecordFields<SalesReturnHeader> &SalesReturnHeader::fields()
     return table;
 }
 
+const RecordFields<SalesReturnLine> &SalesReturnLine::fields()
+{
+    static const RecordFields<SalesReturnLine> table = {
+        {"Trans_id", &SalesReturnLine::transId},   {"Row_id", &SalesReturnLine::row},
+        {"Return_id", &SalesReturnLine::returnId}, {"Item_id", &SalesReturnLine::item},
+        {"Unit_id", &SalesReturnLine::unit},       {"Qty", &SalesReturnLine::qty},
+        {"Bonus_Qty", &SalesReturnLine::bonusQty}, {"Price", &SalesReturnLine::price},
+        {"Disc_b", &SalesReturnLine::discB},
+    };
+    return table;
+}
+
 } // namespace norvane::remote

@@ -9,9 +9,8 @@
 #include "common/remote/SalesRecords.h"
 #include "common/settings/SetupRecord.h"
 #include "tests/sales/SalesInvoiceSteps.h"
+#include "tests/sales/SalesCallRunner.h"
 #include "tests/support/PromptRecorder.h"
-#include "tests/support/ProviderRows.h"
-#include "tests/support/SalesPaymentServer.h"
 #include "tests/support/ScopedGlobal.h"
 #include "tests/support/TestMain.h"
 
@@ -68,11 +67,6 @@ QList<rpc::Value> saveHeader(rpc::Client &c, const remote::SalesHeader &h,
                              const char *call = "SaveCashSalesHeader")
 {
     return c.call("TTStock", call, {QJsonValue(remote::WriteRecords<remote::SalesHeader>({h}))});
-}
-
-QString errorOf(rpc::Client &c)
-{
-    return c.call("TTStock", "ErrorMessage").last().toString();
 }
 
 // The options name no cash customer (the server reads them at each call).
@@ -167,7 +161,7 @@ private slots:
         remote::SalesHeader h = cashInvoice();
         change(h);
         const QList<rpc::Value> answer = saveHeader(c, h);
-        QVERIFY2(answer.last().toBool(), qPrintable(errorOf(c)));
+        QVERIFY2(answer.last().toBool(), qPrintable(test::stockError(c)));
         QCOMPARE(answer.value(0).toInt32(), 5);
         QCOMPARE(server.rowText(HeaderSql), header);
         // The answer is what was stored: the net, and the receipt's number.
@@ -228,10 +222,10 @@ private slots:
         QTest::addColumn<bool>("inSave");
         const auto row = [](const char *name, const char *setup, Change change,
                             const char *message) {
-            for (const bool inSave : {false, true})
-                QTest::addRow("%s%s", name, inSave ? ", in a transaction" : "")
-                    << QString::fromLatin1(setup) << change << QString::fromUtf8(message)
-                    << inSave;
+            test::addAloneAndInTransaction(name, [&](QTestData &data, bool inSave) {
+                data << QString::fromLatin1(setup) << change << QString::fromUtf8(message)
+                     << inSave;
+            });
         };
         row(
             "no cash customer named", NoCashCustomer, [](remote::SalesHeader &) {},
@@ -311,23 +305,18 @@ private slots:
             conn.exec(setup);
         auto session = server.screenUserSession(QStringLiteral("Sales_Cash_Invoice"));
         rpc::Client &c = *session->client;
-        const QString before = test::salesTablesText(conn);
         remote::SalesHeader h = cashInvoice();
         change(h);
-        if (inSave)
-            c.call("TMethodAdmin", "BeginTrans");
-        const QString refusal = test::refusalOf(c, "TTStock", [&] { return saveHeader(c, h); });
-        if (inSave)
-            c.call("TMethodAdmin", "RollbackTrans");
-        QCOMPARE(refusal, message);
-        QCOMPARE(test::salesTablesText(conn), before);
+        if (!test::refusedLeavingTables(
+                server, c, [&] { return saveHeader(c, h); }, message, inSave))
+            return;
         // The invoice still takes an honest save and its payment afterwards.
         if (setup.isEmpty()) {
             remote::SalesHeader honest = cashInvoice();
             honest.discB = money(10);
-            QVERIFY2(saveHeader(c, honest).last().toBool(), qPrintable(errorOf(c)));
+            QVERIFY2(saveHeader(c, honest).last().toBool(), qPrintable(test::stockError(c)));
             honest.amount = money(24.3);
-            QVERIFY2(saveHeader(c, honest).last().toBool(), qPrintable(errorOf(c)));
+            QVERIFY2(saveHeader(c, honest).last().toBool(), qPrintable(test::stockError(c)));
             QCOMPARE(server.custCredits(10, 2024, 1), money(24.3));
             QCOMPARE(server.cashBox(2024, 1), QStringLiteral("24.3/0"));
         }
@@ -389,7 +378,7 @@ private slots:
         remote::SalesHeader empty = cashInvoice();
         empty.transId = 0;
         empty.extraCost = money(5);
-        QVERIFY2(saveHeader(c, empty).last().toBool(), qPrintable(errorOf(c)));
+        QVERIFY2(saveHeader(c, empty).last().toBool(), qPrintable(test::stockError(c)));
         QCOMPARE(server.custDebits(10, 2024, 1), money(32));
         const QString before = test::salesTablesText(conn);
         QCOMPARE(test::refusalOf(c, "TTStock",
@@ -457,8 +446,7 @@ private slots:
 
 private:
     // One server per engine; what the cases change is put back before each case.
-    test::SharedServers<test::SalesPaymentServer> m_servers{test::securityDatabase(),
-                                                            test::salesDocumentTables()};
+    test::SalesCallServers m_servers;
 };
 
 } // namespace cashheadersave_test

@@ -5,8 +5,7 @@
 // refuses is refused with its message and leaves every table as it was; and the seller can no
 // longer post to a customer's ledger or the box himself.
 #include "common/remote/SalesRecords.h"
-#include "tests/support/ProviderRows.h"
-#include "tests/support/SalesPaymentServer.h"
+#include "tests/sales/SalesCallRunner.h"
 #include "tests/support/TestMain.h"
 
 #include <QtTest>
@@ -114,8 +113,7 @@ private slots:
         remote::SalesHeader h = invoice2();
         change(h);
         const QList<rpc::Value> answer = saveHeader(c, h);
-        QVERIFY2(answer.last().toBool(),
-                 qPrintable(c.call("TTStock", "ErrorMessage").last().toString()));
+        QVERIFY2(answer.last().toBool(), qPrintable(test::stockError(c)));
         QCOMPARE(answer.value(0).toInt32(), 2);
         QCOMPARE(server.rowText(HeaderSql), header);
         // The answer is what was stored: the net, and the receipt's number.
@@ -150,8 +148,7 @@ private slots:
         h.remarks = QStringLiteral("مرحبا");
         h.taxPercent = money(15);
         const QList<rpc::Value> answer = saveHeader(c, h);
-        QVERIFY2(answer.last().toBool(),
-                 qPrintable(c.call("TTStock", "ErrorMessage").last().toString()));
+        QVERIFY2(answer.last().toBool(), qPrintable(test::stockError(c)));
         QCOMPARE(answer.value(0).toInt32(), 5);
         QCOMPARE(answer.value(1).toCurrency(), money(5));
         QCOMPARE(server.rowText(QStringLiteral(
@@ -194,10 +191,10 @@ private slots:
         // are judged there (the box's, in its own words).
         const auto row = [](const char *name, const char *setup, Change change,
                             const char *message, const char *atCommit = nullptr) {
-            for (const bool inSave : {false, true})
-                QTest::addRow("%s%s", name, inSave ? ", in a transaction" : "")
-                    << QString::fromLatin1(setup) << change
-                    << QString::fromUtf8(inSave && atCommit ? atCommit : message) << inSave;
+            test::addAloneAndInTransaction(name, [&](QTestData &data, bool inSave) {
+                data << QString::fromLatin1(setup) << change
+                     << QString::fromUtf8(inSave && atCommit ? atCommit : message) << inSave;
+            });
         };
         row(
             "no such store", "", [](remote::SalesHeader &h) { h.store = 9; },
@@ -328,25 +325,18 @@ private slots:
         }
         auto session = server.screenUserSession(QStringLiteral("Sales_Invoice"));
         rpc::Client &c = *session->client;
-        const QString before = test::salesTablesText(conn);
         remote::SalesHeader h = invoice2();
         change(h);
-        if (inSave)
-            c.call("TMethodAdmin", "BeginTrans");
-        QString refusal = test::refusalOf(c, "TTStock", [&] { return saveHeader(c, h); });
         // Inside the session's transaction the box's floor is judged at its commit.
-        if (inSave && refusal == u"(accepted)")
-            refusal = test::remoteError([&] { c.call("TMethodAdmin", "CommitTrans"); });
-        else if (inSave)
-            c.call("TMethodAdmin", "RollbackTrans");
-        QCOMPARE(refusal, message);
-        QCOMPARE(test::salesTablesText(conn), before);
+        if (!test::refusedLeavingTables(
+                server, c, [&] { return saveHeader(c, h); }, message, inSave,
+                test::Judged::AtCallOrCommit))
+            return;
         // The invoice still takes an honest save afterwards.
         if (setup.isEmpty()) {
             remote::SalesHeader honest = invoice2();
             honest.discB = money(10);
-            QVERIFY2(saveHeader(c, honest).last().toBool(),
-                     qPrintable(c.call("TTStock", "ErrorMessage").last().toString()));
+            QVERIFY2(saveHeader(c, honest).last().toBool(), qPrintable(test::stockError(c)));
             QCOMPARE(server.custDebits(5, 2024, 1), money(508.3));
         }
     }
@@ -394,8 +384,7 @@ private slots:
 
 private:
     // One server per engine; what the cases change is put back before each case.
-    test::SharedServers<test::SalesPaymentServer> m_servers{test::securityDatabase(),
-                                                            test::salesDocumentTables()};
+    test::SalesCallServers m_servers;
 };
 
 } // namespace salesheadersave_test

@@ -784,6 +784,59 @@ private slots:
         QCOMPARE(server.stockText(1, QStringLiteral("1002")), QStringLiteral("50/0"));
     }
 
+    // The return's clerk adds two lines, edits the first and deletes the second: every column
+    // of the stored rows, the postings and the invoice's lines come out as the screen always
+    // stored them.
+    void storedRowsAsBefore()
+    {
+        NV_SHARED_SERVER(server, m_servers);
+        auto session = server.screenUserSession(QStringLiteral("Sales_Reject"));
+        test::PromptRecorder prompts;
+        prompts.answerYes = true;
+        SalesRejectModel r(0);
+        startReturn(r);
+        LinePicker picker;
+        QVERIFY(addLine(r, picker, 1, 2));
+        QVERIFY(addLine(r, picker, 2, 1));
+        data::DataSet &l = r.doc.db2;
+        QVERIFY(l.locate(QStringLiteral("Row_id"), 1));
+        l.edit();
+        l.fieldByName(u"Qty")->setAsCurrency(money(3));
+        QVERIFY(tryPost(l));
+        QVERIFY(l.locate(QStringLiteral("Row_id"), 2));
+        l.deleteRecord();
+        QVERIFY(l.locate(QStringLiteral("Row_id"), 1));
+        QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('|')));
+        const QString stored =
+            test::tableText(server, QStringLiteral("SELECT * FROM Trans_b WHERE Trans_type IN"
+                                                   " (7, 8) ORDER BY Trans_type, Trans_id,"
+                                                   " Row_id"))
+            + test::tableText(server, QStringLiteral("SELECT * FROM Trans_a WHERE Trans_type IN"
+                                                     " (7, 8) ORDER BY Trans_type, Trans_id"))
+            + test::postingsText(server);
+        // Trans_b and Trans_a of types 7 and 8, then stock and item ledger and the customers'
+        // ledger, as the screen stored them when it wrote its lines itself.
+        QCOMPARE(
+            stored,
+            QStringLiteral(
+                "1 7 2 1 1001 0 20240115  0 1 1 10 0 3 10 18 20 2 10 0 0 0      0   2.7 15 0  \n"
+                "1 7 2 2 1001 0 20240115  0 2 12 1 0 0 12 200 200 0 0 0 0 0      0   30 15 0  \n"
+                "1 8 1 1 1001 0 20240115 14450705 0 1 1 3 0 3 0 0 18 0 0 0 0 0      0 2 1 2.7 15 "
+                "0  \n"
+                "1 7 2 2  20240115     380 19  5 0 415.15 262.1 5 -1    2 0 0 0               0   "
+                "0  54.15 15 0             0 1 1 0 \n"
+                "1 8 1   20240115 14450705    54 0  0 0 62.1 0 5 -1    7 0 0 0                  2 "
+                " 8.1 15 0             0 1 1 0 \n"
+                "1 1001 103 22 \n"
+                "1 1002 50 0 \n"
+                "2 1001 10 0 \n"
+                "1 1001 2024 1 103 22 \n"
+                "1 1002 2024 1 50 0 \n"
+                "2 1001 2024 1 10 0 \n"
+                "5 2024 1 415.15 \n"
+                "6 2024 1 900 \n"));
+    }
+
     // A user holding the return's rights alone saves, edits and deletes a return through the
     // server's rights; without the Delete right the deletion is refused and nothing moves.
     void screenRights()

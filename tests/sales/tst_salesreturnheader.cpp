@@ -6,8 +6,7 @@
 // is refused with its message and leaves every table as it was; an empty return is dropped with
 // its credit; and the clerk can no longer post to a customer's ledger himself.
 #include "common/remote/SalesReturnRecords.h"
-#include "tests/support/ProviderRows.h"
-#include "tests/support/SalesPaymentServer.h"
+#include "tests/sales/SalesCallRunner.h"
 #include "tests/support/TestMain.h"
 
 #include <QtTest>
@@ -31,63 +30,12 @@ remote::SalesReturnHeader return1()
     return h;
 }
 
-// Return 1 of invoice 2 as the screen leaves it after one line: two pieces of 1001 at 18
-// given back against the invoice's line 1, in stock and the January ledger; items 36, VAT 5.4
-// at the invoice's 15 %, net 41.4 credited to C5 and settled on the invoice.
-void seedReturn(db::Connection &c)
-{
-    c.exec(QStringLiteral(
-        "INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date, Cust_id, Vendor_id,"
-        " Serial_id, Items_cost, Disc_a, Disc_b, Extra_cost, TaxPercent, TaxAmount, Net_cost,"
-        " Amount, Voucher_Id, Deleted, Posted, Postponed, User_id) VALUES (1, 8, 1, 20240115, 5,"
-        " -1, 2, 36, 0, 0, 0, 15, 5.4, 41.4, 0, 0, 0, 0, 0, 2)"));
-    c.exec(QStringLiteral(
-        "INSERT INTO Trans_b (Store_id, Trans_type, Trans_id, Row_id, Item_id, Batch_id,"
-        " Trans_date, Exp_date, Unit_id, Unit_qty, Qty, Bonus_Qty, Qty_in, Qty_out, Cost, Price,"
-        " Disc_a, Disc_b, TaxPercent, TaxAmount, Serial_id, Return_id, Deleted) VALUES (1, 8, 1,"
-        " 1, '1001', 0, 20240115, 0, 1, 1, 2, 0, 2, 0, 0, 18, 0, 0, 15, 2.7, 2, 1, 0)"));
-    c.exec(QStringLiteral("UPDATE Trans_b SET Qty_in = 2 WHERE Trans_type = 7 AND Trans_id = 2"
-                          " AND Row_id = 1"));
-    c.exec(QStringLiteral("UPDATE Trans_a SET Amount = 41.4 WHERE Trans_type = 7 AND"
-                          " Trans_id = 2"));
-    c.exec(QStringLiteral("UPDATE Items_stock SET Qty_in = Qty_in + 2 WHERE Store_id = 1 AND"
-                          " Item_id = '1001'"));
-    c.exec(QStringLiteral("UPDATE Items_ledger SET Qty_in = Qty_in + 2, Qty_end = Qty_end + 2"
-                          " WHERE Store_id = 1 AND Item_id = '1001'"));
-    c.exec(QStringLiteral("UPDATE Cust_ledger SET Trans_credits = 41.4, End_credits = 41.4"
-                          " WHERE Cust_id = 5"));
-}
-
 using Change = std::function<void(remote::SalesReturnHeader &)>;
 
 QList<rpc::Value> saveHeader(rpc::Client &c, const remote::SalesReturnHeader &h)
 {
     return c.call("TTStock", "SaveSalesReturnHeader",
                   {QJsonValue(remote::WriteRecords<remote::SalesReturnHeader>({h}))});
-}
-
-QString errorOf(rpc::Client &c)
-{
-    return c.call("TTStock", "ErrorMessage").last().toString();
-}
-
-// Every row of the sales documents' tables, sorted, one text.
-QString tablesText(db::Connection &conn)
-{
-    QStringList out;
-    for (const QString &table : test::salesDocumentTables()) {
-        const db::Result r = conn.query(QStringLiteral("SELECT * FROM ") + table);
-        QStringList rows;
-        for (qsizetype row = 0; row < r.rowCount(); ++row) {
-            QStringList cells;
-            for (int column = 0; column < r.columnCount(); ++column)
-                cells << r.text(row, column);
-            rows << cells.join(u'|');
-        }
-        rows.sort();
-        out << table + u':' + rows.join(u'\n');
-    }
-    return out.join(QStringLiteral("\n\n"));
 }
 
 QString headerOf(test::SalesPaymentServer &server, int transId)
@@ -162,7 +110,7 @@ private slots:
         QFETCH(QString, header);
         QFETCH(QString, effects);
         NV_SHARED_SERVER(server, m_servers);
-        seedReturn(server.db.connection());
+        test::seedSalesReturn(server.db.connection());
         // The stored figures a client could have written are not the call's inputs.
         server.db.connection().exec(
             QStringLiteral("UPDATE Trans_a SET Items_cost = 1, TaxAmount = 1 WHERE Trans_type = 8"
@@ -172,7 +120,7 @@ private slots:
         remote::SalesReturnHeader h = return1();
         change(h);
         const QList<rpc::Value> answer = saveHeader(c, h);
-        QVERIFY2(answer.last().toBool(), qPrintable(errorOf(c)));
+        QVERIFY2(answer.last().toBool(), qPrintable(test::stockError(c)));
         QCOMPARE(server.rowText(QStringLiteral("SELECT User_id FROM Trans_a WHERE Trans_type = 8"
                                                " AND Trans_id = 1")),
                  QStringLiteral("7"));
@@ -204,7 +152,7 @@ private slots:
     void newReturnMovedAndDropped()
     {
         NV_SHARED_SERVER(server, m_servers);
-        seedReturn(server.db.connection());
+        test::seedSalesReturn(server.db.connection());
         auto session = server.screenUserSession(QStringLiteral("Sales_Reject"));
         rpc::Client &c = *session->client;
         remote::SalesReturnHeader h;
@@ -213,7 +161,7 @@ private slots:
         h.extraCost = money(20);
         h.remarks = QStringLiteral("مرتجع");
         const QList<rpc::Value> answer = saveHeader(c, h);
-        QVERIFY2(answer.last().toBool(), qPrintable(errorOf(c)));
+        QVERIFY2(answer.last().toBool(), qPrintable(test::stockError(c)));
         QCOMPARE(answer.value(0).toInt32(), 2);
         QCOMPARE(headerOf(server, 2), QStringLiteral("1 5 2 20240120 0 20 15 3 23"));
         QCOMPARE(server.db.connection()
@@ -226,7 +174,7 @@ private slots:
 
         h.transId = 2;
         h.invoiceId = 3;
-        QVERIFY2(saveHeader(c, h).last().toBool(), qPrintable(errorOf(c)));
+        QVERIFY2(saveHeader(c, h).last().toBool(), qPrintable(test::stockError(c)));
         QCOMPARE(headerOf(server, 2), QStringLiteral("1 9 3 20240120 0 20 15 3 23"));
         QCOMPARE(server.custCredits(5, 2024, 1), money(41.4));
         QCOMPARE(server.custCredits(9, 2024, 1), money(23));
@@ -234,17 +182,17 @@ private slots:
         QCOMPARE(settled(server, 3), QStringLiteral("23"));
 
         QVERIFY2(c.call("TTStock", "DropSalesReturnHeader", {qint32(2)}).last().toBool(),
-                 qPrintable(errorOf(c)));
+                 qPrintable(test::stockError(c)));
         QCOMPARE(headerOf(server, 2), QStringLiteral("none"));
         QCOMPARE(server.custCredits(9, 2024, 1), Currency());
         QCOMPARE(settled(server, 3), QStringLiteral("0"));
         // A return with lines is no empty one.
-        const QString before = tablesText(server.db.connection());
+        const QString before = test::salesTablesText(server.db.connection());
         QCOMPARE(test::refusalOf(
                      c, "TTStock",
                      [&] { return c.call("TTStock", "DropSalesReturnHeader", {qint32(1)}); }),
                  QStringLiteral("This return has items: it is removed by deleting it."));
-        QCOMPARE(tablesText(server.db.connection()), before);
+        QCOMPARE(test::salesTablesText(server.db.connection()), before);
     }
 
     // What the screen refuses, the call refuses with the screen's message, in a call of its
@@ -257,10 +205,10 @@ private slots:
         QTest::addColumn<bool>("inSave");
         const auto row = [](const char *name, const char *setup, Change change,
                             const char *message) {
-            for (const bool inSave : {false, true})
-                QTest::addRow("%s%s", name, inSave ? ", in a transaction" : "")
-                    << QString::fromLatin1(setup) << change << QString::fromUtf8(message)
-                    << inSave;
+            test::addAloneAndInTransaction(name, [&](QTestData &data, bool inSave) {
+                data << QString::fromLatin1(setup) << change << QString::fromUtf8(message)
+                     << inSave;
+            });
         };
         const char *const badInvoice = "Incorrect sales invoice number.";
         row(
@@ -330,26 +278,21 @@ private slots:
         QFETCH(bool, inSave);
         NV_SHARED_SERVER(server, m_servers);
         db::Connection &conn = server.db.connection();
-        seedReturn(conn);
+        test::seedSalesReturn(conn);
         if (!setup.isEmpty())
             conn.exec(setup);
         auto session = server.screenUserSession(QStringLiteral("Sales_Reject"));
         rpc::Client &c = *session->client;
-        const QString before = tablesText(conn);
         remote::SalesReturnHeader h = return1();
         change(h);
-        if (inSave)
-            c.call("TMethodAdmin", "BeginTrans");
-        const QString refusal = test::refusalOf(c, "TTStock", [&] { return saveHeader(c, h); });
-        if (inSave)
-            c.call("TMethodAdmin", "RollbackTrans");
-        QCOMPARE(refusal, message);
-        QCOMPARE(tablesText(conn), before);
+        if (!test::refusedLeavingTables(
+                server, c, [&] { return saveHeader(c, h); }, message, inSave))
+            return;
         // The return still takes an honest save afterwards.
         if (setup.isEmpty()) {
             remote::SalesReturnHeader honest = return1();
             honest.extraCost = money(10);
-            QVERIFY2(saveHeader(c, honest).last().toBool(), qPrintable(errorOf(c)));
+            QVERIFY2(saveHeader(c, honest).last().toBool(), qPrintable(test::stockError(c)));
             QCOMPARE(server.custCredits(5, 2024, 1), money(52.9));
         }
     }
@@ -381,7 +324,7 @@ private slots:
         QFETCH(QString, call);
         QFETCH(QString, outcome);
         NV_SHARED_SERVER(server, m_servers);
-        seedReturn(server.db.connection());
+        test::seedSalesReturn(server.db.connection());
         auto session = server.screenUserSession(screen);
         rpc::Client &c = *session->client;
         const auto run = [&]() -> QList<rpc::Value> {
@@ -399,8 +342,7 @@ private slots:
 
 private:
     // One server per engine; what the cases change is put back before each case.
-    test::SharedServers<test::SalesPaymentServer> m_servers{test::securityDatabase(),
-                                                            test::salesDocumentTables()};
+    test::SalesCallServers m_servers;
 };
 
 } // namespace salesreturnheader_test

@@ -201,11 +201,24 @@ void InvoiceReturnRules::deleteReturn()
     const int transId = doc.currentTransId();
     if (!n47::Sure(doc.frameMsg(DocMsg::ConfirmDelete).replace(u'@', QString::number(transId))))
         return;
-    const int store = h.fieldByName(fld::Store_id)->asInteger();
-    const int invoice = h.fieldByName(fld::Serial_id)->asInteger();
-    const Currency net = h.fieldByName(fld::Net_cost)->asCurrency();
     const bool lines = doc.hasLines();
-    const QString failure = dataaccess::inTransaction([&] {
+    const QString failure = removeReturn(h.fieldByName(fld::Store_id)->asInteger(), transId,
+                                         h.fieldByName(fld::Serial_id)->asInteger(),
+                                         h.fieldByName(fld::Net_cost)->asCurrency(), lines);
+    if (!failure.isEmpty()) {
+        n47::ShowError(failure);
+        return;
+    }
+    doc.openData();
+    if (lines && shared::SetupData().Show_Del_Document)
+        doc.db1.locate(QStringLiteral("Trans_id"), transId);
+    emit headerStateChanged();
+}
+
+QString InvoiceReturnRules::removeReturn(int store, int transId, int invoice, Currency net,
+                                         bool lines)
+{
+    return dataaccess::inTransaction([&] {
         if (lines) {
             // The returned quantities go back to the invoice lines, so they can be returned
             // again; the server takes back stock, item ledger and the party's posting.
@@ -220,14 +233,6 @@ void InvoiceReturnRules::deleteReturn()
             dropEmptyHeader();
         }
     });
-    if (!failure.isEmpty()) {
-        n47::ShowError(failure);
-        return;
-    }
-    doc.openData();
-    if (lines && shared::SetupData().Show_Del_Document)
-        doc.db1.locate(QStringLiteral("Trans_id"), transId);
-    emit headerStateChanged();
 }
 
 bool InvoiceReturnRules::deleteDocument(DocModel &)

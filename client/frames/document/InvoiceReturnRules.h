@@ -105,6 +105,10 @@ protected:
     // back from the party and the invoice's Amount; by default through postParty and the
     // return's texts.
     virtual void dropEmptyHeader();
+    // The stored return deleted (lines: whether it has any): by default, in one transaction,
+    // the invoice lines' returned quantities given back, the stock service's deletion and the
+    // invoice's Amount, or dropEmptyHeader. Answers the refusal's text, empty when deleted.
+    virtual QString removeReturn(int store, int transId, int invoice, Currency net, bool lines);
     // The header's Items_cost from its lines, inside a line's save.
     virtual Currency itemsCost() = 0;
     // The line picker on the return's invoice: the chosen invoice line's Row_id, 0 when none;

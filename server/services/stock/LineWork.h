@@ -4,6 +4,7 @@
 // moves into or out of its position and into its month's quantity in or out, after the
 // checks the single-line methods make (store, item, dates, unit size, cost). The bulk line
 // methods and the sales invoice's line methods post through it.
+#include "common/remote/StockRecords.h"
 #include "server/services/engines/MonthlyLedger.h"
 #include "server/services/engines/PostingChecks.h"
 #include "server/services/stock/StockPostings.h"
@@ -14,6 +15,21 @@
 #include <QString>
 
 namespace norvane::services::stock {
+
+// A line's movement for the line work: qty (main units) of a position, in the month of date.
+inline remote::StockLine lineMovement(const Position &at, qint16 unit, Currency unitQty,
+                                      Currency qty, qint32 date)
+{
+    remote::StockLine l;
+    l.item = at.item;
+    l.batch = at.batch;
+    l.expDate = at.expiry;
+    l.unit = unit;
+    l.unitQty = unitQty;
+    l.qty = qty;
+    l.date = date;
+    return l;
+}
 
 // What the lines of one call share: the stock work and the item ledger.
 struct LineWork {

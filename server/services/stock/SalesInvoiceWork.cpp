@@ -68,6 +68,14 @@ QString lineReturnedText(bool arabic)
     return saleText(arabic, u"تم إرجاع كمية من الصنف. لايمكن التعديل أو الإلغاء.",
                     u"Some quantity has been rejected. Can't edit or delete record.");
 }
+QString lineGoneText(bool arabic)
+{
+    return saleText(arabic, u"السطر غير موجود، تم حذفه أو تغييره.", u"The line no longer exists.");
+}
+QString badPriceText(bool arabic)
+{
+    return saleText(arabic, u"السعر غير صحيح.", u"Invalid price.");
+}
 QString badDiscountText(bool arabic)
 {
     return saleText(arabic, u"نسبة الخصم أو مبلغ الخصم غير صحيح.",

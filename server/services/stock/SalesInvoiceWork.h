@@ -95,6 +95,8 @@ QString noInvoiceText(bool arabic);
 QString invoiceDeletedText(bool arabic);
 QString otherVoucherText(bool arabic);
 QString lineReturnedText(bool arabic);
+QString lineGoneText(bool arabic);
+QString badPriceText(bool arabic);
 QString badDiscountText(bool arabic);
 QString amountAboveNetText(bool arabic);
 

@@ -53,17 +53,9 @@ const QString DeleteLine =
     QStringLiteral("DELETE FROM Trans_b") + InvoiceKey + QStringLiteral(" AND Row_id = ?");
 } // namespace salesSql
 
-QString lineGoneText(bool arabic)
-{
-    return saleText(arabic, u"السطر غير موجود، تم حذفه أو تغييره.", u"The line no longer exists.");
-}
 QString badQtyText(bool arabic)
 {
     return saleText(arabic, u"الكمية غير صحيحة.", u"Invalid quantity.");
-}
-QString badPriceText(bool arabic)
-{
-    return saleText(arabic, u"السعر غير صحيح.", u"Invalid price.");
 }
 QString badTaxPercentText(bool arabic)
 {
@@ -111,25 +103,10 @@ SoldLine soldLine(StockWork &w, const StoredInvoice &v, qint32 row)
     return s;
 }
 
-// A stock movement of the line work: qty of a position, in the month of date.
-remote::StockLine movement(const Position &at, qint16 unit, Currency unitQty, Currency qty,
-                           qint32 date)
-{
-    remote::StockLine l;
-    l.item = at.item;
-    l.batch = at.batch;
-    l.expDate = at.expiry;
-    l.unit = unit;
-    l.unitQty = unitQty;
-    l.qty = qty;
-    l.date = date;
-    return l;
-}
-
 bool issue(LineWork &work, const Position &at, qint16 unit, Currency unitQty, Currency qty,
            qint32 date)
 {
-    return qty.isZero() || work.issue(at.store, movement(at, unit, unitQty, qty, date), qty);
+    return qty.isZero() || work.issue(at.store, lineMovement(at, unit, unitQty, qty, date), qty);
 }
 
 // The line's own values within the screen's bounds; its unit one the item has, at the unit's

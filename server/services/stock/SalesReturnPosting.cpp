@@ -1,17 +1,12 @@
 #include "server/services/stock/SalesReturnPosting.h"
 
 #include "common/remote/SalesReturnRecords.h"
-#include "common/settings/SetupRecord.h"
-#include "common/shared/Totals.h"
 #include "library/components/dates/IntDates.h"
 #include "server/foundation/kit/ListReading.h"
 #include "server/foundation/kit/SessionAccess.h"
-#include "server/services/ledgers/AccountLedgers.h"
 #include "server/services/stock/LineWork.h"
-#include "server/services/stock/SalesInvoiceWork.h"
+#include "server/services/stock/SalesReturnWork.h"
 #include "server/services/stock/StockTexts.h"
-
-#include <shared_mutex>
 
 namespace norvane::services {
 
@@ -22,17 +17,10 @@ namespace {
 // A refusal is the screen's own message alone; a failed statement is logged under the tag.
 const QString SaveReturnTag = QStringLiteral("[SaveSalesReturnHeader]");
 const QString DropReturnTag = QStringLiteral("[DropSalesReturnHeader]");
-const QString ReturnWords;
-
-enum : qint16 { SalesReturnType = 8 };
 
 // The statements of a return, keyed as its invoice is by (Store_id, Trans_type, Trans_id); its
 // lines by its type and number, as the screen reads them.
 namespace returnSql {
-const QString StoreOfReturn =
-    QStringLiteral("SELECT Store_id FROM Trans_a WHERE Trans_type = 8 AND Trans_ID = ?");
-const QString InvoiceOfReturn =
-    QStringLiteral("SELECT COALESCE(Serial_id, 0) FROM Trans_a") + InvoiceKeyWhere;
 // The invoice a return may be bound to: a live sales invoice that is not postponed.
 const QString LiveInvoice = QStringLiteral(
     "SELECT Store_id, COALESCE(Cust_id, -1), COALESCE(TaxPercent, 0) FROM Trans_a WHERE"
@@ -41,9 +29,6 @@ const QString StoreExists = QStringLiteral("SELECT COUNT(*) FROM Stores WHERE St
 const QString LiveLines = QStringLiteral(
     "SELECT Store_id, Item_id, COALESCE(Qty_in, 0), COALESCE(Trans_date, 0) FROM Trans_b"
     " WHERE Trans_type = 8 AND Trans_id = ? AND Deleted = 0");
-const QString ItemsCost =
-    QStringLiteral("SELECT COALESCE(SUM(Qty * Price), 0) FROM Trans_b WHERE Trans_type = 8 AND"
-                   " Trans_id = ? AND Deleted = 0");
 const QString InsertHeader = QStringLiteral(
     "INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date, Trans_dateH, Cust_id,"
     " Vendor_id, Serial_id, Remarks, Extra_cost, TaxPercent, User_id, Items_cost, TaxAmount,"
@@ -54,69 +39,10 @@ const QString UpdateHeader =
                    " Cust_id = ?, Serial_id = ?, Remarks = ?, Extra_cost = ?, TaxPercent = ?,"
                    " User_id = ?")
     + InvoiceKeyWhere;
-const QString SaveTotals =
-    QStringLiteral("UPDATE Trans_a SET Items_cost = ?, TaxAmount = ?, Net_cost = ?")
-    + InvoiceKeyWhere;
 const QString MoveLinesDate =
     QStringLiteral("UPDATE Trans_b SET Trans_date = ? WHERE Trans_type = 8 AND Trans_id = ?");
-const QString SettleInvoice = QStringLiteral(
-    "UPDATE Trans_a SET Amount = COALESCE(Amount, 0) + ? WHERE Trans_type = 7 AND Trans_ID = ?");
 const QString DeleteHeader = QStringLiteral("DELETE FROM Trans_a") + InvoiceKeyWhere;
 } // namespace returnSql
-
-// The return screen's messages by their numbers (0: a return with lines is no empty one).
-QString returnText(bool arabic, int id)
-{
-    switch (id) {
-    case 1:
-        return saleText(arabic, u"رقم السند المحدد غير موجود.", u"Specified voucher not found.");
-    case 5:
-        return saleText(arabic, u"رقم فاتورة المبيعات غير صحيح.",
-                        u"Incorrect sales invoice number.");
-    case 6:
-        return saleText(arabic, u"تاريخ السند غير صحيح.", u"Incorrect voucher date.");
-    case 7:
-        return saleText(arabic, u"التكلفة الإضافية غير صحيحة.", u"Invalid extra cost value.");
-    case 12:
-        return saleText(arabic, u"لايمكن إلغاء أو تعديل سند ملغي.",
-                        u"Editing or deleteing is not allowed because this transaction is already"
-                        u" deleted.");
-    case 19:
-        return saleText(arabic, u"من فضلك أدخل رقم المستودع.", u"Please, Enter the Store No.");
-    }
-    return saleText(arabic, u"هذا المرتجع به أصناف: يحذف بحذف السند.",
-                    u"This return has items: it is removed by deleting it.");
-}
-
-ClosedTexts closedReturnTexts(bool arabic)
-{
-    return {returnText(arabic, 1), returnText(arabic, 12), postedDocumentText(arabic)};
-}
-
-QVariant returnMoney(Currency v)
-{
-    return QVariant::fromValue(v);
-}
-
-// The stored return of that number, claimed; not found when there is none.
-StoredInvoice claimReturn(db::Connection &conn, qint32 transId)
-{
-    const db::Result at = conn.query(returnSql::StoreOfReturn, {transId});
-    if (at.isEmpty())
-        return {};
-    return claimInvoice(conn, qint16(at.integer(0, 0)), SalesReturnType, transId);
-}
-
-// The return's net as the customer's credit and the invoice's settled amount: amount (negative:
-// taken back) posted to customer's month of date and to the invoice.
-void postReturnNet(StockWork &w, qint32 customer, qint32 date, qint32 invoiceId, Currency amount)
-{
-    if (amount.isZero())
-        return;
-    if (customer >= 0)
-        ledgers::postCustomerMonth(w.conn, w.arabic(), customer, date, Currency(), amount);
-    w.conn.exec(returnSql::SettleInvoice, {returnMoney(amount), invoiceId});
-}
 
 struct ReturnSave {
     StockWork &w;
@@ -177,7 +103,7 @@ struct ReturnSave {
                 customer,
                 h.invoiceId,
                 h.remarks.isEmpty() ? QVariant() : QVariant(h.remarks),
-                returnMoney(h.extraCost),
+                QVariant::fromValue(h.extraCost),
                 taxPercent.toDouble(),
                 w.self.session().userId()};
     }
@@ -219,22 +145,6 @@ struct ReturnSave {
         }
         w.conn.exec(returnSql::MoveLinesDate, {h.date, h.transId});
     }
-
-    struct Totals {
-        Currency items, tax, net;
-    };
-
-    // The return's totals from its stored live lines: no discount; VAT at its percent on the
-    // items and the extra cost; the net rounded by the total rounding.
-    Totals totals()
-    {
-        Totals t;
-        t.items = w.conn.query(returnSql::ItemsCost, {h.transId}).money(0, 0);
-        t.tax = (t.items + h.extraCost) * taxPercent / 100;
-        std::shared_lock lock(shared::SetupDataLock());
-        t.net = shared::RoundTotal(t.items + h.extraCost + t.tax);
-        return t;
-    }
 };
 
 } // namespace
@@ -257,9 +167,8 @@ bool SaveSalesReturnHeader(TTStock &self, const QJsonValue &Header, rpc::Out<qin
             save.v = claimReturn(w.conn, h.transId);
             if (!documentOpen(w, save.v, ReturnWords, closedReturnTexts(w.arabic())))
                 return false;
-            save.storedInvoice =
-                qint32(w.conn.query(returnSql::InvoiceOfReturn, save.v.key).integer(0, 0));
-            save.hasLines = !w.conn.query(returnSql::LiveLines, {h.transId}).isEmpty();
+            save.storedInvoice = invoiceOfReturn(w.conn, save.v);
+            save.hasLines = returnHasLines(w.conn, h.transId);
         }
         if (!save.typedChecked())
             return false;
@@ -270,10 +179,8 @@ bool SaveSalesReturnHeader(TTStock &self, const QJsonValue &Header, rpc::Out<qin
             save.moveLinesDate();
             save.updateHeader();
         }
-        const ReturnSave::Totals t = save.totals();
-        w.conn.exec(returnSql::SaveTotals,
-                    QVariantList{returnMoney(t.items), t.tax.toDouble(), returnMoney(t.net)}
-                        + save.v.key);
+        const ReturnTotals t =
+            storeReturnTotals(w, save.v.key, h.transId, h.extraCost, save.taxPercent);
         // The stored net leaves the customer, month and invoice it was posted to; the new net is
         // posted to the current ones (one posting where they are the same).
         const bool samePlace = was.customer == save.customer && was.date == h.date
@@ -302,10 +209,9 @@ bool DropSalesReturnHeader(TTStock &self, qint32 Trans_id)
         const StoredInvoice v = claimReturn(w.conn, Trans_id);
         if (!documentOpen(w, v, ReturnWords, closedReturnTexts(w.arabic())))
             return false;
-        if (!w.conn.query(returnSql::LiveLines, {Trans_id}).isEmpty())
+        if (returnHasLines(w.conn, Trans_id))
             return refuseSale(w, ReturnWords, returnText(w.arabic(), 0));
-        const qint32 invoiceId =
-            qint32(w.conn.query(returnSql::InvoiceOfReturn, v.key).integer(0, 0));
+        const qint32 invoiceId = invoiceOfReturn(w.conn, v);
         postReturnNet(w, v.customer, v.date, invoiceId, -v.net);
         w.conn.exec(returnSql::DeleteHeader, v.key);
         return true;

@@ -9,6 +9,7 @@
 #include "server/services/stock/PosLines.h"
 #include "server/services/stock/Reservations.h"
 #include "server/services/stock/SalesHeaderPosting.h"
+#include "server/services/stock/SalesReturnLines.h"
 #include "server/services/stock/SalesReturnPosting.h"
 #include "server/services/stock/SalesLinePosting.h"
 #include "server/services/stock/StockDocuments.h"
@@ -87,6 +88,9 @@ void registerStockServices(rpc::Registry &registry)
         .method("DropCashSalesHeader", Posting<&DropCashSalesHeader>{}, rpc::Writes)
         .method("SaveSalesReturnHeader", Posting<&SaveSalesReturnHeader>{}, rpc::Writes)
         .method("DropSalesReturnHeader", Posting<&DropSalesReturnHeader>{}, rpc::Writes)
+        .method("SaveSalesReturnLine", Posting<&SaveSalesReturnLine>{}, rpc::Writes)
+        .method("DeleteSalesReturnLine", Posting<&DeleteSalesReturnLine>{}, rpc::Writes)
+        .method("DeleteSalesReturn", Posting<&DeleteSalesReturn>{}, rpc::Writes)
         .method("GetItemFacts", Call<&GetItemFacts>{})
         .method("GetUnitFacts", Call<&GetUnitFacts>{})
         .method("SavePOSLine", Posting<&SavePOSLine>{}, rpc::Writes)
