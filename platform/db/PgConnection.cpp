@@ -77,6 +77,23 @@ QByteArray errorText(PGconn *conn)
     return QByteArray(PQerrorMessage(conn)).trimmed();
 }
 
+bool succeeded(const PGresult *r)
+{
+    const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+// A client's text of this size or more goes by the simple protocol when it holds no ';'. The
+// engine cannot read such a text as two statements. For a long text (a multi-row VALUES list
+// of a few kilobytes) the extended protocol's unnamed statement costs the server several
+// times the simple protocol's work, far more than the round trip that may go before it.
+constexpr qsizetype LongClientText = 1024;
+
+bool goesAsSimpleQuery(const QByteArray &utf8)
+{
+    return utf8.size() >= LongClientText && !utf8.contains(';');
+}
+
 } // namespace
 
 PgConnection::PgConnection(const ConnectParams &params) : Connection(params)
@@ -180,9 +197,24 @@ QByteArray PgConnection::takePending()
 
 void PgConnection::flushPending()
 {
-    const QByteArray text = takePending();
-    if (text.isEmpty())
+    if (m_pending.isEmpty())
         return;
+    if (!pendingJoinable()) {
+        // A script's statements among them go each as a statement of its own: the last one
+        // carries the others in one pipelined round trip.
+        const Pending last = m_pending.takeLast();
+        m_rolePending = m_rolePending || last.role;
+        ResultPtr res(send({last.text, {}, {}}, 0, nullptr, nullptr, nullptr, nullptr));
+        if (!succeeded(res.get())) {
+            if (m_failedScriptIndex < 0)
+                m_failedScriptIndex = last.scriptIndex;
+            m_roleUnknown = m_roleUnknown || std::exchange(m_rolePending, false);
+            fail(res.release());
+        }
+        m_rolePending = false;
+        return;
+    }
+    const QByteArray text = takePending();
     PGresult *res = PQexec(m_conn, text.constData());
     if (!res || PQresultStatus(res) != PGRES_COMMAND_OK) {
         m_roleUnknown = m_roleUnknown || std::exchange(m_rolePending, false);
@@ -207,6 +239,10 @@ PGresult *PgConnection::run(const QString &sql, const QVariantList &params, bool
         // The session statements waiting go in the same round trip.
         const QByteArray text = takePending() + utf8;
         res = PQexec(m_conn, text.constData());
+    } else if (params.isEmpty() && m_clientStatement && goesAsSimpleQuery(utf8)) {
+        // What waits goes first, in a round trip of its own.
+        flushPending();
+        res = PQexec(m_conn, utf8.constData());
     } else if (params.isEmpty()) {
         // A client's text goes by the extended protocol, which takes one statement only: no
         // second statement rides behind text the filter read otherwise than the engine does.
@@ -300,16 +336,6 @@ PGresult *PgConnection::runPrepared(const QByteArray &key, const QByteArray &tex
         m_prepared.insert(key, name);
     return res;
 }
-
-namespace {
-
-bool succeeded(const PGresult *r)
-{
-    const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
-    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
-}
-
-} // namespace
 
 PGresult *PgConnection::send(const Statement &statement, int n, const Oid *types,
                              const char *const *values, const int *lengths, const int *formats,

@@ -615,6 +615,28 @@ private slots:
         QTest::newRow("the filter refuses one")
             << QStringList{one, QStringLiteral("SET search_path = public"), two} << 1
             << QStringList{"99"};
+        // A long text (a kilobyte and more of a list) that writes one row of `value`: such a
+        // text travels alone, after the statements waiting before it.
+        const auto longText = [](const char *value) {
+            QStringList list;
+            for (int n = 1; n <= 300; ++n)
+                list << QString::number(n);
+            return QStringLiteral("INSERT INTO T SELECT %1 WHERE 1 IN (%2)")
+                .arg(QLatin1String(value), list.join(QStringLiteral(", ")));
+        };
+        QTest::newRow("a long one alone")
+            << QStringList{longText("3")} << -1 << QStringList{"3", "99"};
+        QTest::newRow("a long last one after the others")
+            << QStringList{one, times, longText("3")} << -1 << QStringList{"3", "10", "99"};
+        QTest::newRow("a middle one fails before a long last one")
+            << QStringList{one, bad, longText("3")} << 1 << QStringList{"99"};
+        QTest::newRow("the one before a long last one fails")
+            << QStringList{one, two, bad, longText("3")} << 2 << QStringList{"99"};
+        QTest::newRow("a long last one fails")
+            << QStringList{one, two, longText("NULL")} << 2 << QStringList{"99"};
+        QTest::newRow("the filter refuses one before a long last one")
+            << QStringList{one, QStringLiteral("SET search_path = public"), longText("3")} << 1
+            << QStringList{"99"};
     }
     void scriptStatementsInOrder()
     {
