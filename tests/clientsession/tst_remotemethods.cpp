@@ -240,8 +240,9 @@ private slots:
         // and ledger, a sales invoice's line save and line deletion, a till ticket's line save,
         // line deletion and ticket deletion, a till return's quantity onto its sale line, and
         // the same with its goods back into stock, a sales invoice's header save and the
-        // removal of its empty header, the same two for the cash sale and for a sales return
-        QCOMPARE(perClass.value("TTStock"), 29 + 5 + 1 + 2 + 1 + 2 + 3 + 1 + 1 + 2 + 2 + 2);
+        // removal of its empty header, the same two for the cash sale and for a sales return,
+        // and the cash sale's line save and line deletion
+        QCOMPARE(perClass.value("TTStock"), 29 + 5 + 1 + 2 + 1 + 2 + 3 + 1 + 1 + 2 + 2 + 2 + 2);
         // and a till ticket's payment
         QCOMPARE(perClass.value("TCashLedger"), 16 + 1);
         // and the custody receipt's deletion
