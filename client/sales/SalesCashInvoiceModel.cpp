@@ -196,7 +196,7 @@ void SalesCashInvoiceRules::refuseLocked()
 
 void SalesCashInvoiceRules::headerEditing(frames::document::DocModel &)
 {
-    if (Busy2 || m_paying)
+    if (m_paying)
         return;
     if (!doc.pNewRecord)
         clientui::RequireEditRight(CashKey);
@@ -208,7 +208,7 @@ void SalesCashInvoiceRules::headerEditing(frames::document::DocModel &)
 void SalesCashInvoiceRules::checkHeader(frames::document::DocModel &)
 {
     data::DataSet &h = doc.db1;
-    if (doc.hasLines() && !Busy2)
+    if (doc.hasLines())
         h.fieldByName(fld::Trans_type)->setAsInteger(7);
     checkCommissaryActive(doc, SCashMsg::CommissarySuspended);
     const Currency items = field(h, u"Items_cost");
@@ -229,23 +229,8 @@ bool SalesCashInvoiceRules::saveHeaderItself(frames::document::DocModel &)
     // the cash customer and, on Pay, writes the receipt with its postings: it gets what was
     // typed.
     data::DataSet &h = doc.db1;
-    const auto whole = [&h](const char16_t *name) {
-        return h.fieldByName(QString::fromUtf16(name))->asInteger();
-    };
-    remote::SalesHeader header;
-    header.store = qint16(whole(u"Store_id"));
-    header.type = 7;
-    header.transId = whole(u"Trans_id");
-    header.date = whole(u"Trans_date");
-    header.dateH = whole(u"Trans_dateH");
-    header.custId = whole(u"Cust_id");
-    header.commId = whole(u"Comm_id");
-    header.driverId = whole(u"Driver_id");
-    header.remarks = h.fieldByName(fld::Remarks)->asString();
-    header.discA = field(h, u"Disc_a");
-    header.discB = field(h, u"Disc_b");
-    header.extraCost = field(h, u"Extra_cost");
-    header.amount = field(h, u"Amount");
+    const remote::SalesHeader header =
+        salesHeaderOf(h, 7, Currency(), h.fieldByName(fld::Amount)->asCurrency());
     qint32 number = 0;
     qint32 voucher = 0;
     Currency book;
@@ -392,27 +377,40 @@ void SalesCashInvoiceRules::calcLine(frames::document::DocModel &)
         shared::LineTotalsOf(field(l, u"Price"), field(l, u"Disc_a"), field(l, u"Qty")).net);
 }
 
-void SalesCashInvoiceRules::recalcTotals()
+bool SalesCashInvoiceRules::saveLineItself(frames::document::DocModel &)
 {
-    data::DataSet &h = doc.db1;
-    if (!doc.hasHeader())
-        return;
-    const QScopedValueRollback<bool> done(Busy2, true);
-    if (!h.isEditing())
-        h.edit();
-    h.fieldByName(fld::Items_cost)->setAsCurrency(doc.db2.total(u"Gross"));
-    computeNet();
-    if (field(h, u"Net_cost") < Currency()) {
-        const QScopedValueRollback<bool> quiet(Busy, true);
-        for (const char16_t *zero : {u"Net_cost", u"Disc_a", u"Disc_b"})
-            h.fieldByName(QString::fromUtf16(zero))->setAsCurrency(Currency());
-    }
-    h.post();
+    // The server moves the line's stock, stores it and works the invoice's totals out with the
+    // cash customer's ledger, in one call.
+    const remote::SalesLine line = salesLineOf(doc, 7);
+    qint32 row = 0;
+    SalesTotals totals;
+    auto &stockService = access::StockClient();
+    if (!stockService.SaveCashSalesLine(remote::WriteRecords<remote::SalesLine>({line}), row,
+                                        totals.items, totals.discA, totals.discB, totals.tax,
+                                        totals.net))
+        n47::RaiseError(stockService.ErrorMessage());
+    SalesPosting::takeStoredLine(doc, row, line.row == 0);
+    takeTotals(totals);
+    return true;
 }
 
-void SalesCashInvoiceRules::lineSaved(frames::document::DocModel &)
+bool SalesCashInvoiceRules::deleteLineItself(frames::document::DocModel &)
 {
-    recalcTotals();
+    SalesTotals totals;
+    auto &stockService = access::StockClient();
+    if (!stockService.DeleteCashSalesLine(
+            qint16(doc.db1.fieldByName(fld::Store_id)->asInteger()), 7, doc.currentTransId(),
+            doc.db2.fieldByName(fld::Row_id)->asInteger(), totals.items, totals.discA,
+            totals.discB, totals.tax, totals.net))
+        n47::RaiseError(stockService.ErrorMessage());
+    takeTotals(totals);
+    return true;
+}
+
+void SalesCashInvoiceRules::takeTotals(const SalesTotals &totals)
+{
+    const QScopedValueRollback<bool> quiet(Busy, true);
+    takeSalesTotals(doc.db1, totals, access::CurrentUser().User_ID);
 }
 
 void SalesCashInvoiceRules::lineDeleting(frames::document::DocModel &)
@@ -422,11 +420,6 @@ void SalesCashInvoiceRules::lineDeleting(frames::document::DocModel &)
     clientui::RequireDeleteRight(CashKey);
     clientui::RequireEditRight(CashKey);
     lineEditChecks(doc);
-}
-
-void SalesCashInvoiceRules::lineRemoved(frames::document::DocModel &)
-{
-    recalcTotals();
 }
 
 bool SalesCashInvoiceRules::deleteDocument(frames::document::DocModel &)

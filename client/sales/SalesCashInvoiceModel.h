@@ -4,9 +4,10 @@
 // the postponed ones, their lines leaving stock as the sales invoice's do and their total
 // posted to the cash customer's ledger. Net_cost is Items_cost + Extra_cost - Disc_a. The
 // header is saved by the stock service's cash header call (SaveCashSalesHeader), which numbers
-// it, works its totals out and posts them; a line's save saves it again as its last step. The
-// invoice is paid in full by Pay, whose amount goes in that call with the receipt and its
-// postings; a paid invoice takes no change.
+// it, works its totals out and posts them; a line is saved or deleted by its cash line call
+// (SaveCashSalesLine, DeleteCashSalesLine), which moves its stock and works the totals out
+// again in the same way. The invoice is paid in full by Pay, whose amount goes in that call with
+// the receipt and its postings; a paid invoice takes no change.
 //
 //   SalesCashInvoiceModel cash(0);
 //   cash.doc.open();                         // a new invoice of the cash customer
@@ -15,6 +16,7 @@
 //   cash.rules.pay();                        // the receipt, printed after the save
 #include "client/frames/document/DocModel.h"
 #include "client/frames/document/DocumentRules.h"
+#include "client/sales/SalesServerRecords.h"
 
 #include <optional>
 
@@ -50,8 +52,7 @@ public:
     explicit SalesCashInvoiceRules(frames::document::DocModel &doc);
 
     frames::document::DocModel &doc;
-    bool Busy = false;  // guard of the discount rules
-    bool Busy2 = false; // the totals step is saving the header
+    bool Busy = false; // guard of the discount rules
 
     QString msg(int id) const { return doc.msg(id); }
 
@@ -59,8 +60,6 @@ public:
     // its postings, Amount and the header in one save, and the receipt printed after it.
     // Answers the receipt's number (0 when nothing was paid).
     int pay();
-    // Items_cost from the lines' totals, Net_cost, and the header saved.
-    void recalcTotals();
     // Add: a new invoice only when the current one has lines.
     void addInvoice();
 
@@ -77,9 +76,11 @@ public:
     void lineDefaults(frames::document::DocModel &doc) override;
     void lineEditChecks(frames::document::DocModel &doc) override;
     void checkLine(frames::document::DocModel &doc) override;
-    void lineSaved(frames::document::DocModel &doc) override;
+    // A line is saved, or deleted, by the stock service's cash line call, which answers the
+    // invoice's totals as stored.
+    bool saveLineItself(frames::document::DocModel &doc) override;
+    bool deleteLineItself(frames::document::DocModel &doc) override;
     void lineDeleting(frames::document::DocModel &doc) override;
-    void lineRemoved(frames::document::DocModel &doc) override;
     void calcLine(frames::document::DocModel &doc) override;
     bool deleteDocument(frames::document::DocModel &doc) override;
     // The screen closes on a stored invoice without lines: the server removes it and takes its
@@ -91,6 +92,8 @@ private:
     void headerDiscount(bool amountChanged);
     void lineDiscount(bool amountChanged);
     void refuseLocked();
+    // The header shows the totals a call stored, without a save of its own.
+    void takeTotals(const SalesTotals &totals);
     // The stored invoice's empty header removed by the server, with its total.
     void dropHeader();
     // The cash customer has a credit limit (Max_credits), read once.

@@ -481,27 +481,9 @@ void SalesInvoiceRules::beforeHeaderPost(frames::document::DocModel &)
 bool SalesInvoiceRules::saveHeaderItself(frames::document::DocModel &)
 {
     data::DataSet &h = doc.db1;
-    const auto money = [&h](const char16_t *name) {
-        return h.fieldByName(QString::fromUtf16(name))->asCurrency();
-    };
-    const auto whole = [&h](const char16_t *name) {
-        return h.fieldByName(QString::fromUtf16(name))->asInteger();
-    };
-    remote::SalesHeader header;
-    header.store = qint16(whole(u"Store_id"));
-    header.type = qint16(headerType());
-    header.transId = whole(u"Trans_id");
-    header.bookId = money(u"Book_Id");
-    header.date = whole(u"Trans_date");
-    header.dateH = whole(u"Trans_dateH");
-    header.custId = whole(u"Cust_id");
-    header.commId = whole(u"Comm_id");
-    header.driverId = whole(u"Driver_id");
-    header.remarks = h.fieldByName(fld::Remarks)->asString();
-    header.discA = money(u"Disc_a");
-    header.discB = money(u"Disc_b");
-    header.extraCost = money(u"Extra_cost");
-    header.amount = money(u"Amount");
+    remote::SalesHeader header =
+        salesHeaderOf(h, qint16(headerType()), h.fieldByName(fld::book_id)->asCurrency(),
+                      h.fieldByName(fld::Amount)->asCurrency());
     header.postponed = h.fieldByName(fld::Postponed)->asBoolean() ? 1 : 0;
     header.taxPercent = vatPercent();
     qint32 number = 0;
@@ -796,31 +778,7 @@ void SalesInvoiceRules::checkLine(frames::document::DocModel &)
 
 bool SalesInvoiceRules::saveLineItself(frames::document::DocModel &)
 {
-    data::DataSet &l = doc.db2;
-    const data::DataSet &h = doc.db1;
-    const auto money = [&l](const char16_t *name) {
-        return l.fieldByName(QString::fromUtf16(name))->asCurrency();
-    };
-    remote::SalesLine line;
-    line.store = qint16(h.fieldByName(fld::Store_id)->asInteger());
-    line.type = qint16(headerType());
-    line.transId = doc.currentTransId();
-    line.row = l.fieldByName(fld::Row_id)->asInteger();
-    line.item = l.fieldByName(fld::Item_id)->asString();
-    line.batch = l.fieldByName(fld::Batch_id)->asInteger();
-    line.expDate = l.fieldByName(fld::Exp_date)->asInteger();
-    line.unit = qint16(l.fieldByName(fld::Unit_id)->asInteger());
-    line.unitQty = money(u"Unit_qty");
-    line.qty = money(u"Qty");
-    line.bonusQty = money(u"Bonus_Qty");
-    line.price = money(u"Price");
-    line.discA = money(u"Disc_a");
-    line.discB = money(u"Disc_b");
-    line.cost = money(u"Cost");
-    line.taxPercent = money(u"TaxPercent");
-    line.taxAmount = money(u"TaxAmount");
-    if (const Field *serials = l.findField(QStringLiteral("SerialN0")))
-        line.serials = serials->asString();
+    const remote::SalesLine line = salesLineOf(doc, qint16(headerType()));
     qint32 row = 0;
     ServerTotals totals;
     auto &stockService = access::StockClient();
@@ -829,13 +787,7 @@ bool SalesInvoiceRules::saveLineItself(frames::document::DocModel &)
                                     totals.net))
         n47::RaiseError(stockService.ErrorMessage());
     m_openAsSaved = doc.currentTransId();
-    // The line as the server stored it.
-    SalesPosting::setLineAmounts(doc);
-    l.fieldByName(fld::Row_id)->setAsInteger(row);
-    if (line.row == 0) {
-        l.fieldByName(fld::Trans_date)->setValue(h.fieldByName(fld::Trans_date)->value());
-        l.fieldByName(fld::Trans_dateH)->setValue(h.fieldByName(fld::Trans_dateH)->value());
-    }
+    SalesPosting::takeStoredLine(doc, row, line.row == 0);
     mergeTotals(totals);
     return true;
 }
@@ -861,21 +813,8 @@ void SalesInvoiceRules::mergeTotals(const ServerTotals &totals)
 {
     // The header takes the server's totals and the user it saved them for; no save of its own
     // follows.
-    data::DataSet answer;
-    for (const char *name : {"Items_cost", "Disc_a", "Disc_b", "TaxAmount", "Net_cost"})
-        answer.addField(data::FieldType::Currency, QString::fromLatin1(name));
-    answer.addField(data::FieldType::Int32, QStringLiteral("User_id"));
-    answer.createDataSet();
-    answer.append();
-    answer.fieldByName(u"Items_cost")->setAsCurrency(totals.items);
-    answer.fieldByName(u"Disc_a")->setAsCurrency(totals.discA);
-    answer.fieldByName(u"Disc_b")->setAsCurrency(totals.discB);
-    answer.fieldByName(u"TaxAmount")->setAsCurrency(totals.tax);
-    answer.fieldByName(u"Net_cost")->setAsCurrency(totals.net);
-    answer.fieldByName(u"User_id")->setAsInteger(access::CurrentUser().User_ID);
-    answer.post();
     const QScopedValueRollback<bool> quiet(Dis_Busy, true);
-    doc.db1.refreshRecord(answer);
+    takeSalesTotals(doc.db1, totals, access::CurrentUser().User_ID);
     emit headerStateChanged();
 }
 

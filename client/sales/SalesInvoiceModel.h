@@ -16,6 +16,7 @@
 //   ...                                             // each saved line: one server call
 #include "client/frames/document/DocModel.h"
 #include "client/frames/document/DocumentRules.h"
+#include "client/sales/SalesServerRecords.h"
 #include "client/stock/lines/SalesLineKeys.h"
 #include "client/stock/lines/SalesLinePricing.h"
 #include "client/stock/lines/StockLineRules.h"
@@ -187,9 +188,7 @@ private:
     stock::StockLineOptions withPricing(stock::StockLineOptions lines);
     void resolveCustCode();
     // The totals a line's call answers.
-    struct ServerTotals {
-        Currency items, discA, discB, tax, net;
-    };
+    using ServerTotals = SalesTotals;
     void mergeTotals(const ServerTotals &totals);
     // The checks of a line's removal (16, 18, 134).
     void checkLineRemovable();

@@ -25,4 +25,16 @@ void SalesPosting::setLineAmounts(frames::document::DocModel &doc)
                         * qty);
 }
 
+void SalesPosting::takeStoredLine(frames::document::DocModel &doc, qint32 row, bool added)
+{
+    setLineAmounts(doc);
+    data::DataSet &l = doc.db2;
+    l.fieldByName(fld::Row_id)->setAsInteger(row);
+    if (!added)
+        return;
+    const data::DataSet &h = doc.db1;
+    l.fieldByName(fld::Trans_date)->setValue(h.fieldByName(fld::Trans_date)->value());
+    l.fieldByName(fld::Trans_dateH)->setValue(h.fieldByName(fld::Trans_dateH)->value());
+}
+
 } // namespace norvane::sales

@@ -11,6 +11,9 @@ class SalesPosting : public stock::OutPosting
 public:
     // The line's Qty_out and Profit from what was typed.
     static void setLineAmounts(frames::document::DocModel &doc);
+    // The line as a server line call stored it: its Qty_out and Profit, its number and, when it
+    // was added, the header's dates.
+    static void takeStoredLine(frames::document::DocModel &doc, qint32 row, bool added);
     void beforeLinePost(frames::document::DocModel &doc) override;
 };
 

@@ -241,8 +241,9 @@ private slots:
         // line deletion and ticket deletion, a till return's quantity onto its sale line, and
         // the same with its goods back into stock, a sales invoice's header save and the
         // removal of its empty header, the same two for the cash sale and for a sales return,
-        // and a sales return's line save, line deletion and deletion
-        QCOMPARE(perClass.value("TTStock"), 29 + 5 + 1 + 2 + 1 + 2 + 3 + 1 + 1 + 2 + 2 + 2 + 3);
+        // a sales return's line save, line deletion and deletion, and the cash sale's line save
+        // and line deletion
+        QCOMPARE(perClass.value("TTStock"), 29 + 5 + 1 + 2 + 1 + 2 + 3 + 1 + 1 + 2 + 2 + 2 + 3 + 2);
         // and a till ticket's payment
         QCOMPARE(perClass.value("TCashLedger"), 16 + 1);
         // and the custody receipt's deletion

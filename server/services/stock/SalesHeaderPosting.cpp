@@ -1,13 +1,12 @@
 #include "server/services/stock/SalesHeaderPosting.h"
 
 #include "common/remote/SalesRecords.h"
-#include "common/settings/SettingKeys.h"
 #include "common/shared/Totals.h"
 #include "library/components/dates/IntDates.h"
 #include "server/foundation/kit/ListReading.h"
 #include "server/foundation/kit/SessionAccess.h"
-#include "server/foundation/settings/AdoSettingsStore.h"
 #include "server/services/ledgers/AccountLedgers.h"
+#include "server/services/stock/CashSaleTerms.h"
 #include "server/services/stock/LineWork.h"
 #include "server/services/stock/SalesInvoiceWork.h"
 #include "server/services/stock/StockTexts.h"
@@ -87,18 +86,13 @@ const QString DropReceipt = QStringLiteral("UPDATE Vouchers SET Deleted = 1") + 
 } // namespace headerSql
 
 // The invoice screen's messages by their numbers (1: the VAT percent, the line call's text);
-// with cash, the cash sale screen's where it has its own (18, 19, 200).
+// with cash, the cash sale screen's where it has its own (18, 19).
 QString headerText(bool arabic, int id, bool cash = false)
 {
     if (cash && id == 18)
-        return saleText(arabic, u"تم سداد أو إرجاع أصناف لهذا السند ولايمكن الإلغاء.",
-                        u"Some payments or some items has been rejected. Can't delete.");
+        return cashPaidText(arabic);
     if (cash && id == 19)
         return saleText(arabic, u"من فضلك أدخل رقم المستودع.", u"Please, Enter the Store Number.");
-    if (cash && id == 200)
-        return saleText(
-            arabic, u"رقم عميل المبيعات النقدية غير محدد. من فضلك راجع وظيفة [خيارات التشغيل].",
-            u"Unspecified Cash Sales Customer. Please refer to [Program Options].");
     switch (id) {
     case 6:
         return saleText(arabic, u"تاريخ الحركة غير صحيح.", u"Incorrect transaction date.");
@@ -170,35 +164,15 @@ qint32 nextInvoiceNumber(TTStock &self, db::Connection &conn, qint16 type)
     }
 }
 
-// The options' cash customer as stored now (0: none named): an administrator may have named
-// another since the server loaded its options.
-qint32 cashCustomer(StockWork &w)
-{
-    const QString name = QStringLiteral("CashCustomer");
-    const QList<shared::TSettingKey> &keys = shared::SettingKeys();
-    const auto key = std::find_if(keys.begin(), keys.end(),
-                                  [&name](const shared::TSettingKey &k) { return k.key == name; });
-    if (key == keys.end())
-        return 0;
-    server::TAdoSettingsStore store(sessionConnection(w.self.session()));
-    const std::optional<QString> stored = store.Locate(key->scopeId(0), name);
-    return stored ? stored->trimmed().toInt() : 0;
-}
-
 // Whether the family serves the type and, for a stored invoice, its customer (cust: the cash
 // customer of a cash sale); refused as the screen refuses an invoice it does not show.
 bool servedBy(StockWork &w, const HeaderFamily &family, qint32 cust, qint16 type,
               const StoredInvoice *v)
 {
-    if (type != SalesInvoiceType && (family.cash || type != PostponedInvoiceType))
-        return refuseSale(w, ScreenWords, NotSupportedYet);
-    if (!family.cash)
-        return true;
-    if (cust <= 0)
-        return refuseSale(w, ScreenWords, headerText(w.arabic(), 200, true));
-    if (v && v->found && v->customer != cust)
-        return refuseSale(w, ScreenWords, noInvoiceText(w.arabic()));
-    return true;
+    if (family.cash)
+        return cashInvoiceServed(w, ScreenWords, cust, type, v);
+    return type == SalesInvoiceType || type == PostponedInvoiceType
+           || refuseSale(w, ScreenWords, NotSupportedYet);
 }
 
 struct HeaderSave {

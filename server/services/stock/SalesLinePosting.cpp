@@ -7,6 +7,7 @@
 #include "server/foundation/kit/ServiceKit.h"
 #include "server/foundation/schema/LineAmounts.h"
 #include "server/services/ledgers/AccountLedgers.h"
+#include "server/services/stock/CashSaleTerms.h"
 #include "server/services/stock/LineWork.h"
 #include "server/services/stock/SalesInvoiceWork.h"
 #include "server/services/stock/StockTexts.h"
@@ -22,8 +23,8 @@ using namespace stock;
 
 namespace {
 
-const QString SaveSalesLineTag = QStringLiteral("[SaveSalesLine]");
-const QString DeleteSalesLineTag = QStringLiteral("[DeleteSalesLine]");
+const SalesLineFamily InvoiceLines{QStringLiteral("[SaveSalesLine]"),
+                                   QStringLiteral("[DeleteSalesLine]"), false};
 
 // The statements of an invoice, keyed by (Store_id, Trans_type, Trans_id) and a line's Row_id
 // after it.
@@ -234,32 +235,61 @@ QList<remote::SalesLine> soldLines(TTStock &self, const QJsonValue &Lines)
     return list;
 }
 
+// Whether the family serves the type and, for a stored invoice, the invoice (cust: the cash
+// customer of a cash sale); refused as the screen refuses an invoice it does not show.
+bool lineServed(StockWork &w, const SalesLineFamily &family, const QString &tag, qint32 cust,
+                qint16 type, const StoredInvoice *v)
+{
+    if (family.cash)
+        return cashInvoiceServed(w, tag, cust, type, v);
+    return type == SalesInvoiceType || type == PostponedInvoiceType
+           || refuseSale(w, tag, NotSupportedYet);
+}
+
+// The stored invoice v may take the family's line change: open, and for a cash sale not paid.
+// A cash sale's totals are worked out without VAT.
+bool lineInvoiceOpen(StockWork &w, const SalesLineFamily &family, const QString &tag, qint32 cust,
+                     StoredInvoice &v, bool adding)
+{
+    if (!lineServed(w, family, tag, cust, qint16(v.key.at(1).toInt()), &v)
+        || !invoiceOpen(w, v, tag, adding))
+        return false;
+    if (!family.cash)
+        return true;
+    if (v.amount > Currency())
+        return refuseSale(w, tag, cashPaidText(w.arabic()));
+    v.taxPercent = Currency();
+    return true;
+}
+
 } // namespace
 
-bool SaveSalesLine(TTStock &self, const QJsonValue &Line, rpc::Out<qint32> &Row_id,
-                   rpc::Out<Currency> &Items_cost, rpc::Out<Currency> &Disc_a,
-                   rpc::Out<Currency> &Disc_b, rpc::Out<Currency> &TaxAmount,
-                   rpc::Out<Currency> &Net_cost)
+bool stock::saveSalesLine(TTStock &self, const SalesLineFamily &family, const QJsonValue &Line,
+                          rpc::Out<qint32> &Row_id, InvoiceTotalsOut totals)
 {
     const QList<remote::SalesLine> list = readList<remote::SalesLine>(self, Line);
     if (list.size() != 1)
         throw rpc::Error(self.session().text(QStringLiteral("يجب إرسال سطر واحد"),
                                              QStringLiteral("One line is expected")));
     remote::SalesLine l = list.first();
-    InvoiceTotalsOut totals{Items_cost, Disc_a, Disc_b, TaxAmount, Net_cost};
-    return stockCall(self, SaveSalesLineTag, [&](StockWork &w) {
-        if (l.type != SalesInvoiceType && l.type != PostponedInvoiceType)
-            return refuseSale(w, SaveSalesLineTag, NotSupportedYet);
-        if (!lineChecked(w, l, SaveSalesLineTag))
+    const QString &tag = family.saveTag;
+    return stockCall(self, tag, [&](StockWork &w) {
+        const qint32 cust = family.cash ? cashCustomer(w) : 0;
+        if (!lineServed(w, family, tag, cust, l.type, nullptr))
             return false;
-        const StoredInvoice v = claimInvoice(w.conn, l.store, l.type, l.transId);
-        if (!invoiceOpen(w, v, SaveSalesLineTag, l.row <= 0))
+        // The cash sale's lines carry no bonus and no VAT.
+        if (family.cash)
+            l.bonusQty = l.taxPercent = l.taxAmount = Currency();
+        if (!lineChecked(w, l, tag))
+            return false;
+        StoredInvoice v = claimInvoice(w.conn, l.store, l.type, l.transId);
+        if (!lineInvoiceOpen(w, family, tag, cust, v, l.row <= 0))
             return false;
         LineWork work(w);
-        const qint32 row = storeLine(work, v, l, SaveSalesLineTag);
+        const qint32 row = storeLine(work, v, l, tag);
         if (row == 0)
             return false;
-        const std::optional<InvoiceTotals> s = saveInvoiceTotals(w, v, SaveSalesLineTag);
+        const std::optional<InvoiceTotals> s = saveInvoiceTotals(w, v, tag, false, !family.cash);
         if (!s)
             return false;
         Row_id = row;
@@ -268,37 +298,55 @@ bool SaveSalesLine(TTStock &self, const QJsonValue &Line, rpc::Out<qint32> &Row_
     });
 }
 
-bool DeleteSalesLine(TTStock &self, qint16 Store_id, qint16 Trans_type, qint32 Trans_id,
-                     qint32 Row_id, rpc::Out<Currency> &Items_cost, rpc::Out<Currency> &Disc_a,
-                     rpc::Out<Currency> &Disc_b, rpc::Out<Currency> &TaxAmount,
-                     rpc::Out<Currency> &Net_cost)
+bool stock::deleteSalesLine(TTStock &self, const SalesLineFamily &family, qint16 Store_id,
+                            qint16 Trans_type, qint32 Trans_id, qint32 Row_id,
+                            InvoiceTotalsOut totals)
 {
-    InvoiceTotalsOut totals{Items_cost, Disc_a, Disc_b, TaxAmount, Net_cost};
-    return stockCall(self, DeleteSalesLineTag, [&](StockWork &w) {
-        if (Trans_type != SalesInvoiceType && Trans_type != PostponedInvoiceType)
-            return refuseSale(w, DeleteSalesLineTag, NotSupportedYet);
-        const StoredInvoice v = claimInvoice(w.conn, Store_id, Trans_type, Trans_id);
-        if (!invoiceOpen(w, v, DeleteSalesLineTag))
+    const QString &tag = family.deleteTag;
+    return stockCall(self, tag, [&](StockWork &w) {
+        const qint32 cust = family.cash ? cashCustomer(w) : 0;
+        if (!lineServed(w, family, tag, cust, Trans_type, nullptr))
+            return false;
+        StoredInvoice v = claimInvoice(w.conn, Store_id, Trans_type, Trans_id);
+        if (!lineInvoiceOpen(w, family, tag, cust, v, false))
             return false;
         const SoldLine stored = soldLine(w, v, Row_id);
         if (!stored.found)
-            return refuseSale(w, DeleteSalesLineTag, lineGoneText(w.arabic()));
+            return refuseSale(w, tag, lineGoneText(w.arabic()));
         if (stored.qtyIn > Currency())
-            return refuseSale(w, DeleteSalesLineTag, lineReturnedText(w.arabic()));
+            return refuseSale(w, tag, lineReturnedText(w.arabic()));
         if (v.amount > Currency() && v.amount > v.net - stored.gross)
-            return refuseSale(w, DeleteSalesLineTag, paidAboveNetText(w.arabic()));
+            return refuseSale(w, tag, paidAboveNetText(w.arabic()));
         LineWork work(w);
         if (!issue(work, stored.at, stored.unit, stored.unitQty, -stored.qtyOut, stored.date))
             return false;
         QVariantList key = v.key;
         key << Row_id;
         w.conn.exec(salesSql::DeleteLine, key);
-        const std::optional<InvoiceTotals> s = saveInvoiceTotals(w, v, DeleteSalesLineTag);
+        const std::optional<InvoiceTotals> s = saveInvoiceTotals(w, v, tag, false, !family.cash);
         if (!s)
             return false;
         totals = *s;
         return true;
     });
+}
+
+bool SaveSalesLine(TTStock &self, const QJsonValue &Line, rpc::Out<qint32> &Row_id,
+                   rpc::Out<Currency> &Items_cost, rpc::Out<Currency> &Disc_a,
+                   rpc::Out<Currency> &Disc_b, rpc::Out<Currency> &TaxAmount,
+                   rpc::Out<Currency> &Net_cost)
+{
+    return stock::saveSalesLine(self, InvoiceLines, Line, Row_id,
+                                {Items_cost, Disc_a, Disc_b, TaxAmount, Net_cost});
+}
+
+bool DeleteSalesLine(TTStock &self, qint16 Store_id, qint16 Trans_type, qint32 Trans_id,
+                     qint32 Row_id, rpc::Out<Currency> &Items_cost, rpc::Out<Currency> &Disc_a,
+                     rpc::Out<Currency> &Disc_b, rpc::Out<Currency> &TaxAmount,
+                     rpc::Out<Currency> &Net_cost)
+{
+    return stock::deleteSalesLine(self, InvoiceLines, Store_id, Trans_type, Trans_id, Row_id,
+                                  {Items_cost, Disc_a, Disc_b, TaxAmount, Net_cost});
 }
 
 qint32 DoSellLines(TTStock &self, const QString &Store_id, qint32 Trans_type, qint32 Trans_id,

@@ -25,6 +25,7 @@
 #include "platform/core/Currency.h"
 #include "platform/rpc/Value.h"
 #include "server/foundation/container/ServerClasses.h"
+#include "server/services/stock/SalesInvoiceWork.h"
 
 #include <QJsonValue>
 #include <QString>
@@ -58,5 +59,26 @@ bool DeleteSalesLine(TTStock &self, qint16 Store_id, qint16 Trans_type, qint32 T
 // refusal: ErrorMsg says why and nothing of the call stays.
 qint32 DoSellLines(TTStock &self, const QString &Store_id, qint32 Trans_type, qint32 Trans_id,
                    const QJsonValue &Lines, qint32 Cust_id, qint32 Trans_date, Currency Debits);
+
+namespace stock {
+
+// The invoices a line call serves. The sales invoice screen's: types 7 and 11 of any customer,
+// lines as sent, the invoice's VAT, the net rounded. The cash sale screen's: type 7 invoices of
+// the settings' cash customer until paid, lines without bonus or VAT, the invoice worked out
+// without VAT and its net left unrounded. A refusal and a failed statement carry the family's
+// call names.
+struct SalesLineFamily {
+    QString saveTag;
+    QString deleteTag;
+    bool cash = false;
+};
+
+// SaveSalesLine and DeleteSalesLine for the family's invoices.
+bool saveSalesLine(TTStock &self, const SalesLineFamily &family, const QJsonValue &Line,
+                   rpc::Out<qint32> &Row_id, InvoiceTotalsOut totals);
+bool deleteSalesLine(TTStock &self, const SalesLineFamily &family, qint16 Store_id,
+                     qint16 Trans_type, qint32 Trans_id, qint32 Row_id, InvoiceTotalsOut totals);
+
+} // namespace stock
 
 } // namespace norvane::services

@@ -2,6 +2,7 @@
 
 #include "server/foundation/kit/ServiceKit.h"
 #include "server/foundation/kit/TillStation.h"
+#include "server/services/stock/CashSalesLines.h"
 #include "server/services/stock/ItemLedger.h"
 #include "server/services/stock/ItemPrices.h"
 #include "server/services/stock/ItemQueries.h"
@@ -86,6 +87,8 @@ void registerStockServices(rpc::Registry &registry)
         .method("DropSalesHeader", Posting<&DropSalesHeader>{}, rpc::Writes)
         .method("SaveCashSalesHeader", Posting<&SaveCashSalesHeader>{}, rpc::Writes)
         .method("DropCashSalesHeader", Posting<&DropCashSalesHeader>{}, rpc::Writes)
+        .method("SaveCashSalesLine", Posting<&SaveCashSalesLine>{}, rpc::Writes)
+        .method("DeleteCashSalesLine", Posting<&DeleteCashSalesLine>{}, rpc::Writes)
         .method("SaveSalesReturnHeader", Posting<&SaveSalesReturnHeader>{}, rpc::Writes)
         .method("DropSalesReturnHeader", Posting<&DropSalesReturnHeader>{}, rpc::Writes)
         .method("SaveSalesReturnLine", Posting<&SaveSalesReturnLine>{}, rpc::Writes)
