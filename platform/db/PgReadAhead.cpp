@@ -92,7 +92,9 @@ void PgConnection::readAhead(const QList<KeptRead> &reads)
     statementStarts(reads.first().sql); // the login's role: every read is the server's own
     std::vector<Ahead> ahead;
     QSet<QByteArray> keys;
-    qsizetype preparing = 0;
+    // Texts prepared in this round trip, by key: a text read with other values runs as the
+    // statement its first read prepares.
+    QHash<QByteArray, QByteArray> preparing;
     for (const KeptRead &read : reads) {
         const QByteArray utf8 = read.sql.toUtf8();
         PgValues values(read.params);
@@ -104,10 +106,13 @@ void PgConnection::readAhead(const QList<KeptRead> &reads)
         a.preparedKey = preparedKey(utf8);
         if (const auto it = m_prepared.constFind(a.preparedKey); it != m_prepared.cend()) {
             a.prepared = *it;
+        } else if (const auto now = preparing.constFind(a.preparedKey); now != preparing.cend()) {
+            a.prepared = *now;
         } else if (!a.values.binary && m_seen.value(a.preparedKey) > 0
-                   && m_prepared.size() + preparing < MaxPrepared) {
-            a.prepared = "nv_p" + QByteArray::number(m_prepared.size() + ++preparing);
+                   && m_prepared.size() + preparing.size() < MaxPrepared) {
+            a.prepared = "nv_p" + QByteArray::number(m_prepared.size() + preparing.size() + 1);
             a.prepare = true;
+            preparing.insert(a.preparedKey, a.prepared);
         } else if (m_seen.size() < MaxSeen) {
             ++m_seen[a.preparedKey];
         }

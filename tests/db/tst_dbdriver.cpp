@@ -201,6 +201,15 @@ private slots:
             QCOMPARE(sumOf(1), Currency::fromUnits(3 + round));
             c.commit();
         }
+        // Texts prepared since, one of them in a round trip of its own, keep apart from those.
+        const QString other = QStringLiteral("SELECT COALESCE(MAX(Qty), 0) FROM RA WHERE Id = ?");
+        QCOMPARE(c.queryKeptPlan(other, {1}).money(0, 0), Currency::fromUnits(2));
+        for (int round = 0; round < 3; ++round) {
+            c.readAhead({{other, {1}}, {other, {2}}});
+            QCOMPARE(c.queryKeptPlan(other, {2}).money(0, 0), Currency::fromUnits(10));
+            QCOMPARE(c.queryKeptPlan(count, {1}).integer(0, 0), 1);
+            QCOMPARE(c.queryKeptPlan(sum, {2}).money(0, 0), Currency::fromUnits(10));
+        }
         c.begin();
         c.readAhead({{sum, {1}}, {sum, {2}}});
         c.exec(QStringLiteral("INSERT INTO RA VALUES (2, 5)"));
@@ -214,6 +223,13 @@ private slots:
         });
         c.rollback();
         QCOMPARE(sumOf(1), Currency::fromUnits(5));
+        // On PostgreSQL each text is prepared once, however many values it was read ahead with.
+        if (c.engine() == Engine::PostgreSQL) {
+            QCOMPARE(c.query(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements WHERE"
+                                            " statement LIKE '%FROM RA WHERE Id%'"))
+                         .integer(0, 0),
+                     3);
+        }
     }
 
     void nullsAndEdits()
