@@ -174,6 +174,22 @@ public:
 
     // Runs a statement and reads all its rows. Throws Error.
     virtual Result query(const QString &sql, const QVariantList &params = {}) = 0;
+    // query() for a read of the server's own that runs again and again (the commit checks'
+    // reads), whose text names every column it answers (no "*"), so that the columns cannot
+    // change under a kept plan: an engine that keeps plans prepares it once it runs again.
+    virtual Result queryKeptPlan(const QString &sql, const QVariantList &params = {})
+    {
+        return query(sql, params);
+    }
+    // Reads that the caller makes next through queryKeptPlan(), given ahead: an engine that
+    // pays a round trip per statement (PostgreSQL) sends them all at once and answers those
+    // calls from what came back, until another statement runs. A read given ahead that fails,
+    // or one not made, costs nothing but its share of the round trip.
+    struct KeptRead {
+        QString sql;
+        QVariantList params;
+    };
+    virtual void readAhead(const QList<KeptRead> &reads) { Q_UNUSED(reads); }
     // query() under a savepoint when a transaction is open, so that a failing statement leaves
     // the transaction usable (PostgreSQL refuses every further statement of a failed one).
     Result guardedQuery(const QString &sql, const QVariantList &params = {});

@@ -2,6 +2,7 @@
 #include "AmountRange.h"
 #include "ResultRows.h"
 #include "PgRows.h"
+#include "PgValues.h"
 #include "ClientRules.h"
 
 #include "Dialect.h"
@@ -37,40 +38,6 @@ using ResultPtr = std::unique_ptr<PGresult, PGresultDeleter>;
 
 void ignoreNotice(void *, const char *)
 {}
-
-// '?' placeholders become $1, $2... and '?N' becomes $N, numbered as SQLite numbers them (a
-// bare '?' takes the number after the highest so far); quoted text, quoted names and comments
-// are left alone.
-QByteArray numberPlaceholders(const QByteArray &sql)
-{
-    QByteArray out;
-    out.reserve(sql.size() + 16);
-    int n = 0;
-    const char *p = sql.constData();
-    const qsizetype size = sql.size();
-    qsizetype i = 0;
-    while (i < size) {
-        const qsizetype skipped = skipQuotedOrComment(p, size, i);
-        if (skipped != i) {
-            out.append(p + i, skipped - i);
-            i = skipped;
-        } else if (p[i] == '?') {
-            qsizetype k = i + 1;
-            int number = 0;
-            while (k < size && p[k] >= '0' && p[k] <= '9' && number < 100000)
-                number = number * 10 + (p[k++] - '0');
-            if (k == i + 1)
-                number = n + 1;
-            n = std::max(n, number);
-            out += '$';
-            out += QByteArray::number(number);
-            i = k;
-        } else {
-            out += p[i++];
-        }
-    }
-    return out;
-}
 
 QByteArray errorText(PGconn *conn)
 {
@@ -248,56 +215,14 @@ PGresult *PgConnection::run(const QString &sql, const QVariantList &params, bool
         // second statement rides behind text the filter read otherwise than the engine does.
         res = send({utf8, {}, {}}, 0, nullptr, nullptr, nullptr, nullptr);
     } else {
-        const int n = int(params.size());
-        std::vector<QByteArray> store(static_cast<size_t>(n));
-        std::vector<const char *> values(static_cast<size_t>(n), nullptr);
-        std::vector<int> lengths(static_cast<size_t>(n), 0), formats(static_cast<size_t>(n), 0);
-        // Parameter types are left to the server (0), which infers them from the statement:
-        // this keeps money exact and lets an integer serve any integer width.
-        std::vector<Oid> types(static_cast<size_t>(n), 0);
-        bool binary = false;
-        for (int i = 0; i < n; ++i) {
-            const QVariant &v = params.at(i);
-            QByteArray &b = store[size_t(i)];
-            switch (valueKind(v)) {
-            case ValueKind::Null:
-                continue;
-            case ValueKind::Money:
-                b = v.value<Currency>().toString().toLatin1();
-                break;
-            case ValueKind::Bool:
-                b = v.toBool() ? "1" : "0";
-                break;
-            case ValueKind::Integer:
-                b = QByteArray::number(v.toLongLong());
-                break;
-            case ValueKind::Real:
-                b = QByteArray::number(v.toDouble(), 'g', 17);
-                break;
-            case ValueKind::Bytes:
-                b = v.toByteArray();
-                types[size_t(i)] = ByteaOid;
-                formats[size_t(i)] = 1;
-                binary = true;
-                break;
-            case ValueKind::Text:
-                // libpq texts end at a NUL, which PostgreSQL text cannot hold anyway.
-                b = v.toString().remove(QChar(0)).toUtf8();
-                break;
-            }
-            values[size_t(i)] = b.constData();
-            lengths[size_t(i)] = int(b.size());
-        }
-        if (reusable && !binary) {
-            // The search path the text was prepared under is part of what it means.
-            QByteArray key = m_roleInForce.toUtf8();
-            key += '\0';
-            key += utf8;
-            res = runPrepared(key, utf8, n, types.data(), values.data(), lengths.data(),
-                              formats.data());
+        const PgValues v(params);
+        const int n = v.count();
+        if (reusable && !v.binary) {
+            res = runPrepared(preparedKey(utf8), utf8, n, v.types.data(), v.values.data(),
+                              v.lengths.data(), v.formats.data());
         } else {
-            res = send({numberPlaceholders(utf8), {}, {}}, n, types.data(), values.data(),
-                       lengths.data(), formats.data());
+            res = send({numberPlaceholders(utf8), {}, {}}, n, v.types.data(), v.values.data(),
+                       v.lengths.data(), v.formats.data());
         }
     }
     const ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
@@ -314,10 +239,7 @@ PGresult *PgConnection::runPrepared(const QByteArray &key, const QByteArray &tex
                                     const Oid *types, const char *const *values,
                                     const int *lengths, const int *formats)
 {
-    // A text is prepared when it runs a second time (a row of a delta, a scanned item), so a
-    // statement that runs once costs no extra round trip.
-    constexpr qsizetype MaxPrepared = 200;
-    constexpr qsizetype MaxSeen = 1000;
+    // A text is prepared when it runs a second time (a row of a delta, a scanned item).
     auto it = m_prepared.constFind(key);
     if (it != m_prepared.constEnd())
         return send({{}, {}, *it}, n, types, values, lengths, formats);
@@ -479,28 +401,32 @@ const PgConnection::TableInfo &PgConnection::tableInfo(Oid table)
 
 Result PgConnection::query(const QString &sql, const QVariantList &params)
 {
+    return readAll(sql, params, false);
+}
+
+Result PgConnection::readAll(const QString &sql, const QVariantList &params, bool keepPlan)
+{
     Result result;
-    read(sql, params, [&](PGresult *r, QList<Column> &columns) {
-        result.setColumns(std::move(columns));
-        result.reserveRows(PQntuples(r));
-        ResultRows out(result);
-        readPgRows(r, result.columns(), out);
-        const char *affected = PQcmdTuples(r);
-        result.setRowsAffected(affected && *affected ? atoll(affected) : 0);
-    });
+    read(
+        sql, params,
+        [&](PGresult *r, QList<Column> &columns) { result = resultOf(r, std::move(columns)); },
+        keepPlan);
     return result;
 }
 
 void PgConnection::read(const QString &sql, const QVariantList &params,
-                        const std::function<void(PGresult *r, QList<Column> &columns)> &rows)
+                        const std::function<void(PGresult *r, QList<Column> &columns)> &rows,
+                        bool keepPlan)
 {
     statementStarts(sql);
     // A write that answers rows (INSERT ... RETURNING a new key) is reused like one without;
-    // a SELECT is not, whose columns may change under a kept plan.
-    const bool reusable = !ownStatement()
-                          && (sql.startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive)
-                              || sql.startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive)
-                              || sql.startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive));
+    // a SELECT only when its caller fixes its columns, which may otherwise change under a
+    // kept plan ("SELECT *" over a table given a column).
+    const bool reusable =
+        !ownStatement()
+        && (keepPlan || sql.startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive)
+            || sql.startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive)
+            || sql.startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive));
     ResultPtr res(run(sql, params, reusable));
     QList<Column> columns = describe(res.get());
     rows(res.get(), columns);
@@ -621,6 +547,7 @@ void PgConnection::enterRole(const QString &text)
 
 void PgConnection::statementStarts(const QString &sql)
 {
+    m_readAhead.clear();
     reconnectIfDropped();
     m_clientStatement = false;
     if (ownStatement()) {
@@ -770,7 +697,8 @@ void PgConnection::commitChecksStart()
         reads << QStringLiteral("current_setting(?, true)");
         params << setting;
     }
-    const Result r = query(QStringLiteral("SELECT ") + reads.join(QStringLiteral(", ")), params);
+    const Result r =
+        readAll(QStringLiteral("SELECT ") + reads.join(QStringLiteral(", ")), params, true);
     QHash<QString, QString> notes;
     for (qsizetype i = 0; i < settings.size(); ++i)
         notes.insert(settings.at(i), r.isNull(0, int(i)) ? QString() : r.text(0, int(i)));

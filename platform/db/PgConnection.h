@@ -21,6 +21,11 @@ public:
     ~PgConnection() override;
 
     Result query(const QString &sql, const QVariantList &params = {}) override;
+    // Answered from the reads sent ahead when it is one of them.
+    Result queryKeptPlan(const QString &sql, const QVariantList &params = {}) override;
+    // The server's own reads (no client rules in force), in one round trip with the session
+    // statements waiting, each prepared as queryKeptPlan() would prepare it.
+    void readAhead(const QList<KeptRead> &reads) override;
     // In a read-only transaction (or savepoint) that is always undone.
     Result readOnlyQuery(const QString &sql, const QVariantList &params = {}) override;
     qint64 exec(const QString &sql, const QVariantList &params = {}) override;
@@ -42,8 +47,10 @@ public:
 
     // Runs a read under the connection's client rules, as query() does, and hands the result
     // with its described columns to `rows`, which reads the values (readPgRows). Throws Error.
+    // `keepPlan`: a SELECT whose columns its text fixes is prepared when reused, as a write is.
     void read(const QString &sql, const QVariantList &params,
-              const std::function<void(PGresult *r, QList<Column> &columns)> &rows);
+              const std::function<void(PGresult *r, QList<Column> &columns)> &rows,
+              bool keepPlan = false);
 
     PGconn *handle() const { return m_conn; }
     // Throws Error with the text of a failed result (and frees it).
@@ -65,6 +72,16 @@ private:
     // `reusable`: a data statement that may run again with other values (prepared on its
     // second run and kept).
     PGresult *run(const QString &sql, const QVariantList &params, bool reusable = false);
+    // query() and queryKeptPlan(): every row of a read.
+    Result readAll(const QString &sql, const QVariantList &params, bool keepPlan);
+    // A read's rows and its described columns as a Result.
+    static Result resultOf(PGresult *r, QList<Column> columns);
+    // The name a text is prepared under is kept by the role and search path in force with it,
+    // which are part of what it means. Texts are prepared on their second run (so a text run
+    // once costs no extra round trip), at most MaxPrepared of them.
+    QByteArray preparedKey(const QByteArray &utf8) const;
+    static constexpr qsizetype MaxPrepared = 200;
+    static constexpr qsizetype MaxSeen = 1000;
     // The columns of a result, with their base tables and keys.
     QList<Column> describe(PGresult *r);
     PGresult *runPrepared(const QByteArray &key, const QByteArray &text, int n, const Oid *types,
@@ -134,6 +151,9 @@ private:
     // texts not yet prepared have run.
     QHash<QByteArray, QByteArray> m_prepared;
     QHash<QByteArray, int> m_seen;
+    // The results of the reads sent ahead, by text and values; forgotten when a statement
+    // starts.
+    QHash<QByteArray, Result> m_readAhead;
 
     // Names, nullability and keys of one table's columns, by attribute number.
     struct TableInfo {

@@ -139,6 +139,99 @@ private slots:
         QCOMPARE(r.column(2).size, 5);
     }
 
+    // A read whose plan is kept answers as a fresh one would, for other values and after the
+    // rows change; on PostgreSQL it is prepared once, on its second run, while a plain SELECT
+    // (whose columns may change) never is.
+    void keptPlanReads()
+    {
+        NV_TEST_DATABASE(db);
+        Connection &c = db.connection();
+        const Dialect sql(c.engine());
+        c.exec(QStringLiteral("CREATE TABLE KP (Id INTEGER, Qty ") + sql.moneyType()
+               + QStringLiteral(")"));
+        c.exec(QStringLiteral("INSERT INTO KP VALUES (1, 2), (1, 3), (2, 10)"));
+        const QString kept = QStringLiteral("SELECT COALESCE(SUM(Qty), 0) FROM KP WHERE Id = ?");
+        const QString plain = QStringLiteral("SELECT COUNT(*) FROM KP WHERE Id = ?");
+        c.begin();
+        for (int round = 0; round < 3; ++round) {
+            QCOMPARE(c.queryKeptPlan(kept, {1}).money(0, 0), Currency::fromUnits(5 + round));
+            QCOMPARE(c.queryKeptPlan(kept, {2}).money(0, 0), Currency::fromUnits(10));
+            QCOMPARE(c.query(plain, {1}).integer(0, 0), 2 + round);
+            c.exec(QStringLiteral("INSERT INTO KP VALUES (1, 1)"));
+        }
+        QCOMPARE(c.queryKeptPlan(kept, {3}).money(0, 0), Currency());
+        c.commit();
+        if (c.engine() != Engine::PostgreSQL)
+            return;
+        const auto prepared = [&c](const char *from) {
+            return c
+                .query(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements WHERE"
+                                      " statement LIKE ?"),
+                       {QStringLiteral("%%1%").arg(QLatin1String(from))})
+                .integer(0, 0);
+        };
+        QCOMPARE(prepared("SUM(Qty), 0) FROM KP WHERE Id = $1"), 1);
+        QCOMPARE(prepared("COUNT(*) FROM KP WHERE Id = $1"), 0);
+    }
+
+    // Reads sent ahead answer the kept-plan reads of the same text and values, each once, until
+    // another statement runs: a read after a write sees the write. They go after the session's
+    // waiting statements (the transaction's BEGIN here), and a failing one fails as its read.
+    void readsSentAhead()
+    {
+        NV_TEST_DATABASE(db);
+        Connection &c = db.connection();
+        const Dialect sql(c.engine());
+        c.exec(QStringLiteral("CREATE TABLE RA (Id INTEGER, Qty ") + sql.moneyType()
+               + QStringLiteral(")"));
+        c.exec(QStringLiteral("INSERT INTO RA VALUES (1, 2), (2, 10)"));
+        const QString sum = QStringLiteral("SELECT COALESCE(SUM(Qty), 0) FROM RA WHERE Id = ?");
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM RA WHERE Id > ?");
+        const auto sumOf = [&](int id) { return c.queryKeptPlan(sum, {id}).money(0, 0); };
+        for (int round = 0; round < 3; ++round) {
+            c.begin();
+            c.readAhead({{sum, {1}}, {count, {0}}, {sum, {2}}, {sum, {1}}});
+            QCOMPARE(sumOf(2), Currency::fromUnits(10));
+            QCOMPARE(sumOf(1), Currency::fromUnits(2 + round));
+            QCOMPARE(c.queryKeptPlan(count, {0}).integer(0, 0), 2 + round);
+            // Each answered once: the same read again runs again, and sees a write made since.
+            c.readAhead({{sum, {1}}, {sum, {2}}});
+            c.exec(QStringLiteral("INSERT INTO RA VALUES (1, 1)"));
+            QCOMPARE(sumOf(1), Currency::fromUnits(3 + round));
+            QCOMPARE(sumOf(1), Currency::fromUnits(3 + round));
+            c.commit();
+        }
+        // Texts prepared since, one of them in a round trip of its own, keep apart from those.
+        const QString other = QStringLiteral("SELECT COALESCE(MAX(Qty), 0) FROM RA WHERE Id = ?");
+        QCOMPARE(c.queryKeptPlan(other, {1}).money(0, 0), Currency::fromUnits(2));
+        for (int round = 0; round < 3; ++round) {
+            c.readAhead({{other, {1}}, {other, {2}}});
+            QCOMPARE(c.queryKeptPlan(other, {2}).money(0, 0), Currency::fromUnits(10));
+            QCOMPARE(c.queryKeptPlan(count, {1}).integer(0, 0), 1);
+            QCOMPARE(c.queryKeptPlan(sum, {2}).money(0, 0), Currency::fromUnits(10));
+        }
+        c.begin();
+        c.readAhead({{sum, {1}}, {sum, {2}}});
+        c.exec(QStringLiteral("INSERT INTO RA VALUES (2, 5)"));
+        c.rollback();
+        QCOMPARE(sumOf(2), Currency::fromUnits(10));
+        c.begin();
+        const QString broken = QStringLiteral("SELECT No_such_column FROM RA WHERE Id = ?");
+        QVERIFY_THROWS_EXCEPTION(Error, {
+            c.readAhead({{sum, {1}}, {broken, {1}}});
+            c.queryKeptPlan(broken, {1});
+        });
+        c.rollback();
+        QCOMPARE(sumOf(1), Currency::fromUnits(5));
+        // On PostgreSQL each text is prepared once, however many values it was read ahead with.
+        if (c.engine() == Engine::PostgreSQL) {
+            QCOMPARE(c.query(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements WHERE"
+                                            " statement LIKE '%FROM RA WHERE Id%'"))
+                         .integer(0, 0),
+                     3);
+        }
+    }
+
     void nullsAndEdits()
     {
         NV_TEST_DATABASE(db);

@@ -1349,6 +1349,7 @@ Trans_b|Trans_b_Key_5|Trans_id||
 Trans_b|Trans_b_Key_6|Item_id,Unit_id,Trans_type,Price||
 Trans_b|Trans_b_Key_7|Store_id,Trans_type,Trans_id||
 Trans_b|Trans_b_Key_8|Store_id,Trans_type,Trans_id,(expression),Qty,Price,Disc_a,Deleted||
+Trans_b|Trans_b_Key_9|Store_id,Trans_type,Trans_id,(expression),(expression),Qty,Cost,TaxAmount,Deleted||
 Trans_b_serials|PK_Trans_b_serials|Store_id,Trans_type,Trans_id,Row_id,SerialN0|primary|
 Trans_A_Action_Log|PK_Trans_A_Action_Log|Store_id,Trans_type,Trans_id,Row_id|primary|
 Trans_pos_a|PK_TRANS_POS_A|Store_id,Trans_type,Cashier_id,Trans_id|primary|

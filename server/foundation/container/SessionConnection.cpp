@@ -133,6 +133,10 @@ void SessionConnection::callStarted(norvane::rpc::Session &session,
                 std::optional<norvane::db::Connection::MovedSums> moved;
                 if (refusal.isEmpty()) {
                     moved = c.movedAllSums();
+                    // What the three rules read for a save they let through, at once.
+                    c.readAhead(norvane::schema::ledgerMovementReads(moved->numbered)
+                                + norvane::schema::linesTotalsReads(c)
+                                + norvane::schema::stockMovementReads(moved->text));
                     refusal = norvane::schema::ledgerMovementRefusal(c, moved->numbered, arabic);
                 }
                 // A save that breaks both rules judging lines names both: what its lines move

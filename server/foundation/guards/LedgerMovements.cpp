@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <iterator>
+#include <optional>
 
 namespace norvane::schema {
 
@@ -153,30 +154,56 @@ bool cardDeletedWithLedger(db::Connection &conn, qint64 account, qint64 number)
                        " 0) + (SELECT COUNT(*) FROM Vouchers WHERE %2 = ? AND COALESCE(Deleted,"
                        " 0) = 0)")
             .arg(QLatin1String(p->card), QLatin1String(p->id), QLatin1String(p->documents));
-    return conn.query(sql, {number, number, number}).integer(0, 0) == 0;
+    return conn.queryKeptPlan(sql, {number, number, number}).integer(0, 0) == 0;
 }
 
-// Whether a party card's Debits and Credits are its ledger's latest closing debits and credits,
-// as a posting leaves them; a card the save deleted agrees.
-bool cardTotalsAgree(db::Connection &conn, qint64 account, qint64 number)
+// A party card's totals and its ledger's latest closing debits and credits; none for an
+// account without a card.
+std::optional<db::Connection::KeptRead> cardTotalsRead(qint64 account, qint64 number)
 {
     const Party *p = partyOf(account);
     if (!p)
-        return true;
+        return std::nullopt;
     const auto latest = [p](const char *column) {
         return QStringLiteral("COALESCE((SELECT l.%1 FROM %2 l WHERE l.%3 = c.%4 ORDER BY"
                               " l.Year_id DESC, l.Month_id DESC LIMIT 1), 0)")
             .arg(QLatin1String(column), QLatin1String(p->ledger), QLatin1String(p->ledgerId),
                  QLatin1String(p->id));
     };
-    const db::Result r = conn.query(
+    return db::Connection::KeptRead{
         QStringLiteral("SELECT COALESCE(c.Debits, 0), COALESCE(c.Credits, 0), %1, %2 FROM %3 c"
                        " WHERE c.%4 = ?")
             .arg(latest("End_debits"), latest("End_credits"), QLatin1String(p->card),
                  QLatin1String(p->id)),
-        {number});
+        {number}};
+}
+
+// Whether a party card's Debits and Credits are its ledger's latest closing debits and credits,
+// as a posting leaves them; a card the save deleted agrees.
+bool cardTotalsAgree(db::Connection &conn, qint64 account, qint64 number)
+{
+    const std::optional<db::Connection::KeptRead> read = cardTotalsRead(account, number);
+    if (!read)
+        return true;
+    const db::Result r = conn.queryKeptPlan(read->sql, read->params);
     return r.isEmpty()
            || (agrees(r.money(0, 0) - r.money(0, 2)) && agrees(r.money(0, 1) - r.money(0, 3)));
+}
+
+// Each account the save moved on any side, as its posting key, in order.
+QList<qint64> movedAccounts(const QHash<qint64, Currency> &sums)
+{
+    QList<qint64> keys;
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
+        qint64 account = (it.key() / AccountStep) % Document;
+        if (account == PurchaseCash)
+            account = CashBox;
+        const qint64 key = account * AccountStep + it.key() % AccountStep;
+        if (!keys.contains(key))
+            keys.append(key);
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
 }
 
 } // namespace
@@ -207,17 +234,7 @@ QString ledgerMovementRefusal(db::Connection &conn, const QHash<qint64, Currency
 {
     if (sums.isEmpty())
         return {};
-    // Each account the save moved on any side, as its posting key.
-    QList<qint64> keys;
-    for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
-        qint64 account = (it.key() / AccountStep) % Document;
-        if (account == PurchaseCash)
-            account = CashBox;
-        const qint64 key = account * AccountStep + it.key() % AccountStep;
-        if (!keys.contains(key))
-            keys.append(key);
-    }
-    std::sort(keys.begin(), keys.end());
+    const QList<qint64> keys = movedAccounts(sums);
     const auto side = [&sums](Side s, qint64 key) { return sums.value(key + s * AccountStep); };
     const auto written = [&sums](Side s, qint64 key) {
         return sums.contains(key + s * AccountStep);
@@ -294,6 +311,18 @@ QString ledgerMovementRefusal(db::Connection &conn, const QHash<qint64, Currency
                             .arg(name, shown(posted), shown(behind));
     }
     return {};
+}
+
+QList<db::Connection::KeptRead> ledgerMovementReads(const QHash<qint64, Currency> &sums)
+{
+    QList<db::Connection::KeptRead> reads;
+    for (const qint64 key : movedAccounts(sums)) {
+        if (!sums.contains(key + CardTotals * AccountStep))
+            continue;
+        if (auto read = cardTotalsRead(key / AccountStep, key % AccountStep))
+            reads << std::move(*read);
+    }
+    return reads;
 }
 
 bool withinHalfCent(Currency difference)

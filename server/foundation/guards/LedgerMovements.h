@@ -27,6 +27,9 @@ QString ledgerMovementRefusal(db::Connection &conn, bool arabic);
 QString ledgerMovementRefusal(db::Connection &conn, const QHash<qint64, Currency> &sums,
                               bool arabic);
 
+// The reads ledgerMovementRefusal() makes when the save's postings agree (the cards whose
+// totals it wrote), to be read ahead with the other rules' (Connection::readAhead).
+QList<db::Connection::KeptRead> ledgerMovementReads(const QHash<qint64, Currency> &sums);
 // The names of the table's rows, in order, for tests that plant a row breaking each.
 QStringList ledgerMovementRules();
 

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <map>
 
+#include <QSet>
+
 namespace norvane::schema {
 
 namespace {
@@ -170,6 +172,9 @@ bool readStockKey(const QString &key, char &side, LedgerMonth &at)
     return true;
 }
 
+// Whether an item is assembled.
+const QString AssembledRead = QStringLiteral("SELECT Is_asm FROM Items WHERE Item_id = ?");
+
 // An item's parts as the stock service posts it: itself when it is not assembled, else the
 // parts of each component times its quantity, down to components of no components. A chain
 // that meets itself again or passes the deepest level has none (its postings are refused).
@@ -182,8 +187,7 @@ public:
     {
         if (const auto held = m_assembled.constFind(item); held != m_assembled.cend())
             return *held;
-        const db::Result r =
-            m_conn.query(QStringLiteral("SELECT Is_asm FROM Items WHERE Item_id = ?"), {item});
+        const db::Result r = m_conn.queryKeptPlan(AssembledRead, {item});
         const bool yes = !r.isEmpty() && r.integer(0, 0) != 0;
         m_assembled.insert(item, yes);
         return yes;
@@ -199,7 +203,7 @@ public:
         if (path.contains(item, Qt::CaseInsensitive) || path.size() >= 16)
             return;
         path.append(item);
-        const db::Result r = m_conn.query(
+        const db::Result r = m_conn.queryKeptPlan(
             QStringLiteral("SELECT Asm_id, Qty FROM Items_asm WHERE Item_id = ? ORDER BY Asm_id"),
             {item});
         for (qsizetype row = 0; row < r.rowCount(); ++row)
@@ -321,6 +325,24 @@ QString stockMovementRefusal(db::Connection &conn, const QHash<QString, Currency
                             .arg(month, shownQuantity(moved), shownQuantity(byLines));
     }
     return {};
+}
+
+QList<db::Connection::KeptRead> stockMovementReads(const QHash<QString, Currency> &sums)
+{
+    // Whether each item the save moved is assembled: every position's, and every moving
+    // line's (its components' reads, for an assembled item, are made when judged).
+    QList<db::Connection::KeptRead> reads;
+    QSet<QString> items;
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
+        char side = 0;
+        LedgerMonth at;
+        if (!readStockKey(it.key(), side, at) || side == LedgerSide || side == LineMonthSide
+            || (side != PositionSide && it.value().isZero()) || items.contains(at.item))
+            continue;
+        items.insert(at.item);
+        reads.append({AssembledRead, {at.item}});
+    }
+    return reads;
 }
 
 namespace {

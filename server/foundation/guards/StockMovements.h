@@ -26,6 +26,9 @@ QString stockMovementRefusal(db::Connection &conn, bool arabic);
 QString stockMovementRefusal(db::Connection &conn, const QHash<QString, Currency> &sums,
                              bool arabic);
 
+// The reads stockMovementRefusal() makes for the items the save moved (whether each is
+// assembled), to be read ahead with the other rules' (Connection::readAhead).
+QList<db::Connection::KeptRead> stockMovementReads(const QHash<QString, Currency> &sums);
 // What a line of `table` (Trans_b, Trans_POS_b) moves in each store it reaches, as SQL over the
 // line's columns under `alias`: its own store and, for a transfer, its header's receiving store.
 // `stock`: the position's stock on hand; `month`: its month of the item ledger (in less out), by

@@ -363,41 +363,44 @@ struct NotedDocument {
     qint64 store, type, station, number;
 };
 
+// The header's judged columns and its live lines' sums, in one statement that reads the lines
+// once: both sums in one pass over them (the header's key twice among the values). A line's
+// amount names the line's own columns, as the lines' index keeps it; Deleted is never null on
+// lines: "Deleted = 0" and the family's types are the conditions of the lines' indexes
+// (Trans_b_Key_8, Trans_b_Key_9), so that the sums are read from an index alone.
+db::Connection::KeptRead totalsRead(const NotedDocument &d)
+{
+    const Family &f = *d.family;
+    QVariantList key{d.store, d.type};
+    QString where = QStringLiteral("Store_id = ? AND Trans_type = ?");
+    if (f.station) {
+        key << d.station;
+        where += QStringLiteral(" AND %1 = ?").arg(QLatin1String(f.station));
+    }
+    key << d.number;
+    const QString header =
+        QStringLiteral("h.")
+        + QString(where).replace(QStringLiteral(" AND "), QStringLiteral(" AND h."));
+    const QString lines = where
+                          + QStringLiteral(" AND %1 = ? AND Deleted = 0 AND Trans_type IN (%2)")
+                                .arg(QLatin1String(f.lineNumber), QLatin1String(f.types));
+    return {QStringLiteral("SELECT COALESCE(h.Items_cost, 0), COALESCE(h.Disc_a, 0),"
+                           " COALESCE(h.Disc_b, 0), COALESCE(h.Extra_cost, 0),"
+                           " COALESCE(h.TaxPercent, 0), COALESCE(h.TaxAmount, 0),"
+                           " COALESCE(h.Net_cost, 0), COALESCE(s.Amount, 0), COALESCE(s.Vat, 0)"
+                           " FROM %1 h, (SELECT SUM(%2) AS Amount, SUM(%3) AS Vat FROM %4 WHERE"
+                           " %5) s WHERE %6 AND h.%7 = ? AND COALESCE(h.Deleted, 0) = 0")
+                .arg(QLatin1String(f.header), QLatin1String(f.lineCost), QLatin1String(f.lineVat),
+                     QLatin1String(f.lines), lines, header, QLatin1String(f.headerNumber)),
+            key + key};
+}
+
 // The refusal for the document when its stored totals do not follow its stored lines.
 QString judged(db::Connection &conn, const NotedDocument &d, bool arabic)
 {
     const Family &f = *d.family;
-    QVariantList key{d.store, d.type};
-    QString where = QStringLiteral("h.Store_id = ? AND h.Trans_type = ?");
-    if (f.station) {
-        key << d.station;
-        where += QStringLiteral(" AND h.%1 = ?").arg(QLatin1String(f.station));
-    }
-    key << d.number;
-    // The header and its live lines' sums in one statement. A line's amount names the line's
-    // own columns (the nearer table), as the lines' index keeps it; Deleted is never null on
-    // lines: "Deleted = 0" is that index's own condition, so that the sums are read from the
-    // index as the line calls read them.
-    QString lines = QStringLiteral("l.Store_id = h.Store_id AND l.Trans_type = h.Trans_type AND"
-                                   " l.%1 = h.%2 AND l.Deleted = 0")
-                        .arg(QLatin1String(f.lineNumber), QLatin1String(f.headerNumber));
-    if (f.station)
-        lines += QStringLiteral(" AND l.%1 = h.%1").arg(QLatin1String(f.station));
-    const auto lineSum = [&](const char *amount) -> QString {
-        if (qstrcmp(amount, "0") == 0)
-            return QStringLiteral("0");
-        return QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM %2 l WHERE %3)")
-            .arg(QLatin1String(amount), QLatin1String(f.lines), lines);
-    };
-    const db::Result h = conn.query(
-        QStringLiteral("SELECT COALESCE(h.Items_cost, 0), COALESCE(h.Disc_a, 0),"
-                       " COALESCE(h.Disc_b, 0), COALESCE(h.Extra_cost, 0),"
-                       " COALESCE(h.TaxPercent, 0), COALESCE(h.TaxAmount, 0),"
-                       " COALESCE(h.Net_cost, 0), %1, %2 FROM %3 h WHERE %4 AND h.%5 = ?"
-                       " AND COALESCE(h.Deleted, 0) = 0")
-            .arg(lineSum(f.lineCost), lineSum(f.lineVat), QLatin1String(f.header), where,
-                 QLatin1String(f.headerNumber)),
-        key);
+    const db::Connection::KeptRead read = totalsRead(d);
+    const db::Result h = conn.queryKeptPlan(read.sql, read.params);
     // A document deleted (or gone) has no totals to hold.
     if (h.isEmpty())
         return {};
@@ -418,9 +421,8 @@ QString judged(db::Connection &conn, const NotedDocument &d, bool arabic)
                         .arg(QString::fromUtf8(f.english), document, shown(s.net), shown(j.net));
 }
 
-} // namespace
-
-QString linesTotalsRefusal(db::Connection &conn, bool arabic)
+// The documents the open transaction noted, in order; false when a note names none.
+bool notedDocuments(db::Connection &conn, QList<NotedDocument> &documents)
 {
     QList<qint64> notes = conn.touchedKeys(QLatin1String(TotalsNote));
     std::sort(notes.begin(), notes.end());
@@ -428,11 +430,9 @@ QString linesTotalsRefusal(db::Connection &conn, bool arabic)
         const qint64 family = note / NumberStep / TypeStep / StoreStep - 1;
         if (note < 0 || family < 0 || family >= qint64(std::size(Families))
             || Families[family].station)
-            return unreadableNote(arabic);
-        const NotedDocument d{&Families[family], note / NumberStep / TypeStep % StoreStep,
-                              note / NumberStep % TypeStep, 0, note % NumberStep - NumberOffset};
-        if (const QString no = judged(conn, d, arabic); !no.isEmpty())
-            return no;
+            return false;
+        documents.append({&Families[family], note / NumberStep / TypeStep % StoreStep,
+                          note / NumberStep % TypeStep, 0, note % NumberStep - NumberOffset});
     }
     // The families keyed by a station, each under its own note.
     for (const Family &f : Families) {
@@ -442,15 +442,36 @@ QString linesTotalsRefusal(db::Connection &conn, bool arabic)
         std::sort(keys.begin(), keys.end());
         for (const qint64 key : std::as_const(keys)) {
             if (key < 0)
-                return unreadableNote(arabic);
-            const NotedDocument d{&f, key / TicketSpan / StationSpan,
-                                  QByteArray(f.types).toLongLong(), key / TicketSpan % StationSpan,
-                                  key % TicketSpan};
-            if (const QString no = judged(conn, d, arabic); !no.isEmpty())
-                return no;
+                return false;
+            documents.append({&f, key / TicketSpan / StationSpan, QByteArray(f.types).toLongLong(),
+                              key / TicketSpan % StationSpan, key % TicketSpan});
         }
     }
-    return {};
+    return true;
+}
+
+} // namespace
+
+QString linesTotalsRefusal(db::Connection &conn, bool arabic)
+{
+    QList<NotedDocument> documents;
+    const bool readable = notedDocuments(conn, documents);
+    // The documents noted before an unreadable note are judged first, as they come.
+    for (const NotedDocument &d : std::as_const(documents)) {
+        if (const QString no = judged(conn, d, arabic); !no.isEmpty())
+            return no;
+    }
+    return readable ? QString() : unreadableNote(arabic);
+}
+
+QList<db::Connection::KeptRead> linesTotalsReads(db::Connection &conn)
+{
+    QList<NotedDocument> documents;
+    notedDocuments(conn, documents);
+    QList<db::Connection::KeptRead> reads;
+    for (const NotedDocument &d : std::as_const(documents))
+        reads << totalsRead(d);
+    return reads;
 }
 
 QStringList linesTotalsRules()

@@ -23,6 +23,9 @@ QHash<QString, QList<db::ClientRules::GuardedRows>> linesTotalsNotes();
 // its lines, in the client's language; empty when there is none.
 QString linesTotalsRefusal(db::Connection &conn, bool arabic);
 
+// The reads linesTotalsRefusal() makes (a statement per noted document), to be read ahead
+// with the other rules' (Connection::readAhead).
+QList<db::Connection::KeptRead> linesTotalsReads(db::Connection &conn);
 // The names of the table's families, in order, for tests that plant a row breaking each.
 QStringList linesTotalsRules();
 

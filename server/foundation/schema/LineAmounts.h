@@ -28,7 +28,7 @@ inline constexpr char PurchaseLineAmount[] =
     " + CAST(COALESCE(TaxAmount, 0) AS NUMERIC(19, 4))), 4) END)";
 
 // A purchase invoice line's VAT, as the invoice's VAT sums it: Qty x its VAT per unit.
-inline constexpr char PurchaseLineVat[] = "Qty * COALESCE(TaxAmount, 0)";
+inline constexpr char PurchaseLineVat[] = "(Qty * COALESCE(TaxAmount, 0))";
 
 // A purchase return line's value: Qty x Cost (the bonus is not valued), rounded as above.
 inline constexpr char ReturnLineAmount[] =
