@@ -264,6 +264,9 @@ SqliteConnection::SqliteConnection(const ConnectParams &params) : Connection(par
             }
         },
         nullptr, nullptr);
+    // Looked at every few thousand steps of the engine while a client statement has a time
+    // limit: set once, so a statement's limit costs no engine call of its own.
+    sqlite3_progress_handler(m_db, 4000, &SqliteConnection::progress, this);
     sqlite3_create_window_function(m_db, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                    sumStep, sumValue, sumValue, sumInverse, nullptr);
     try {
@@ -289,20 +292,17 @@ void SqliteConnection::startTimeLimit(int milliseconds)
     m_timedOut = false;
     m_deadlineNs = QDeadlineTimer(milliseconds).deadlineNSecs();
     m_timeLimitText = m_authRules ? m_authRules->timeLimitText : QString();
-    // Looked at every few thousand steps of the engine: a clock read is cheap against that.
-    sqlite3_progress_handler(m_db, 4000, &SqliteConnection::progress, this);
 }
 
 void SqliteConnection::endTimeLimit()
 {
-    sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
     m_timing = false;
 }
 
 int SqliteConnection::progress(void *self)
 {
     auto *c = static_cast<SqliteConnection *>(self);
-    if (QDeadlineTimer::current().deadlineNSecs() < c->m_deadlineNs)
+    if (!c->m_timing || QDeadlineTimer::current().deadlineNSecs() < c->m_deadlineNs)
         return 0;
     c->m_timedOut = true;
     return 1;

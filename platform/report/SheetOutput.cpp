@@ -23,25 +23,36 @@ namespace {
 constexpr double kEdgeTolerance = 3.0;
 
 // The distinct values seen, kept sorted. Texts share their edges, so the values are few next
-// to the texts, and they mostly come in order.
+// to the texts, and they mostly come in order or repeat the row before: a column's edges come
+// again in the same order on every row, so the value after the last one found is tried first.
 class DistinctValues
 {
 public:
     void add(double v)
     {
-        if (!m_values.empty() && v >= m_values.back()) {
-            if (v != m_values.back())
-                m_values.push_back(v);
+        if (m_values.empty() || v > m_values.back()) {
+            m_last = m_values.size();
+            m_values.push_back(v);
             return;
         }
+        if (m_last + 1 < m_values.size() && m_values[m_last + 1] == v) {
+            ++m_last;
+            return;
+        }
+        if (m_values[m_last] == v)
+            return;
         const auto it = std::lower_bound(m_values.begin(), m_values.end(), v);
+        m_last = size_t(it - m_values.begin());
         if (it == m_values.end() || *it != v)
             m_values.insert(it, v);
     }
+    size_t size() const { return m_values.size(); }
+    void reserve(size_t n) { m_values.reserve(n); }
     std::vector<double> take() { return std::move(m_values); }
 
 private:
     std::vector<double> m_values;
+    size_t m_last = 0; // where the last value added stands
 };
 
 // Sorted edge values grouped into clusters; a value maps to the cluster that holds it.
@@ -50,6 +61,7 @@ class Edges
 public:
     explicit Edges(const std::vector<double> &sortedValues)
     {
+        m_starts.reserve(sortedValues.size());
         for (double v : sortedValues) {
             if (m_starts.empty() || v - m_last > kEdgeTolerance)
                 m_starts.push_back(v);
@@ -246,6 +258,9 @@ void SheetGrid::stream(const PreparedReport &report, bool rightToLeft,
             },
             false);
         offset += size.height() / 25.4 * 96.0;
+        // Pages of one report hold about as many rows: room for all of them at once.
+        if (p == 0)
+            ys.reserve(ys.size() * size_t(report.pageCount()) + 16);
     }
     const Edges columns(xs.take());
     const Edges rows(ys.take());
@@ -427,15 +442,7 @@ public:
         for (const SheetCell &cell : cells) {
             if (m_result != LXW_NO_ERROR)
                 return;
-            // Neighbouring cells mostly look alike.
-            if (!m_lastFormat || cell.bold != m_lastCell.bold || cell.align != m_lastCell.align
-                || cell.numberFormat != m_lastCell.numberFormat) {
-                m_lastFormat = formatFor(m_book, m_formats, cell);
-                m_lastCell.bold = cell.bold;
-                m_lastCell.align = cell.align;
-                m_lastCell.numberFormat = cell.numberFormat;
-            }
-            lxw_format *f = m_lastFormat;
+            lxw_format *f = lookOf(cell);
             const auto row = lxw_row_t(cell.row);
             const auto col = lxw_col_t(cell.column);
             // Values only: write_string never makes a formula of a text that starts with "=".
@@ -482,6 +489,24 @@ public:
     }
 
 private:
+    // A cell's format. A row's cells take turns among a few looks (a text, an amount, a bold
+    // heading), so the last few are kept and looked at before the workbook's table.
+    lxw_format *lookOf(const SheetCell &cell)
+    {
+        for (const RecentLook &r : m_recent) {
+            if (r.format && r.bold == cell.bold && r.align == cell.align
+                && r.numberFormat == cell.numberFormat)
+                return r.format;
+        }
+        RecentLook &r = m_recent[m_nextRecent];
+        m_nextRecent = (m_nextRecent + 1) % m_recent.size();
+        r.format = formatFor(m_book, m_formats, cell);
+        r.bold = cell.bold;
+        r.align = cell.align;
+        r.numberFormat = cell.numberFormat;
+        return r.format;
+    }
+
     // The text in UTF-8, ending in a zero, in a buffer that serves every cell (the library
     // copies what it keeps).
     const char *utf8(const QString &text)
@@ -500,8 +525,14 @@ private:
     lxw_worksheet *m_sheet = nullptr;
     lxw_error m_result = LXW_NO_ERROR;
     QHash<FormatKey, lxw_format *> m_formats;
-    SheetCell m_lastCell; // the look of the last cell written
-    lxw_format *m_lastFormat = nullptr;
+    struct RecentLook {
+        lxw_format *format = nullptr;
+        bool bold = false;
+        int align = 0;
+        QString numberFormat;
+    };
+    std::array<RecentLook, 4> m_recent;
+    size_t m_nextRecent = 0;
     QStringEncoder m_encoder{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
     QByteArray m_utf8;
 };

@@ -233,6 +233,64 @@ print("rows", ws.max_row, "cols", ws.max_column)
         QVERIFY(lines[3].contains(QStringLiteral("\"a;\"\"b\"\"\"")));
     }
 
+    // Columns laid out of order in the band, rows over several pages: every cell lands in the
+    // column its edges make, from either side of the page.
+    void gridOfUnorderedColumns_data()
+    {
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("left to right") << false;
+        QTest::newRow("right to left") << true;
+    }
+    void gridOfUnorderedColumns()
+    {
+        QFETCH(bool, rightToLeft);
+        const QList<int> lefts{150, 0, 100, 50, 200}; // fields A to E
+        QString texts;
+        QStringList fields;
+        for (int i = 0; i < lefts.size(); ++i) {
+            const QChar name(u'A' + i);
+            fields << QString(name) + QStringLiteral(":string");
+            texts += QStringLiteral("<text name=\"T%1\" left=\"%2\" top=\"0\" width=\"50\" "
+                                    "height=\"18\" text=\"[db.&quot;%1&quot;]\"/>")
+                         .arg(name)
+                         .arg(lefts[i]);
+        }
+        const int rowCount = 120;
+        QList<data::Row> rows;
+        for (int r = 0; r < rowCount; ++r) {
+            data::Row row;
+            for (int i = 0; i < lefts.size(); ++i)
+                row << QStringLiteral("%1-%2").arg(QChar(u'a' + i)).arg(r);
+            rows << row;
+        }
+        data::DataSet ds;
+        fill(ds, fields, rows);
+        Report rep;
+        rep.bindDataSet(QStringLiteral("db"), &ds);
+        QVERIFY(rep.loadFromData(
+            page(QStringLiteral("<band kind=\"MasterData\" name=\"Lines\" height=\"20\" "
+                                "dataSet=\"db\">%1</band>")
+                     .arg(texts))
+                .toUtf8()));
+        QVERIFY2(rep.prepare(), qPrintable(rep.errorString()));
+        QVERIFY(rep.prepared().pageCount() > 2);
+
+        const SheetGrid grid = SheetGrid::build(rep.prepared(), rightToLeft);
+        QCOMPARE(grid.rowCount, rowCount);
+        QCOMPARE(grid.columnCount, int(lefts.size()));
+        for (double w : grid.columnWidths)
+            QCOMPARE(w, grid.columnWidths.front());
+        QCOMPARE(grid.cells.size(), size_t(rowCount * lefts.size()));
+        for (const SheetCell &c : grid.cells) {
+            const int field = c.text.front().unicode() - u'a';
+            const int left = lefts.value(field, -1);
+            const int column = rightToLeft ? (200 - left) / 50 : left / 50;
+            QCOMPARE(c.text, QStringLiteral("%1-%2").arg(QChar(u'a' + field)).arg(c.row));
+            QCOMPARE(c.column, column);
+            QCOMPARE(c.columnSpan, 1);
+        }
+    }
+
     void failureLeavesNoFile_data()
     {
         QTest::addColumn<int>("format");
