@@ -221,10 +221,10 @@ void PosRejectRules::refuse(frames::document::DocModel &model, frames::document:
 void PosRejectRules::beforeHeaderPost(frames::document::DocModel &)
 {
     data::DataSet &h = doc.db1;
-    const Currency base = moneyOf(h, fld::Items_cost) + moneyOf(h, fld::Extra_cost);
-    const Currency tax = base * moneyOf(h, fld::TaxPercent) / 100;
-    h.fieldByName(fld::TaxAmount)->setAsCurrency(tax);
-    h.fieldByName(fld::Net_cost)->setAsCurrency(base + tax);
+    const shared::TillReturnTotals t = shared::tillReturnTotals(
+        moneyOf(h, fld::Items_cost), moneyOf(h, fld::Extra_cost), moneyOf(h, fld::TaxPercent));
+    h.fieldByName(fld::TaxAmount)->setAsCurrency(t.TaxAmount);
+    h.fieldByName(fld::Net_cost)->setAsCurrency(t.Net_cost);
 }
 
 void PosRejectRules::checkHeader(frames::document::DocModel &)

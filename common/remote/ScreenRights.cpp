@@ -546,6 +546,7 @@ struct RightsTable {
     QList<MethodRule> grantedProviders;         // method: the provider's name
     QStringList stampProviders;                 // lower case
     QStringList serverLinesProviders;           // lower case
+    QStringList serverHeaderProviders;          // lower case
     QList<GrantedStatement> grantedStatements;
     QList<TextStatement> textStatements;
     QHash<QString, QList<qsizetype>> textStatementIndex; // formKey -> textStatements rows
@@ -676,6 +677,7 @@ RightsTable buildRightsTable()
         {methodRule("statement", Name, Grants), sqlTokens(QStringLiteral(Text), true)});
 #define NV_STAMP_PROVIDER(Name) t.stampProviders << QStringLiteral(Name).toLower();
 #define NV_SERVER_LINES_PROVIDER(Name) t.serverLinesProviders << QStringLiteral(Name).toLower();
+#define NV_SERVER_HEADER_PROVIDER(Name) t.serverHeaderProviders << QStringLiteral(Name).toLower();
 #define NV_SETTINGS_PROVIDER(Name, Screen)                                                        \
     t.settingsProvider = QStringLiteral(Name);                                                    \
     t.settingsScreen = QStringLiteral(Screen);
@@ -706,6 +708,7 @@ RightsTable buildRightsTable()
 #undef NV_GRANTED_STATEMENT
 #undef NV_STAMP_PROVIDER
 #undef NV_SERVER_LINES_PROVIDER
+#undef NV_SERVER_HEADER_PROVIDER
 #undef NV_SETTINGS_PROVIDER
 #undef NV_SETTINGS_ROWS
 #undef NV_TEXT_SCREENS
@@ -873,6 +876,11 @@ bool IsStampProvider(const QString &providerName)
 bool IsServerLinesProvider(const QString &providerName)
 {
     return rightsTable().serverLinesProviders.contains(providerName.toLower());
+}
+
+bool IsServerHeaderProvider(const QString &providerName)
+{
+    return rightsTable().serverHeaderProviders.contains(providerName.toLower());
 }
 
 const MethodRule *StatementGrants(const QString &sql, QHash<QString, QString> *values)

@@ -105,6 +105,9 @@ bool IsStampProvider(const QString &providerName);
 // True for a line provider (its whole name, any case) whose rows only the server's line calls
 // write (NV_SERVER_LINES_PROVIDER).
 bool IsServerLinesProvider(const QString &providerName);
+// True for a header provider (its whole name, any case) whose rows only the server's header
+// calls write (NV_SERVER_HEADER_PROVIDER).
+bool IsServerHeaderProvider(const QString &providerName);
 
 // The row of a client statement that a grant allows whatever tables it writes: the statement
 // is one of the table's statement forms (words and symbols as they stand, a number or quoted

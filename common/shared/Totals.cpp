@@ -91,6 +91,13 @@ TicketTotals ticketTotals(Currency itemsCost, HeaderDiscount disc, Currency extr
     return t.Net_cost < Currency() ? worked({}) : t;
 }
 
+TillReturnTotals tillReturnTotals(Currency itemsCost, Currency extraCost, Currency vatPercent)
+{
+    const Currency base = itemsCost + extraCost;
+    const Currency tax = percentOf(base, vatPercent);
+    return {tax, base + tax};
+}
+
 QString FormatTotal(const QString &format, Currency value)
 {
     const TAppSetupDataRec &setup = SetupData();

@@ -60,6 +60,14 @@ struct TicketTotals {
 TicketTotals ticketTotals(Currency itemsCost, HeaderDiscount disc, Currency extraCost,
                           Currency vatPercent);
 
+// A till return's totals from its items total (its lines' Qty x Price), extra cost and VAT
+// percent: no discount; VAT on the items and the extra cost, and the net with it, unrounded.
+struct TillReturnTotals {
+    Currency TaxAmount;
+    Currency Net_cost;
+};
+TillReturnTotals tillReturnTotals(Currency itemsCost, Currency extraCost, Currency vatPercent);
+
 // The value in the total decimal format when that option is on, else in format.
 QString FormatTotal(const QString &format, Currency value);
 // Gives the field the total decimal format when that option is on; else leaves it alone.

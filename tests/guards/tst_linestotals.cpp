@@ -5,12 +5,14 @@
 // totals, is refused at commit with a text naming the invoice and both nets, and leaves every row
 // as it was; the invoice then still takes an honest line save. So are a sales return's totals, and
 // a till ticket's net, VAT or items cost rewritten through the till's header provider (the ticket
-// then still takes an honest header save and its payment at the stored net), and a purchase
+// then still takes an honest header save and its payment at the stored net), a till return's
+// net, VAT, items cost or line rewritten through its screen's providers, and a purchase
 // invoice's or purchase return's net (with the vendor's posting that matches it), VAT or items
 // cost rewritten through their screens' header providers (each then still takes an honest header
 // save). Each family of the rule's table has such a write.
 #include "common/remote/PosRecords.h"
 #include "common/remote/SalesRecords.h"
+#include "common/remote/SalesReturnRecords.h"
 #include "server/foundation/guards/TotalsFollowLines.h"
 #include "tests/pos/PosLineSeed.h"
 #include "tests/sales/SalesInvoiceSteps.h"
@@ -77,12 +79,10 @@ const QString StoredInvoice = QStringLiteral(
 const QString StoredLines = QStringLiteral(
     "Select * From Trans_b Where Store_id = 1 And Trans_type = 7 And Trans_id = 21");
 
-// The header providers of the invoice screen, and of the cash sale screen.
+// The header provider of the invoice screen.
 const QString InvoiceHeaders = QStringLiteral("SInvoicedb1");
-const QString CashHeaders = QStringLiteral("SalesCashdb1");
-// A clerk of the cash sale screen who also takes customers' receipts, and so may post to a
-// customer's ledger himself.
-const QString CashClerk = QStringLiteral("Sales_Cash_Invoice Cust_Pay");
+// A seller who also takes customers' receipts, and so may post to a customer's ledger himself.
+const QString PostingSeller = QStringLiteral("Sales_Invoice Cust_Pay");
 
 // A new sales invoice header of store 1 through a screen's header provider, with no line.
 Write newHeader(int number, int customer, double net, const QString &provider = InvoiceHeaders)
@@ -113,7 +113,7 @@ Write newHeader(int number, int customer, double net, const QString &provider = 
 }
 
 // A new sales return header of store 1 on invoice 7/21 through the return screen's header
-// provider, with no line: its extra cost and its stored net, no VAT.
+// provider, with no line: its extra cost and its stored net, no VAT (the provider only reads).
 Write newReturn(int number, double extra, double net)
 {
     return [=](rpc::Client &c) {
@@ -151,6 +151,17 @@ Write storedHeader(QList<std::pair<QString, QVariant>> values,
 std::pair<QString, QVariant> amount(const char *column, double value)
 {
     return {QString::fromLatin1(column), QVariant::fromValue(money(value))};
+}
+
+// Columns of the stored return 8/22's line changed through the return screen's line provider.
+Write returnLine(QList<std::pair<QString, QVariant>> values)
+{
+    return [values](rpc::Client &c) {
+        return applyRow(c, QStringLiteral("SRejectdb2"),
+                        QStringLiteral("Select * From Trans_b Where Store_id = 1 And Trans_type ="
+                                       " 8 And Trans_id = 22"),
+                        values, data::UpdateKind::Modify);
+    };
 }
 
 // The stored invoice 7/21's lines written through the cash sale screen's line provider, its
@@ -197,7 +208,8 @@ QString storedRows(test::SalesInvoiceServer &server)
 }
 
 // The sales invoice 7/21 of customer 5: one line of five of item 1001 at 20, no VAT, a net of
-// 100 posted on the customer. Written by the administrator.
+// 100 posted on the customer; and its return 8/22 of one piece at 20, a net of 20. Written by
+// the administrator.
 void seedInvoice(test::SalesInvoiceServer &s)
 {
     db::Connection &c = s.db.connection();
@@ -211,6 +223,16 @@ void seedInvoice(test::SalesInvoiceServer &s)
         " Qty, Bonus_Qty, Qty_out, Qty_in, Price, Disc_a, Disc_b, Cost, TaxPercent, TaxAmount,"
         " Trans_date, Deleted) VALUES (1, 7, 21, 1, '1001', 1, 1, 5, 0, 5, 0, 20, 0, 0, 20, 0,"
         " 0, 20240115, 0)"));
+    c.exec(QStringLiteral(
+        "INSERT INTO Trans_a (Store_id, Trans_type, Trans_ID, Trans_date, Cust_id, Vendor_id,"
+        " Items_cost, Disc_a, Disc_b, Extra_cost, TaxPercent, TaxAmount, Amount, Net_cost,"
+        " Serial_id, Voucher_Id, Deleted, Posted, User_id) VALUES (1, 8, 22, 20240115, 5, -1,"
+        " 20, 0, 0, 0, 0, 0, 0, 20, 21, 0, 0, 0, 2)"));
+    c.exec(QStringLiteral(
+        "INSERT INTO Trans_b (Store_id, Trans_type, Trans_id, Row_id, Item_id, Unit_id, Unit_qty,"
+        " Qty, Bonus_Qty, Qty_out, Qty_in, Price, Disc_a, Disc_b, Cost, TaxPercent, TaxAmount,"
+        " Trans_date, Serial_id, Deleted) VALUES (1, 8, 22, 1, '1001', 1, 1, 1, 0, 0, 1, 20, 0,"
+        " 0, 20, 0, 0, 20240115, 21, 0)"));
     auto admin = s.adminSession();
     QCOMPARE(custPosting(*admin->client, 5, 100, 0), QStringLiteral("(accepted)"));
 }
@@ -306,6 +328,72 @@ QString tillRows(test::PosLineServer &server)
     return out;
 }
 
+// ---- the till's returns
+
+// Return 3 of station 1 in store 1, with VAT at 15: one line of two of item 1002 at 10 given
+// back, 20 with its VAT of 3: 23. Written by the administrator, as its screen stores it.
+void seedTillReturn(test::PosLineServer &s)
+{
+    db::Connection &c = s.db.connection();
+    c.exec(QStringLiteral(
+        "INSERT INTO Trans_pos_a (Store_id, Trans_type, Cashier_id, Trans_id, Trans_date, User_id,"
+        " Deleted, Posted, TaxPercent, Disc_a, Disc_b, Items_cost, Extra_cost, TaxAmount,"
+        " Net_cost) VALUES (1, 8, 1, 3, 20240314, 2, 0, 0, 15, 0, 0, 20, 0, 3, 23)"));
+    c.exec(QStringLiteral(
+        "INSERT INTO Trans_pos_b (Store_id, Trans_type, Trans_id, Cashier_id, Row_id, Item_id,"
+        " Batch_id, Trans_date, Exp_date, Unit_id, Unit_qty, Qty, Qty_in, Qty_out, Price, Disc_a,"
+        " Return_id, Deleted) VALUES (1, 8, 3, 1, 1, '1002', 0, 20240314, 0, 1, 1, 2, 2, 0, 10,"
+        " 0, 1, 0)"));
+}
+
+// Columns of return 3 of station 1 changed through the till return's header provider.
+Write tillReturnHeader(QList<std::pair<QString, QVariant>> values)
+{
+    return [values](rpc::Client &c) {
+        return applyRow(c, QStringLiteral("Sales_POS_Rejectdb1"),
+                        QStringLiteral("Select * From Trans_pos_a Where (Trans_type = 8) And"
+                                       " (Trans_id = 3)"),
+                        values, data::UpdateKind::Modify);
+    };
+}
+
+// A new return 4 of station 1 with no line, through the till return's header provider: its
+// extra cost with VAT at 15, and its stored VAT and net.
+Write newTillReturn(double extra, double tax, double net)
+{
+    return [=](rpc::Client &c) {
+        return applyRow(c, QStringLiteral("Sales_POS_Rejectdb1"),
+                        QStringLiteral("Select * From Trans_pos_a Where Trans_id = -1"),
+                        {{QStringLiteral("Store_id"), 1},
+                         {QStringLiteral("Trans_type"), 8},
+                         {QStringLiteral("Cashier_id"), 1},
+                         {QStringLiteral("Trans_id"), 4},
+                         {QStringLiteral("Trans_date"), 20240314},
+                         {QStringLiteral("User_id"), 7},
+                         {QStringLiteral("Deleted"), 0},
+                         {QStringLiteral("Posted"), 0},
+                         amount("TaxPercent", 15),
+                         amount("Items_cost", 0),
+                         amount("Disc_a", 0),
+                         amount("Disc_b", 0),
+                         amount("Extra_cost", extra),
+                         amount("TaxAmount", tax),
+                         amount("Net_cost", net)},
+                        data::UpdateKind::Insert);
+    };
+}
+
+// Columns of return 3's line changed through the till return's line provider.
+Write tillReturnLine(QList<std::pair<QString, QVariant>> values)
+{
+    return [values](rpc::Client &c) {
+        return applyRow(c, QStringLiteral("Sales_POS_Rejectdb2"),
+                        QStringLiteral("Select * From Trans_pos_b Where (Trans_type = 8) And"
+                                       " (Trans_id = 3) And (Deleted = 0) Order By Row_id"),
+                        values, data::UpdateKind::Modify);
+    };
+}
+
 // ---- the purchase documents
 
 const QString StoredPurchase = QStringLiteral(
@@ -394,46 +482,42 @@ private slots:
         const QString of = QStringLiteral("The totals of sales invoice %1 do not follow its"
                                           " lines: stored net %2, its lines give %3.");
         QTest::newRow("line-less invoice of -1,000,000 with its credit")
-            << "sales invoice" << CashClerk
-            << bracketed({newHeader(990, 5, -1000000, CashHeaders),
+            << "sales invoice" << PostingSeller
+            << bracketed({newHeader(990, 5, -1000000),
                           [](C &c) { return custPosting(c, 5, 0, 1000000); }})
             << of.arg(u"7/990", u"-1,000,000.00", u"0.00");
         QTest::newRow("stored invoice of 5 x 20 set to nothing with a credit of 100")
-            << "sales invoice" << CashClerk
-            << bracketed({storedHeader({amount("Net_cost", 0)}, CashHeaders),
+            << "sales invoice" << PostingSeller
+            << bracketed({storedHeader({amount("Net_cost", 0)}),
                           [](C &c) { return custPosting(c, 5, 0, 100); }})
             << of.arg(u"7/21", u"0.00", u"100.00");
         QTest::newRow("line-less invoice of +1,000,000 with its debit")
-            << "sales invoice" << CashClerk
-            << bracketed({newHeader(991, 5, 1000000, CashHeaders),
+            << "sales invoice" << PostingSeller
+            << bracketed({newHeader(991, 5, 1000000),
                           [](C &c) { return custPosting(c, 5, 1000000, 0); }})
             << of.arg(u"7/991", u"1,000,000.00", u"0.00");
         QTest::newRow("negative extra cost with its credit")
-            << "sales invoice" << CashClerk
+            << "sales invoice" << PostingSeller
             << bracketed(
-                   {storedHeader({amount("Extra_cost", -1000000), amount("Net_cost", -999900)},
-                                 CashHeaders),
+                   {storedHeader({amount("Extra_cost", -1000000), amount("Net_cost", -999900)}),
                     [](C &c) { return custPosting(c, 5, 0, 1000000); }})
             << of.arg(u"7/21", u"-999,900.00", u"100.00");
         QTest::newRow("items cost kept with the net lowered by VAT below nothing")
-            << "sales invoice" << CashClerk
+            << "sales invoice" << PostingSeller
             << bracketed({storedHeader({amount("TaxPercent", -100), amount("TaxAmount", -100),
-                                        amount("Net_cost", 0)},
-                                       CashHeaders),
+                                        amount("Net_cost", 0)}),
                           [](C &c) { return custPosting(c, 5, 0, 100); }})
             << of.arg(u"7/21", u"0.00", u"100.00");
         QTest::newRow("discount percent above 100 with its credit")
-            << "sales invoice" << CashClerk
+            << "sales invoice" << PostingSeller
             << bracketed({storedHeader({amount("Disc_b", 1000), amount("Disc_a", 1000),
-                                        amount("Net_cost", 0)},
-                                       CashHeaders),
+                                        amount("Net_cost", 0)}),
                           [](C &c) { return custPosting(c, 5, 0, 100); }})
             << of.arg(u"7/21", u"0.00", u"0.00");
         QTest::newRow("discount amount above the items with no percent")
-            << "sales invoice" << CashClerk
-            << bracketed(
-                   {storedHeader({amount("Disc_a", 150), amount("Net_cost", -50)}, CashHeaders),
-                    [](C &c) { return custPosting(c, 5, 0, 150); }})
+            << "sales invoice" << PostingSeller
+            << bracketed({storedHeader({amount("Disc_a", 150), amount("Net_cost", -50)}),
+                          [](C &c) { return custPosting(c, 5, 0, 150); }})
             << of.arg(u"7/21", u"-50.00", u"100.00");
         // One call alone, no customer's ledger involved: the rule holds by itself.
         QTest::newRow("line-less invoice of no customer")
@@ -451,17 +535,18 @@ private slots:
             << "sales invoice"
             << "Sales_Cash_Invoice" << bracketed({cashLineDeleted})
             << of.arg(u"7/21", u"100.00", u"0.00");
-        // A return's header keeps its extra cost in its net, even before its lines.
-        QTest::newRow("line-less return whose extra cost is left out of its net")
+        // The return's header is its header call's own (headerProvidersReadOnly); its line
+        // written apart from the header's totals meets the rule.
+        QTest::newRow("return's line price lowered without its header's totals")
             << "sales return"
-            << "Sales_Reject" << newReturn(990, 100, 0)
-            << QStringLiteral("The totals of sales return 8/990 do not follow its lines: stored"
-                              " net 0.00, its lines give 100.00.");
-        QTest::newRow("line-less return in the session's transaction")
+            << "Sales_Reject" << returnLine({amount("Price", 1)})
+            << QStringLiteral("The totals of sales return 8/22 do not follow its lines: stored"
+                              " net 20.00, its lines give 1.00.");
+        QTest::newRow("return's line price lowered in the session's transaction")
             << "sales return"
-            << "Sales_Reject" << bracketed({newReturn(990, 100, 0)})
-            << QStringLiteral("The totals of sales return 8/990 do not follow its lines: stored"
-                              " net 0.00, its lines give 100.00.");
+            << "Sales_Reject" << bracketed({returnLine({amount("Price", 1)})})
+            << QStringLiteral("The totals of sales return 8/22 do not follow its lines: stored"
+                              " net 20.00, its lines give 1.00.");
     }
     void totalsNotFollowingRefused()
     {
@@ -487,18 +572,72 @@ private slots:
         QCOMPARE(r.money(0, 1), money(130));
     }
 
+    // The cash sale's and the sales return's header providers take no write of a clerk of their
+    // screen, honest figures or not, alone or in the session's transaction: their headers are
+    // their header calls' own. Every row stays as it was.
+    void headerProvidersReadOnly_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<Write>("write");
+        const QString cash = QStringLiteral("SalesCashdb1");
+        const auto cashHeader = [cash](QList<std::pair<QString, QVariant>> values) {
+            return storedHeader(std::move(values), cash);
+        };
+        const auto salesReturnHeader = [](QList<std::pair<QString, QVariant>> values,
+                                          data::UpdateKind kind = data::UpdateKind::Modify) {
+            return Write([values, kind](rpc::Client &c) {
+                return applyRow(c, QStringLiteral("SRejectdb1"),
+                                QStringLiteral("Select * From Trans_a Where Store_id = 1 And"
+                                               " Trans_type = 8 And Trans_ID = 22"),
+                                values, kind);
+            });
+        };
+        QTest::newRow("cash invoice's net lowered")
+            << "Sales_Cash_Invoice" << cashHeader({amount("Net_cost", 0)});
+        QTest::newRow("cash invoice's extra cost with its net, in the session's transaction")
+            << "Sales_Cash_Invoice"
+            << bracketed({cashHeader({amount("Extra_cost", 5), amount("Net_cost", 105)})});
+        QTest::newRow("cash invoice's new header with no line")
+            << "Sales_Cash_Invoice" << newHeader(990, 5, 0, cash);
+        QTest::newRow("cash invoice's header deleted")
+            << "Sales_Cash_Invoice" << Write([cash](rpc::Client &c) {
+                   return applyRow(c, cash, StoredInvoice, {}, data::UpdateKind::Delete);
+               });
+        QTest::newRow("return's new header whose extra cost is left out of its net")
+            << "Sales_Reject" << newReturn(990, 100, 0);
+        QTest::newRow("return's new header in the session's transaction")
+            << "Sales_Reject" << bracketed({newReturn(990, 100, 100)});
+        QTest::newRow("return's extra cost with its net")
+            << "Sales_Reject"
+            << salesReturnHeader({amount("Extra_cost", 5), amount("Net_cost", 25)});
+        QTest::newRow("return's header deleted")
+            << "Sales_Reject" << salesReturnHeader({}, data::UpdateKind::Delete);
+    }
+    void headerProvidersReadOnly()
+    {
+        QFETCH(QString, screen);
+        QFETCH(Write, write);
+        NV_SHARED_SERVER(server, m_servers);
+        seedInvoice(server);
+        const QString before = storedRows(server);
+        auto session = server.screenUserSession(screen);
+        const QString answer = write(*session->client);
+        QVERIFY2(answer.contains(u"The header of this document is saved only by its header save."),
+                 qPrintable(answer));
+        QCOMPARE(storedRows(server), before);
+    }
+
     // The refusal speaks the client's language.
     void refusalInArabic()
     {
         NV_SHARED_SERVER(server, m_servers);
         seedInvoice(server);
         const QString before = storedRows(server);
-        auto session = server.screensUserSession(CashClerk.split(u' '));
+        auto session = server.screensUserSession(PostingSeller.split(u' '));
         session->client->call("TMethodAdmin", "SetBidimode", {true});
-        const QString answer =
-            bracketed({newHeader(990, 5, -1000000, CashHeaders), [](rpc::Client &c) {
-                           return custPosting(c, 5, 0, 1000000);
-                       }})(*session->client);
+        const QString answer = bracketed({newHeader(990, 5, -1000000), [](rpc::Client &c) {
+                                              return custPosting(c, 5, 0, 1000000);
+                                          }})(*session->client);
         const QString arabic = QStringLiteral("مجاميع فاتورة المبيعات 7/990 لا تتبع سطورها:"
                                               " الصافي المخزن -1,000,000.00 وسطورها تعطي 0.00.");
         QVERIFY2(answer.contains(arabic), qPrintable(answer));
@@ -508,11 +647,13 @@ private slots:
     void plantedWritesCoverEveryRule()
     {
         // The families of the table, as totalsNotFollowingRefused_data,
-        // ticketTotalsRefused_data and purchaseTotalsRefused_data plant a write breaking each.
-        QCOMPARE(schema::linesTotalsRules(),
-                 (QStringList{QStringLiteral("sales return"), QStringLiteral("sales invoice"),
-                              QStringLiteral("till ticket"), QStringLiteral("purchase invoice"),
-                              QStringLiteral("purchase return")}));
+        // ticketTotalsRefused_data, tillReturnTotalsRefused_data and purchaseTotalsRefused_data
+        // plant a write breaking each.
+        QCOMPARE(
+            schema::linesTotalsRules(),
+            (QStringList{QStringLiteral("sales return"), QStringLiteral("sales invoice"),
+                         QStringLiteral("till ticket"), QStringLiteral("till return"),
+                         QStringLiteral("purchase invoice"), QStringLiteral("purchase return")}));
     }
 
     // A cashier rewriting his own unpaid ticket's totals through the till's header provider,
@@ -659,6 +800,106 @@ private slots:
         QCOMPARE(r.money(0, 1), money(0));
         QCOMPARE(r.money(0, 2), money(1.5));
         QCOMPARE(r.money(0, 3), money(11.5));
+    }
+
+    // A cashier rewriting his station's till return through the return's providers, alone or
+    // in the session's transaction: refused at commit naming the return, its station and both
+    // nets, every till table as it was; the return then still takes an honest header save.
+    void tillReturnTotalsRefused_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<Write>("write");
+        QTest::addColumn<QString>("refusal");
+        const QString of = QStringLiteral("The totals of till return 8/3 of station 1 do not"
+                                          " follow its lines: stored net %1, its lines give %2.");
+        QTest::newRow("net lowered") << "till return" << tillReturnHeader({amount("Net_cost", 1)})
+                                     << of.arg(u"1.00", u"23.00");
+        QTest::newRow("net lowered in the session's transaction")
+            << "till return" << bracketed({tillReturnHeader({amount("Net_cost", 1)})})
+            << of.arg(u"1.00", u"23.00");
+        QTest::newRow("VAT rewritten with its net")
+            << "till return" << tillReturnHeader({amount("TaxAmount", 30), amount("Net_cost", 50)})
+            << of.arg(u"50.00", u"23.00");
+        QTest::newRow("items cost raised with its VAT and net")
+            << "till return"
+            << bracketed({tillReturnHeader({amount("Items_cost", 1000), amount("TaxAmount", 150),
+                                            amount("Net_cost", 1150)})})
+            << of.arg(u"1,150.00", u"23.00");
+        QTest::newRow("negative extra cost taking the net to nothing")
+            << "till return"
+            << tillReturnHeader(
+                   {amount("Extra_cost", -20), amount("TaxAmount", 0), amount("Net_cost", 0)})
+            << of.arg(u"0.00", u"23.00");
+        QTest::newRow("VAT percent above 100")
+            << "till return"
+            << tillReturnHeader(
+                   {amount("TaxPercent", 200), amount("TaxAmount", 40), amount("Net_cost", 60)})
+            << of.arg(u"60.00", u"40.00");
+        QTest::newRow("line's quantity raised without its header's totals")
+            << "till return" << tillReturnLine({amount("Qty", 3)}) << of.arg(u"23.00", u"34.50");
+    }
+    void tillReturnTotalsRefused()
+    {
+        QFETCH(Write, write);
+        QFETCH(QString, refusal);
+        NV_SHARED_SERVER(server, m_tills);
+        seedTillReturn(server);
+        auto till = server.screenUserSession(QStringLiteral("Sales_POS_Reject"));
+        QCOMPARE(claimStation(*till->client), QStringLiteral("(accepted)"));
+        const QString before = tillRows(server);
+        const QString answer = write(*till->client);
+        QVERIFY2(answer.contains(refusal), qPrintable(answer));
+        QCOMPARE(tillRows(server), before);
+        // The screen's honest header save: an extra cost of 5 with its VAT.
+        QCOMPARE(tillReturnHeader({amount("Extra_cost", 5), amount("TaxAmount", 3.75),
+                                   amount("Net_cost", 28.75)})(*till->client),
+                 QStringLiteral("(accepted)"));
+        const db::Result r = server.db.connection().query(QStringLiteral(
+            "SELECT Net_cost FROM Trans_pos_a WHERE Trans_type = 8 AND Trans_id = 3"));
+        QCOMPARE(r.money(0, 0), money(28.75));
+    }
+
+    // The till return's refusal names its station in the client's language.
+    void tillReturnRefusalInArabic()
+    {
+        NV_SHARED_SERVER(server, m_tills);
+        seedTillReturn(server);
+        auto till = server.screenUserSession(QStringLiteral("Sales_POS_Reject"));
+        QCOMPARE(claimStation(*till->client), QStringLiteral("(accepted)"));
+        const QString before = tillRows(server);
+        till->client->call("TMethodAdmin", "SetBidimode", {true});
+        const QString answer = tillReturnHeader({amount("Net_cost", 1)})(*till->client);
+        const QString arabic = QStringLiteral("مجاميع مرتجع نقاط البيع 8/3 لنقطة البيع 1 لا تتبع"
+                                              " سطورها: الصافي المخزن 1.00 وسطورها تعطي 23.00.");
+        QVERIFY2(answer.contains(arabic), qPrintable(answer));
+        QCOMPARE(tillRows(server), before);
+    }
+
+    // The till return's honest saves, as its screen stores them: an extra cost, a new return
+    // saved before its first line with its extra cost, and a line with its header's totals in
+    // one transaction.
+    void tillReturnHonestSavePasses_data()
+    {
+        QTest::addColumn<Write>("write");
+        QTest::newRow("extra cost with its VAT") << tillReturnHeader(
+            {amount("Extra_cost", 5), amount("TaxAmount", 3.75), amount("Net_cost", 28.75)});
+        QTest::newRow("new return before its first line, with its extra cost")
+            << newTillReturn(5, 0.75, 5.75);
+        QTest::newRow("line's price with its header's totals")
+            << bracketed({tillReturnLine({amount("Price", 8)}),
+                          tillReturnHeader({amount("Items_cost", 16), amount("TaxAmount", 2.4),
+                                            amount("Net_cost", 18.4)})});
+    }
+    void tillReturnHonestSavePasses()
+    {
+        QFETCH(Write, write);
+        NV_SHARED_SERVER(server, m_tills);
+        seedTillReturn(server);
+        auto till = server.screenUserSession(QStringLiteral("Sales_POS_Reject"));
+        QCOMPARE(claimStation(*till->client), QStringLiteral("(accepted)"));
+        const QString before = tillRows(server);
+        QCOMPARE(write(*till->client), QStringLiteral("(accepted)"));
+        QVERIFY(tillRows(server) != before);
     }
 
     // A buyer rewriting a purchase invoice's or return's totals through his screen's header
@@ -820,31 +1061,38 @@ private slots:
         QTest::addColumn<Write>("write");
         using C = rpc::Client;
         QTest::newRow("discount amount with its percent and extra cost")
-            << CashClerk
+            << PostingSeller
             << bracketed({storedHeader({amount("Disc_a", 10), amount("Disc_b", 10),
-                                        amount("Extra_cost", 5), amount("Net_cost", 95)},
-                                       CashHeaders),
+                                        amount("Extra_cost", 5), amount("Net_cost", 95)}),
                           [](C &c) { return custPosting(c, 5, 0, 5); }});
         QTest::newRow("discount amount with no percent")
-            << CashClerk
-            << bracketed(
-                   {storedHeader({amount("Disc_a", 10), amount("Net_cost", 90)}, CashHeaders),
-                    [](C &c) { return custPosting(c, 5, 0, 10); }});
+            << PostingSeller
+            << bracketed({storedHeader({amount("Disc_a", 10), amount("Net_cost", 90)}),
+                          [](C &c) { return custPosting(c, 5, 0, 10); }});
         QTest::newRow("discount percent with its amount and VAT")
-            << CashClerk
+            << PostingSeller
             << bracketed({storedHeader({amount("Disc_b", 12.5), amount("Disc_a", 12.5),
                                         amount("TaxPercent", 15), amount("TaxAmount", 13.125),
-                                        amount("Net_cost", 100.625)},
-                                       CashHeaders),
+                                        amount("Net_cost", 100.625)}),
                           [](C &c) { return custPosting(c, 5, 0.625, 0); }});
         QTest::newRow("new invoice with no line") << "Sales_Invoice" << newHeader(995, 5, 0);
-        QTest::newRow("new return with no line") << "Sales_Reject" << newReturn(995, 0, 0);
+        QTest::newRow("new return with no line, by its header call")
+            << "Sales_Reject" << Write([](C &c) {
+                   remote::SalesReturnHeader h;
+                   h.invoiceId = 21;
+                   h.date = Day;
+                   return refusalOf(c, "TTStock", [&] {
+                       return c.call(
+                           "TTStock", "SaveSalesReturnHeader",
+                           {QJsonValue(remote::WriteRecords<remote::SalesReturnHeader>({h}))});
+                   });
+               });
         QTest::newRow("line-less invoice of its extra cost with its debit")
-            << CashClerk
-            << bracketed({newHeader(992, 5, 0, CashHeaders),
+            << PostingSeller
+            << bracketed({newHeader(992, 5, 0),
                           [](C &c) {
                               return applyRow(
-                                  c, CashHeaders,
+                                  c, InvoiceHeaders,
                                   QStringLiteral("Select * From Trans_a Where Store_id = 1 And"
                                                  " Trans_type = 7 And Trans_ID = 992"),
                                   {amount("Extra_cost", 500), amount("Net_cost", 500)},

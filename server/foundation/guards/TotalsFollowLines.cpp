@@ -136,6 +136,24 @@ Judged ticketTotals(const Stored &s)
     return {t.Net_cost, follows};
 }
 
+// A till return's totals as its screen's totals step and header save store them
+// (shared::tillReturnTotals): the items cost is its live lines' Qty x Price; no discount,
+// whatever its discount columns hold; VAT at the return's percent on the items and the extra
+// cost; the net with its VAT, unrounded. The extra cost is not below 0, the VAT percent 0 to
+// 100. A return without live lines holds its extra cost and that VAT (its header is saved
+// before its first line).
+Judged tillReturnTotals(const Stored &s)
+{
+    const Currency zero;
+    const Currency extra = s.extra < zero ? zero : s.extra;
+    const Currency vat = clamped(s.vatPercent, zero, Currency::fromUnits(100));
+    const bool inputsHold = extra == s.extra && vat == s.vatPercent;
+    const shared::TillReturnTotals t = shared::tillReturnTotals(s.linesCost, extra, vat);
+    const bool follows = inputsHold && same(s.items, s.linesCost) && same(s.tax, t.TaxAmount)
+                         && same(s.net, t.Net_cost);
+    return {t.Net_cost, follows};
+}
+
 // A purchase invoice's totals as its screen's totals step stores them: the items cost is its
 // live lines' (Cost + VAT per unit) x Qty; its VAT the lines' Qty x VAT per unit; the discount
 // pair holds while there are items (with none, an amount of 0 to 1 is let through, as the
@@ -222,6 +240,12 @@ const Family Families[] = {
      "Items_cost Disc_a Disc_b Extra_cost TaxPercent TaxAmount Net_cost Deleted",
      "Qty Price Disc_a Deleted", ticketTotals, "ticket", "الفاتورة", "0", "Cashier_id",
      "ticket_totals"},
+    // The till's returns: the return screen's totals step and header save (through
+    // shared::tillReturnTotals); DelPOSTransaction deletes a return with its lines.
+    {"till return", "Trans_pos_a", "Trans_id", "Trans_pos_b", "Trans_id", "8",
+     TillReturnLineAmount, "Items_cost Extra_cost TaxPercent TaxAmount Net_cost Deleted",
+     "Qty Price Deleted", tillReturnTotals, "till return", "مرتجع نقاط البيع", "0", "Cashier_id",
+     "till_return_totals"},
     // Purchase invoices and postponed ones (5, 10): the invoice screen's totals step and header
     // save, the release of a postponed invoice, a purchase order posted to an invoice.
     {"purchase invoice", "Trans_a", "Trans_ID", "Trans_b", "Trans_id", "5, 10", PurchaseLineAmount,

@@ -15,6 +15,10 @@ inline constexpr char SalesLineAmount[] =
 // A till ticket line's share of its ticket's items total, as the ticket's line calls sum it.
 inline constexpr char TicketLineAmount[] = "Qty * (Price - Disc_a)";
 
+// A till return line's share of its return's items total, as the return screen sums it: Qty x
+// Price (the sale's price less its line discount).
+inline constexpr char TillReturnLineAmount[] = "Qty * Price";
+
 // A purchase invoice line's value (its Gross): (Cost + its VAT per unit) x Qty, the line
 // discount left out, rounded to four decimals as a money product is. The VAT column is a
 // floating one: it is taken to four decimals, as the screen reads it.

@@ -122,7 +122,7 @@ void bindDocumentTypes(const rpc::Session &session, bool administrator, const QS
 // The columns a non-administrator's save through the provider may change, by the column each
 // field writes, whatever the client's statement calls it: the e-invoice stamp of a printed
 // document its header's e-invoice columns; a line provider whose lines' figures are the line
-// calls' own none.
+// calls' own, or a header provider whose headers are the header calls' own, none.
 void bindWritableColumns(const rpc::Session &session, bool administrator, const QString &name,
                          providers::SqlProvider &provider)
 {
@@ -136,6 +136,12 @@ void bindWritableColumns(const rpc::Session &session, bool administrator, const 
             session.text(
                 QStringLiteral("أسطر هذا المستند تحفظ من خلال حفظ السطر فقط."),
                 QStringLiteral("The lines of this document are saved only by its line save.")));
+    else if (remote::IsServerHeaderProvider(name))
+        provider.setWritableColumns(
+            QSet<QString>{},
+            session.text(QStringLiteral("رأس هذا المستند يحفظ من خلال حفظ الرأس فقط."),
+                         QStringLiteral("The header of this document is saved only by its header"
+                                        " save.")));
     else
         provider.setWritableColumns(std::nullopt, {});
 }
