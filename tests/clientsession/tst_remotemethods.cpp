@@ -242,8 +242,8 @@ private slots:
         // the same with its goods back into stock, a sales invoice's header save and the
         // removal of its empty header, the same two for the cash sale and for a sales return
         QCOMPARE(perClass.value("TTStock"), 29 + 5 + 1 + 2 + 1 + 2 + 3 + 1 + 1 + 2 + 2 + 2);
-        // and a till ticket's payment
-        QCOMPARE(perClass.value("TCashLedger"), 16 + 1);
+        // and a till ticket's payment, and a till return's refund
+        QCOMPARE(perClass.value("TCashLedger"), 16 + 1 + 1);
         // and the custody receipt's deletion
         QCOMPARE(perClass.value("TTCustody"), 5 + 1);
         const remote::RemoteMethod *m = remote::FindRemoteMethod(u"ttstock", u"dooutfrxomstock");

@@ -47,8 +47,7 @@ void payTheSales(test::PosReturnServer &s)
                               " Store_id, Cashier_id, Deleted, Out_Of_Box, Posted) VALUES (?, ?,"
                               " ?, 20240314, 7, ?, ?, 0, ?, 2, 1, ?, 0, 0, 0)"),
                {station, type, id, payMode, source > 0 ? QVariant(source) : QVariant(),
-                QVariant::fromValue(Currency::fromString(QString::fromLatin1(credits))),
-                station});
+                QVariant::fromValue(Currency::fromString(QString::fromLatin1(credits))), station});
     };
     voucher(1, 0, 1, 10, 0, "113.85");
     voucher(1, 0, 2, 11, 2, "170");
@@ -205,17 +204,19 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("item");
         QTest::addColumn<int>("pieces");
-        QTest::newRow("cash ticket, in part") << 10 << QStringList{QStringLiteral("1:1")}
-                                              << QStringLiteral("90.85 0 23") << QStringLiteral("320.85") << QStringLiteral("1001")
-                                              << 1;
-        QTest::newRow("cash ticket, in full") << 13 << QStringList{QStringLiteral("1:3")} << QStringLiteral("0 0 30")
-                                              << QStringLiteral("313.85") << QStringLiteral("1002") << 3;
-        QTest::newRow("card ticket, in part") << 11 << QStringList{QStringLiteral("2:2")}
-                                              << QStringLiteral("-20 170 20") << QStringLiteral("323.85") << QStringLiteral("1002")
-                                              << 2;
+        QTest::newRow("cash ticket, in part")
+            << 10 << QStringList{QStringLiteral("1:1")} << QStringLiteral("90.85 0 23")
+            << QStringLiteral("320.85") << QStringLiteral("1001") << 1;
+        QTest::newRow("cash ticket, in full")
+            << 13 << QStringList{QStringLiteral("1:3")} << QStringLiteral("0 0 30")
+            << QStringLiteral("313.85") << QStringLiteral("1002") << 3;
+        QTest::newRow("card ticket, in part")
+            << 11 << QStringList{QStringLiteral("2:2")} << QStringLiteral("-20 170 20")
+            << QStringLiteral("323.85") << QStringLiteral("1002") << 2;
         QTest::newRow("card ticket, in full")
-            << 11 << QStringList{QStringLiteral("1:2"), QStringLiteral("2:5")} << QStringLiteral("-170 170 170") << QStringLiteral("173.85")
-            << QStringLiteral("1005") << 12;
+            << 11 << QStringList{QStringLiteral("1:2"), QStringLiteral("2:5")}
+            << QStringLiteral("-170 170 170") << QStringLiteral("173.85") << QStringLiteral("1005")
+            << 12;
     }
     void honestReturn()
     {
@@ -238,7 +239,8 @@ private slots:
         const Currency returned = money(amounts.split(u' ').last());
         QCOMPARE(refunds(server), QStringLiteral("%1:%2").arg(id).arg(returned.toString()));
         QCOMPARE(server.box(), money(box));
-        QCOMPARE(stockOf(server, item.toLatin1().constData()) - stock, Currency::fromUnits(pieces));
+        QCOMPARE(stockOf(server, item.toLatin1().constData()) - stock,
+                 Currency::fromUnits(pieces));
         QCOMPARE(r.doc.db1.fieldByName(u"V_Cash_Id")->asInteger() > 0, true);
         // Deleting it gives everything back.
         prompts.answerYes = true;
@@ -254,13 +256,16 @@ private slots:
     void refusedLeavesAll_data()
     {
         QTest::addColumn<QString>("step");
-        QTest::newRow("a refund above what the sale's receipts took") << QStringLiteral("above paid");
+        QTest::newRow("a refund above what the sale's receipts took")
+            << QStringLiteral("above paid");
         QTest::newRow("another station's sale") << QStringLiteral("other station");
         QTest::newRow("the take-back by hand, alone") << QStringLiteral("by hand");
         QTest::newRow("the take-back by hand with its voucher and box, in one save")
             << QStringLiteral("by hand in one save");
-        QTest::newRow("the settling call moving a refund to another sale") << QStringLiteral("call moves");
-        QTest::newRow("the settling call dropping a live return's refund") << QStringLiteral("call drops");
+        QTest::newRow("the settling call moving a refund to another sale")
+            << QStringLiteral("call moves");
+        QTest::newRow("the settling call dropping a live return's refund")
+            << QStringLiteral("call drops");
     }
     void refusedLeavesAll()
     {
@@ -296,19 +301,22 @@ private slots:
             QVERIFY(!returnLines(other, 2, 12, {QStringLiteral("1:1")}));
             other.doc.closing();
         } else if (step == u"by hand") {
-            QVERIFY(!exec(c, QStringLiteral("Update Trans_pos_a Set Amount_Cash = COALESCE(Amount_Cash, 0)"
-                             " - 20, AmountRejected = COALESCE(AmountRejected, 0) + 20 Where"
-                             " (Store_id = 1) And (Trans_type = 7) And (Cashier_id = 1) And"
-                             " (Trans_id = 10)")));
+            QVERIFY(!exec(
+                c, QStringLiteral("Update Trans_pos_a Set Amount_Cash = COALESCE(Amount_Cash, 0)"
+                                  " - 20, AmountRejected = COALESCE(AmountRejected, 0) + 20 Where"
+                                  " (Store_id = 1) And (Trans_type = 7) And (Cashier_id = 1) And"
+                                  " (Trans_id = 10)")));
         } else if (step == u"by hand in one save") {
             c.call("TMethodAdmin", "BeginTrans");
-            exec(c, QStringLiteral("Update Trans_pos_a Set Amount_Cash = COALESCE(Amount_Cash, 0) - 20,"
-                    " AmountRejected = COALESCE(AmountRejected, 0) + 20 Where (Store_id = 1)"
-                    " And (Trans_type = 7) And (Cashier_id = 1) And (Trans_id = 10)"));
-            exec(c, QStringLiteral("Insert Into POS_Vouchers (POS_id, Trans_type, Trans_id, Trans_date,"
-                    " Source_type, Pay_mode, Source_id, Debits, Credits, User_id, Store_id,"
-                    " Cashier_id, Deleted, Out_Of_Box, Posted) Values (1, 1, 9, 20240314, 8,"
-                    " 0, 99, 20, 0, 7, 1, 1, 0, 0, 0)"));
+            exec(c, QStringLiteral(
+                        "Update Trans_pos_a Set Amount_Cash = COALESCE(Amount_Cash, 0) - 20,"
+                        " AmountRejected = COALESCE(AmountRejected, 0) + 20 Where (Store_id = 1)"
+                        " And (Trans_type = 7) And (Cashier_id = 1) And (Trans_id = 10)"));
+            exec(c, QStringLiteral(
+                        "Insert Into POS_Vouchers (POS_id, Trans_type, Trans_id, Trans_date,"
+                        " Source_type, Pay_mode, Source_id, Debits, Credits, User_id, Store_id,"
+                        " Cashier_id, Deleted, Out_Of_Box, Posted) Values (1, 1, 9, 20240314, 8,"
+                        " 0, 99, 20, 0, 7, 1, 1, 0, 0, 0)"));
             c.call("TCashLedger", "POSDoUpdateCashLedger",
                    {qint16(2024), qint16(3), Currency(), Currency::fromUnits(20), false,
                     QStringLiteral("(POS_ID=1)"), qint16(1)});

@@ -58,7 +58,8 @@ const QString ReturnsApartFromRefunds = QStringLiteral(
     "SELECT COUNT(*) FROM Trans_pos_a t LEFT JOIN (SELECT Source_id, SUM(COALESCE(Debits, 0))"
     " AS paid FROM POS_Vouchers WHERE POS_id = ? AND Trans_type = 1 AND Source_type = 8 AND"
     " Deleted = 0 GROUP BY Source_id) v ON v.Source_id = t.Trans_id WHERE t.Trans_type = 8 AND"
-    " t.Cashier_id = ? AND COALESCE(t.Deleted, 0) = 0 AND COALESCE(t.Rej_Trans_id, 0) > 0 AND ABS(CASE WHEN COALESCE(t.Net_cost, 0)"
+    " t.Cashier_id = ? AND COALESCE(t.Deleted, 0) = 0 AND COALESCE(t.Rej_Trans_id, 0) > 0 AND "
+    "ABS(CASE WHEN COALESCE(t.Net_cost, 0)"
     " > 0 THEN COALESCE(t.Net_cost, 0) ELSE 0 END - COALESCE(v.paid, 0)) >= 0.00005");
 const QString RefundsWithoutReturn = QStringLiteral(
     "SELECT COUNT(*) FROM POS_Vouchers v WHERE v.POS_id = ? AND v.Trans_type = 1 AND"
@@ -124,10 +125,9 @@ StationTexts stationTexts(const rpc::Session &session)
                                " its receipts.")),
             session.text(QStringLiteral("مبلغ سند نقطة البيع لا يكون سالباً."),
                          QStringLiteral("A station's voucher may not hold a negative amount.")),
-            session.text(
-                QStringLiteral("المرتجع في فاتورة لنقطة البيع لا يطابق مرتجعاتها وسندات صرفها."),
-                QStringLiteral("What a ticket of the station counts as returned does not agree"
-                               " with its returns and their refund vouchers."))};
+            session.text(QStringLiteral("مرتجع لنقطة البيع لا يطابق سند الصرف الخاص به."),
+                         QStringLiteral("A return of the station does not agree with its refund"
+                                        " voucher."))};
 }
 
 // Throws the refusal when the station's box, vouchers and tickets do not agree.
@@ -140,13 +140,14 @@ void stationAgrees(db::Connection &conn, qint32 station, const StationTexts &tex
         throw db::Error(texts.box);
     // A receipt emptied with a matching box posting leaves the box right and its ticket paid
     // with nothing behind it.
+    // A sale's paid amounts count its returns too: what they refunded is no longer paid.
     if (conn.query(TicketsApartFromReceipts, {station, station}).integer(0, 0) != 0
-        || conn.query(ReceiptsWithoutTicket, {station, station}).integer(0, 0) != 0)
+        || conn.query(ReceiptsWithoutTicket, {station, station}).integer(0, 0) != 0
+        || conn.query(SalesApartFromReturns, {station, station}).integer(0, 0) != 0)
         throw db::Error(texts.tickets);
     if (conn.query(StationNegativeVouchers, {station}).integer(0, 0) != 0)
         throw db::Error(texts.negative);
-    if (conn.query(SalesApartFromReturns, {station, station}).integer(0, 0) != 0
-        || conn.query(ReturnsApartFromRefunds, {station, station}).integer(0, 0) != 0
+    if (conn.query(ReturnsApartFromRefunds, {station, station}).integer(0, 0) != 0
         || conn.query(RefundsWithoutReturn, {station, station}).integer(0, 0) != 0)
         throw db::Error(texts.returns);
 }

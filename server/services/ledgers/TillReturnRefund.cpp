@@ -50,8 +50,7 @@ const QString InsertRefund = QStringLiteral(
     "INSERT INTO POS_Vouchers (POS_id, Trans_type, Trans_id, Trans_date, Source_type, Pay_mode,"
     " Source_id, Debits, Credits, User_id, Store_id, Cashier_id, Deleted, Out_Of_Box, Posted)"
     " VALUES (?, 1, ?, ?, 8, 0, ?, ?, 0, ?, ?, ?, 0, 0, 0)");
-const QString RefundKey =
-    QStringLiteral(" WHERE Trans_type = 1 AND Trans_id = ? AND POS_id = ?");
+const QString RefundKey = QStringLiteral(" WHERE Trans_type = 1 AND Trans_id = ? AND POS_id = ?");
 const QString ReamountRefund = QStringLiteral("UPDATE POS_Vouchers SET Debits = ?") + RefundKey;
 // Emptied: kept as deleted, so that its number still names a row.
 const QString DropRefund =
@@ -68,10 +67,10 @@ QString noReturnText(bool arabic)
 
 QString postedText(bool arabic)
 {
-    return rpc::Session::text(arabic,
-                              QStringLiteral("المرتجع أو فاتورته مرحل إلى الحسابات فلا يتغير رده."),
-                              QStringLiteral("The return or its sale is posted: its refund cannot"
-                                             " change."));
+    return rpc::Session::text(
+        arabic, QStringLiteral("المرتجع أو فاتورته مرحل إلى الحسابات فلا يتغير رده."),
+        QStringLiteral("The return or its sale is posted: its refund cannot"
+                       " change."));
 }
 
 QString noSaleText(bool arabic)
@@ -180,10 +179,10 @@ bool settleReturn(TCashLedger &self, qint32 Trans_id, const SaleKeyOf &earlier, 
         const Currency net = live ? r.money(0, 2) : Currency();
         const Currency paid = std::max(net, Currency());
         const Currency old = v.isEmpty() ? Currency() : v.money(0, 3);
-        const SaleKeyOf sale = r.isEmpty() ? SaleKeyOf{}
-                                           : SaleKeyOf{qint16(r.integer(0, 3)),
-                                                       qint16(r.integer(0, 4)),
-                                                       qint32(r.integer(0, 5))};
+        const SaleKeyOf sale = r.isEmpty()
+                                   ? SaleKeyOf{}
+                                   : SaleKeyOf{qint16(r.integer(0, 3)), qint16(r.integer(0, 4)),
+                                               qint32(r.integer(0, 5))};
         const qint16 station = r.isEmpty() ? qint16(v.integer(0, 0)) : qint16(r.integer(0, 6));
         if (!s.ownStation(station))
             return false;
@@ -261,9 +260,9 @@ bool SettlePOSReturn(TCashLedger &self, qint32 Trans_id, qint16 Earlier_store,
     qint16 msgId = 0;
     qint32 voucherOut = 0;
     qint16 stationOut = 0;
-    const bool settled = tillreturn::settleReturn(
-        self, Trans_id, {Earlier_store, Earlier_cashier, Earlier_sale}, Dropping, voucherOut,
-        stationOut, msgId);
+    const bool settled =
+        tillreturn::settleReturn(self, Trans_id, {Earlier_store, Earlier_cashier, Earlier_sale},
+                                 Dropping, voucherOut, stationOut, msgId);
     V_Cash_Id = voucherOut;
     V_Cash_POS = stationOut;
     Msg_id = msgId;
