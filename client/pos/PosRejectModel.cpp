@@ -233,19 +233,10 @@ void PosRejectRules::checkHeader(frames::document::DocModel &)
         doc.refuseHeader(PRejMsg::BadExtraCost, QStringLiteral("Extra_cost"));
 }
 
-void PosRejectRules::settleSale(const clientui::SqlValues &sale, Currency amount)
-{
-    if (amount.isZero())
-        return;
-    clientui::SqlValues values = sale;
-    values.append({QStringLiteral("amount"), QVariant::fromValue(amount)});
-    run(doc.sqlText(QStringLiteral("SettleInvoice"), values));
-}
-
 void PosRejectRules::postHeader(frames::document::DocModel &)
 {
-    // The stored net goes back to the sale it was taken from, then the new net is taken: the
-    // sale's cash and returned amounts always hold the latest Net_cost.
+    // The sale the stored return names, before this save writes the header: what it holds of
+    // the return goes back to it when the return now names another.
     data::DataSet stored;
     QString error;
     if (!dataaccess::OpenQueryGetError(
@@ -254,84 +245,48 @@ void PosRejectRules::postHeader(frames::document::DocModel &)
                         {{QStringLiteral("transId"), doc.currentTransId()}}),
             error))
         throw n47::Exception(error);
+    m_earlierSale = {};
     if (!stored.isEmpty())
-        settleSale({{QStringLiteral("storeId"), intOf(stored, fld::Rej_Store_id)},
-                    {QStringLiteral("cashierId"), intOf(stored, fld::Rej_Cashier_id)},
-                    {QStringLiteral("invoiceId"), intOf(stored, fld::Rej_Trans_id)}},
-                   -moneyOf(stored, fld::Net_cost));
-    settleSale(invoiceValues(), moneyOf(doc.db1, fld::Net_cost));
-    syncRefundVoucher();
+        m_earlierSale = {intOf(stored, fld::Rej_Store_id), intOf(stored, fld::Rej_Cashier_id),
+                         intOf(stored, fld::Rej_Trans_id)};
 }
 
-void PosRejectRules::syncRefundVoucher()
+void PosRejectRules::headerApplied(frames::document::DocModel &)
 {
-    data::DataSet &h = doc.db1;
-    const Currency net = moneyOf(h, fld::Net_cost);
-    const int transId = doc.currentTransId();
-    data::DataSet stored;
-    QString error;
-    if (!dataaccess::OpenQueryGetError(
-            stored, QStringLiteral("UpdatePayementValueds"),
-            doc.sqlText(QStringLiteral("RefundVoucher"), {{QStringLiteral("transId"), transId}}),
-            error))
-        throw n47::Exception(error);
-    const auto refuseCash = [this] { throw n47::Exception(msg(PRejMsg::NegativeCash)); };
-    const auto toBox = [](int date, const QString &cri, Currency credits) {
-        if (!PostPOSCashLedger(date, cri, Currency(), credits))
-            throw n47::Exception(shared::BiErrorText(access::CashLedgerClient().ErrorMessage()));
-    };
-    if (stored.isEmpty()) {
-        if (net <= Currency())
-            return;
-        const int date = intOf(h, fld::Trans_date);
-        const int station = intOf(h, fld::Cashier_id);
-        const QString cri = POSCriteria(short(station));
-        if (!ValidatePOSCashLedger(Currency(), net, Currency(), Currency(), date, false, 1, cri))
-            refuseCash();
-        const int id =
-            dataaccess::RemoteNextID(QStringLiteral("POS_Vouchers"), QStringLiteral("Trans_Id"),
-                                     QStringLiteral("(Trans_type=1) and(POS_id=%1)").arg(station));
-        run(doc.sqlText(QStringLiteral("InsertRefund"),
-                        {{QStringLiteral("station"), station},
-                         {QStringLiteral("voucherId"), id},
-                         {QStringLiteral("date"), date},
-                         {QStringLiteral("transId"), transId},
-                         {QStringLiteral("amount"), QVariant::fromValue(net)},
-                         {QStringLiteral("userId"), access::CurrentUser().User_ID},
-                         {QStringLiteral("storeId"), intOf(h, fld::Store_id)}}));
-        toBox(date, cri, net);
-        h.fieldByName(fld::V_Cash_Id)->setAsInteger(id);
-        h.fieldByName(fld::V_Cash_Type)->setAsInteger(1);
-        h.fieldByName(fld::V_Cash_POS)->setAsInteger(station);
-        return;
+    settleRefund(false);
+}
+
+void PosRejectRules::settleRefund(bool dropping)
+{
+    // The server moves the stored return's net between the sale's cash and returned amounts
+    // and keeps the refund voucher and the box in step with it.
+    auto &ledger = access::CashLedgerClient();
+    qint32 voucher = 0;
+    qint16 station = 0;
+    qint16 refusal = 0;
+    const SaleKey earlier = std::exchange(m_earlierSale, {});
+    if (!ledger.SettlePOSReturn(doc.currentTransId(), qint16(earlier.store),
+                                qint16(earlier.station), earlier.sale, dropping, voucher, station,
+                                refusal)) {
+        if (refusal == PRejMsg::NegativeCash)
+            throw n47::Exception(msg(PRejMsg::NegativeCash));
+        throw n47::Exception(shared::BiErrorText(ledger.ErrorMessage()));
     }
-    // The voucher's own station pays the change, in the voucher's month.
-    const int station = intOf(stored, fld::POS_id);
-    const int id = intOf(stored, fld::Trans_id);
-    const int date = intOf(stored, fld::Trans_date);
-    const Currency old = moneyOf(stored, fld::Debits);
-    const QString cri = POSCriteria(short(station));
-    h.fieldByName(fld::V_Cash_Id)->setAsInteger(id);
-    h.fieldByName(fld::V_Cash_Type)->setAsInteger(1);
-    h.fieldByName(fld::V_Cash_POS)->setAsInteger(station);
-    const Currency paid = net > Currency() ? net : Currency();
-    if (paid == old)
+    if (dropping)
         return;
-    if (!ValidatePOSCashLedger(Currency(), paid, Currency(), old, date, true, 1, cri))
-        refuseCash();
-    toBox(date, cri, paid - old);
-    const clientui::SqlValues key{{QStringLiteral("voucherId"), id},
-                                  {QStringLiteral("station"), station}};
-    if (paid > Currency()) {
-        clientui::SqlValues values = key;
-        values.append({QStringLiteral("amount"), QVariant::fromValue(paid)});
-        run(doc.sqlText(QStringLiteral("UpdateRefund"), values));
-        return;
-    }
-    // Emptied: kept as deleted, so that its number still names a row.
-    run(doc.sqlText(QStringLiteral("DropRefund"), key));
+    // The header shows the voucher the server keeps, without a save of its own.
+    data::DataSet answer;
     for (const char16_t *name : {u"V_Cash_Id", u"V_Cash_Type", u"V_Cash_POS"})
-        h.fieldByName(name)->clear();
+        answer.addField(data::FieldType::Int32, QString::fromUtf16(name));
+    answer.createDataSet();
+    answer.append();
+    if (voucher > 0) {
+        answer.fieldByName(fld::V_Cash_Id)->setAsInteger(voucher);
+        answer.fieldByName(fld::V_Cash_Type)->setAsInteger(1);
+        answer.fieldByName(fld::V_Cash_POS)->setAsInteger(station);
+    }
+    answer.post();
+    doc.db1.refreshRecord(answer);
 }
 
 // ---- the lines
@@ -473,17 +428,14 @@ void PosRejectRules::deleteReturn()
             if (!stock.DelPOSTransaction(qint16(intOf(h, fld::Store_id)), 8,
                                          qint16(intOf(h, fld::Cashier_id)), transId))
                 throw n47::Exception(shared::BiErrorText(stock.ErrorMessage()));
+            // The deleted return gives its refund back: the sale's amounts, the voucher and
+            // the box.
+            settleRefund(false);
         } else {
+            settleRefund(true);
             run(doc.sqlText(QStringLiteral("DeleteHeader"),
                             {{QStringLiteral("transId"), transId}}));
         }
-        settleSale(invoiceValues(), -moneyOf(h, fld::Net_cost));
-        // The refund leaves the books with its own station's box.
-        if (intOf(h, fld::V_Cash_Id) > 0
-            && !DeletePOSCashVoucher(h.fieldByName(fld::V_Cash_Type),
-                                     h.fieldByName(fld::V_Cash_Id),
-                                     POSCriteria(short(intOf(h, fld::V_Cash_POS)))))
-            throw n47::Exception(shared::BiErrorText(access::CashLedgerClient().ErrorMessage()));
     });
     if (!failure.isEmpty()) {
         n47::ShowError(failure);
@@ -519,13 +471,12 @@ void PosRejectRules::closingEmpty(frames::document::DocModel &)
     const Currency net = moneyOf(h, fld::Net_cost);
     if (net.isZero())
         return;
+    // Its refund goes back and the header goes in one save: a return is never left with a
+    // net that nothing pays out.
     const QString failure = dataaccess::inTransaction([&] {
-        settleSale(invoiceValues(), -net);
-        if (intOf(h, fld::V_Cash_Id) > 0
-            && !DeletePOSCashVoucher(h.fieldByName(fld::V_Cash_Type),
-                                     h.fieldByName(fld::V_Cash_Id),
-                                     POSCriteria(short(intOf(h, fld::V_Cash_POS)))))
-            throw n47::Exception(shared::BiErrorText(access::CashLedgerClient().ErrorMessage()));
+        settleRefund(true);
+        run(doc.sqlText(QStringLiteral("DeleteEmpty"),
+                        {{QStringLiteral("transId"), doc.currentTransId()}}));
     });
     if (!failure.isEmpty())
         n47::ShowError(failure);

@@ -4,9 +4,10 @@
 // line given back against one sale line (Return_id). A saved line raises the sale line's Qty_in
 // by one conditional update and brings the same quantity into stock and the item ledger in the
 // same server call (ReturnPOSLineToStock), so that no two returns pass what was sold and no
-// receipt exceeds what is returned; only a paid sale gives goods back. Every header save moves
-// the return's Net_cost from the sale's Amount_Cash to its AmountRejected and keeps one cash
-// refund voucher (POS_Vouchers type 1) and the station's box in step with it. A line's save or
+// receipt exceeds what is returned; only a paid sale gives goods back. Every header save ends
+// with the server's TCashLedger.SettlePOSReturn, which moves the stored return's Net_cost from
+// the sale's Amount_Cash to its AmountRejected and keeps one cash refund voucher (POS_Vouchers
+// type 1) and the station's box in step with it. A line's save or
 // deletion and the header's re-save are one transaction; VAT is the sale's own rate.
 //
 //   PosRejectModel r(0);
@@ -73,8 +74,10 @@ public:
     void refuse(frames::document::DocModel &doc, frames::document::DocAction action) override;
     void beforeHeaderPost(frames::document::DocModel &doc) override;
     void checkHeader(frames::document::DocModel &doc) override;
-    // The sale's amounts and the refund voucher follow the return's Net_cost.
+    // Notes the sale the stored return names before the header is written.
     void postHeader(frames::document::DocModel &doc) override;
+    // The sale's amounts and the refund voucher follow the stored return's Net_cost.
+    void headerApplied(frames::document::DocModel &doc) override;
     void lineDefaults(frames::document::DocModel &doc) override;
     // Messages 8 and 9 against the sale line as stored.
     void checkLine(frames::document::DocModel &doc) override;
@@ -110,10 +113,16 @@ protected:
 private:
     // The sale line's Qty_in moves by qty on the server; more than was sold refuses (9).
     void returnToSaleLine(int rowId, Currency qty);
-    // The refund voucher and the box hold Net_cost (127 when the box cannot pay it).
-    void syncRefundVoucher();
-    // The sale's cash less amount, its returned amount plus amount.
-    void settleSale(const clientui::SqlValues &sale, Currency amount);
+    // TCashLedger.SettlePOSReturn on the stored return (dropping: it is about to go): the
+    // sale's amounts, the refund voucher and the box (127 when the box cannot pay it).
+    void settleRefund(bool dropping);
+
+    struct SaleKey {
+        int store = 0;
+        int station = 0;
+        int sale = 0;
+    };
+    SaleKey m_earlierSale;
 };
 
 // The rules with their frame model, for the screen and its tests.

@@ -514,7 +514,7 @@ void DocModel::headerAfterPost()
     const bool wasInsert = m_save && m_save->headerInserted();
     const QVariantList typed = rowValues(db1);
     m_commitRefusal = CommitRefusal::None;
-    m_headerSaved = applyAndCommit(db1);
+    m_headerSaved = applyAndCommit(db1, {}, [this] { rules().headerApplied(*this); });
     if (m_headerSaved) {
         if (m_savingTyped)
             m_typedStored.insert(currentTransId());
@@ -1178,7 +1178,8 @@ void DocModel::refusedAtCommit(const QString &failure, bool headerSaved)
     n47::ShowError(failure);
 }
 
-bool DocModel::applyAndCommit(data::DataSet &dataSet, const std::function<void()> &beforeCommit)
+bool DocModel::applyAndCommit(data::DataSet &dataSet, const std::function<void()> &beforeCommit,
+                              const std::function<void()> &afterApply)
 {
     // A line waiting for its header goes first, in the same call.
     QList<data::DataSet *> sets{&dataSet};
@@ -1191,6 +1192,8 @@ bool DocModel::applyAndCommit(data::DataSet &dataSet, const std::function<void()
     try {
         if (dataaccess::ApplyTogether(sets) == 0) {
             applied = true;
+            if (afterApply)
+                afterApply();
             if (beforeCommit && !runBeforeCommit(beforeCommit))
                 return false;
             commitSave();

@@ -303,7 +303,9 @@ private:
     // cancels the pending change and shows "Error: " with the server's text. A commit the
     // server refuses (its postings judged then) reads the stored header or lines again and
     // shows the server's text alone, as a posting refused on the way.
-    bool applyAndCommit(data::DataSet &dataSet, const std::function<void()> &beforeCommit = {});
+    // `applied` runs right after the apply, inside the save: a throw is a refusal at commit.
+    bool applyAndCommit(data::DataSet &dataSet, const std::function<void()> &beforeCommit = {},
+                        const std::function<void()> &applied = {});
     // A step between a line's apply (or, with rowWaits, before it) and the commit (lineSaved,
     // lineRemoved); a header saved by it is a step of the open save. A failure rolls everything
     // back and reads the lines again.

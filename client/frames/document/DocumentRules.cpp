@@ -63,6 +63,8 @@ void DocumentRules::postHeader(DocModel &doc)
     doc.posting().headerSave(doc);
 }
 
+void DocumentRules::headerApplied(DocModel &)
+{}
 void DocumentRules::afterHeaderPost(DocModel &)
 {}
 void DocumentRules::headerDeleting(DocModel &)

@@ -93,6 +93,9 @@ public:
     // leaves in the header what the server stored. True when the rules did it; a refusal throws
     // and keeps the header as typed.
     virtual bool saveHeaderItself(DocModel &doc);
+    // The header's row is written and its save not yet committed: server calls that work
+    // from the stored header. It refuses by throwing, which rolls the save back.
+    virtual void headerApplied(DocModel &doc);
     // The header's save ended (committed, or refused and shown).
     virtual void afterHeaderPost(DocModel &doc);
     // A header row is deleted: before the frame's Delete right.

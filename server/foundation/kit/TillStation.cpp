@@ -27,16 +27,45 @@ const QString StationCashVouchers = QStringLiteral(
     " -COALESCE(Debits, 0) END), 0) FROM POS_Vouchers WHERE POS_id = ? AND"
     " COALESCE(Pay_mode, 0) = 0 AND Deleted = 0 AND Trans_type IN (0, 1, 3, 4)");
 
-// The station's live tickets whose cash or card amount is not what their live receipts hold.
+// The station's live tickets whose cash or card amount is not what their live receipts hold:
+// a return moves cash it refunds from the sale's Amount_Cash to its AmountRejected, so the
+// two together are what the cash receipts took; and a sale never counts more returned than its
+// receipts took, cash and card.
 const QString TicketsApartFromReceipts = QStringLiteral(
     "SELECT COUNT(*) FROM Trans_pos_a t LEFT JOIN (SELECT Source_type, Source_id, SUM(CASE WHEN"
     " COALESCE(Pay_mode, 0) = 0 THEN COALESCE(Credits, 0) ELSE 0 END) AS cash, SUM(CASE WHEN"
     " COALESCE(Pay_mode, 0) <> 0 THEN COALESCE(Credits, 0) ELSE 0 END) AS card FROM"
     " POS_Vouchers WHERE POS_id = ? AND Trans_type = 0 AND Deleted = 0 GROUP BY Source_type,"
     " Source_id) v ON v.Source_type = t.Trans_type AND v.Source_id = t.Trans_id WHERE"
-    " t.Cashier_id = ? AND COALESCE(t.Deleted, 0) = 0 AND (ABS(COALESCE(t.Amount_Cash, 0) -"
-    " COALESCE(v.cash, 0)) >= 0.00005 OR ABS(COALESCE(t.Amount_Credit, 0) - COALESCE(v.card,"
-    " 0)) >= 0.00005)");
+    " t.Cashier_id = ? AND COALESCE(t.Deleted, 0) = 0 AND (ABS(COALESCE(t.Amount_Cash, 0) +"
+    " COALESCE(t.AmountRejected, 0) - COALESCE(v.cash, 0)) >= 0.00005 OR"
+    " ABS(COALESCE(t.Amount_Credit, 0) - COALESCE(v.card, 0)) >= 0.00005 OR"
+    " COALESCE(t.Amount_Cash, 0) + COALESCE(t.Amount_Credit, 0) <= -0.00005)");
+
+// The station's live sales whose returned amount is not the nets of their live returns.
+const QString SalesApartFromReturns = QStringLiteral(
+    "SELECT COUNT(*) FROM Trans_pos_a t LEFT JOIN (SELECT Rej_Store_id, Rej_Trans_id,"
+    " SUM(COALESCE(Net_cost, 0)) AS net FROM Trans_pos_a WHERE Trans_type = 8 AND"
+    " Rej_Cashier_id = ? AND COALESCE(Deleted, 0) = 0 GROUP BY Rej_Store_id, Rej_Trans_id) r ON"
+    " r.Rej_Store_id = t.Store_id AND r.Rej_Trans_id = t.Trans_id WHERE t.Trans_type = 7 AND"
+    " t.Cashier_id = ? AND COALESCE(t.Deleted, 0) = 0 AND ABS(COALESCE(t.AmountRejected, 0) -"
+    " COALESCE(r.net, 0)) >= 0.00005");
+
+// The station's live returns of a sale whose refund vouchers do not pay out their net, and its
+// live refund vouchers of no live return of a sale of the station (a return names its sale
+// before it refunds anything).
+const QString ReturnsApartFromRefunds = QStringLiteral(
+    "SELECT COUNT(*) FROM Trans_pos_a t LEFT JOIN (SELECT Source_id, SUM(COALESCE(Debits, 0))"
+    " AS paid FROM POS_Vouchers WHERE POS_id = ? AND Trans_type = 1 AND Source_type = 8 AND"
+    " Deleted = 0 GROUP BY Source_id) v ON v.Source_id = t.Trans_id WHERE t.Trans_type = 8 AND"
+    " t.Cashier_id = ? AND COALESCE(t.Deleted, 0) = 0 AND COALESCE(t.Rej_Trans_id, 0) > 0 AND "
+    "ABS(CASE WHEN COALESCE(t.Net_cost, 0)"
+    " > 0 THEN COALESCE(t.Net_cost, 0) ELSE 0 END - COALESCE(v.paid, 0)) >= 0.00005");
+const QString RefundsWithoutReturn = QStringLiteral(
+    "SELECT COUNT(*) FROM POS_Vouchers v WHERE v.POS_id = ? AND v.Trans_type = 1 AND"
+    " v.Source_type = 8 AND v.Deleted = 0 AND NOT EXISTS (SELECT 1 FROM Trans_pos_a t WHERE"
+    " t.Cashier_id = ? AND t.Trans_type = 8 AND t.Trans_id = v.Source_id AND"
+    " COALESCE(t.Deleted, 0) = 0 AND COALESCE(t.Rej_Trans_id, 0) > 0)");
 
 } // namespace
 
@@ -83,6 +112,7 @@ struct StationTexts {
     QString box;
     QString tickets;
     QString negative;
+    QString returns;
 };
 
 StationTexts stationTexts(const rpc::Session &session)
@@ -94,7 +124,10 @@ StationTexts stationTexts(const rpc::Session &session)
                 QStringLiteral("What a ticket of the station counts as paid does not agree with"
                                " its receipts.")),
             session.text(QStringLiteral("مبلغ سند نقطة البيع لا يكون سالباً."),
-                         QStringLiteral("A station's voucher may not hold a negative amount."))};
+                         QStringLiteral("A station's voucher may not hold a negative amount.")),
+            session.text(QStringLiteral("مرتجع لنقطة البيع لا يطابق سند الصرف الخاص به."),
+                         QStringLiteral("A return of the station does not agree with its refund"
+                                        " voucher."))};
 }
 
 // Throws the refusal when the station's box, vouchers and tickets do not agree.
@@ -107,11 +140,16 @@ void stationAgrees(db::Connection &conn, qint32 station, const StationTexts &tex
         throw db::Error(texts.box);
     // A receipt emptied with a matching box posting leaves the box right and its ticket paid
     // with nothing behind it.
+    // A sale's paid amounts count its returns too: what they refunded is no longer paid.
     if (conn.query(TicketsApartFromReceipts, {station, station}).integer(0, 0) != 0
-        || conn.query(ReceiptsWithoutTicket, {station, station}).integer(0, 0) != 0)
+        || conn.query(ReceiptsWithoutTicket, {station, station}).integer(0, 0) != 0
+        || conn.query(SalesApartFromReturns, {station, station}).integer(0, 0) != 0)
         throw db::Error(texts.tickets);
     if (conn.query(StationNegativeVouchers, {station}).integer(0, 0) != 0)
         throw db::Error(texts.negative);
+    if (conn.query(ReturnsApartFromRefunds, {station, station}).integer(0, 0) != 0
+        || conn.query(RefundsWithoutReturn, {station, station}).integer(0, 0) != 0)
+        throw db::Error(texts.returns);
 }
 
 } // namespace

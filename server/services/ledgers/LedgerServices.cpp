@@ -6,6 +6,7 @@
 #include "server/services/ledgers/Balances.h"
 #include "server/services/ledgers/StationCash.h"
 #include "server/services/ledgers/TillPayment.h"
+#include "server/services/ledgers/TillReturnRefund.h"
 #include "server/services/ledgers/VoucherDeletion.h"
 
 namespace norvane::services {
@@ -37,7 +38,8 @@ void registerLedgerServices(rpc::Registry &registry)
         .method("POSValidateCashLedger", Call<&POSValidateCashLedger>{})
         .method("POSDoUpdateCashLedger", Posting<&POSDoUpdateCashLedger>{}, rpc::Writes)
         .method("POSDeleteVoucher", Posting<&POSDeleteVoucher>{}, rpc::Writes)
-        .method("PayPOSTicket", Posting<&PayPOSTicket>{}, rpc::Writes);
+        .method("PayPOSTicket", Posting<&PayPOSTicket>{}, rpc::Writes)
+        .method("SettlePOSReturn", Posting<&SettlePOSReturn>{}, rpc::Writes);
 }
 
 } // namespace norvane::services
