@@ -243,7 +243,8 @@ private slots:
         // removal of its empty header, the same two for the cash sale and for a sales return,
         // a sales return's line save, line deletion and deletion, and the cash sale's line save
         // and line deletion
-        QCOMPARE(perClass.value("TTStock"), 29 + 5 + 1 + 2 + 1 + 2 + 3 + 1 + 1 + 2 + 2 + 2 + 3 + 2);
+        QCOMPARE(perClass.value("TTStock"),
+                 29 + 5 + 1 + 2 + 1 + 2 + 3 + 1 + 1 + 2 + 2 + 2 + 3 + 2);
         // and a till ticket's payment, and a till return's refund
         QCOMPARE(perClass.value("TCashLedger"), 16 + 1 + 1);
         // and the custody receipt's deletion

@@ -535,18 +535,17 @@ private slots:
             << "sales invoice"
             << "Sales_Cash_Invoice" << bracketed({cashLineDeleted})
             << of.arg(u"7/21", u"100.00", u"0.00");
-        // The return's header is its header call's own (headerProvidersReadOnly); its line
-        // written apart from the header's totals meets the rule.
+        // The return's header and lines are its calls' own: its line provider takes no
+        // clerk's write, and no other screen's statement reaches the return's lines, so the
+        // rule's row for returns stands behind the calls.
         QTest::newRow("return's line price lowered without its header's totals")
             << "sales return"
             << "Sales_Reject" << returnLine({amount("Price", 1)})
-            << QStringLiteral("The totals of sales return 8/22 do not follow its lines: stored"
-                              " net 20.00, its lines give 1.00.");
+            << QStringLiteral("The lines of this document are saved only by its line save.");
         QTest::newRow("return's line price lowered in the session's transaction")
             << "sales return"
             << "Sales_Reject" << bracketed({returnLine({amount("Price", 1)})})
-            << QStringLiteral("The totals of sales return 8/22 do not follow its lines: stored"
-                              " net 20.00, its lines give 1.00.");
+            << QStringLiteral("The lines of this document are saved only by its line save.");
     }
     void totalsNotFollowingRefused()
     {
