@@ -10,6 +10,7 @@
 #include "tests/dialogs/DialogDriver.h"
 #include "tests/pos/PosReturnSeed.h"
 #include "tests/support/PromptRecorder.h"
+#include "tests/pos/EveryTableRow.h"
 #include "tests/support/ProviderRows.h"
 #include "tests/support/TestMain.h"
 
@@ -24,6 +25,9 @@ using namespace norvane::pos;
 using data::DataSetState;
 
 namespace {
+
+using test::differences;
+using test::everyRow;
 
 Currency money(const QString &text)
 {
@@ -59,43 +63,6 @@ void payTheSales(test::PosReturnServer &s)
                           " Start_credits, Trans_debits, Trans_credits, End_debits, End_credits)"
                           " VALUES (1, 2024, 3, 0, 0, 343.85, 0, 343.85, 0), (2, 2024, 3, 0, 0,"
                           " 23, 0, 23, 0)"));
-}
-
-// Every table's rows as sorted lines of text, by table name; but the logs and the book of the
-// numbers handed out (a refused new return has taken its number).
-std::map<QString, QStringList> everyRow(db::Connection &conn)
-{
-    std::map<QString, QStringList> all;
-    for (const QString &table : conn.tables()) {
-        if (table.endsWith(u"_log", Qt::CaseInsensitive)
-            || table.compare(u"Issued_Ids", Qt::CaseInsensitive) == 0)
-            continue;
-        const db::Result r = conn.query(QStringLiteral("SELECT * FROM ") + table);
-        QStringList rows;
-        for (qsizetype row = 0; row < r.rowCount(); ++row) {
-            QStringList cells;
-            for (int column = 0; column < r.columnCount(); ++column)
-                cells << r.text(row, column);
-            rows << cells.join(u'|');
-        }
-        rows.sort();
-        all[table.toLower()] = rows;
-    }
-    return all;
-}
-
-QString differences(const std::map<QString, QStringList> &a,
-                    const std::map<QString, QStringList> &b)
-{
-    QStringList out;
-    for (const auto &[table, rows] : a) {
-        const auto other = b.find(table);
-        const QStringList there = other == b.end() ? QStringList() : other->second;
-        if (rows != there)
-            out << table + QStringLiteral(": ") + rows.join(u';') + QStringLiteral(" <> ")
-                       + there.join(u';');
-    }
-    return out.join(u'\n');
 }
 
 // "cash card returned" of a sale.

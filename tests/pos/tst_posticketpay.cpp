@@ -11,6 +11,7 @@
 #include "common/remote/RemoteTable.h"
 #include "library/components/core/WireText.h"
 #include "tests/pos/PosLineSeed.h"
+#include "tests/pos/EveryTableRow.h"
 #include "tests/support/ProviderRows.h"
 #include "tests/support/TestMain.h"
 
@@ -27,48 +28,12 @@ using remote::PosLine;
 
 namespace {
 
+using test::differences;
+using test::everyRow;
+
 Currency money(const QString &text)
 {
     return Currency::fromString(text);
-}
-
-// Every table's rows as sorted lines of text, by table name; but the logs, which the
-// restoring of the rows between the two ways writes to, and the book of the numbers Get_Next_ID
-// handed out (the screen numbered its receipts through it; the call numbers them itself).
-std::map<QString, QStringList> everyRow(db::Connection &conn)
-{
-    std::map<QString, QStringList> all;
-    for (const QString &table : conn.tables()) {
-        if (table.endsWith(u"_log", Qt::CaseInsensitive)
-            || table.compare(u"Issued_Ids", Qt::CaseInsensitive) == 0)
-            continue;
-        const db::Result r = conn.query(QStringLiteral("SELECT * FROM ") + table);
-        QStringList rows;
-        for (qsizetype row = 0; row < r.rowCount(); ++row) {
-            QStringList cells;
-            for (int column = 0; column < r.columnCount(); ++column)
-                cells << r.text(row, column);
-            rows << cells.join(u'|');
-        }
-        rows.sort();
-        all[table.toLower()] = rows;
-    }
-    return all;
-}
-
-// The tables whose rows differ, with the first differing rows.
-QString differences(const std::map<QString, QStringList> &a,
-                    const std::map<QString, QStringList> &b)
-{
-    QStringList out;
-    for (const auto &[table, rows] : a) {
-        const auto other = b.find(table);
-        const QStringList there = other == b.end() ? QStringList() : other->second;
-        if (rows != there)
-            out << table + QStringLiteral(": ") + rows.join(u';') + QStringLiteral(" <> ")
-                       + there.join(u';');
-    }
-    return out.join(u'\n');
 }
 
 // Ten of item 1002 at 10 on ticket `ticket` of `station`, saved as the till saves a line.
