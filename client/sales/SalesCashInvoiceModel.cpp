@@ -381,16 +381,7 @@ bool SalesCashInvoiceRules::saveLineItself(frames::document::DocModel &)
 {
     // The server moves the line's stock, stores it and works the invoice's totals out with the
     // cash customer's ledger, in one call.
-    const remote::SalesLine line = salesLineOf(doc, 7);
-    qint32 row = 0;
-    SalesTotals totals;
-    auto &stockService = access::StockClient();
-    if (!stockService.SaveCashSalesLine(remote::WriteRecords<remote::SalesLine>({line}), row,
-                                        totals.items, totals.discA, totals.discB, totals.tax,
-                                        totals.net))
-        n47::RaiseError(stockService.ErrorMessage());
-    SalesPosting::takeStoredLine(doc, row, line.row == 0);
-    takeTotals(totals);
+    takeTotals(saveSalesLineBy(doc, 7, &access::TTStockClient::SaveCashSalesLine));
     return true;
 }
 

@@ -778,16 +778,9 @@ void SalesInvoiceRules::checkLine(frames::document::DocModel &)
 
 bool SalesInvoiceRules::saveLineItself(frames::document::DocModel &)
 {
-    const remote::SalesLine line = salesLineOf(doc, qint16(headerType()));
-    qint32 row = 0;
-    ServerTotals totals;
-    auto &stockService = access::StockClient();
-    if (!stockService.SaveSalesLine(remote::WriteRecords<remote::SalesLine>({line}), row,
-                                    totals.items, totals.discA, totals.discB, totals.tax,
-                                    totals.net))
-        n47::RaiseError(stockService.ErrorMessage());
+    const ServerTotals totals =
+        saveSalesLineBy(doc, qint16(headerType()), &access::TTStockClient::SaveSalesLine);
     m_openAsSaved = doc.currentTransId();
-    SalesPosting::takeStoredLine(doc, row, line.row == 0);
     mergeTotals(totals);
     return true;
 }

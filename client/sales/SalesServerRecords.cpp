@@ -1,7 +1,10 @@
 #include "client/sales/SalesServerRecords.h"
 
+#include "client/foundation/access/ServerProxies.h"
 #include "client/frames/document/DocModel.h"
+#include "client/sales/SalesPosting.h"
 #include "common/shared/FieldNames.h"
+#include "library/components/core/Exceptions.h"
 #include "platform/data/DataSet.h"
 
 namespace norvane::sales {
@@ -65,6 +68,19 @@ remote::SalesLine salesLineOf(const frames::document::DocModel &doc, qint16 type
     if (const data::Field *serials = l.findField(QStringLiteral("SerialN0")))
         line.serials = serials->asString();
     return line;
+}
+
+SalesTotals saveSalesLineBy(frames::document::DocModel &doc, qint16 type, SalesLineCall call)
+{
+    const remote::SalesLine line = salesLineOf(doc, type);
+    qint32 row = 0;
+    SalesTotals totals;
+    auto &stockService = access::StockClient();
+    if (!(stockService.*call)(remote::WriteRecords<remote::SalesLine>({line}), row, totals.items,
+                              totals.discA, totals.discB, totals.tax, totals.net))
+        n47::RaiseError(stockService.ErrorMessage());
+    SalesPosting::takeStoredLine(doc, row, line.row == 0);
+    return totals;
 }
 
 void takeSalesTotals(data::DataSet &h, const SalesTotals &totals, qint32 userId)

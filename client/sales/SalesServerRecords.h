@@ -1,6 +1,8 @@
 #pragma once
 // The sales screens' header and line as the stock service's sales calls take them, read from the
-// screen's data sets, and the totals those calls answer, taken into the header.
+// screen's data sets, the line's save by those calls, and the totals they answer, taken into the
+// header.
+#include "client/foundation/access/Proxies.h"
 #include "common/remote/SalesRecords.h"
 #include "platform/core/Currency.h"
 
@@ -25,6 +27,14 @@ remote::SalesLine salesLineOf(const frames::document::DocModel &doc, qint16 type
 struct SalesTotals {
     Currency items, discA, discB, tax, net;
 };
+
+// A sales screen's line save of the stock service: SaveSalesLine, SaveCashSalesLine.
+using SalesLineCall = decltype(&access::TTStockClient::SaveSalesLine);
+
+// Saves the document's current line, on its invoice of the type, by the call: a refusal is
+// raised in the service's words; the line takes what was stored (its number, its amounts and,
+// when added, the header's dates). Answers the invoice's totals as stored.
+SalesTotals saveSalesLineBy(frames::document::DocModel &doc, qint16 type, SalesLineCall call);
 
 // The header takes the totals and the user they were saved for as stored, without a save of
 // its own.

@@ -21,10 +21,10 @@ namespace norvane::services {
 
 using namespace stock;
 
-namespace {
+const SalesLineFamily stock::InvoiceLines{QStringLiteral("[SaveSalesLine]"),
+                                          QStringLiteral("[DeleteSalesLine]"), false};
 
-const SalesLineFamily InvoiceLines{QStringLiteral("[SaveSalesLine]"),
-                                   QStringLiteral("[DeleteSalesLine]"), false};
+namespace {
 
 // The statements of an invoice, keyed by (Store_id, Trans_type, Trans_id) and a line's Row_id
 // after it.
@@ -329,24 +329,6 @@ bool stock::deleteSalesLine(TTStock &self, const SalesLineFamily &family, qint16
         totals = *s;
         return true;
     });
-}
-
-bool SaveSalesLine(TTStock &self, const QJsonValue &Line, rpc::Out<qint32> &Row_id,
-                   rpc::Out<Currency> &Items_cost, rpc::Out<Currency> &Disc_a,
-                   rpc::Out<Currency> &Disc_b, rpc::Out<Currency> &TaxAmount,
-                   rpc::Out<Currency> &Net_cost)
-{
-    return stock::saveSalesLine(self, InvoiceLines, Line, Row_id,
-                                {Items_cost, Disc_a, Disc_b, TaxAmount, Net_cost});
-}
-
-bool DeleteSalesLine(TTStock &self, qint16 Store_id, qint16 Trans_type, qint32 Trans_id,
-                     qint32 Row_id, rpc::Out<Currency> &Items_cost, rpc::Out<Currency> &Disc_a,
-                     rpc::Out<Currency> &Disc_b, rpc::Out<Currency> &TaxAmount,
-                     rpc::Out<Currency> &Net_cost)
-{
-    return stock::deleteSalesLine(self, InvoiceLines, Store_id, Trans_type, Trans_id, Row_id,
-                                  {Items_cost, Disc_a, Disc_b, TaxAmount, Net_cost});
 }
 
 qint32 DoSellLines(TTStock &self, const QString &Store_id, qint32 Trans_type, qint32 Trans_id,

@@ -32,19 +32,63 @@
 
 namespace norvane::services {
 
-// Line: a list of one remote::SalesLine; Row_id 0 adds a line. Answers the line's number and the
-// invoice's totals as stored.
-bool SaveSalesLine(TTStock &self, const QJsonValue &Line, rpc::Out<qint32> &Row_id,
-                   rpc::Out<Currency> &Items_cost, rpc::Out<Currency> &Disc_a,
-                   rpc::Out<Currency> &Disc_b, rpc::Out<Currency> &TaxAmount,
-                   rpc::Out<Currency> &Net_cost);
-// Gives the stored line's quantity back to stock and its month, removes the row, and works the
-// totals and the customer's ledger out again. Also refused when the invoice's paid amount is
-// above the total less the line's gross with its tax (134).
-bool DeleteSalesLine(TTStock &self, qint16 Store_id, qint16 Trans_type, qint32 Trans_id,
-                     qint32 Row_id, rpc::Out<Currency> &Items_cost, rpc::Out<Currency> &Disc_a,
+namespace stock {
+
+// The invoices a line call serves. The sales invoice screen's: types 7 and 11 of any customer,
+// lines as sent, the invoice's VAT, the net rounded. The cash sale screen's: type 7 invoices of
+// the settings' cash customer until paid, lines without bonus or VAT, the invoice worked out
+// without VAT and its net left unrounded. A refusal and a failed statement carry the family's
+// call names.
+struct SalesLineFamily {
+    QString saveTag;
+    QString deleteTag;
+    bool cash = false;
+};
+
+// The sales invoice screen's family (SalesLinePosting.cpp) and the cash sale screen's
+// (CashSalesLines.cpp).
+extern const SalesLineFamily InvoiceLines;
+extern const SalesLineFamily CashLines;
+
+// SaveSalesLine and DeleteSalesLine for the family's invoices.
+bool saveSalesLine(TTStock &self, const SalesLineFamily &family, const QJsonValue &Line,
+                   rpc::Out<qint32> &Row_id, InvoiceTotalsOut totals);
+bool deleteSalesLine(TTStock &self, const SalesLineFamily &family, qint16 Store_id,
+                     qint16 Trans_type, qint32 Trans_id, qint32 Row_id, InvoiceTotalsOut totals);
+
+// A family's two line calls with the totals as the remote method's out arguments, in the form
+// the stock service registers them.
+template <const SalesLineFamily &Family>
+struct SalesLineCalls {
+    static bool save(TTStock &self, const QJsonValue &Line, rpc::Out<qint32> &Row_id,
+                     rpc::Out<Currency> &Items_cost, rpc::Out<Currency> &Disc_a,
                      rpc::Out<Currency> &Disc_b, rpc::Out<Currency> &TaxAmount,
-                     rpc::Out<Currency> &Net_cost);
+                     rpc::Out<Currency> &Net_cost)
+    {
+        return saveSalesLine(self, Family, Line, Row_id,
+                             {Items_cost, Disc_a, Disc_b, TaxAmount, Net_cost});
+    }
+    static bool remove(TTStock &self, qint16 Store_id, qint16 Trans_type, qint32 Trans_id,
+                       qint32 Row_id, rpc::Out<Currency> &Items_cost, rpc::Out<Currency> &Disc_a,
+                       rpc::Out<Currency> &Disc_b, rpc::Out<Currency> &TaxAmount,
+                       rpc::Out<Currency> &Net_cost)
+    {
+        return deleteSalesLine(self, Family, Store_id, Trans_type, Trans_id, Row_id,
+                               {Items_cost, Disc_a, Disc_b, TaxAmount, Net_cost});
+    }
+};
+
+} // namespace stock
+
+// SaveSalesLine(Line, out Row_id, out Items_cost, out Disc_a, out Disc_b, out TaxAmount,
+// out Net_cost). Line: a list of one remote::SalesLine; Row_id 0 adds a line. Answers the line's
+// number and the invoice's totals as stored.
+inline constexpr auto &SaveSalesLine = stock::SalesLineCalls<stock::InvoiceLines>::save;
+// DeleteSalesLine(Store_id, Trans_type, Trans_id, Row_id, out the totals as above). Gives the
+// stored line's quantity back to stock and its month, removes the row, and works the totals and
+// the customer's ledger out again. Also refused when the invoice's paid amount is above the total
+// less the line's gross with its tax (134).
+inline constexpr auto &DeleteSalesLine = stock::SalesLineCalls<stock::InvoiceLines>::remove;
 
 // The bulk form of SaveSalesLine: every line of the list is stored on the invoice (Store_id,
 // Trans_type, Trans_id) as SaveSalesLine stores it (Row_id 0 or absent adds a line, else the
@@ -59,26 +103,5 @@ bool DeleteSalesLine(TTStock &self, qint16 Store_id, qint16 Trans_type, qint32 T
 // refusal: ErrorMsg says why and nothing of the call stays.
 qint32 DoSellLines(TTStock &self, const QString &Store_id, qint32 Trans_type, qint32 Trans_id,
                    const QJsonValue &Lines, qint32 Cust_id, qint32 Trans_date, Currency Debits);
-
-namespace stock {
-
-// The invoices a line call serves. The sales invoice screen's: types 7 and 11 of any customer,
-// lines as sent, the invoice's VAT, the net rounded. The cash sale screen's: type 7 invoices of
-// the settings' cash customer until paid, lines without bonus or VAT, the invoice worked out
-// without VAT and its net left unrounded. A refusal and a failed statement carry the family's
-// call names.
-struct SalesLineFamily {
-    QString saveTag;
-    QString deleteTag;
-    bool cash = false;
-};
-
-// SaveSalesLine and DeleteSalesLine for the family's invoices.
-bool saveSalesLine(TTStock &self, const SalesLineFamily &family, const QJsonValue &Line,
-                   rpc::Out<qint32> &Row_id, InvoiceTotalsOut totals);
-bool deleteSalesLine(TTStock &self, const SalesLineFamily &family, qint16 Store_id,
-                     qint16 Trans_type, qint32 Trans_id, qint32 Row_id, InvoiceTotalsOut totals);
-
-} // namespace stock
 
 } // namespace norvane::services
