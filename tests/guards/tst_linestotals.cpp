@@ -1,12 +1,13 @@
 // A document's stored totals follow its stored lines, on both engines, whatever path a user with
-// exactly one screen's rights (or a cash sale clerk who also takes receipts) takes: a sales
-// invoice header written with a net its lines do not give (with or without the ledger posting that
-// matches it, in the session's transaction or alone), or a line written without its header's
-// totals, is refused at commit with a text naming the invoice and both nets, and leaves every row
-// as it was; the invoice then still takes an honest line save. So are a sales return's totals, and
-// a till ticket's net, VAT or items cost rewritten through the till's header provider (the ticket
-// then still takes an honest header save and its payment at the stored net), a till return's
-// net, VAT, items cost or line rewritten through its screen's providers, and a purchase
+// exactly one screen's rights (or a seller who also takes receipts) takes: a sales invoice header
+// written with a net its lines do not give (by the conversion clerk's statement, with or without
+// the ledger posting that matches it, in the session's transaction or alone) is refused at commit
+// with a text naming the invoice and both nets, and a write through the invoice screens' header
+// or line providers, which only read, is refused before anything is written; every row stays as
+// it was, and the invoice then still takes an honest line save. So are a sales return's totals,
+// and a till ticket's net, VAT or items cost rewritten through the till's header provider (the
+// ticket then still takes an honest header save and its payment at the stored net), a till
+// return's net, VAT, items cost or line rewritten through its screen's providers, and a purchase
 // invoice's or purchase return's net (with the vendor's posting that matches it), VAT or items
 // cost rewritten through their screens' header providers (each then still takes an honest header
 // save). Each family of the rule's table has such a write.
@@ -112,6 +113,14 @@ Write newHeader(int number, int customer, double net, const QString &provider = 
     };
 }
 
+// A line-less sales invoice header of store 1 by the conversion clerk's statement.
+Write convertedHeader(int number, int customer, double extra, double net)
+{
+    return [=](rpc::Client &c) {
+        return test::insertConvertedHeader(c, number, Day, customer, money(extra), money(net));
+    };
+}
+
 // A new sales return header of store 1 on invoice 7/21 through the return screen's header
 // provider, with no line: its extra cost and its stored net, no VAT (the provider only reads).
 Write newReturn(int number, double extra, double net)
@@ -151,6 +160,28 @@ Write storedHeader(QList<std::pair<QString, QVariant>> values,
 std::pair<QString, QVariant> amount(const char *column, double value)
 {
     return {QString::fromLatin1(column), QVariant::fromValue(money(value))};
+}
+
+// The sales invoice's header of customer 5 saved by its header call, as its screen saves it:
+// the stored invoice 7/21, or a new one (number 0), with the figures the clerk typed.
+Write headerCall(qint32 number, double discA, double discB, double extra, double vat = 0)
+{
+    return [=](rpc::Client &c) {
+        remote::SalesHeader h;
+        h.store = 1;
+        h.type = 7;
+        h.transId = number;
+        h.date = Day;
+        h.custId = 5;
+        h.discA = money(discA);
+        h.discB = money(discB);
+        h.extraCost = money(extra);
+        h.taxPercent = money(vat);
+        return refusalOf(c, "TTStock", [&] {
+            return c.call("TTStock", "SaveSalesHeader",
+                          {QJsonValue(remote::WriteRecords<remote::SalesHeader>({h}))});
+        });
+    };
 }
 
 // Columns of the stored return 8/22's line changed through the return screen's line provider.
@@ -470,8 +501,9 @@ private slots:
     void cleanupTestCase() { m_servers.clear(); }
 
     // The measured attacks and their kin, as a user holding only the screen named: refused at
-    // commit naming the invoice and both nets, every row as it was, and the invoice still
-    // taking an honest line save afterwards (plantedWritesCoverEveryRule).
+    // commit naming the invoice and both nets (or, through a provider that only reads, before
+    // anything is written), every row as it was, and the invoice still taking an honest line
+    // save afterwards (plantedWritesCoverEveryRule).
     void totalsNotFollowingRefused_data()
     {
         QTest::addColumn<QString>("rule");
@@ -481,71 +513,93 @@ private slots:
         using C = rpc::Client;
         const QString of = QStringLiteral("The totals of sales invoice %1 do not follow its"
                                           " lines: stored net %2, its lines give %3.");
+        // The measured attacks through the sales invoice's header provider, which only reads:
+        // its header is its header call's own (headerProvidersReadOnly), so each is refused
+        // before anything is written.
+        const QString headerReadOnly =
+            QStringLiteral("The header of this document is saved only by its header save.");
         QTest::newRow("line-less invoice of -1,000,000 with its credit")
             << "sales invoice" << PostingSeller
             << bracketed({newHeader(990, 5, -1000000),
                           [](C &c) { return custPosting(c, 5, 0, 1000000); }})
-            << of.arg(u"7/990", u"-1,000,000.00", u"0.00");
+            << headerReadOnly;
         QTest::newRow("stored invoice of 5 x 20 set to nothing with a credit of 100")
             << "sales invoice" << PostingSeller
             << bracketed({storedHeader({amount("Net_cost", 0)}),
                           [](C &c) { return custPosting(c, 5, 0, 100); }})
-            << of.arg(u"7/21", u"0.00", u"100.00");
+            << headerReadOnly;
         QTest::newRow("line-less invoice of +1,000,000 with its debit")
             << "sales invoice" << PostingSeller
             << bracketed({newHeader(991, 5, 1000000),
                           [](C &c) { return custPosting(c, 5, 1000000, 0); }})
-            << of.arg(u"7/991", u"1,000,000.00", u"0.00");
+            << headerReadOnly;
         QTest::newRow("negative extra cost with its credit")
             << "sales invoice" << PostingSeller
             << bracketed(
                    {storedHeader({amount("Extra_cost", -1000000), amount("Net_cost", -999900)}),
                     [](C &c) { return custPosting(c, 5, 0, 1000000); }})
-            << of.arg(u"7/21", u"-999,900.00", u"100.00");
+            << headerReadOnly;
         QTest::newRow("items cost kept with the net lowered by VAT below nothing")
             << "sales invoice" << PostingSeller
             << bracketed({storedHeader({amount("TaxPercent", -100), amount("TaxAmount", -100),
                                         amount("Net_cost", 0)}),
                           [](C &c) { return custPosting(c, 5, 0, 100); }})
-            << of.arg(u"7/21", u"0.00", u"100.00");
+            << headerReadOnly;
         QTest::newRow("discount percent above 100 with its credit")
             << "sales invoice" << PostingSeller
             << bracketed({storedHeader({amount("Disc_b", 1000), amount("Disc_a", 1000),
                                         amount("Net_cost", 0)}),
                           [](C &c) { return custPosting(c, 5, 0, 100); }})
-            << of.arg(u"7/21", u"0.00", u"0.00");
+            << headerReadOnly;
         QTest::newRow("discount amount above the items with no percent")
             << "sales invoice" << PostingSeller
             << bracketed({storedHeader({amount("Disc_a", 150), amount("Net_cost", -50)}),
                           [](C &c) { return custPosting(c, 5, 0, 150); }})
-            << of.arg(u"7/21", u"-50.00", u"100.00");
-        // One call alone, no customer's ledger involved: the rule holds by itself.
+            << headerReadOnly;
         QTest::newRow("line-less invoice of no customer")
             << "sales invoice"
-            << "Sales_Invoice" << newHeader(993, -1, 500) << of.arg(u"7/993", u"500.00", u"0.00");
+            << "Sales_Invoice" << newHeader(993, -1, 500) << headerReadOnly;
+        // The conversion clerk's statement still writes a sales invoice's header (a converted
+        // offer's): line-less ones with a net their lines do not give meet the rule, with the
+        // customer's posting that matches them or, one call alone, by themselves.
+        QTest::newRow("converted line-less invoice of -1,000,000 with its credit")
+            << "sales invoice"
+            << "Sales_Post"
+            << bracketed({convertedHeader(990, 5, 0, -1000000),
+                          [](C &c) { return custPosting(c, 5, 0, 1000000); }})
+            << of.arg(u"7/990", u"-1,000,000.00", u"0.00");
+        QTest::newRow("converted line-less invoice of +1,000,000 with its debit")
+            << "sales invoice"
+            << "Sales_Post"
+            << bracketed({convertedHeader(991, 5, 0, 1000000),
+                          [](C &c) { return custPosting(c, 5, 1000000, 0); }})
+            << of.arg(u"7/991", u"1,000,000.00", u"0.00");
+        QTest::newRow("converted line-less invoice of no customer")
+            << "sales invoice"
+            << "Sales_Post" << convertedHeader(993, -1, 0, 500)
+            << of.arg(u"7/993", u"500.00", u"0.00");
+        // The cash sale's lines are its line calls' own: its line provider takes no clerk's
+        // write, as the sales invoice's does not.
+        const QString linesReadOnly =
+            QStringLiteral("The lines of this document are saved only by its line save.");
         QTest::newRow("line added without its header's totals")
             << "sales invoice"
-            << "Sales_Cash_Invoice" << Write(cashLineAdded)
-            << of.arg(u"7/21", u"100.00", u"120.00");
+            << "Sales_Cash_Invoice" << Write(cashLineAdded) << linesReadOnly;
         QTest::newRow("line deleted without its header's totals")
             << "sales invoice"
-            << "Sales_Cash_Invoice" << Write(cashLineDeleted)
-            << of.arg(u"7/21", u"100.00", u"0.00");
+            << "Sales_Cash_Invoice" << Write(cashLineDeleted) << linesReadOnly;
         QTest::newRow("line deleted in the session's transaction")
             << "sales invoice"
-            << "Sales_Cash_Invoice" << bracketed({cashLineDeleted})
-            << of.arg(u"7/21", u"100.00", u"0.00");
+            << "Sales_Cash_Invoice" << bracketed({cashLineDeleted}) << linesReadOnly;
         // The return's header and lines are its calls' own: its line provider takes no
         // clerk's write, and no other screen's statement reaches the return's lines, so the
         // rule's row for returns stands behind the calls.
         QTest::newRow("return's line price lowered without its header's totals")
             << "sales return"
-            << "Sales_Reject" << returnLine({amount("Price", 1)})
-            << QStringLiteral("The lines of this document are saved only by its line save.");
+            << "Sales_Reject" << returnLine({amount("Price", 1)}) << linesReadOnly;
         QTest::newRow("return's line price lowered in the session's transaction")
             << "sales return"
-            << "Sales_Reject" << bracketed({returnLine({amount("Price", 1)})})
-            << QStringLiteral("The lines of this document are saved only by its line save.");
+            << "Sales_Reject" << bracketed({returnLine({amount("Price", 1)})}) << linesReadOnly;
     }
     void totalsNotFollowingRefused()
     {
@@ -571,9 +625,9 @@ private slots:
         QCOMPARE(r.money(0, 1), money(130));
     }
 
-    // The cash sale's and the sales return's header providers take no write of a clerk of their
-    // screen, honest figures or not, alone or in the session's transaction: their headers are
-    // their header calls' own. Every row stays as it was.
+    // The sales invoice's, the cash sale's and the sales return's header providers take no write
+    // of a clerk of their screen, honest figures or not, alone or in the session's transaction:
+    // their headers are their header calls' own. Every row stays as it was.
     void headerProvidersReadOnly_data()
     {
         QTest::addColumn<QString>("screen");
@@ -591,6 +645,15 @@ private slots:
                                 values, kind);
             });
         };
+        QTest::newRow("sales invoice's new header with no line and no net")
+            << "Sales_Invoice" << newHeader(995, 5, 0);
+        QTest::newRow("sales invoice's extra cost with its net, in the session's transaction")
+            << "Sales_Invoice"
+            << bracketed({storedHeader({amount("Extra_cost", 5), amount("Net_cost", 105)})});
+        QTest::newRow("sales invoice's header deleted")
+            << "Sales_Invoice" << Write([](rpc::Client &c) {
+                   return applyRow(c, InvoiceHeaders, StoredInvoice, {}, data::UpdateKind::Delete);
+               });
         QTest::newRow("cash invoice's net lowered")
             << "Sales_Cash_Invoice" << cashHeader({amount("Net_cost", 0)});
         QTest::newRow("cash invoice's extra cost with its net, in the session's transaction")
@@ -632,11 +695,12 @@ private slots:
         NV_SHARED_SERVER(server, m_servers);
         seedInvoice(server);
         const QString before = storedRows(server);
-        auto session = server.screensUserSession(PostingSeller.split(u' '));
+        auto session = server.screenUserSession(QStringLiteral("Sales_Post"));
         session->client->call("TMethodAdmin", "SetBidimode", {true});
-        const QString answer = bracketed({newHeader(990, 5, -1000000), [](rpc::Client &c) {
-                                              return custPosting(c, 5, 0, 1000000);
-                                          }})(*session->client);
+        const QString answer =
+            bracketed({convertedHeader(990, 5, 0, -1000000), [](rpc::Client &c) {
+                           return custPosting(c, 5, 0, 1000000);
+                       }})(*session->client);
         const QString arabic = QStringLiteral("مجاميع فاتورة المبيعات 7/990 لا تتبع سطورها:"
                                               " الصافي المخزن -1,000,000.00 وسطورها تعطي 0.00.");
         QVERIFY2(answer.contains(arabic), qPrintable(answer));
@@ -1051,30 +1115,22 @@ private slots:
         QCOMPARE(write(*session->client), QStringLiteral("(accepted)"));
     }
 
-    // Honest saves as a user with the screen's rights: a header edit that keeps the totals
-    // its lines give (a discount amount with its percent, the extra cost), a new invoice
-    // with no line and no net, and one with no line that charges its extra cost.
+    // Honest saves as a user with the screen's rights: a header edit by the header call that
+    // keeps the totals its lines give (a discount amount with its percent, the extra cost), a
+    // new invoice with no line and no net, and one with no line that charges its extra cost; the
+    // conversion clerk's line-less invoice of its extra cost with its debit.
     void honestSavePasses_data()
     {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<Write>("write");
         using C = rpc::Client;
         QTest::newRow("discount amount with its percent and extra cost")
-            << PostingSeller
-            << bracketed({storedHeader({amount("Disc_a", 10), amount("Disc_b", 10),
-                                        amount("Extra_cost", 5), amount("Net_cost", 95)}),
-                          [](C &c) { return custPosting(c, 5, 0, 5); }});
+            << "Sales_Invoice" << headerCall(21, 10, 10, 5);
         QTest::newRow("discount amount with no percent")
-            << PostingSeller
-            << bracketed({storedHeader({amount("Disc_a", 10), amount("Net_cost", 90)}),
-                          [](C &c) { return custPosting(c, 5, 0, 10); }});
+            << "Sales_Invoice" << headerCall(21, 10, 0, 0);
         QTest::newRow("discount percent with its amount and VAT")
-            << PostingSeller
-            << bracketed({storedHeader({amount("Disc_b", 12.5), amount("Disc_a", 12.5),
-                                        amount("TaxPercent", 15), amount("TaxAmount", 13.125),
-                                        amount("Net_cost", 100.625)}),
-                          [](C &c) { return custPosting(c, 5, 0.625, 0); }});
-        QTest::newRow("new invoice with no line") << "Sales_Invoice" << newHeader(995, 5, 0);
+            << "Sales_Invoice" << headerCall(21, 12.5, 12.5, 0, 15);
+        QTest::newRow("new invoice with no line") << "Sales_Invoice" << headerCall(0, 0, 0, 0);
         QTest::newRow("new return with no line, by its header call")
             << "Sales_Reject" << Write([](C &c) {
                    remote::SalesReturnHeader h;
@@ -1086,18 +1142,12 @@ private slots:
                            {QJsonValue(remote::WriteRecords<remote::SalesReturnHeader>({h}))});
                    });
                });
-        QTest::newRow("line-less invoice of its extra cost with its debit")
-            << PostingSeller
-            << bracketed({newHeader(992, 5, 0),
-                          [](C &c) {
-                              return applyRow(
-                                  c, InvoiceHeaders,
-                                  QStringLiteral("Select * From Trans_a Where Store_id = 1 And"
-                                                 " Trans_type = 7 And Trans_ID = 992"),
-                                  {amount("Extra_cost", 500), amount("Net_cost", 500)},
-                                  data::UpdateKind::Modify);
-                          },
-                          [](C &c) { return custPosting(c, 5, 500, 0); }});
+        QTest::newRow("line-less invoice of its extra cost, by the header call")
+            << "Sales_Invoice" << headerCall(0, 0, 0, 500);
+        QTest::newRow("converted line-less invoice of its extra cost with its debit")
+            << "Sales_Post" << bracketed({convertedHeader(992, 5, 500, 500), [](C &c) {
+                                              return custPosting(c, 5, 500, 0);
+                                          }});
     }
     void honestSavePasses()
     {

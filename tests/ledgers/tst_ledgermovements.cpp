@@ -338,6 +338,9 @@ private slots:
                           [](C &c) { return custPosting(c, 5, 0, 70); },
                           [](C &c) { return cashPosting(c, 140, 0); }})
             << box + "140.00" + documents + "70.00.";
+        // The sales invoice's header provider only reads: its total is refused before anything is
+        // written. The conversion clerk's statement still writes an invoice's total, which the
+        // rule holds to the customer's ledger.
         QTest::newRow("invoice total changed alone")
             << "sales invoice, postponed or returned"
             << "Sales_Invoice"
@@ -345,7 +348,13 @@ private slots:
                         "Select * From Trans_a Where Store_id = 1 And"
                         " Trans_type = 7 And Trans_ID = 21",
                         "Net_cost", 1)
-            << customer5 + "0.00" + documents + "249.00.";
+            << QStringLiteral("The header of this document is saved only by its header save.");
+        QTest::newRow("converted invoice's total without its posting")
+            << "sales invoice, postponed or returned"
+            << "Sales_Post" << Write([](rpc::Client &c) {
+                   return test::insertConvertedHeader(c, 990, Day, 5, money(50), money(50));
+               })
+            << customer5 + "0.00" + documents + "50.00.";
         QTest::newRow("receipt posted on another customer's ledger")
             << "customer's money voucher"
             << "Cust_Pay"

@@ -2,6 +2,8 @@
 // Steps the sales invoice's tests take on its model: a new invoice, a save that may be
 // refused, and the postings to compare before and after.
 #include "client/sales/SalesInvoiceModel.h"
+#include "common/remote/RemoteTable.h"
+#include "tests/support/ProviderRows.h"
 #include "tests/support/SalesInvoiceServer.h"
 
 namespace norvane::test {
@@ -50,6 +52,28 @@ inline QString postingsText(SalesInvoiceServer &server)
            + tableText(server, QStringLiteral("SELECT Cust_id, Year_id, Month_id, Trans_debits"
                                               " FROM Cust_ledger ORDER BY Cust_id, Year_id,"
                                               " Month_id"));
+}
+
+// A sales invoice header of store 1 with no line, inserted as the offer conversion's statement
+// inserts a converted invoice's header (the conversion clerk's own write of a sales invoice
+// header): its number, date, customer, extra cost and stored net as given, no VAT; "(accepted)"
+// or the refusal.
+inline QString insertConvertedHeader(rpc::Client &c, int number, int date, int customer,
+                                     Currency extra, Currency net)
+{
+    const QString sql =
+        QStringLiteral("Insert Into Trans_a (Trans_type, Store_id, Trans_id, Book_Id, Trans_date,"
+                       " Trans_dateH, Cust_id, Net_cost, Items_Cost, User_id, Comm_id, Extra_cost,"
+                       " Disc_a, Disc_b, Serial_id, Pay_Method_no, TaxAmount, TaxPercent,"
+                       " Deleted, Posted, Postponed) Values (7, 1, %1, %1, %2, 0, %3, %4, 0, 7,"
+                       " 0, %5, 0, 0, 101, 0, 0, 0, 0, 0, 0)")
+            .arg(number)
+            .arg(date)
+            .arg(customer)
+            .arg(net.toString(), extra.toString());
+    return refusalOf(c, "TMethodAdmin", [&] {
+        return c.call("TMethodAdmin", "Exec", {remote::EncodeArgument(remote::Encoding::UE, sql)});
+    });
 }
 
 } // namespace norvane::test

@@ -494,8 +494,10 @@ private slots:
         row("returned line",
             setSql("UPDATE Trans_b SET Qty_in = 1 WHERE Trans_type = 7 AND Trans_id = 5"),
             deleteBolts, "Some quantity has been rejected. Can't edit or delete record.", false);
-        // The screen's line provider: a quantity raised with its Qty_out, a price lowered, a new
-        // line, the line deleted, each without its stock or the invoice's totals.
+        // The screen's line provider only reads: a quantity raised with its Qty_out, a price
+        // lowered, a new line, the line deleted, each without its stock or the invoice's totals,
+        // are refused before anything is written.
+        const char *readOnly = "The lines of this document are saved only by its line save.";
         row(
             "quantity raised through the line provider", none,
             [](rpc::Client &c, int number) {
@@ -504,14 +506,14 @@ private slots:
                                       {QStringLiteral("Qty_out"), amount(500)}},
                                      data::UpdateKind::Modify);
             },
-            "The stock of item 1002 in store 1");
+            readOnly);
         row(
             "price lowered through the line provider", none,
             [](rpc::Client &c, int number) {
                 return linesProvider(c, number, {{QStringLiteral("Price"), amount(0.01)}},
                                      data::UpdateKind::Modify);
             },
-            "The totals of sales invoice 7/5 do not follow its lines");
+            readOnly);
         row(
             "new line through the line provider", none,
             [](rpc::Client &c, int number) {
@@ -529,13 +531,13 @@ private slots:
                                       {QStringLiteral("Deleted"), 0}},
                                      data::UpdateKind::Insert);
             },
-            "The stock of item 1002 in store 1");
+            readOnly);
         row(
             "line deleted through the line provider", none,
             [](rpc::Client &c, int number) {
                 return linesProvider(c, number, {}, data::UpdateKind::Delete);
             },
-            "The stock of item 1002 in store 1");
+            readOnly);
     }
     void refusals()
     {
