@@ -120,8 +120,10 @@ SalesRejectRules::SalesRejectRules(frames::document::DocModel &model)
 void SalesRejectRules::opening(frames::document::DocModel &)
 {
     // Every return line names its return's invoice, so that the bounds count all of them; a
-    // refusal leaves the lines as they are and the screen opens.
-    access::StockClient().NumberSalesReturnLines();
+    // failure is shown and the screen opens with the lines as they are.
+    auto &stockService = access::StockClient();
+    if (!stockService.NumberSalesReturnLines())
+        n47::ShowError(stockService.ErrorMessage());
 }
 
 // ---- the invoice

@@ -212,19 +212,46 @@ private slots:
     }
 
     // A repair that would change a posted return is refused whole, in the clerk's language,
-    // with nothing of its earlier steps kept.
+    // with nothing of its earlier steps kept: called, and through the screen's "Fix Data",
+    // which shows the refusal.
+    void postedReturnRefusesTheWhole_data()
+    {
+        QTest::addColumn<bool>("screen");
+        QTest::addColumn<bool>("arabic");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the call, Arabic")
+            << false << true << QStringLiteral("لايمكن إلغاء أو تعديل سند مرحل للمحاسبة.");
+        QTest::newRow("the screen")
+            << true << false
+            << QStringLiteral("Error: Editing or deleteing is not allowed because this"
+                              " transaction is posted to Accounts.");
+    }
     void postedReturnRefusesTheWhole()
     {
+        QFETCH(bool, screen);
+        QFETCH(bool, arabic);
+        QFETCH(QString, message);
         NV_SHARED_SERVER(server, m_servers);
         seedBrokenReturns(server.db.connection());
         server.db.connection().exec(
             QStringLiteral("UPDATE Trans_a SET Posted = 1 WHERE Trans_type = 8 AND Trans_id = 1"));
         auto session = server.screenUserSession(QStringLiteral("Sales_Reject"));
         rpc::Client &c = *session->client;
-        c.call("TMethodAdmin", "SetBidimode", {true});
-        QVERIFY(test::refusedLeavingTables(
-            server, c, [&] { return c.call("TTStock", "FixSalesReturns", {rpc::Value()}); },
-            QStringLiteral("لايمكن إلغاء أو تعديل سند مرحل للمحاسبة."), false));
+        c.call("TMethodAdmin", "SetBidimode", {arabic});
+        if (!screen) {
+            QVERIFY(test::refusedLeavingTables(
+                server, c, [&] { return c.call("TTStock", "FixSalesReturns", {rpc::Value()}); },
+                message, false));
+            return;
+        }
+        test::PromptRecorder prompts;
+        prompts.answerYes = true;
+        SalesRejectModel r(0);
+        QVERIFY(r.doc.open());
+        const QString before = test::salesTablesText(server.db.connection());
+        r.rules.fixData();
+        QCOMPARE(prompts.boxTexts(), QStringList{message});
+        QCOMPARE(test::salesTablesText(server.db.connection()), before);
     }
 
 private:
