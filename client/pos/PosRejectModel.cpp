@@ -417,28 +417,11 @@ void PosRejectRules::deleteReturn()
     if (!n47::Sure(msg(PRejMsg::ConfirmDelete).replace(u'@', QString::number(transId))))
         return;
     const bool lines = doc.hasLines();
-    const QString failure = dataaccess::inTransaction([&] {
-        if (lines) {
-            // The returned quantities go back to the sale lines, so they can be returned again;
-            // the stock service takes the goods back out and marks the return deleted.
-            clientui::SqlValues values = invoiceValues();
-            values.append({QStringLiteral("transId"), transId});
-            run(doc.sqlText(QStringLiteral("ReleaseInvoiceLines"), values));
-            auto &stock = access::StockClient();
-            if (!stock.DelPOSTransaction(qint16(intOf(h, fld::Store_id)), 8,
-                                         qint16(intOf(h, fld::Cashier_id)), transId))
-                throw n47::Exception(shared::BiErrorText(stock.ErrorMessage()));
-            // The deleted return gives its refund back: the sale's amounts, the voucher and
-            // the box.
-            settleRefund(false);
-        } else {
-            settleRefund(true);
-            run(doc.sqlText(QStringLiteral("DeleteHeader"),
-                            {{QStringLiteral("transId"), transId}}));
-        }
-    });
-    if (!failure.isEmpty()) {
-        n47::ShowError(failure);
+    // One server call: the sale lines released, the goods out of stock again with the return
+    // marked deleted (or an empty return's header removed) and the refund given back.
+    auto &stock = access::StockClient();
+    if (!stock.DeletePOSReturn(transId)) {
+        n47::ShowError(shared::BiErrorText(stock.ErrorMessage()));
         return;
     }
     doc.openData();

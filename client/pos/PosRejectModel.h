@@ -93,10 +93,10 @@ public:
     // The screen has closed: the station is released.
     void closed();
 
-    // Delete and Edit rights, the deleted and posted refusals, the question; then in one
-    // transaction: the goods out of stock again (DelPOSTransaction), the sale lines' returned
-    // quantities and the sale's amounts given back and the refund voucher deleted with its
-    // box movement. The return stays, marked deleted.
+    // Delete and Edit rights, the deleted and posted refusals, the question; then the server's
+    // DeletePOSReturn: the goods out of stock again, the sale lines' returned quantities and
+    // the sale's amounts given back and the refund voucher deleted with its box movement. A
+    // return with lines stays, marked deleted; an empty one is removed.
     void deleteReturn();
 
 protected:

@@ -1,5 +1,6 @@
 #include "client/sales/SalesRejectModel.h"
 
+#include "client/foundation/access/ProgressCallbacks.h"
 #include "client/foundation/access/Registries.h"
 #include "client/foundation/access/ServerProxies.h"
 #include "client/foundation/dataaccess/DataAccess.h"
@@ -118,8 +119,11 @@ SalesRejectRules::SalesRejectRules(frames::document::DocModel &model)
 
 void SalesRejectRules::opening(frames::document::DocModel &)
 {
-    // Every return line names its return's invoice, so that the bounds count all of them.
-    dataaccess::RemoteExec(doc.sqlText(QStringLiteral("LinesSerial")));
+    // Every return line names its return's invoice, so that the bounds count all of them; a
+    // failure is shown and the screen opens with the lines as they are.
+    auto &stockService = access::StockClient();
+    if (!stockService.NumberSalesReturnLines())
+        n47::ShowError(stockService.ErrorMessage());
 }
 
 // ---- the invoice
@@ -296,6 +300,36 @@ void SalesRejectRules::print(bool design, bool simple)
 
 // ---- "Fix Data"
 
+namespace {
+
+// The repair's progress from the server ("Reset:n" at each pass, then its steps) as the
+// screen's fixProgress: the pass, its steps done and its steps in all.
+class FixProgress : public access::ProgressTarget
+{
+public:
+    explicit FixProgress(SalesRejectRules &rules) : m_rules(rules) {}
+    int position() const override { return m_position; }
+    void setPosition(int position) override
+    {
+        m_position = position;
+        emit m_rules.fixProgress(m_pass, m_position, m_maximum);
+    }
+    int maximum() const override { return m_maximum; }
+    void setMaximum(int maximum) override
+    {
+        ++m_pass;
+        m_maximum = maximum;
+    }
+
+private:
+    SalesRejectRules &m_rules;
+    int m_pass = 0;
+    int m_position = 0;
+    int m_maximum = 0;
+};
+
+} // namespace
+
 void SalesRejectRules::fixData()
 {
     clientui::RequireDeleteRight(ScreenKey);
@@ -304,146 +338,30 @@ void SalesRejectRules::fixData()
     if (!n47::Sure(arabic ? QStringLiteral("سيتم الغاء البنود الخاطئة فى المرتجعات ")
                           : QStringLiteral("Delete incorrect Rejection Data to fix issue")))
         return;
+    if (doc.db2.isEditing())
+        doc.db2.cancel();
+    if (doc.db1.isEditing())
+        doc.db1.cancel();
+    // The whole repair is one server call: its passes report to the screen's bar.
+    FixProgress bar(*this);
+    access::TMyCallBack_ progress(&bar);
+    auto &stockService = access::StockClient();
+    bool repaired = false;
     try {
-        if (doc.db2.isEditing())
-            doc.db2.cancel();
-        if (doc.db1.isEditing())
-            doc.db1.cancel();
-        emit fixProgress(1, 0, 1);
-        QString error;
-        if (!dataaccess::RemoteExecGetError(doc.sqlText(QStringLiteral("DropUnnumberedLines")),
-                                            error))
-            throw n47::Exception(error);
-        fixReturnedQuantities();
-        doc.openData();
-        dropOrphanLines();
-        cutExcessReturns();
-        recalcAllReturns();
+        repaired = stockService.FixSalesReturns(progress);
     } catch (const std::exception &e) {
-        if (!ui::isSilentAbort(e))
-            n47::ShowError(QStringLiteral("Error: ") + dataaccess::errorText(e));
+        n47::ShowError(QStringLiteral("Error: ") + dataaccess::errorText(e));
+        return;
+    }
+    const int shown = doc.currentTransId();
+    doc.openData();
+    if (shown > 0)
+        doc.db1.locate(QStringLiteral("Trans_id"), shown);
+    if (!repaired) {
+        n47::ShowError(QStringLiteral("Error: ") + stockService.ErrorMessage());
         return;
     }
     n47::ShowMsg(arabic ? QStringLiteral(" تم") : QStringLiteral("Done"));
-}
-
-void SalesRejectRules::fixReturnedQuantities()
-{
-    // Each flagged invoice line, by its Row_id, takes what its live return lines give back.
-    data::DataSet flagged;
-    if (!dataaccess::OpenQuery(flagged, QStringLiteral("FixIncorrectRejected"),
-                               doc.sqlText(QStringLiteral("FlaggedInvoiceLines"))))
-        n47::Abort();
-    int done = 0;
-    for (flagged.first(); !flagged.eof(); flagged.next()) {
-        emit fixProgress(2, ++done, flagged.recordCount());
-        const clientui::SqlValues line{
-            {QStringLiteral("invoiceId"), flagged.fieldByName(fld::Trans_id)->asInteger()},
-            {QStringLiteral("rowId"), flagged.fieldByName(fld::Row_id)->asInteger()}};
-        const Currency returned =
-            dataaccess::RemoteDSum(QStringLiteral("Trans_b"), QStringLiteral("Qty_in"),
-                                   doc.sqlText(QStringLiteral("ReturnedOfInvoiceLine"), line));
-        const Currency recorded = flagged.fieldByName(fld::Qty_in)->asCurrency();
-        if (returned == (recorded < Currency() ? -recorded : recorded))
-            continue;
-        clientui::SqlValues set = line;
-        set.append({QStringLiteral("qty"), QVariant::fromValue(returned)});
-        QString error;
-        if (!dataaccess::RemoteExecGetError(
-                doc.sqlText(QStringLiteral("SetInvoiceLineReturned"), set), error))
-            throw n47::Exception(error);
-    }
-}
-
-bool SalesRejectRules::locateLine(int transId, int rowId)
-{
-    return doc.db1.locate(QStringLiteral("Trans_id"), transId)
-           && doc.db2.locate(QStringLiteral("Row_id"), rowId);
-}
-
-void SalesRejectRules::dropOrphanLines()
-{
-    data::DataSet lines;
-    if (!dataaccess::OpenQuery(lines, QStringLiteral("FixIncorrectRejected"),
-                               doc.sqlText(QStringLiteral("LiveReturnLines"))))
-        n47::Abort();
-    int done = 0;
-    for (lines.first(); !lines.eof(); lines.next()) {
-        emit fixProgress(3, ++done, lines.recordCount());
-        const int invoice = lines.fieldByName(fld::Serial_id)->asInteger();
-        const int rowId = lines.fieldByName(fld::Return_id)->asInteger();
-        const QString item = lines.fieldByName(fld::Item_id)->asString();
-        if (dataaccess::RemoteDCount(QStringLiteral("Trans_b"),
-                                     doc.sqlText(QStringLiteral("InvoiceLineOfItem"),
-                                                 {{QStringLiteral("invoiceId"), invoice},
-                                                  {QStringLiteral("rowId"), rowId},
-                                                  {QStringLiteral("itemId"), item}}))
-            > 0)
-            continue;
-        if (locateLine(lines.fieldByName(fld::Trans_id)->asInteger(),
-                       lines.fieldByName(fld::Row_id)->asInteger()))
-            doc.db2.deleteRecord();
-    }
-}
-
-void SalesRejectRules::cutExcessReturns()
-{
-    // The latest returns of an invoice line give up what passes the sold quantity: a line
-    // that would keep less than one is deleted, another lowered.
-    data::DataSet over;
-    if (!dataaccess::OpenQuery(over, QStringLiteral("FixIncorrectRejected"),
-                               doc.sqlText(QStringLiteral("OverReturnedLines"))))
-        n47::Abort();
-    int done = 0;
-    for (over.first(); !over.eof(); over.next()) {
-        emit fixProgress(3, ++done, over.recordCount());
-        Currency excess = over.fieldByName(u"Excess")->asCurrency();
-        data::DataSet returns;
-        if (!dataaccess::OpenQuery(
-                returns, QStringLiteral("FixIncorrectRejected"),
-                doc.sqlText(
-                    QStringLiteral("ReturnsOfInvoiceLine"),
-                    {{QStringLiteral("invoiceId"), over.fieldByName(fld::Trans_id)->asInteger()},
-                     {QStringLiteral("rowId"), over.fieldByName(fld::Row_id)->asInteger()}})))
-            n47::Abort();
-        for (returns.first(); !returns.eof() && excess > Currency(); returns.next()) {
-            if (!locateLine(returns.fieldByName(fld::Trans_id)->asInteger(),
-                            returns.fieldByName(fld::Row_id)->asInteger()))
-                continue;
-            data::DataSet &l = doc.db2;
-            const Currency unitQty = l.fieldByName(fld::Unit_qty)->asCurrency();
-            const Currency qtyIn = l.fieldByName(fld::Qty_in)->asCurrency();
-            const Currency cut = unitQty > Currency() ? excess / unitQty : excess;
-            const Currency keep = l.fieldByName(fld::Qty)->asCurrency() - cut;
-            if (qtyIn <= excess
-                || keep + l.fieldByName(fld::Bonus_Qty)->asCurrency() < Currency::fromUnits(1)) {
-                excess -= qtyIn;
-                l.deleteRecord();
-                continue;
-            }
-            l.edit();
-            l.fieldByName(fld::Qty)->setAsCurrency(keep);
-            l.post();
-            excess = Currency();
-        }
-    }
-}
-
-void SalesRejectRules::recalcAllReturns()
-{
-    QList<int> ids;
-    for (int row = 0; row < doc.db1.recordCount(); ++row)
-        doc.db1.withRow(row, [&] {
-            if (!doc.db1.fieldByName(fld::Deleted)->asBoolean()
-                && !doc.db1.fieldByName(fld::Posted)->asBoolean())
-                ids << doc.db1.fieldByName(fld::Trans_id)->asInteger();
-        });
-    int done = 0;
-    for (const int id : std::as_const(ids)) {
-        emit fixProgress(4, ++done, int(ids.size()));
-        if (doc.db1.locate(QStringLiteral("Trans_id"), id))
-            totalsStep();
-    }
 }
 
 // ---- "Fill"

@@ -82,11 +82,12 @@ public:
     // Print (design false) or Design: the pending edits saved first, then the print of a return
     // with lines, in the simplified layout when simple.
     void print(bool design, bool simple);
-    // "Fix Data", after the Delete and Edit rights and its question: return lines numbered 0
-    // go; invoice lines whose returned quantity is negative or above what was sold get the
-    // sum of their live return lines; return lines of no invoice line are deleted and returns
-    // beyond what was sold are cut, each through the line deletion or save; every return's
-    // totals are saved again. "Done", or "Error: " and what failed.
+    // "Fix Data", after the Delete and Edit rights and its question: the server's
+    // FixSalesReturns repairs every return in one transaction (return lines numbered 0 go;
+    // invoice lines whose returned quantity is negative or above what was sold get the sum of
+    // their live return lines; return lines of no invoice line are deleted and returns beyond
+    // what was sold are cut, through the return's line calls; every open return is saved
+    // again), its passes moving fixProgress. "Done", or "Error: " and what refused it.
     void fixData();
     bool findByCustCode(const QString &text);
     bool findByCustName(const QString &text);
@@ -163,12 +164,6 @@ private:
     void takeTotals(Currency items, Currency tax, Currency net);
     Currency returnedOf(int rowId, const QString &field) const;
     bool findByCustomer(const QString &textName, const QString &text);
-    // The line rowId of return transId, located on the screen; false when it is not shown.
-    bool locateLine(int transId, int rowId);
-    void fixReturnedQuantities();
-    void dropOrphanLines();
-    void cutExcessReturns();
-    void recalcAllReturns();
 
     SalesLinePricing m_pricing; // the customers' class discounts
     ReturnLineRules m_lines;    // the frame's line rules, an item or unit chosen priced

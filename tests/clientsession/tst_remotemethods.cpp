@@ -244,7 +244,12 @@ private slots:
         // a sales return's line save, line deletion and deletion, and the cash sale's line save
         // and line deletion
         QCOMPARE(perClass.value("TTStock"),
-                 29 + 5 + 1 + 2 + 1 + 2 + 3 + 1 + 1 + 2 + 2 + 2 + 3 + 2);
+                 29 + 5 + 1 + 2 + 1 + 2 + 3 + 1 + 1 + 2 + 2 + 2 + 3
+                     + 2
+                     // the sales returns' repair and their lines' invoice numbers
+                     + 2
+                     // a till return's deletion
+                     + 1);
         // and a till ticket's payment, and a till return's refund
         QCOMPARE(perClass.value("TCashLedger"), 16 + 1 + 1);
         // and the custody receipt's deletion

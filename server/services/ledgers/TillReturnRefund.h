@@ -31,4 +31,11 @@ bool SettlePOSReturn(TCashLedger &self, qint32 Trans_id, qint16 Earlier_store,
                      rpc::Out<qint32> &V_Cash_Id, rpc::Out<qint16> &V_Cash_POS,
                      rpc::Out<qint16> &Msg_id);
 
+namespace tillreturn {
+// "The return was not found." and the refusal of a posted return or sale, in the session's
+// language; the till return's deletion refuses with them too.
+QString noReturnText(bool arabic);
+QString postedText(bool arabic);
+} // namespace tillreturn
+
 } // namespace norvane::services

@@ -11,6 +11,7 @@
 #include "server/services/stock/Reservations.h"
 #include "server/services/stock/SalesHeaderPosting.h"
 #include "server/services/stock/SalesReturnLines.h"
+#include "server/services/stock/SalesReturnRepair.h"
 #include "server/services/stock/SalesReturnPosting.h"
 #include "server/services/stock/SalesLinePosting.h"
 #include "server/services/stock/StockDocuments.h"
@@ -18,6 +19,7 @@
 #include "server/services/stock/StockRebuild.h"
 #include "server/services/stock/Stocktaking.h"
 #include "server/services/stock/StocktakingItems.h"
+#include "server/services/stock/TillReturnDeletion.h"
 
 namespace norvane::services {
 
@@ -100,7 +102,10 @@ void registerStockServices(rpc::Registry &registry)
         .method("DeletePOSLine", Posting<&DeletePOSLine>{}, rpc::Writes)
         .method("DelPOSTransaction", Posting<&DelPOSTransaction>{}, rpc::Writes)
         .method("ReturnPOSLine", Posting<&ReturnPOSLine>{}, rpc::Writes)
-        .method("ReturnPOSLineToStock", Posting<&ReturnPOSLineToStock>{}, rpc::Writes);
+        .method("ReturnPOSLineToStock", Posting<&ReturnPOSLineToStock>{}, rpc::Writes)
+        .method("DeletePOSReturn", Posting<&DeletePOSReturn>{}, rpc::Writes)
+        .method("FixSalesReturns", Posting<&FixSalesReturns>{}, rpc::Writes)
+        .method("NumberSalesReturnLines", Posting<&NumberSalesReturnLines>{}, rpc::Writes);
 }
 
 } // namespace norvane::services
