@@ -8,9 +8,9 @@
 #include "client/custody/Depreciation.h"
 #include "client/foundation/dataaccess/DocumentTransaction.h"
 #include "tests/custody/CustodyScreenFixture.h"
+#include "tests/support/BackendFaults.h"
 #include "tests/support/TestMain.h"
 
-#include <QFile>
 #include <QtTest>
 
 namespace schedulesaveheap_test {
@@ -52,19 +52,6 @@ void save(int asset, int n)
     QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
-// The minor page faults of a process so far; -1 when its entry cannot be read.
-qint64 minorFaults(qint64 pid)
-{
-    QFile stat(u"/proc/%1/stat"_s.arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    // The fields after the name, which is in brackets and may hold spaces: state is the
-    // first, minflt the eighth.
-    const QByteArray text = stat.readAll();
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 7 ? fields.at(7).toLongLong() : -1;
-}
-
 } // namespace
 
 class tst_schedulesaveheap : public QObject
@@ -95,18 +82,15 @@ void tst_schedulesaveheap::savesKeepTheBackendsMemory()
         for (int a = 1; a <= Assets; ++a)
             save(a, n);
     // The session's backend: the one whose last statement committed a save.
-    const auto backends = c.query(u"SELECT pid FROM pg_stat_activity WHERE datname ="
-                                  " current_database() AND pid <> pg_backend_pid() AND query"
-                                  " LIKE '%COMMIT%'"_s);
-    QCOMPARE(backends.rowCount(), 1);
-    const qint64 pid = backends.integer(0, 0);
-    const qint64 before = minorFaults(pid);
+    const qint64 pid = test::committingBackend(c);
+    QVERIFY(pid > 0);
+    const qint64 before = test::minorFaults(pid);
     if (before < 0)
         QSKIP("the database server's processes are not visible here");
     constexpr int Saves = 40;
     for (int n = 0; n < Saves; ++n)
         save(n % Assets + 1, n + 2);
-    const qint64 perSave = (minorFaults(pid) - before) / Saves;
+    const qint64 perSave = (test::minorFaults(pid) - before) / Saves;
     QVERIFY2(perSave < 24, qPrintable(u"%1 pages faulted in a save"_s.arg(perSave)));
     QCOMPARE(test::scalar(c, u"SELECT COUNT(*) FROM Trans_1"_s).toInt(), Assets * 60);
 }
