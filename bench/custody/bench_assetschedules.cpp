@@ -1,8 +1,8 @@
 // Rebuilding depreciation schedules: 10,000 assets of 60 monthly periods, each asset's schedule
 // computed and replaced as the asset card's save does it (one delete and one multi-row insert
 // in a session transaction, over loopback TCP), against the raw engine library running the
-// same statements, one transaction per asset. Within a round the two sides take turns every
-// few hundred assets, so that a load which comes and goes on a shared machine falls on both,
+// same statements, one transaction per asset. Within a round the sides take turns every few
+// hundred assets, so that a load which comes and goes on a shared machine falls on each,
 // and every thread runs on one core; prints each side's medians over rounds, best and the ratio
 // against its target of 2, and where the card's time goes, on both engines.
 #include "bench/services/EngineBench.h"
@@ -10,6 +10,7 @@
 #include "client/custody/AssetEdit.h"
 #include "client/custody/Depreciation.h"
 #include "client/foundation/dataaccess/DocumentTransaction.h"
+#include "tests/support/BackendFaults.h"
 
 #include <QDir>
 
@@ -155,14 +156,28 @@ void benchEngine(TestDatabase &db, StockScreenServer &server)
     // Every asset starts with a schedule to replace.
     bench::rawRun(db, Assets, rawUnit);
 
-    std::vector<double> ours, raw, oursCpu, rawCpu;
+    // The same statements through our driver in process, one transaction per asset: the third
+    // side of each turn, so the split below stands on the same rounds as the ratio.
+    db::Connection &conn = db.connection();
+    const auto throughDriver = [&](int a) {
+        db::Transaction t(conn);
+        for (const QString &sql : statements.at(size_t(a - 1)))
+            conn.exec(sql);
+        t.commit();
+    };
+    // On PostgreSQL, the pages the session's backend faults in while the card saves.
+    const bool pg = db.params().engine == db::Engine::PostgreSQL;
+    qint64 backend = 0, faults = 0, faultedSaves = 0;
+
+    std::vector<double> ours, raw, oursCpu, rawCpu, inProcess;
     int failed = 0;
     for (int round = 0; round < bench::rounds(3); ++round) {
         RawWriter writer(db);
-        double oursMs = 0, rawMs = 0, oursCpuMs = 0, rawCpuMs = 0;
+        double oursMs = 0, rawMs = 0, oursCpuMs = 0, rawCpuMs = 0, driverMs = 0;
         for (int from = 1; from <= Assets; from += Turn) {
             const int to = std::min(Assets, from + Turn - 1);
             const auto card = [&] {
+                const qint64 before = test::minorFaults(backend);
                 oursMs += timedCpu(oursCpuMs, [&] {
                     for (int a = from; a <= to; ++a) {
                         const QString error = dataaccess::inTransaction(
@@ -170,6 +185,13 @@ void benchEngine(TestDatabase &db, StockScreenServer &server)
                         failed += error.isEmpty() ? 0 : 1;
                     }
                 });
+                if (pg && backend == 0)
+                    backend = test::committingBackend(conn);
+                else if (const qint64 after = test::minorFaults(backend);
+                         before >= 0 && after >= 0) {
+                    faults += after - before;
+                    faultedSaves += to - from + 1;
+                }
             };
             const auto straight = [&] {
                 rawMs += timedCpu(rawCpuMs, [&] {
@@ -177,38 +199,47 @@ void benchEngine(TestDatabase &db, StockScreenServer &server)
                         writer.unit(statements.at(size_t(a - 1)));
                 });
             };
-            // Each side goes first in every other turn.
-            if ((from / Turn) % 2 == 0) {
+            const auto driver = [&] {
+                driverMs += bench::timed([&] {
+                    for (int a = from; a <= to; ++a)
+                        throughDriver(a);
+                });
+            };
+            // Each side goes first in turn.
+            switch ((from / Turn) % 3) {
+            case 0:
                 card();
                 straight();
-            } else {
+                driver();
+                break;
+            case 1:
                 straight();
+                driver();
                 card();
+                break;
+            default:
+                driver();
+                card();
+                straight();
             }
         }
         ours.push_back(oursMs);
         raw.push_back(rawMs);
         oursCpu.push_back(oursCpuMs);
         rawCpu.push_back(rawCpuMs);
+        inProcess.push_back(driverMs);
     }
-    // Where the card's time goes, once: the schedules computed and written as statements (our
-    // own loops), the same statements through our driver in process (one transaction per
-    // asset), and the rest: the calls over TCP and the server's handling of them.
+    // Where the card's time goes: the schedules computed and written as statements (our own
+    // loops), the same statements through our driver in process (one transaction per asset,
+    // medians of the rounds), and the rest: the calls over TCP and the server's handling of
+    // them.
     std::vector<QStringList> made;
     made.reserve(Assets);
     const double build = bench::timed([&] {
         for (int a = 1; a <= Assets; ++a)
             made.push_back(custody::scheduleStatements(a, termsOf(a)));
     });
-    db::Connection &conn = db.connection();
-    const double driver = bench::timed([&] {
-        for (const QStringList &unit : made) {
-            db::Transaction t(conn);
-            for (const QString &sql : unit)
-                conn.exec(sql);
-            t.commit();
-        }
-    });
+    const double driver = bench::median(inProcess);
     const qint64 rows = conn.query(QStringLiteral("SELECT COUNT(*) FROM Trans_1")).integer(0, 0);
     const double card = bench::median(ours);
     std::printf("%s: %d schedules of %d monthly periods rebuilt, %d rounds (%lld rows after,"
@@ -226,6 +257,9 @@ void benchEngine(TestDatabase &db, StockScreenServer &server)
                 " statements through our driver in process %.0f ms, calls over TCP and the"
                 " server's handling %.0f ms\n",
                 qPrintable(name), build, driver, card - build - driver);
+    if (faultedSaves > 0)
+        std::printf("%s: pages the session's backend faulted in per save: %.1f\n",
+                    qPrintable(name), double(faults) / double(faultedSaves));
 }
 
 } // namespace

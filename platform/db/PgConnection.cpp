@@ -61,6 +61,19 @@ bool goesAsSimpleQuery(const QByteArray &utf8)
     return utf8.size() >= LongClientText && !utf8.contains(';');
 }
 
+// Makes the connection's backend keep the memory its statements free. A backend frees what a
+// message used when it is done, and its C library hands the top of the heap back to the kernel
+// whenever more than its trim threshold is free there, so a statement that plans in a few
+// hundred kilobytes (a multi-row VALUES list) faults all of it in again, page by page, every
+// time: it took a session's 60-row insert three times as long as the same text on another
+// backend. glibc raises that threshold to twice the largest mapped block freed, so one block
+// of 2 MB, made and freed at the start, keeps up to 4 MB for the backend's life. Without
+// glibc the statement only costs its round trip.
+void keepBackendHeap(PGconn *conn)
+{
+    PQclear(PQexec(conn, "SELECT octet_length(repeat('x', 2097152))"));
+}
+
 } // namespace
 
 PgConnection::PgConnection(const ConnectParams &params) : Connection(params)
@@ -99,6 +112,7 @@ PgConnection::PgConnection(const ConnectParams &params) : Connection(params)
         throw Error(message);
     }
     PQsetNoticeProcessor(m_conn, ignoreNotice, nullptr);
+    keepBackendHeap(m_conn);
 }
 
 PgConnection::~PgConnection()
@@ -133,8 +147,10 @@ void PgConnection::reconnectIfDropped()
     if (PQstatus(m_conn) != CONNECTION_BAD || inTransaction())
         return;
     PQreset(m_conn);
-    if (PQstatus(m_conn) == CONNECTION_OK)
+    if (PQstatus(m_conn) == CONNECTION_OK) {
         PQsetNoticeProcessor(m_conn, ignoreNotice, nullptr);
+        keepBackendHeap(m_conn);
+    }
     m_roleInForce.clear();
     m_roleUnknown = false;
     m_roleChangedInTransaction = false;
