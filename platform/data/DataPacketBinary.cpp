@@ -212,16 +212,20 @@ Row readRow(Reader &r, const QList<FieldDef> &fields)
     QVarLengthArray<quint8, 16> nulls((n + 7) / 8);
     for (auto &flags : nulls)
         flags = r.u8();
-    // Each value made in its place: no empty values first, no detach checks.
-    Row row;
-    row.reserve(n);
-    for (int i = 0; i < n; ++i) {
+    if (n == 0)
+        return Row();
+    // Each value made in its place in storage of exactly the row's size: no empty values
+    // first, no move of a made value, no growth or detach check per value. The count grows
+    // with each value made, so a malformed value frees just those before it.
+    QArrayDataPointer<QVariant> values(QTypedArrayData<QVariant>::allocate(n));
+    QVariant *at = values.data();
+    for (int i = 0; i < n; ++i, ++values.size) {
         if (nulls[i / 8] & (1 << (i % 8)))
-            row.emplace_back();
+            new (at + i) QVariant();
         else
-            row.emplace_back(readValue(r, fields[i].type));
+            new (at + i) QVariant(readValue(r, fields[i].type));
     }
-    return row;
+    return Row(std::move(values));
 }
 
 // Where each value of a row read from a delta lies in the bytes (empty for NULL).

@@ -290,8 +290,11 @@ void SqliteConnection::startTimeLimit(int milliseconds)
 {
     m_timing = true;
     m_timedOut = false;
-    m_deadlineNs = QDeadlineTimer(milliseconds).deadlineNSecs();
-    m_timeLimitText = m_authRules ? m_authRules->timeLimitText : QString();
+    // The clock is read at the handler's first look, a few thousand engine steps in: most
+    // statements (every row of a delta) end before it and read no clock at all.
+    m_limitNs = qint64(milliseconds) * 1000000;
+    m_deadlineNs = 0;
+    m_limitRules = m_authRules;
 }
 
 void SqliteConnection::endTimeLimit()
@@ -299,10 +302,22 @@ void SqliteConnection::endTimeLimit()
     m_timing = false;
 }
 
+QString SqliteConnection::timeLimitText() const
+{
+    return m_limitRules ? m_limitRules->timeLimitText : QString();
+}
+
 int SqliteConnection::progress(void *self)
 {
     auto *c = static_cast<SqliteConnection *>(self);
-    if (!c->m_timing || QDeadlineTimer::current().deadlineNSecs() < c->m_deadlineNs)
+    if (!c->m_timing)
+        return 0;
+    const qint64 now = QDeadlineTimer::current().deadlineNSecs();
+    if (c->m_deadlineNs == 0) {
+        c->m_deadlineNs = now + c->m_limitNs;
+        return 0;
+    }
+    if (now < c->m_deadlineNs)
         return 0;
     c->m_timedOut = true;
     return 1;
@@ -311,7 +326,7 @@ int SqliteConnection::progress(void *self)
 void SqliteConnection::fail(const QString &context)
 {
     if (m_timedOut && sqlite3_errcode(m_db) == SQLITE_INTERRUPT)
-        throwStatementError(m_timeLimitText);
+        throwStatementError(timeLimitText());
     QString message = text16(sqlite3_errmsg(m_db));
     if (!context.isEmpty())
         message += QStringLiteral(": ") + context;
@@ -767,7 +782,7 @@ bool SqliteConnection::step(Prepared &p)
     if (rc == SQLITE_DONE)
         return false;
     const QString message = m_timedOut && (rc & 0xff) == SQLITE_INTERRUPT
-                                ? m_timeLimitText
+                                ? timeLimitText()
                                 : text16(sqlite3_errmsg(m_db));
     sqlite3_reset(p.stmt);
     throwStatementError(message);
@@ -942,7 +957,7 @@ qint64 SqliteConnection::execScript(const QString &sql)
         }
         if (rc != SQLITE_DONE) {
             const QString message = m_timedOut && (rc & 0xff) == SQLITE_INTERRUPT
-                                        ? m_timeLimitText
+                                        ? timeLimitText()
                                         : text16(sqlite3_errmsg(m_db));
             sqlite3_finalize(st);
             throwStatementError(message);

@@ -101,8 +101,8 @@ private:
     QSet<QString> m_guardedInTransaction;
     void forgetGuardsOfTransaction();
     // Sets the rules the authorizer applies while one statement is prepared and run.
-    // A non-administrator's statement also runs under his time limit, from its preparation
-    // to its last row.
+    // A non-administrator's statement also runs under his time limit, counted from the progress
+    // handler's first look (a few thousand engine steps after it starts) to its last row.
     struct Authorizing {
         Authorizing(SqliteConnection &c, const ClientRules *rules) : c(c), previous(c.m_authRules)
         {
@@ -128,10 +128,13 @@ private:
     void startTimeLimit(int milliseconds);
     void endTimeLimit();
     static int progress(void *self);
+    // The refusal of a statement stopped at its limit, in the language of its rules.
+    QString timeLimitText() const;
     bool m_timing = false;
     bool m_timedOut = false;
-    qint64 m_deadlineNs = 0;
-    QString m_timeLimitText;
+    qint64 m_limitNs = 0;
+    qint64 m_deadlineNs = 0; // 0 until the handler first looks
+    const ClientRules *m_limitRules = nullptr;
     // While writtenTables() prepares a statement: the tables the authorizer sees it write.
     struct Written {
         QStringList tables;

@@ -961,6 +961,14 @@ private slots:
         // The session goes on.
         QCOMPARE(lookupAnswer(*counter, QStringLiteral("(select 1) x"), QStringLiteral("2")),
                  QStringLiteral("answered 2"));
+        // A later read that the limit looks at many times gets a limit of its own, not the one
+        // the stopped read used up.
+        const QString shortCount =
+            pg ? QStringLiteral("(SELECT count(*) FROM generate_series(1, 20000))::text")
+               : QStringLiteral("(WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c"
+                                " WHERE x < 20000) SELECT count(*) FROM c)");
+        QCOMPARE(lookupAnswer(*counter, QStringLiteral("(select 1) x"), shortCount),
+                 QStringLiteral("answered 20000"));
     }
 
     // PostgreSQL: a client's read may not write through a function either, nor set a sequence.
