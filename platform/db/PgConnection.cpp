@@ -713,8 +713,11 @@ void PgConnection::commitChecksStart()
         reads << QStringLiteral("current_setting(?, true)");
         params << setting;
     }
-    const Result r =
-        readAll(QStringLiteral("SELECT ") + reads.join(QStringLiteral(", ")), params, true);
+    // The notes, and what the last commit's checks read, in one round trip: the checks find
+    // the reads they ask for again already answered.
+    const KeptRead notesRead{QStringLiteral("SELECT ") + reads.join(QStringLiteral(", ")), params};
+    sendAhead({notesRead}, m_lastReads);
+    const Result r = queryKeptPlan(notesRead.sql, notesRead.params);
     QHash<QString, QString> notes;
     for (qsizetype i = 0; i < settings.size(); ++i)
         notes.insert(settings.at(i), r.isNull(0, int(i)) ? QString() : r.text(0, int(i)));
@@ -782,6 +785,7 @@ void PgConnection::beginTop()
 void PgConnection::rollbackTop()
 {
     m_notes.reset(); // the transaction's notes end with it
+    m_readAhead.clear();
     for (qsizetype i = 0; i < m_pending.size(); ++i) {
         if (m_pending.at(i).savepoint && m_pending.at(i).savepoint->isEmpty()) {
             // Not begun on the server: nothing to undo.
@@ -826,6 +830,7 @@ void PgConnection::rollbackToSavepoint(const QString &name)
 void PgConnection::commitTop()
 {
     m_notes.reset(); // the transaction's notes end with it
+    m_readAhead.clear();
     // A SET ROLE inside the transaction outlives it when it commits, and not otherwise.
     const bool roleChanged = std::exchange(m_roleChangedInTransaction, false);
     for (qsizetype i = 0; i < m_pending.size(); ++i) {

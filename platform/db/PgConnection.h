@@ -82,6 +82,8 @@ private:
     QByteArray preparedKey(const QByteArray &utf8) const;
     static constexpr qsizetype MaxPrepared = 200;
     static constexpr qsizetype MaxSeen = 1000;
+    // The most reads of the last commit that the next one sends with its notes.
+    static constexpr qsizetype MaxGuessedReads = 64;
     // The columns of a result, with their base tables and keys.
     QList<Column> describe(PGresult *r);
     PGresult *runPrepared(const QByteArray &key, const QByteArray &text, int n, const Oid *types,
@@ -154,6 +156,12 @@ private:
     // The results of the reads sent ahead, by text and values; forgotten when a statement
     // starts.
     QHash<QByteArray, Result> m_readAhead;
+    // The reads the last commit's checks asked for: the next commit's checks send them with
+    // the notes, in one round trip, since a session's saves mostly judge the same rows again.
+    QList<KeptRead> m_lastReads;
+    // Sends `reads` in one round trip, then `guesses` inside a savepoint: a guess that fails
+    // leaves the transaction as it was and only costs its own answer.
+    void sendAhead(const QList<KeptRead> &reads, const QList<KeptRead> &guesses);
 
     // Names, nullability and keys of one table's columns, by attribute number.
     struct TableInfo {

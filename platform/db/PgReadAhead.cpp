@@ -76,8 +76,26 @@ Result PgConnection::queryKeptPlan(const QString &sql, const QVariantList &param
 
 void PgConnection::readAhead(const QList<KeptRead> &reads)
 {
+    if (clientRules())
+        return;
+    // Kept for the next commit's checks to send with its notes (a bounded few).
+    m_lastReads = reads.mid(0, MaxGuessedReads);
+    // What the notes' round trip already read (nothing ran since) is not sent again.
+    QList<KeptRead> missing;
+    for (const KeptRead &read : reads) {
+        if (!m_readAhead.contains(readKey(read.sql.toUtf8(), PgValues(read.params))))
+            missing << read;
+    }
+    if (!missing.isEmpty())
+        sendAhead(missing, {});
+}
+
+void PgConnection::sendAhead(const QList<KeptRead> &reads, const QList<KeptRead> &guesses)
+{
+    // The results held are still good: only reads run since they were read.
+    QHash<QByteArray, Result> held = std::move(m_readAhead);
     m_readAhead.clear();
-    if (clientRules() || reads.isEmpty())
+    if (clientRules() || (reads.isEmpty() && guesses.isEmpty()))
         return;
     // Each read once, prepared as runPrepared() would: by its name when the session has it,
     // prepared in the same round trip when it ran before, else sent as its text.
@@ -88,21 +106,23 @@ void PgConnection::readAhead(const QList<KeptRead> &reads)
         QByteArray prepared;
         QByteArray preparedKey;
         bool prepare = false;
+        bool guess = false;
     };
-    statementStarts(reads.first().sql); // the login's role: every read is the server's own
+    statementStarts((reads.isEmpty() ? guesses : reads).first().sql); // the login's role
+    m_readAhead = std::move(held);
     std::vector<Ahead> ahead;
     QSet<QByteArray> keys;
     // Texts prepared in this round trip, by key: a text read with other values runs as the
     // statement its first read prepares.
     QHash<QByteArray, QByteArray> preparing;
-    for (const KeptRead &read : reads) {
+    const auto add = [&](const KeptRead &read, bool guess) {
         const QByteArray utf8 = read.sql.toUtf8();
         PgValues values(read.params);
         QByteArray key = readKey(utf8, values);
-        if (keys.contains(key))
-            continue;
+        if (keys.contains(key) || m_readAhead.contains(key))
+            return;
         keys.insert(key);
-        Ahead a{std::move(key), numberPlaceholders(utf8), std::move(values), {}, {}, false};
+        Ahead a{std::move(key), numberPlaceholders(utf8), std::move(values), {}, {}, false, guess};
         a.preparedKey = preparedKey(utf8);
         if (const auto it = m_prepared.constFind(a.preparedKey); it != m_prepared.cend()) {
             a.prepared = *it;
@@ -117,8 +137,19 @@ void PgConnection::readAhead(const QList<KeptRead> &reads)
             ++m_seen[a.preparedKey];
         }
         ahead.push_back(std::move(a));
+    };
+    for (const KeptRead &read : reads)
+        add(read, false);
+    // The guesses last, inside their savepoint (only a transaction has one).
+    const bool guessing = inTransaction();
+    if (guessing) {
+        for (const KeptRead &read : guesses)
+            add(read, true);
     }
-    if (!PQenterPipelineMode(m_conn))
+    const auto firstGuess =
+        std::find_if(ahead.begin(), ahead.end(), [](const Ahead &a) { return a.guess; });
+    const bool guessed = firstGuess != ahead.end();
+    if (ahead.empty() || !PQenterPipelineMode(m_conn))
         return; // the reads run one by one when made
     // The session statements waiting (savepoints released, the role) go first.
     QList<QByteArray> waiting;
@@ -129,14 +160,16 @@ void PgConnection::readAhead(const QList<KeptRead> &reads)
     m_pending.clear();
     bool sent = true;
     int queued = 0;
-    for (const QByteArray &text : std::as_const(waiting)) {
-        sent = sent
-               && PQsendQueryParams(m_conn, text.constData(), 0, nullptr, nullptr, nullptr,
-                                    nullptr, 0);
+    const auto sendText = [&](const char *text) {
+        sent = sent && PQsendQueryParams(m_conn, text, 0, nullptr, nullptr, nullptr, nullptr, 0);
         queued += sent ? 1 : 0;
-    }
+    };
+    for (const QByteArray &text : std::as_const(waiting))
+        sendText(text.constData());
     for (const Ahead &a : ahead) {
         const PgValues &v = a.values;
+        if (a.guess && &a == &*firstGuess)
+            sendText("SAVEPOINT nv_guess");
         if (sent && a.prepare) {
             sent = PQsendPrepare(m_conn, a.prepared.constData(), a.text.constData(), v.count(),
                                  v.types.data());
@@ -152,10 +185,15 @@ void PgConnection::readAhead(const QList<KeptRead> &reads)
             queued += sent ? 1 : 0;
         }
     }
+    if (guessed)
+        sendText("RELEASE SAVEPOINT nv_guess");
     PQpipelineSync(m_conn);
     // The answers in the order sent: the waiting statements', then per read its preparation's
-    // (when prepared here) and its rows. After a failure the server skips the rest.
+    // (when prepared here) and its rows. After a failure the server skips the rest; one among
+    // the guesses only loses them.
     PGresult *failure = nullptr;
+    bool inGuesses = false;
+    bool guessFailed = false;
     std::vector<PGresult *> rows(ahead.size(), nullptr);
     int answer = 0;
     const auto next = [&]() -> PGresult * {
@@ -164,7 +202,13 @@ void PgConnection::readAhead(const QList<KeptRead> &reads)
         PGresult *r = PQgetResult(m_conn);
         while (PGresult *more = r ? PQgetResult(m_conn) : nullptr) // the end of its results
             PQclear(more);
-        if (!failure && r && !aheadSucceeded(r) && PQresultStatus(r) != PGRES_PIPELINE_ABORTED) {
+        if (!failure && !guessFailed && r && !aheadSucceeded(r)
+            && PQresultStatus(r) != PGRES_PIPELINE_ABORTED) {
+            if (inGuesses) {
+                guessFailed = true;
+                PQclear(r);
+                return nullptr;
+            }
             failure = r;
             return nullptr;
         }
@@ -178,6 +222,10 @@ void PgConnection::readAhead(const QList<KeptRead> &reads)
         PQclear(next());
     for (size_t i = 0; i < ahead.size(); ++i) {
         Ahead &a = ahead[i];
+        if (a.guess && !inGuesses) {
+            inGuesses = true;
+            PQclear(next()); // the savepoint
+        }
         if (a.prepare) {
             if (PGresult *p = next()) {
                 PQclear(p);
@@ -187,6 +235,8 @@ void PgConnection::readAhead(const QList<KeptRead> &reads)
         }
         rows[i] = next();
     }
+    if (guessed)
+        PQclear(next()); // its release
     // The sync's own result, then out of pipeline mode.
     while (PGresult *r = PQgetResult(m_conn)) {
         const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
@@ -202,6 +252,16 @@ void PgConnection::readAhead(const QList<KeptRead> &reads)
         // A role change sent with a failed statement may not have run (or was undone).
         m_roleUnknown = m_roleUnknown || rolePending;
         fail(failure);
+    }
+    if (guessFailed) {
+        // The transaction as it was before the guesses; their answers are not kept.
+        PQclear(PQexec(m_conn, "ROLLBACK TO SAVEPOINT nv_guess; RELEASE SAVEPOINT nv_guess"));
+        for (size_t i = 0; i < ahead.size(); ++i) {
+            if (ahead[i].guess) {
+                PQclear(rows[i]);
+                rows[i] = nullptr;
+            }
+        }
     }
     // Described only now: describing a column may read the catalog, which the pipeline did
     // not allow.

@@ -232,6 +232,62 @@ private slots:
         }
     }
 
+    // A commit's checks under a client's rules: the reads the last commit's checks asked for go
+    // with the transaction's notes, so that asking for them again costs no round trip. What
+    // the checks read is what the transaction holds at its commit, and a read sent along that
+    // fails costs neither the save nor its transaction.
+    void lastCommitReadsGoWithTheNotes()
+    {
+        NV_TEST_DATABASE(db);
+        Connection &c = db.connection();
+        const Dialect sql(c.engine());
+        c.exec(QStringLiteral("CREATE TABLE RN (Id INTEGER, Qty ") + sql.moneyType()
+               + QStringLiteral(")"));
+        c.exec(QStringLiteral("INSERT INTO RN VALUES (1, 2), (2, 10)"));
+        const QString sum = QStringLiteral("SELECT COALESCE(SUM(Qty), 0) FROM RN WHERE Id = ?");
+        // Fails on PostgreSQL once no row of the key is left.
+        const QString share = QStringLiteral("SELECT 12 / COUNT(*) FROM RN WHERE Id = ?");
+        ClientRules rules;
+        rules.administrator = false;
+        struct Save {
+            const char *statement; // the save's own write, made before its commit
+            int id;                // the key its checks read
+            int sum, share;        // what they must read
+        };
+        const Save saves[] = {
+            {"INSERT INTO RN VALUES (1, 3)", 1, 5, 6},
+            {"INSERT INTO RN VALUES (1, 4)", 1, 9, 4},
+            {"UPDATE RN SET Qty = Qty + 1 WHERE Id = 1", 1, 12, 4},
+            {"DELETE FROM RN WHERE Id = 1", 2, 10, 12},
+            {"INSERT INTO RN VALUES (2, 2)", 2, 12, 6},
+        };
+        for (const Save &save : saves) {
+            c.begin();
+            c.exec(QString::fromLatin1(save.statement));
+            Currency readSum;
+            qint64 readShare = -1;
+            {
+                const ClientSqlScope client(c, rules);
+                c.addCommitCheck(QStringLiteral("reads"), [&] {
+                    const ServerAuthorityScope own(c);
+                    c.readAhead({{sum, {save.id}}, {share, {save.id}}});
+                    readSum = c.queryKeptPlan(sum, {save.id}).money(0, 0);
+                    readShare = c.queryKeptPlan(share, {save.id}).integer(0, 0);
+                });
+                c.commit();
+            }
+            QCOMPARE(readSum, Currency::fromUnits(save.sum));
+            QCOMPARE(readShare, qint64(save.share));
+            QVERIFY(!c.inTransaction());
+        }
+        // Every save committed whole.
+        QCOMPARE(c.query(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(Qty), 0) FROM RN"))
+                     .integer(0, 0),
+                 2);
+        QCOMPARE(c.query(QStringLiteral("SELECT COALESCE(SUM(Qty), 0) FROM RN")).money(0, 0),
+                 Currency::fromUnits(12));
+    }
+
     void nullsAndEdits()
     {
         NV_TEST_DATABASE(db);

@@ -384,13 +384,17 @@ db::Connection::KeptRead totalsRead(const NotedDocument &d)
     const QString lines = where
                           + QStringLiteral(" AND %1 = ? AND Deleted = 0 AND Trans_type IN (%2)")
                                 .arg(QLatin1String(f.lineNumber), QLatin1String(f.types));
+    // Lines without their own VAT add nothing per line for it.
+    const QString vat = QLatin1String(f.lineVat) == QLatin1String("0")
+                            ? QStringLiteral("0")
+                            : QStringLiteral("SUM(%1)").arg(QLatin1String(f.lineVat));
     return {QStringLiteral("SELECT COALESCE(h.Items_cost, 0), COALESCE(h.Disc_a, 0),"
                            " COALESCE(h.Disc_b, 0), COALESCE(h.Extra_cost, 0),"
                            " COALESCE(h.TaxPercent, 0), COALESCE(h.TaxAmount, 0),"
                            " COALESCE(h.Net_cost, 0), COALESCE(s.Amount, 0), COALESCE(s.Vat, 0)"
-                           " FROM %1 h, (SELECT SUM(%2) AS Amount, SUM(%3) AS Vat FROM %4 WHERE"
+                           " FROM %1 h, (SELECT SUM(%2) AS Amount, %3 AS Vat FROM %4 WHERE"
                            " %5) s WHERE %6 AND h.%7 = ? AND COALESCE(h.Deleted, 0) = 0")
-                .arg(QLatin1String(f.header), QLatin1String(f.lineCost), QLatin1String(f.lineVat),
+                .arg(QLatin1String(f.header), QLatin1String(f.lineCost), vat,
                      QLatin1String(f.lines), lines, header, QLatin1String(f.headerNumber)),
             key + key};
 }
