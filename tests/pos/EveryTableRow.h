@@ -4,6 +4,7 @@
 // it was. The logs and the book of numbers handed out (Issued_Ids) are left out: restoring rows
 // writes to the logs, and a refused new document may still have taken its number.
 #include "platform/db/Connection.h"
+#include "tests/support/QueryRows.h"
 
 #include <QStringList>
 
@@ -19,13 +20,7 @@ inline std::map<QString, QStringList> everyRow(db::Connection &conn)
             || table.compare(u"Issued_Ids", Qt::CaseInsensitive) == 0)
             continue;
         const db::Result r = conn.query(QStringLiteral("SELECT * FROM ") + table);
-        QStringList rows;
-        for (qsizetype row = 0; row < r.rowCount(); ++row) {
-            QStringList cells;
-            for (int column = 0; column < r.columnCount(); ++column)
-                cells << r.text(row, column);
-            rows << cells.join(u'|');
-        }
+        QStringList rows = rowTexts(r);
         rows.sort();
         all[table.toLower()] = rows;
     }

@@ -8,6 +8,7 @@
 #include "tests/pos/EveryTableRow.h"
 #include "tests/pos/PosReturnSteps.h"
 #include "tests/support/PromptRecorder.h"
+#include "tests/support/QueryRows.h"
 #include "tests/support/ProviderRows.h"
 #include "tests/support/TestMain.h"
 
@@ -28,24 +29,14 @@ const QString Refused = QStringLiteral("You do not have the right to do this");
 // Every column of the rows a till return's deletion touches.
 QString storedRows(test::PosReturnServer &server)
 {
-    QString out;
-    for (const char *sql :
-         {"SELECT * FROM Trans_pos_a ORDER BY Trans_type, Cashier_id, Trans_id",
-          "SELECT * FROM Trans_pos_b ORDER BY Trans_type, Cashier_id, Trans_id, Row_id",
-          "SELECT * FROM POS_Vouchers ORDER BY POS_id, Trans_type, Trans_id",
-          "SELECT * FROM POS_Cash_ledger ORDER BY POS_id, Year_id, Month_id",
-          "SELECT * FROM Items_stock ORDER BY Store_id, Item_id, Batch_id, Exp_date",
-          "SELECT * FROM Items_ledger ORDER BY Store_id, Item_id, Year_id, Month_id"}) {
-        const db::Result r = server.db.connection().query(QString::fromLatin1(sql));
-        for (qsizetype row = 0; row < r.rowCount(); ++row) {
-            QStringList cells;
-            for (int column = 0; column < r.columnCount(); ++column)
-                cells << r.text(row, column);
-            out += cells.join(u'|') + u'\n';
-        }
-        out += u'\n';
-    }
-    return out;
+    return test::queriesText(
+        server.db.connection(),
+        {"SELECT * FROM Trans_pos_a ORDER BY Trans_type, Cashier_id, Trans_id",
+         "SELECT * FROM Trans_pos_b ORDER BY Trans_type, Cashier_id, Trans_id, Row_id",
+         "SELECT * FROM POS_Vouchers ORDER BY POS_id, Trans_type, Trans_id",
+         "SELECT * FROM POS_Cash_ledger ORDER BY POS_id, Year_id, Month_id",
+         "SELECT * FROM Items_stock ORDER BY Store_id, Item_id, Batch_id, Exp_date",
+         "SELECT * FROM Items_ledger ORDER BY Store_id, Item_id, Year_id, Month_id"});
 }
 
 QList<rpc::Value> exec(rpc::Client &c, const QString &sql)

@@ -8,6 +8,7 @@
 #include "client/sales/SalesRejectModel.h"
 #include "tests/sales/SalesCallRunner.h"
 #include "tests/support/PromptRecorder.h"
+#include "tests/support/QueryRows.h"
 #include "tests/support/TestMain.h"
 
 #include <QtTest>
@@ -55,24 +56,14 @@ void seedBrokenReturns(db::Connection &c)
 // Every column of the rows a repair touches.
 QString storedRows(test::SalesPaymentServer &server)
 {
-    QString out;
-    for (const char *sql :
-         {"SELECT * FROM Trans_a WHERE Trans_type IN (7, 8) ORDER BY Trans_type, Trans_id",
-          "SELECT * FROM Trans_b WHERE Trans_type IN (7, 8) ORDER BY Trans_type, Trans_id,"
-          " Row_id",
-          "SELECT * FROM Items_stock ORDER BY Store_id, Item_id",
-          "SELECT * FROM Items_ledger ORDER BY Store_id, Item_id, Year_id, Month_id",
-          "SELECT * FROM Cust_ledger ORDER BY Cust_id, Year_id, Month_id"}) {
-        const db::Result r = server.db.connection().query(QString::fromLatin1(sql));
-        for (qsizetype row = 0; row < r.rowCount(); ++row) {
-            QStringList cells;
-            for (int column = 0; column < r.columnCount(); ++column)
-                cells << r.text(row, column);
-            out += cells.join(u'|') + u'\n';
-        }
-        out += u'\n';
-    }
-    return out;
+    return test::queriesText(
+        server.db.connection(),
+        {"SELECT * FROM Trans_a WHERE Trans_type IN (7, 8) ORDER BY Trans_type, Trans_id",
+         "SELECT * FROM Trans_b WHERE Trans_type IN (7, 8) ORDER BY Trans_type, Trans_id,"
+         " Row_id",
+         "SELECT * FROM Items_stock ORDER BY Store_id, Item_id",
+         "SELECT * FROM Items_ledger ORDER BY Store_id, Item_id, Year_id, Month_id",
+         "SELECT * FROM Cust_ledger ORDER BY Cust_id, Year_id, Month_id"});
 }
 
 QList<rpc::Value> exec(rpc::Client &c, const QString &sql)

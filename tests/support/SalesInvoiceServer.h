@@ -15,6 +15,7 @@
 //   NV_SALES_INVOICE_SERVER(server);
 //   auto session = server.adminSession();
 #include "tests/support/PurchaseInvoiceServer.h"
+#include "tests/support/QueryRows.h"
 #include "tests/support/SharedServers.h"
 
 namespace norvane::test {
@@ -41,13 +42,7 @@ inline QString salesTablesText(db::Connection &conn)
     QStringList out;
     for (const QString &table : salesDocumentTables()) {
         const db::Result r = conn.query(QStringLiteral("SELECT * FROM ") + table);
-        QStringList rows;
-        for (qsizetype row = 0; row < r.rowCount(); ++row) {
-            QStringList cells;
-            for (int column = 0; column < r.columnCount(); ++column)
-                cells << r.text(row, column);
-            rows << cells.join(u'|');
-        }
+        QStringList rows = rowTexts(r);
         rows.sort();
         out << table + u':' + rows.join(u'\n');
     }
