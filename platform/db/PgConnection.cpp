@@ -351,6 +351,12 @@ PGresult *PgConnection::send(const Statement &statement, int n, const Oid *types
         else
             PQclear(r);
     }
+    leavePipeline();
+    return sent ? answer : (PQclear(answer), nullptr);
+}
+
+void PgConnection::leavePipeline()
+{
     // The sync's own result, then out of pipeline mode.
     while (PGresult *r = PQgetResult(m_conn)) {
         const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
@@ -359,7 +365,6 @@ PGresult *PgConnection::send(const Statement &statement, int n, const Oid *types
             break;
     }
     PQexitPipelineMode(m_conn);
-    return sent ? answer : (PQclear(answer), nullptr);
 }
 
 const PgConnection::TableInfo &PgConnection::tableInfo(Oid table)

@@ -162,6 +162,9 @@ private:
     // Sends `reads` in one round trip, then `guesses` inside a savepoint: a guess that fails
     // leaves the transaction as it was and only costs its own answer.
     void sendAhead(const QList<KeptRead> &reads, const QList<KeptRead> &guesses);
+    // After a pipeline's answers are read: its sync's result taken, and back to one statement
+    // at a time.
+    void leavePipeline();
 
     // Names, nullability and keys of one table's columns, by attribute number.
     struct TableInfo {

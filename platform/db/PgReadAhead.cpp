@@ -237,14 +237,7 @@ void PgConnection::sendAhead(const QList<KeptRead> &reads, const QList<KeptRead>
     }
     if (guessed)
         PQclear(next()); // its release
-    // The sync's own result, then out of pipeline mode.
-    while (PGresult *r = PQgetResult(m_conn)) {
-        const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
-        PQclear(r);
-        if (sync)
-            break;
-    }
-    PQexitPipelineMode(m_conn);
+    leavePipeline();
     const bool rolePending = std::exchange(m_rolePending, false);
     if (failure || !sent) {
         for (PGresult *r : rows)
