@@ -802,6 +802,22 @@ private slots:
                      Currency::fromUnits(1));
         QTRY_COMPARE(rejectNo->text(), returnId);
         QVERIFY2(prompts.boxTexts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+        // "Fix Data" on the return's own toolbar: asked first, one server call, and the
+        // return as it was, with nothing to mend.
+        prompts.answerYes = true;
+        failed = run({"click:btnfixRejected"});
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QTRY_COMPARE(prompts.boxTexts(),
+                     QStringList{arabic ? QStringLiteral(" تم") : QStringLiteral("Done")});
+        QCOMPARE(conn.query(QStringLiteral("SELECT Qty_in FROM Trans_b WHERE Trans_type = 7"
+                                           " AND Trans_id = %1")
+                                .arg(transId))
+                     .money(0, 0),
+                 Currency::fromUnits(1));
+        clerkShot(giveBack, QStringLiteral("clerk-%1-return-fixed")
+                                .arg(arabic ? QStringLiteral("ar") : QStringLiteral("en")));
+        prompts.answerYes.reset();
+        prompts.clear();
 
         // Back on the invoice, the line given back is refused once.
         area->setActiveSubWindow(clientui::SubWindowOf(invoice));
